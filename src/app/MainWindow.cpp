@@ -1,0 +1,3 @@
+#include "MainWindow.h"
+TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent) {}
+void TfrmMain::FormCreate() { show(); }

@@ -1,0 +1,56 @@
+#pragma once
+// The main window's working state, which every layer reads and some write:
+// the current user, the unit and display preferences, the class filter and the
+// identifiers settled at start. The main window owns the preferences' loading
+// and saving; the store and the dialogs only read and write these fields.
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+struct TMainState {
+    int CurrentUser = -1;
+    QString CurrentUserName;
+    QString CurrentUserWeight;
+    QDate CurrentUserDOB;
+    int GroupEventsBy = 0;
+    bool ShowAllUsers = false;
+    int DefaultDistance = 3;
+    int InitialSelection = 2;
+    int DefaultMeasurementScale = 1;   // MEASURE_IMPERIAL
+    int DistanceScaleID = 0;
+    QString DefaultTabOrder = QStringLiteral("123");
+    int DefaultTemperatureScale = 1;   // TEMP_FAHRENHEIT
+    QString DefaultTitle = QStringLiteral("+D%-E%+C%+T%-L%");
+    bool ExpandLoggedEvents = false;
+    bool ExpandPlannedEvents = false;
+    bool ExpandReports = false;
+    QString ApplicationDirectory;      // ends with '/'
+    int WeekStartsOn = 1;              // 1 = Sunday ... 7 = Saturday
+    bool SettingsChanged = false;
+    QString TimeZoneKey;
+    int CurrentWeekDisplay = 0;
+    bool MinimizeToTray = false;
+    int AfterNewEvent = 0;
+    int FilterByClass = 0;
+    int TransitionEventTypeID = 0;
+    bool StartingUp = false;
+    bool ShowGraphLines = false;
+};
+
+// The one instance of the shared state.
+TMainState &frmMainState();
+
+// Program-wide version texts: "Version " plus the file version.
+extern QString gblAppVersion;
+extern QString gblStoredVersion;
+// False when the preferences held no version yet (a first start, or a data
+// file carried over with fresh settings).
+extern bool gblVersionStored;
+extern int gblSortOrder;
+extern double gblFontScale;
+
+// The main window puts status messages on its status bar; until it exists
+// (and in tests) messages go nowhere.
+void SetStatusMessageHandler(std::function<void(const QString &)> handler);

@@ -1,0 +1,171 @@
+#pragma once
+// TdbModule: the program's only gateway to the database. Every statement goes
+// through RunSQL or GetQueryResults with its values bound as parameters; the
+// statement texts are constant. Operations that run several statements run
+// them in one transaction, so their failure value means that nothing changed.
+//
+// Every operation but RunSQL and GetQueryResults catches its own failure,
+// reports it through WriteToLog (unit "Database") and returns its failure
+// value; RunSQL and GetQueryResults raise TDatabaseError.
+
+#include "Records.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+class TDatabaseError : public std::runtime_error {
+public:
+    explicit TDatabaseError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+using TSqlParams = QVariantList;
+
+// One event node as the tree loader hands it to the main window.
+struct TLoadedEventNode {
+    TEventInfoStructure record;
+    QString caption;
+    int image = 0;
+};
+
+// One week node with its events, newest week first.
+struct TWeekGroup {
+    QString caption;
+    std::vector<TLoadedEventNode> events;
+};
+
+class TdbModule {
+public:
+    TdbModule();
+    ~TdbModule();
+    TdbModule(const TdbModule &) = delete;
+    TdbModule &operator=(const TdbModule &) = delete;
+
+    // ---- connection (the engine needs no user and no password)
+    void SetConnectPath(const QString &path) { m_path = path; }
+    QString ConnectPath() const { return m_path; }
+    // Opens the existing file read-write without creating it and runs a check
+    // query; false when the file cannot be opened or is not a database.
+    bool Connect();
+    void Disconnect();
+    bool Connected() const;
+
+    // ---- statement execution
+    // Runs one statement that returns no rows; the number of rows affected.
+    int RunSQL(const QString &sql, const TSqlParams &params = {});
+    // Runs one SELECT and returns every row, every field as text (NULL as an
+    // empty text, dates as MM/DD/YYYY where the statement formats them so).
+    void GetQueryResults(const QString &sql, TStringArray &grid, const TSqlParams &params = {});
+    TStringArray Query(const QString &sql, const TSqlParams &params = {});
+    // Identifier of the row inserted by the last statement.
+    qint64 LastInsertId() const { return m_lastInsertId; }
+    // Runs work inside one transaction; any exception rolls it back and is
+    // raised again. Nested calls join the outer transaction.
+    void Transaction(const std::function<void()> &work);
+    // Column names of a table, from PRAGMA table_info.
+    QStringList TableColumns(const QString &table);
+
+    int RowCount = 0;
+
+    // ---- schema, seeding and upgrade
+    void LoadStartUpValues();
+    void GetSystemLookupEntries();
+    bool SaveNewSystemLookupValue(const QString &idText, const QString &group, const QString &code);
+    void UpdateTableDefinitions();
+
+    // ---- events
+    int SaveNewEvent(TEventInfoStructure &record);            // new evt_id, -1 on failure
+    int SavePlannedEvent(TEventInfoStructure &record);        // new evt_id, -1 on failure
+    bool DeleteEvent(int eventId, const QString &distance, int scaleId);
+    void GetEventDetails(TEventInfoStructure &record);
+    bool UpdateEventTitle(int eventId, const QString &title);
+    int GetEventCount(int kind, const QString &idText);
+    int GetEventID(const QString &distance, int scaleId, const QDate &date, const QTime &startTime,
+                   const QString &elapsed);
+
+    // ---- the event tree's branches (current user, one status)
+    std::vector<TWeekGroup> GetUserEvents(int status);
+
+    // ---- users
+    int SaveNewUser(const QString &name, const QString &weight, const QString &dob);   // new ui_id or -1
+    void GetCurrentUserName();
+    bool UserNameExists(const QString &name, int &userId);
+    bool UpdateUserName(const QString &name, int userId);
+    bool UpdateUserInfo(int userId, const QString &name, const QString &weight, const QString &dob);
+    bool DeleteUser(int userId);
+
+    // ---- event types
+    bool SaveNewEventType(const QString &name, const QString &desc, int classCode);
+    void GetEventTypes(TStringArray &grid);
+    TEventTypeStructure GetEventTypeInfo(int id);
+    bool UpdateEventType(int id, const QString &name, const QString &desc, int classCode,
+                         const TEventTypeStructure &previous);
+    bool DeleteEventType(int id);
+
+    // ---- gear types and gear
+    bool SaveNewGearType(const QString &name);
+    void GetGearTypes(TStringArray &grid);
+    bool UpdateGearType(int id, const QString &name);
+    bool DeleteGearType(int id);
+    bool SaveNewGear(const QString &name, int gearTypeId, const QString &buyDate, const QString &initialDistance,
+                     int scaleId, bool active);
+    void GetGearInfo(TStringArray &grid);
+    TGearInfoStructure GetGearInfo(int id);
+    bool UpdateGearInfo(int id, const QString &name, int gearTypeId, const QString &buyDate,
+                        const QString &initialDistance, int scaleId, bool active, const TGearInfoStructure &previous);
+    bool DeleteGear(int id);
+
+    // ---- courses and races
+    QString SaveNewCourse(const QString &name, const QString &desc, const QString &length, int lengthScaleId,
+                          const QString &date, const QString &mapFile);   // new id as text, empty on failure
+    void GetCourseInfo(TStringArray &grid);
+    TCourseInfoStructure GetCourseInfo(int id);
+    bool UpdateCourseInfo(int id, const QString &name, const QString &desc, const QString &length, int lengthScaleId,
+                          const QString &date, const QString &mapFile, bool raceChecked, int raceId,
+                          const QString &raceName, const QString &webSite, bool newRace,
+                          const TCourseInfoStructure &previous);
+    bool DeleteCourse(int id);
+    QString SaveNewRace(const QString &name, const QString &webSite);   // new id as text, empty on failure
+    bool SaveNewRaceCourse(const QString &courseIdText, const QString &raceIdText);
+    void GetRaceInfo(TStringArray &grid);
+    TRaceInfoStructure GetRaceInfo(int id);
+    bool UpdateRaceInfo(int id, const QString &name, const QString &webSite);
+    bool DeleteRaceInfo(int id);
+    // Copies a picked map picture into the courses folder as "crs_<id>.<suffix>";
+    // the path of the copy, or empty when the suffix is refused or the copy failed.
+    static QString CourseMapCopyPath(int courseId, const QString &pickedFile);
+
+    // ---- weather conditions
+    bool SaveNewWxCondition(const QString &name);
+    void GetWxConditions(TStringArray &grid);
+    bool UpdateWxCondition(int id, const QString &name);
+    bool DeleteWeatherType(int id);
+
+    // ---- maintenance
+    bool ReconcileGearMileage();
+    int GetTransitionEventTypeID();
+
+private:
+    QString m_path;
+    QString m_connectionName;
+    qint64 m_lastInsertId = 0;
+    int m_transactionDepth = 0;
+    QSqlDatabase database() const;
+};
+
+// The one instance, created by the main window at start (nullptr before).
+TdbModule *dbModule();
+void SetDbModule(TdbModule *module);
+
+// Unit name of the data module's reports.
+inline constexpr const char *DATABASE_UNIT = "Database";
+
+// Date texts of the program ("MM/DD/YYYY") to and from the stored ISO form.
+QString IsoFromProgramDate(const QString &programDate);   // throws TDatabaseError when invalid
+QString ProgramDateText(const QDate &date);               // "MM/dd/yyyy"
+QDate DateFromGridText(const QString &text);              // accepts MM/dd/yyyy and ISO
+QTime TimeFromGridText(const QString &text);

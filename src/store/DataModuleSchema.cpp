@@ -1,0 +1,197 @@
+// Start-up work of the data module: the column upgrade, the seeding of the
+// fixed lookup rows and default reference data into empty tables, and the
+// loading of the system lookup rows.
+
+#include "AppState.h"
+#include "DataModule.h"
+#include "ErrorLog.h"
+#include "Lookups.h"
+
+namespace {
+
+struct SeedEventType {
+    const char *name;
+    int classCode;
+    const char *description;
+};
+
+const std::pair<const char *, const char *> kSystemLookupSeed[] = {
+    {"SCALE_TEMP", "SCALE_TEMP_CEL"},         {"SCALE_TEMP", "SCALE_TEMP_FAHR"},
+    {"SCALE_HUMIDITY", "SCALE_HUMIDITY"},     {"SCALE_PRECIP", "SCALE_PRECIP_CM"},
+    {"SCALE_PRECIP", "SCALE_PRECIP_IN"},      {"SCALE_PRECIP", "SCALE_PRECIP_FT"},
+    {"SCALE_DISTANCE", "SCALE_DISTANCE_YD"},  {"SCALE_DISTANCE", "SCALE_DISTANCE_MTR"},
+    {"SCALE_DISTANCE", "SCALE_DISTANCE_KM"},  {"SCALE_DISTANCE", "SCALE_DISTANCE_MI"},
+    {"SCALE_TYPE", "SCALE_TYPE_START"},       {"SCALE_TYPE", "SCALE_TYPE_END"},
+    {"SCALE_TYPE", "SCALE_TYPE_EST"},         {"SCALE_TYPE", "SCALE_TYPE_AVG"},
+    {"SCALE_TYPE", "SCALE_TYPE_TOT"},         {"SCALE_MEASURE", "SCALE_TYPE_IMP"},
+    {"SCALE_MEASURE", "SCALE_TYPE_MET"},      {"SCALE_GROUP_BY", "GROUP_BY_DAY"},
+    {"SCALE_GROUP_BY", "GROUP_BY_WEEK"},      {"SCALE_GROUP_BY", "GROUP_BY_MON"},
+    {"SCALE_GROUP_BY", "GROUP_BY_YEAR"},      {"SCALE_GROUP_BY", "GROUP_BY_EVTTYPE"},
+    {"SCALE_HRZONE", "SCALE_HRZONE_LIGHT"},   {"SCALE_HRZONE", "SCALE_HRZONE_EASY"},
+    {"SCALE_HRZONE", "SCALE_HRZONE_AEROBIC"}, {"SCALE_HRZONE", "SCALE_HRZONE_ANAEROBIC"},
+    {"SCALE_HRZONE", "SCALE_HRZONE_VO2MAX"},  {"SCALE_WINDS", "SCALE_WINDS"},
+};
+
+const char *const kGearTypeSeed[] = {"Bike",  "Helmet", "Jacket/Shell", "Media Player", "Other",
+                                     "Pants", "Shirt",  "Shoes",        "Shorts",       "Socks",
+                                     "Swimsuit", "Watch", "Watch/GPS",  "Watch/HR",     "Watch/HR/GPS"};
+
+const char *const kWeatherSeed[] = {"Clear",   "Hazy", "Partly Cloudy", "Mostly Cloudy", "Cloudy",
+                                    "Drizzle", "Rain", "Snow",          "Sleet"};
+
+const SeedEventType kEventTypeSeed[] = {
+    {"Fartlek", EVENT_CLASS_RUN, "Warm up, increase speed for short distance, recover, repeat, cool down."},
+    {"Intervals", EVENT_CLASS_RUN, "Warm up, run prescribed interval, recover, repeat, cool down."},
+    {"Long Run", EVENT_CLASS_RUN, "Run long distance at much slower pace."},
+    {"Tempo", EVENT_CLASS_RUN,
+     "Warm up, run at normal pace, increase pace for middle mile(s), run at normal pace, cool down."},
+    {"Training Run", EVENT_CLASS_RUN, "General run with no speedwork (aka base building run)."},
+    {"Race", EVENT_CLASS_RUN, ""},
+    {"Ride", EVENT_CLASS_BIKE, "General bike ride with no time/distance goals."},
+    {"Laps", EVENT_CLASS_SWIM, "General swim workout with no time/distance goals."},
+    {"Triathlon", EVENT_CLASS_MULTISPORT, "Swim/Bike/Run event for combined time."},
+    {"Duathlon", EVENT_CLASS_MULTISPORT, "Run/Bike/Run event for combined time."},
+    {"Other (multisport)", EVENT_CLASS_MULTISPORT, "Uses the lap event type to define the event."},
+    {"Weight Training", EVENT_CLASS_OTHER, ""},
+    {"Aerobics", EVENT_CLASS_OTHER, ""},
+    {"Cross Country Skiing", EVENT_CLASS_OTHER, ""},
+    {"Hiking", EVENT_CLASS_OTHER, ""},
+};
+
+// The built-in courses are 0 miles long; their length scale is the seeded
+// identifier of SCALE_DISTANCE_MI.
+constexpr int kSeedCourseScaleId = 10;
+
+} // namespace
+
+void TdbModule::LoadStartUpValues()
+{
+    try {
+        // A data file carried over with fresh settings has no stored version;
+        // it must still be brought up to date, so an empty stored version runs
+        // the upgrade as a changed one does. The upgrade adds nothing that is
+        // already there.
+        if (gblStoredVersion != gblAppVersion || !gblVersionStored)
+            UpdateTableDefinitions();
+
+        auto isEmpty = [this](const char *sql) {
+            const TStringArray grid = Query(QString::fromLatin1(sql));
+            return grid.empty() || grid[0][0].toInt() == 0;
+        };
+
+        if (isEmpty("select count(*) from system_lookup")) {
+            int id = 0;
+            for (const auto &[group, code] : kSystemLookupSeed)
+                SaveNewSystemLookupValue(QString::number(++id), QString::fromLatin1(group), QString::fromLatin1(code));
+        }
+        if (isEmpty("select count(*) from gear_type"))
+            for (const char *name : kGearTypeSeed)
+                SaveNewGearType(QString::fromLatin1(name));
+        if (isEmpty("select count(*) from weather"))
+            for (const char *name : kWeatherSeed)
+                SaveNewWxCondition(QString::fromLatin1(name));
+        if (isEmpty("select count(*) from event_type"))
+            for (const auto &t : kEventTypeSeed)
+                SaveNewEventType(QString::fromLatin1(t.name), QString::fromLatin1(t.description), t.classCode);
+        if (isEmpty("select count(*) from course")) {
+            const QString today = ProgramDateText(QDate::currentDate());
+            SaveNewCourse(QStringLiteral("Treadmill"),
+                          QStringLiteral("Follows a seemingly never ending path to nowhere with limited scenery "
+                                         "unless you happen to be watching television. :|"),
+                          QStringLiteral("0"), kSeedCourseScaleId, today, QString());
+            SaveNewCourse(QStringLiteral("General"), QStringLiteral("See event notes."), QStringLiteral("0"),
+                          kSeedCourseScaleId, today, QString());
+        }
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "LoadStartUpValues", e);
+    }
+}
+
+void TdbModule::UpdateTableDefinitions()
+{
+    try {
+        auto hasColumn = [this](const QString &table, const QString &column) {
+            for (const QString &name : TableColumns(table))
+                if (name.toUpper() == column)
+                    return true;
+            return false;
+        };
+        if (!hasColumn(QStringLiteral("event_type"), QStringLiteral("ET_CLASS"))) {
+            Transaction([this] {
+                RunSQL(QStringLiteral("alter table event_type add ET_CLASS SMALLINT"));
+                RunSQL(QStringLiteral("update event_type set et_class = 1"));
+            });
+        }
+        if (!hasColumn(QStringLiteral("event_vitals"), QStringLiteral("EV_HR_CHRON")))
+            RunSQL(QStringLiteral("alter table event_vitals add EV_HR_CHRON INTEGER"));
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "UpdateTableDefinitions", e);
+    }
+}
+
+void TdbModule::GetSystemLookupEntries()
+{
+    try {
+        const TStringArray grid = Query(QStringLiteral("select slt_id, slt_setting, slt_value from system_lookup"));
+        if (!grid.empty()) {
+            gblSystemLookup.clear();
+            gblSystemLookup.reserve(grid[0].size());
+            for (size_t row = 0; row < grid[0].size(); ++row)
+                gblSystemLookup.push_back({grid[0][row].toInt(), grid[1][row], grid[2][row]});
+        }
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "GetSystemLookupEntries", e);
+    }
+    LoadSystemLookupResources();
+}
+
+bool TdbModule::SaveNewSystemLookupValue(const QString &idText, const QString &group, const QString &code)
+{
+    try {
+        bool ok = false;
+        const int id = idText.trimmed().toInt(&ok);
+        if (!ok)
+            throw TDatabaseError(QStringLiteral("\"") + idText + QStringLiteral("\" is not a valid identifier."));
+        RunSQL(QStringLiteral("insert into system_lookup (slt_id, slt_setting, slt_value) values (?, ?, ?)"),
+               {id, group, code});
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "SaveNewSystemLookupValue", e);
+        return false;
+    }
+}
+
+int TdbModule::GetTransitionEventTypeID()
+{
+    try {
+        const TStringArray grid = Query(QStringLiteral("select et_id from event_type where et_name = ?"),
+                                        {gblTransitionName});
+        if (!grid.empty())
+            return grid[0][0].toInt();
+        SaveNewEventType(gblTransitionName,
+                         QStringLiteral("The transition between activities in a multisport event."), EVENT_CLASS_OTHER);
+        gblGetEventTypes();
+        return -1;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "GetTransitionEventTypeID", e);
+        return -1;
+    }
+}
+
+int GetTransitionEventTypeID()
+{
+    try {
+        if (frmMainState().TransitionEventTypeID != 0)
+            return frmMainState().TransitionEventTypeID;
+        TdbModule *db = dbModule();
+        if (!db)
+            return -1;
+        int id = db->GetTransitionEventTypeID();
+        if (id < 0)
+            id = db->GetTransitionEventTypeID();
+        return id;
+    } catch (const std::exception &e) {
+        ReportException("Globals", "GetTransitionEventTypeID", e);
+        return -1;
+    }
+}

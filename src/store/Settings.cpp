@@ -1,0 +1,80 @@
+#include "Settings.h"
+
+std::unique_ptr<QSettings> OpenSettingsKey(const QString &subkey)
+{
+    auto s = std::make_unique<QSettings>(QStringLiteral("Brellcot Works"), QStringLiteral("Halvora"));
+    s->beginGroup(subkey.isEmpty() ? QStringLiteral("Settings") : QStringLiteral("Settings/") + subkey);
+    return s;
+}
+
+bool ReadInt(const QSettings &s, const QString &name, int &value)
+{
+    if (!s.contains(name))
+        return false;
+    bool ok = false;
+    const int v = s.value(name).toInt(&ok);
+    if (!ok) {
+        // Booleans stored as "true"/"false" by older writes read as 1/0.
+        const QString text = s.value(name).toString().toLower();
+        if (text == QLatin1String("true")) { value = 1; return true; }
+        if (text == QLatin1String("false")) { value = 0; return true; }
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+int ReadIntOrWrite(QSettings &s, const QString &name, int defaultValue)
+{
+    int v = 0;
+    if (ReadInt(s, name, v))
+        return v;
+    if (!s.contains(name))
+        s.setValue(name, defaultValue);
+    return defaultValue;
+}
+
+bool ReadBoolOrWrite(QSettings &s, const QString &name, bool defaultValue)
+{
+    return ReadIntOrWrite(s, name, defaultValue ? 1 : 0) != 0;
+}
+
+QString ReadStringOrWrite(QSettings &s, const QString &name, const QString &defaultValue)
+{
+    if (s.contains(name))
+        return s.value(name).toString();
+    s.setValue(name, defaultValue);
+    return defaultValue;
+}
+
+QString EncodeKeySegment(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            out += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out.isEmpty() ? QStringLiteral("%00") : out;
+}
+
+QString DecodeKeySegment(const QString &segment)
+{
+    if (segment == QLatin1String("%00"))
+        return QString();
+    QString out;
+    for (int i = 0; i < segment.size(); ++i) {
+        if (segment[i] == QLatin1Char('%') && i + 2 < segment.size() + 0 && i + 2 <= segment.size() - 1) {
+            bool ok = false;
+            const int code = segment.mid(i + 1, 2).toInt(&ok, 16);
+            if (ok) {
+                out += QChar(code);
+                i += 2;
+                continue;
+            }
+        }
+        out += segment[i];
+    }
+    return out;
+}
