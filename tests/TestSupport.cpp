@@ -55,6 +55,7 @@ bool RunSqlScript(const QString &databaseFile, const QString &scriptFile)
         db.setDatabaseName(databaseFile);
         if (!db.open())
             return false;
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
         QString statement;
         for (const QString &line : script.split(QLatin1Char('\n'))) {
             if (line.trimmed().startsWith(QLatin1String("--")))
@@ -119,6 +120,8 @@ TTestDatabase::TTestDatabase(bool seed)
     m_db->SetConnectPath(m_folder.dataFile());
     if (!m_db->Connect())
         qFatal("could not connect the test data file");
+    // Test data files are thrown away: no need to wait for the disk.
+    m_db->RunSQL(QStringLiteral("PRAGMA synchronous = OFF"));
     SetDbModule(m_db.get());
     if (seed) {
         gblVersionStored = true;

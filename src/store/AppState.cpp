@@ -11,3 +11,10 @@ TMainState &frmMainState()
     static TMainState state;
     return state;
 }
+
+namespace {
+TMainWindowServices *mainServices = nullptr;
+}
+
+TMainWindowServices *MainWindowServices() { return mainServices; }
+void SetMainWindowServices(TMainWindowServices *services) { mainServices = services; }

@@ -54,3 +54,18 @@ extern double gblFontScale;
 // The main window puts status messages on its status bar; until it exists
 // (and in tests) messages go nowhere.
 void SetStatusMessageHandler(std::function<void(const QString &)> handler);
+
+// What the dialogs need of the main window without depending on it: the help
+// command and the renaming of the "By Event Type" and "By Course" children.
+class TMainWindowServices {
+public:
+    virtual ~TMainWindowServices() = default;
+    virtual void HelpContents() = 0;
+    // Renames the first child of the "By Course" (NODE_BY_COURSE) or "By Event
+    // Type" (NODE_BY_EVENT_TYPE) node whose caption equals oldCaption exactly.
+    virtual void RenameGroupChild(int groupNodeType, const QString &oldCaption, const QString &newCaption) = 0;
+};
+
+// The main window's services; nullptr while there is no main window (tests).
+TMainWindowServices *MainWindowServices();
+void SetMainWindowServices(TMainWindowServices *services);

@@ -1,8 +1,17 @@
-// Lookup caches of reference data and the lookups over them.
+// Lookup caches of reference data, their refills from the database and the
+// lookups over them.
+//
+// A refill replaces a cache's content with new entries. Entries are shared
+// pointers, so list and combo items that still hold an entry of the previous
+// content keep it alive.
 
+#include "AppState.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
 #include "Lookups.h"
+#include "Numbers.h"
+
+#include <stdexcept>
 
 TCache<TUserInfoStructure> gblUsers;
 TCache<TEventTypeStructure> gblEventTypes;
@@ -12,7 +21,371 @@ TCache<TGearInfoStructure> gblGearInfo;
 TCache<TGearTypeStructure> gblGearTypes;
 TCache<TWeatherInfoStructure> gblWxConditions;
 
+namespace {
+
+constexpr const char *GLOBALS_UNIT = "Globals";
+
+// Runs one routine; a failure is reported under the routine's own name and
+// gives the routine's value for "nothing found".
+template <typename R, typename Work> R Guarded(const char *procedure, R failure, Work &&work)
+{
+    try {
+        return work();
+    } catch (const std::exception &e) {
+        ReportException(GLOBALS_UNIT, procedure, e);
+        return failure;
+    }
+}
+
+template <typename Work> void Guarded(const char *procedure, Work &&work)
+{
+    try {
+        work();
+    } catch (const std::exception &e) {
+        ReportException(GLOBALS_UNIT, procedure, e);
+    }
+}
+
+TdbModule &Db()
+{
+    TdbModule *db = dbModule();
+    if (!db)
+        throw std::runtime_error("The data module is not available.");
+    return *db;
+}
+
+size_t Rows(const TStringArray &grid) { return grid.empty() ? 0 : grid[0].size(); }
+
+bool IsOne(const QString &text) { return text == QLatin1String("1"); }
+
+// First cached entry with the identifier, or null.
+template <typename T, typename Key>
+std::shared_ptr<T> FindIn(const TCache<T> &cache, int id, Key key)
+{
+    for (const auto &entry : cache)
+        if (entry && key(*entry) == id)
+            return entry;
+    return nullptr;
+}
+
+std::shared_ptr<TCourseInfoStructure> FindCourse(int id)
+{
+    return FindIn(gblCourseInfo, id, [](const TCourseInfoStructure &c) { return c.crs_id; });
+}
+
+std::shared_ptr<TEventTypeStructure> FindEventType(int id)
+{
+    return FindIn(gblEventTypes, id, [](const TEventTypeStructure &t) { return t.et_id; });
+}
+
+std::shared_ptr<TUserInfoStructure> FindUser(int id)
+{
+    return FindIn(gblUsers, id, [](const TUserInfoStructure &u) { return u.ui_id; });
+}
+
+} // namespace
+
+// ================================================================ refills
+
 void gblGetEventTypes()
 {
-    // Filled in with the reference-data caches.
+    Guarded("gblGetEventTypes", [] {
+        TdbModule &db = Db();
+        TStringArray grid;
+        db.GetEventTypes(grid);
+        gblEventTypes.clear();
+        for (size_t row = 0; row < Rows(grid); ++row) {
+            const int id = grid[0][row].toInt();
+            const bool deleted = IsOne(grid[3][row]);
+            if (deleted && db.GetEventCount(COUNT_BY_EVENT_TYPE, grid[0][row]) <= 0) {
+                db.DeleteEventType(id);
+                // A type that multisport laps still name stays, marked deleted,
+                // so that those laps keep their type's name.
+                const TStringArray left = db.Query(QStringLiteral("select count(*) from event_type where et_id = ?"), {id});
+                if (left.empty() || left[0][0].toInt() == 0)
+                    continue;
+            }
+            auto type = std::make_shared<TEventTypeStructure>();
+            type->et_id = id;
+            type->et_name = grid[1][row];
+            type->et_desc = grid[2][row];
+            type->et_deleted = deleted;
+            type->et_class = grid[4][row].toInt();
+            gblEventTypes.push_back(std::move(type));
+        }
+    });
+}
+
+void gblGetCourseInfo()
+{
+    Guarded("gblGetCourseInfo", [] {
+        TdbModule &db = Db();
+        TStringArray grid;
+        db.GetCourseInfo(grid);
+        gblCourseInfo.clear();
+        for (size_t row = 0; row < Rows(grid); ++row) {
+            const int id = grid[0][row].toInt();
+            const bool deleted = IsOne(grid[7][row]);
+            if (deleted && db.GetEventCount(COUNT_BY_COURSE, grid[0][row]) <= 0) {
+                // No event shows the course any more: it goes for good.
+                db.DeleteCourse(id);
+                continue;
+            }
+            auto course = std::make_shared<TCourseInfoStructure>();
+            course->crs_id = id;
+            course->crs_name = grid[1][row];
+            course->crs_desc = grid[2][row];
+            course->crs_length = grid[3][row];
+            course->crs_length_type = grid[4][row].toInt();
+            course->crs_date = DateFromGridText(grid[5][row]);
+            course->ci_filename = grid[6][row];
+            course->crs_deleted = deleted;
+            gblCourseInfo.push_back(std::move(course));
+        }
+    });
+}
+
+void gblGetRaceInfo()
+{
+    Guarded("gblGetRaceInfo", [] {
+        TStringArray grid;
+        Db().GetRaceInfo(grid);
+        gblRaceInfo.clear();
+        for (size_t row = 0; row < Rows(grid); ++row) {
+            auto race = std::make_shared<TRaceInfoStructure>();
+            race->race_id = grid[0][row].toInt();
+            race->race_name = grid[1][row];
+            race->race_website = grid[2][row];
+            race->race_deleted = IsOne(grid[3][row]);
+            race->rc_course_id = grid[4][row].isEmpty() ? 0 : grid[4][row].toInt();
+            gblRaceInfo.push_back(std::move(race));
+        }
+    });
+}
+
+void gblGetGearInfo()
+{
+    Guarded("gblGetGearInfo", [] {
+        TStringArray grid;
+        Db().GetGearInfo(grid);
+        gblGearInfo.clear();
+        for (size_t row = 0; row < Rows(grid); ++row) {
+            auto gear = std::make_shared<TGearInfoStructure>();
+            gear->gear_id = grid[0][row].toInt();
+            gear->gear_name = grid[1][row];
+            gear->gear_buy_date = DateFromGridText(grid[2][row]);
+            gear->gear_initial_distance = grid[3][row];
+            double total = 0;
+            gear->gear_total_distance = TryParseNumber(grid[4][row], total) ? FloatToStr(RoundTiesEven(total, 2))
+                                                                            : grid[4][row];
+            gear->gear_scale_id = grid[5][row].toInt();
+            gear->gear_active = IsOne(grid[6][row]);
+            auto type = std::make_shared<TGearTypeStructure>();
+            type->gt_id = grid[7][row].toInt();
+            type->gt_name = grid[8][row];
+            gear->gear_type = std::move(type);
+            gear->gear_deleted = IsOne(grid[9][row]);
+            gblGearInfo.push_back(std::move(gear));
+        }
+    });
+}
+
+void gblGetGearTypes()
+{
+    Guarded("gblGetGearTypes", [] {
+        TStringArray grid;
+        Db().GetGearTypes(grid);
+        gblGearTypes.clear();
+        for (size_t row = 0; row < Rows(grid); ++row) {
+            auto type = std::make_shared<TGearTypeStructure>();
+            type->gt_id = grid[0][row].toInt();
+            type->gt_name = grid[1][row];
+            gblGearTypes.push_back(std::move(type));
+        }
+    });
+}
+
+void gblGetWxConditions()
+{
+    Guarded("gblGetWxConditions", [] {
+        TStringArray grid;
+        Db().GetWxConditions(grid);
+        gblWxConditions.clear();
+        for (size_t row = 0; row < Rows(grid); ++row) {
+            auto condition = std::make_shared<TWeatherInfoStructure>();
+            condition->id = grid[0][row].toInt();
+            condition->text = grid[1][row];
+            gblWxConditions.push_back(std::move(condition));
+        }
+    });
+}
+
+// ================================================================ lookups by identifier
+
+QString GetUserWeight(int userId)
+{
+    return Guarded("GetUserWeight", QStringLiteral("0"), [&] {
+        const auto user = FindUser(userId);
+        return user ? user->ui_default_weight : QStringLiteral("0");
+    });
+}
+
+QDate GetUserDOB(int userId)
+{
+    return Guarded("GetUserDOB", QDate::currentDate(), [&] {
+        const auto user = FindUser(userId);
+        return user ? user->ui_dob : QDate::currentDate();
+    });
+}
+
+QString GetCourseNameValue(int courseId)
+{
+    return Guarded("GetCourseNameValue", QString(), [&] {
+        const auto course = FindCourse(courseId);
+        return course ? course->crs_name : QString();
+    });
+}
+
+QString GetCourseDescription(int courseId)
+{
+    return Guarded("GetCourseDescription", QString(), [&] {
+        const auto course = FindCourse(courseId);
+        return course ? course->crs_desc : QString();
+    });
+}
+
+std::shared_ptr<TCourseInfoStructure> GetCourseInformation(int courseId)
+{
+    return Guarded("GetCourseInformation", std::shared_ptr<TCourseInfoStructure>(), [&] { return FindCourse(courseId); });
+}
+
+bool CourseMapExists(int courseId)
+{
+    return Guarded("CourseMapExists", false, [&] {
+        const auto course = FindCourse(courseId);
+        return course && !course->ci_filename.isEmpty();
+    });
+}
+
+QString GetCourseFileName(int courseId)
+{
+    return Guarded("GetCourseFileName", QString(), [&] {
+        const auto course = FindCourse(courseId);
+        if (!course || course->ci_filename.isEmpty())
+            return QString();
+        // The copy in the courses folder, named by the course and the picked
+        // file's suffix; empty when the suffix could not name a copy.
+        return TdbModule::CourseMapCopyPath(course->crs_id, course->ci_filename);
+    });
+}
+
+bool IsRaceCourse(int courseId)
+{
+    return Guarded("IsRaceCourse", false, [&] {
+        for (const auto &race : gblRaceInfo)
+            if (race && race->rc_course_id == courseId)
+                return true;
+        return false;
+    });
+}
+
+bool RaceWebSiteExists(int courseId)
+{
+    return Guarded("RaceWebSiteExists", false, [&] {
+        for (const auto &race : gblRaceInfo)
+            if (race && race->rc_course_id == courseId && !race->race_website.isEmpty())
+                return true;
+        return false;
+    });
+}
+
+QString GetRaceWebSite(int courseId)
+{
+    return Guarded("GetRaceWebSite", QString(), [&] {
+        for (const auto &race : gblRaceInfo)
+            if (race && race->rc_course_id == courseId && !race->race_website.isEmpty())
+                return race->race_website;
+        return QString();
+    });
+}
+
+QString GetEventTypeNameValue(int eventTypeId)
+{
+    return Guarded("GetEventTypeNameValue", QString(), [&] {
+        const auto type = FindEventType(eventTypeId);
+        return type ? type->et_name : QString();
+    });
+}
+
+int GetEventTypeClass(int eventTypeId)
+{
+    return Guarded("GetEventTypeClass", 0, [&] {
+        const auto type = FindEventType(eventTypeId);
+        return type ? type->et_class : 0;
+    });
+}
+
+std::shared_ptr<TEventTypeStructure> GetEventTypeInformation(int eventTypeId)
+{
+    return Guarded("GetEventTypeInformation", std::shared_ptr<TEventTypeStructure>(),
+                   [&] { return FindEventType(eventTypeId); });
+}
+
+std::shared_ptr<TGearInfoStructure> GetGearInformation(int gearId)
+{
+    return Guarded("GetGearInformation", std::shared_ptr<TGearInfoStructure>(), [&] {
+        return FindIn(gblGearInfo, gearId, [](const TGearInfoStructure &g) { return g.gear_id; });
+    });
+}
+
+QString GetWeatherValue(int conditionId)
+{
+    return Guarded("GetWeatherValue", QString(), [&] {
+        const auto condition = FindIn(gblWxConditions, conditionId, [](const TWeatherInfoStructure &w) { return w.id; });
+        return condition ? condition->text : QString();
+    });
+}
+
+// ================================================================ lookups by name
+
+int GetCourseID(const QString &name)
+{
+    return Guarded("GetCourseID", -1, [&] {
+        for (const auto &course : gblCourseInfo)
+            if (course && course->crs_name.compare(name, Qt::CaseInsensitive) == 0)
+                return course->crs_id;
+        return -1;
+    });
+}
+
+int GetEventTypeID(const QString &name)
+{
+    return Guarded("GetEventTypeID", -1, [&] {
+        for (const auto &type : gblEventTypes)
+            if (type && type->et_name.compare(name, Qt::CaseInsensitive) == 0)
+                return type->et_id;
+        return -1;
+    });
+}
+
+// The caller passes the name already upper-cased; only the cached names are
+// upper-cased here.
+int GetGearID(const QString &upperCaseName)
+{
+    return Guarded("GetGearID", -1, [&] {
+        for (const auto &gear : gblGearInfo)
+            if (gear && gear->gear_name.toUpper() == upperCaseName)
+                return gear->gear_id;
+        return -1;
+    });
+}
+
+int GetWeatherID(const QString &upperCaseName)
+{
+    return Guarded("GetWeatherID", -1, [&] {
+        for (const auto &condition : gblWxConditions)
+            if (condition && condition->text.toUpper() == upperCaseName)
+                return condition->id;
+        return -1;
+    });
 }

@@ -135,8 +135,8 @@ public:
     TRaceInfoStructure GetRaceInfo(int id);
     bool UpdateRaceInfo(int id, const QString &name, const QString &webSite);
     bool DeleteRaceInfo(int id);
-    // Copies a picked map picture into the courses folder as "crs_<id>.<suffix>";
-    // the path of the copy, or empty when the suffix is refused or the copy failed.
+    // Path of a course's map copy in the courses folder, "crs_<id>.<suffix>" with
+    // the picked file's suffix; empty when that suffix is not 1 to 8 letters or digits.
     static QString CourseMapCopyPath(int courseId, const QString &pickedFile);
 
     // ---- weather conditions

@@ -1,15 +1,198 @@
 // Reference data: users, event types, gear types, gear, courses with their map
 // copy and race link, races and weather conditions.
+//
+// A row that events or gear still use is not removed but marked deleted; the
+// choice lists leave marked rows out, the caches keep them so that old events
+// still show their names.
 
 #include "AppState.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
 #include "Lookups.h"
+#include "Numbers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+// Converts a typed number text for binding; an invalid number is refused.
+double NumberForBinding(const QString &text, const char *what)
+{
+    double v = 0;
+    if (!TryParseNumber(text.trimmed(), v) || !std::isfinite(v))
+        throw TDatabaseError(QStringLiteral("The %1 \"%2\" is not a valid number.").arg(QString::fromLatin1(what), text));
+    return v;
+}
+
+// Identifiers passed as text (the race link) are whole numbers.
+int IdForBinding(const QString &text, const char *what)
+{
+    bool ok = false;
+    const int id = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw TDatabaseError(QStringLiteral("The %1 \"%2\" is not a valid identifier.").arg(QString::fromLatin1(what), text));
+    return id;
+}
+
+QString Cell(const TStringArray &grid, size_t column, size_t row = 0)
+{
+    if (column >= grid.size() || row >= grid[column].size())
+        return QString();
+    return grid[column][row];
+}
+
+int CountOf(TdbModule &db, const QString &sql, const TSqlParams &params)
+{
+    return Cell(db.Query(sql, params), 0).toInt();
+}
+
+QString CoursesFolder()
+{
+    const QString base = frmMainState().ApplicationDirectory.isEmpty() ? GetAppPath() : frmMainState().ApplicationDirectory;
+    return base + QStringLiteral("courses");
+}
+
+// The statements of the race operations, raising their failure so that an
+// operation that runs several of them can roll back as a whole.
+QString InsertRace(TdbModule &db, const QString &name, const QString &webSite)
+{
+    db.RunSQL(QStringLiteral("insert into race_info (RACE_NAME, RACE_WEBSITE) values (?, ?)"), {name, webSite});
+    return QString::number(db.LastInsertId());
+}
+
+void InsertRaceCourse(TdbModule &db, int courseId, int raceId)
+{
+    db.RunSQL(QStringLiteral("insert into race_course (RC_RACE_ID, RC_COURSE_ID) values (?, ?)"), {raceId, courseId});
+}
+
+void MarkRaceDeleted(TdbModule &db, int raceId)
+{
+    db.RunSQL(QStringLiteral("update race_info set race_deleted = 1 where race_id = ?"), {raceId});
+}
+
+void StoreCourseImage(TdbModule &db, int courseId, const QString &mapFile)
+{
+    db.RunSQL(QStringLiteral("insert into course_image (ci_crs_id, ci_filename) values (?, ?)"), {courseId, mapFile});
+}
+
+} // namespace
+
+// ================================================================ users
+
+int TdbModule::SaveNewUser(const QString &name, const QString &weight, const QString &dob)
+{
+    try {
+        const QString weightText = FloatToStr(NumberForBinding(weight, "weight"));
+        const QString isoDob = IsoFromProgramDate(dob);
+        RunSQL(QStringLiteral("insert into user_info (UI_NAME, UI_DOB, UI_DEFAULT_WEIGHT, UI_SCALE_ID) values (?, ?, ?, ?)"),
+               {name, isoDob, weightText, frmMainState().DefaultMeasurementScale});
+        // Two users may share a name: the new row's own identifier is the one.
+        const int id = int(LastInsertId());
+        TMainState &state = frmMainState();
+        state.CurrentUser = id;
+        state.CurrentUserName = name;
+        state.CurrentUserWeight = weightText;
+        state.CurrentUserDOB = DateFromGridText(dob);
+        return id;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "SaveNewUser", e);
+        return -1;
+    }
+}
+
+void TdbModule::GetCurrentUserName()
+{
+    try {
+        const TStringArray grid = Query(QStringLiteral("select ui_name, ui_default_weight, strftime('%m/%d/%Y', ui_dob) "
+                                                       "from user_info where ui_id = ?"),
+                                        {frmMainState().CurrentUser});
+        if (grid.empty())
+            return;
+        TMainState &state = frmMainState();
+        state.CurrentUserName = grid[0][0];
+        state.CurrentUserWeight = grid[1][0];
+        state.CurrentUserDOB = DateFromGridText(grid[2][0]);
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "GetCurrentUserName", e);
+    }
+}
+
+bool TdbModule::UserNameExists(const QString &name, int &userId)
+{
+    try {
+        // SQLite's upper() folds ASCII letters only; the names are compared
+        // here so that every letter's case is ignored.
+        const TStringArray grid = Query(QStringLiteral("select ui_id, ui_name from user_info order by ui_id"));
+        if (grid.empty())
+            return false;
+        for (size_t row = 0; row < grid[0].size(); ++row) {
+            if (!grid[0][row].isEmpty() && grid[1][row].compare(name, Qt::CaseInsensitive) == 0) {
+                userId = grid[0][row].toInt();
+                return true;
+            }
+        }
+        return false;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "UserNameExists", e);
+        return false;
+    }
+}
+
+bool TdbModule::UpdateUserName(const QString &name, int userId)
+{
+    try {
+        RunSQL(QStringLiteral("update user_info set ui_name = ? where ui_id = ?"), {name, userId});
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "UpdateUserName", e);
+        return false;
+    }
+}
+
+bool TdbModule::UpdateUserInfo(int userId, const QString &name, const QString &weight, const QString &dob)
+{
+    try {
+        const QString weightText = FloatToStr(NumberForBinding(weight, "weight"));
+        const QString isoDob = IsoFromProgramDate(dob);
+        RunSQL(QStringLiteral("update user_info set ui_name = ?, ui_default_weight = ?, ui_dob = ? where ui_id = ?"),
+               {name, weightText, isoDob, userId});
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "UpdateUserInfo", e);
+        return false;
+    }
+}
+
+bool TdbModule::DeleteUser(int userId)
+{
+    try {
+        // The user's events go with every detail; gear totals stay as they are.
+        static const char *const details[] = {
+            "delete from event_gear where eg_evt_id in (select evt_id from event where evt_user_id = ?)",
+            "delete from event_lap where el_evt_id in (select evt_id from event where evt_user_id = ?)",
+            "delete from event_race where er_evt_id in (select evt_id from event where evt_user_id = ?)",
+            "delete from event_vitals where ev_evt_id in (select evt_id from event where evt_user_id = ?)",
+            "delete from event_weather where ew_evt_id in (select evt_id from event where evt_user_id = ?)",
+            "delete from event where evt_user_id = ?",
+            "delete from user_info where ui_id = ?",
+        };
+        Transaction([&] {
+            for (const char *sql : details)
+                RunSQL(QString::fromLatin1(sql), {userId});
+        });
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "DeleteUser", e);
+        return false;
+    }
+}
+
+// ================================================================ event types
 
 bool TdbModule::SaveNewEventType(const QString &name, const QString &desc, int classCode)
 {
@@ -23,6 +206,72 @@ bool TdbModule::SaveNewEventType(const QString &name, const QString &desc, int c
     }
 }
 
+void TdbModule::GetEventTypes(TStringArray &grid)
+{
+    try {
+        grid = Query(QStringLiteral("select et_id, et_name, et_desc, et_deleted, et_class from event_type order by et_id"));
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "GetEventTypes", e);
+    }
+}
+
+TEventTypeStructure TdbModule::GetEventTypeInfo(int id)
+{
+    TEventTypeStructure record;
+    try {
+        const TStringArray grid = Query(QStringLiteral("select et_id, et_name, et_desc, et_class from event_type "
+                                                       "where et_id = ?"),
+                                        {id});
+        if (!grid.empty()) {
+            record.et_id = grid[0][0].toInt();
+            record.et_name = grid[1][0];
+            record.et_desc = grid[2][0];
+            record.et_class = grid[3][0].toInt();
+        }
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "GetEventTypeInfo", e);
+    }
+    return record;
+}
+
+bool TdbModule::UpdateEventType(int id, const QString &name, const QString &desc, int classCode,
+                                const TEventTypeStructure &previous)
+{
+    Q_UNUSED(previous);
+    try {
+        RunSQL(QStringLiteral("update event_type set et_name = ?, et_class = ?, et_desc = ? where et_id = ?"),
+               {name, classCode, desc, id});
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "UpdateEventType", e);
+        return false;
+    }
+}
+
+bool TdbModule::DeleteEventType(int id)
+{
+    try {
+        Transaction([&] {
+            // Multisport legs name their type in the lap rows: a type used only
+            // there is still in use.
+            const int uses = CountOf(*this,
+                                     QStringLiteral("select (select count(*) from event where evt_et_id = ?) "
+                                                    "+ (select count(*) from event_lap where el_et_id = ?)"),
+                                     {id, id});
+            if (uses != 0)
+                RunSQL(QStringLiteral("update event_type set et_deleted = 1 where et_id = ?"), {id});
+            else
+                RunSQL(QStringLiteral("delete from event_type where et_id = ?"), {id});
+        });
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "DeleteEventType", e);
+        return false;
+    }
+}
+
+// ================================================================ gear types
+
 bool TdbModule::SaveNewGearType(const QString &name)
 {
     try {
@@ -34,37 +283,146 @@ bool TdbModule::SaveNewGearType(const QString &name)
     }
 }
 
-bool TdbModule::SaveNewWxCondition(const QString &name)
+void TdbModule::GetGearTypes(TStringArray &grid)
 {
     try {
-        RunSQL(QStringLiteral("insert into weather (wx_name) values (?)"), {name});
+        grid = Query(QStringLiteral("select gt_id, gt_name from gear_type where gt_deleted = 0 order by gt_id"));
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "GetGearTypes", e);
+    }
+}
+
+bool TdbModule::UpdateGearType(int id, const QString &name)
+{
+    try {
+        RunSQL(QStringLiteral("update gear_type set gt_name = ? where gt_id = ?"), {name, id});
         return true;
     } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "SaveNewWxCondition", e);
+        ReportException(DATABASE_UNIT, "UpdateGearType", e);
         return false;
     }
 }
 
-namespace {
-// Converts a typed number text for binding; an invalid number is refused.
-double NumberForBinding(const QString &text, const char *what)
+bool TdbModule::DeleteGearType(int id)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
-        throw TDatabaseError(QStringLiteral("The %1 \"%2\" is not a valid number.").arg(QString::fromLatin1(what), text));
-    return v;
+    try {
+        Transaction([&] {
+            const int uses = CountOf(*this, QStringLiteral("select count(*) from gear where gear_gt_id = ?"), {id});
+            if (uses != 0)
+                RunSQL(QStringLiteral("update gear_type set gt_deleted = 1 where gt_id = ?"), {id});
+            else
+                RunSQL(QStringLiteral("delete from gear_type where gt_id = ?"), {id});
+        });
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "DeleteGearType", e);
+        return false;
+    }
 }
 
-QString CoursesFolder()
+// ================================================================ gear
+
+bool TdbModule::SaveNewGear(const QString &name, int gearTypeId, const QString &buyDate, const QString &initialDistance,
+                            int scaleId, bool active)
 {
-    const QString base = frmMainState().ApplicationDirectory.isEmpty() ? GetAppPath() : frmMainState().ApplicationDirectory;
-    return base + QStringLiteral("courses");
+    try {
+        const double initial = NumberForBinding(initialDistance, "initial distance");
+        const QString isoDate = IsoFromProgramDate(buyDate);
+        // The total starts equal to the distance the gear already has.
+        RunSQL(QStringLiteral("insert into gear (GEAR_NAME, GEAR_GT_ID, GEAR_BUY_DATE, GEAR_INITIAL_DISTANCE, "
+                              "GEAR_TOTAL_DISTANCE, GEAR_SCALE_ID, GEAR_ACTIVE) values (?, ?, ?, ?, ?, ?, ?)"),
+               {name, gearTypeId, isoDate, initial, initial, scaleId, active ? 1 : 0});
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "SaveNewGear", e);
+        return false;
+    }
 }
-} // namespace
+
+void TdbModule::GetGearInfo(TStringArray &grid)
+{
+    try {
+        grid = Query(QStringLiteral("select gear_id, gear_name, strftime('%m/%d/%Y', gear_buy_date), gear_initial_distance, "
+                                    "gear_total_distance, gear_scale_id, gear_active, gt_id, gt_name, gear_deleted "
+                                    "from gear, gear_type where gear_gt_id = gt_id order by gear_id"));
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "GetGearInfo *no params*", e);
+    }
+}
+
+TGearInfoStructure TdbModule::GetGearInfo(int id)
+{
+    TGearInfoStructure record;
+    try {
+        const TStringArray grid = Query(
+            QStringLiteral("select gear_id, gear_name, strftime('%m/%d/%Y', gear_buy_date), gear_initial_distance, "
+                           "gear_total_distance, gear_scale_id, gear_active, gt_id, gt_name "
+                           "from gear, gear_type where gear_gt_id = gt_id and gear_id = ? and gear_deleted = 0"),
+            {id});
+        if (!grid.empty()) {
+            record.gear_id = grid[0][0].toInt();
+            record.gear_name = grid[1][0];
+            record.gear_buy_date = DateFromGridText(grid[2][0]);
+            record.gear_initial_distance = grid[3][0];
+            record.gear_total_distance = grid[4][0];
+            record.gear_scale_id = grid[5][0].toInt();
+            record.gear_active = grid[6][0] == QLatin1String("1");
+            auto type = std::make_shared<TGearTypeStructure>();
+            type->gt_id = grid[7][0].toInt();
+            type->gt_name = grid[8][0];
+            record.gear_type = std::move(type);
+        }
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "GetGearInfo", e);
+    }
+    return record;
+}
+
+bool TdbModule::UpdateGearInfo(int id, const QString &name, int gearTypeId, const QString &buyDate,
+                               const QString &initialDistance, int scaleId, bool active,
+                               const TGearInfoStructure &previous)
+{
+    Q_UNUSED(previous);
+    try {
+        const double initial = NumberForBinding(initialDistance, "initial distance");
+        const QString isoDate = IsoFromProgramDate(buyDate);
+        // The accumulated total is the events' business and stays as it is.
+        RunSQL(QStringLiteral("update gear set GEAR_NAME = ?, GEAR_GT_ID = ?, GEAR_BUY_DATE = ?, "
+                              "GEAR_INITIAL_DISTANCE = ?, GEAR_SCALE_ID = ?, GEAR_ACTIVE = ? where GEAR_ID = ?"),
+               {name, gearTypeId, isoDate, initial, scaleId, active ? 1 : 0, id});
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "UpdateGearInfo", e);
+        return false;
+    }
+}
+
+bool TdbModule::DeleteGear(int id)
+{
+    try {
+        Transaction([&] {
+            const TStringArray grid = Query(QStringLiteral("select gear_total_distance from gear where gear_id = ?"), {id});
+            if (grid.empty())
+                return;
+            // Gear that has covered any distance keeps its row for the events.
+            if (grid[0][0] != QLatin1String("0"))
+                RunSQL(QStringLiteral("update gear set gear_deleted = 1 where gear_id = ?"), {id});
+            else
+                RunSQL(QStringLiteral("delete from gear where gear_id = ?"), {id});
+        });
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "DeleteGear", e);
+        return false;
+    }
+}
+
+// ================================================================ courses
 
 QString TdbModule::CourseMapCopyPath(int courseId, const QString &pickedFile)
 {
+    // The suffix goes into a file name of ours: letters and digits only, so a
+    // picked name cannot lead the copy out of the courses folder.
     static const QRegularExpression suffixRule(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
     const QString suffix = QFileInfo(pickedFile).suffix();
     if (!suffixRule.match(suffix).hasMatch())
@@ -99,10 +457,10 @@ QString TdbModule::SaveNewCourse(const QString &name, const QString &desc, const
             RunSQL(QStringLiteral("insert into course (CRS_NAME, CRS_DESC, CRS_LENGTH, CRS_LENGTH_TYPE, CRS_DATE) "
                                   "values (?, ?, ?, ?, ?)"),
                    {name, desc, len, lengthScaleId, isoDate});
-            newId = QString::number(LastInsertId());
+            const int id = int(LastInsertId());
             if (!mapFile.isEmpty())
-                RunSQL(QStringLiteral("insert into course_image (ci_crs_id, ci_filename) values (?, ?)"),
-                       {newId.toInt(), mapFile});
+                StoreCourseImage(*this, id, mapFile);
+            newId = QString::number(id);
         });
         if (!mapFile.isEmpty())
             CopyCourseMap(newId.toInt(), mapFile);
@@ -110,5 +468,286 @@ QString TdbModule::SaveNewCourse(const QString &name, const QString &desc, const
     } catch (const std::exception &e) {
         ReportException(DATABASE_UNIT, "SaveNewCourse", e);
         return QString();
+    }
+}
+
+void TdbModule::GetCourseInfo(TStringArray &grid)
+{
+    try {
+        grid = Query(QStringLiteral("select crs_id, crs_name, crs_desc, crs_length, crs_length_type, "
+                                    "strftime('%m/%d/%Y', crs_date), ci_filename, crs_deleted "
+                                    "from course left outer join course_image on crs_id = ci_crs_id order by crs_id"));
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "GetCourseInfo", e);
+    }
+}
+
+TCourseInfoStructure TdbModule::GetCourseInfo(int id)
+{
+    TCourseInfoStructure record;
+    try {
+        const TStringArray grid = Query(QStringLiteral("select crs_id, crs_name, crs_desc, crs_length, crs_length_type, "
+                                                       "strftime('%m/%d/%Y', crs_date), ci_filename "
+                                                       "from course left outer join course_image on crs_id = ci_crs_id "
+                                                       "where crs_id = ?"),
+                                        {id});
+        if (!grid.empty()) {
+            record.crs_id = grid[0][0].toInt();
+            record.crs_name = grid[1][0];
+            record.crs_desc = grid[2][0];
+            record.crs_length = grid[3][0];
+            record.crs_length_type = grid[4][0].toInt();
+            record.crs_date = DateFromGridText(grid[5][0]);
+            record.ci_filename = grid[6][0];
+        }
+        const TStringArray races = Query(QStringLiteral("select race_id, race_name, race_website, race_deleted "
+                                                        "from race_course left outer join race_info on rc_race_id = race_id "
+                                                        "where rc_course_id = ? order by race_course.rowid"),
+                                         {id});
+        if (!races.empty()) {
+            record.race_flag = true;
+            auto race = std::make_shared<TRaceInfoStructure>();
+            race->race_id = races[0][0].toInt();
+            race->race_name = races[1][0];
+            race->race_website = races[2][0];
+            race->race_deleted = races[3][0] == QLatin1String("1");
+            race->rc_course_id = id;
+            record.race = std::move(race);
+        }
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "GetCourseInfo", e);
+    }
+    return record;
+}
+
+bool TdbModule::UpdateCourseInfo(int id, const QString &name, const QString &desc, const QString &length,
+                                 int lengthScaleId, const QString &date, const QString &mapFile, bool raceChecked,
+                                 int raceId, const QString &raceName, const QString &webSite, bool newRace,
+                                 const TCourseInfoStructure &previous)
+{
+    try {
+        const double len = NumberForBinding(length, "course length");
+        const QString isoDate = IsoFromProgramDate(date);
+        // File names on this system tell letter case apart, so a path that
+        // differs only in case names another file.
+        const bool mapChanged = mapFile != previous.ci_filename;
+
+        Transaction([&] {
+            // 1. Only the columns whose value changed.
+            QStringList assignments;
+            TSqlParams params;
+            if (name != previous.crs_name) {
+                assignments << QStringLiteral("CRS_NAME = ?");
+                params << name;
+            }
+            if (desc != previous.crs_desc) {
+                assignments << QStringLiteral("CRS_DESC = ?");
+                params << desc;
+            }
+            double previousLength = 0;
+            if (!TryParseNumber(previous.crs_length, previousLength) || previousLength != len) {
+                assignments << QStringLiteral("CRS_LENGTH = ?");
+                params << len;
+            }
+            if (lengthScaleId != previous.crs_length_type) {
+                assignments << QStringLiteral("CRS_LENGTH_TYPE = ?");
+                params << lengthScaleId;
+            }
+            if (!previous.crs_date.isValid() || previous.crs_date.toString(Qt::ISODate) != isoDate) {
+                assignments << QStringLiteral("CRS_DATE = ?");
+                params << isoDate;
+            }
+            if (!assignments.isEmpty()) {
+                params << id;
+                // The column list is made of the fixed assignments above only.
+                RunSQL(QStringLiteral("update course set ") + assignments.join(QStringLiteral(", "))
+                           + QStringLiteral(" where CRS_ID = ?"),
+                       params);
+            }
+
+            // 2. The map path.
+            if (mapChanged) {
+                const int changed = RunSQL(QStringLiteral("update course_image set ci_filename = ? where ci_crs_id = ?"),
+                                           {mapFile, id});
+                if (changed == 0 && !mapFile.isEmpty())
+                    StoreCourseImage(*this, id, mapFile);
+            }
+
+            // 3. The race link, when the course had a race or the box was ticked.
+            if (!previous.race_flag)
+                return;
+            const int previousRace = previous.race ? previous.race->race_id : 0;
+            if (!raceChecked) {
+                // The race is only marked deleted; this course no longer links to it.
+                if (previous.race)
+                    MarkRaceDeleted(*this, previousRace);
+                RunSQL(QStringLiteral("delete from race_course where rc_course_id = ?"), {id});
+            } else if (newRace) {
+                const int created = InsertRace(*this, raceName, webSite).toInt();
+                // The new race takes the place of any earlier link of the course.
+                RunSQL(QStringLiteral("delete from race_course where rc_course_id = ?"), {id});
+                InsertRaceCourse(*this, id, created);
+            } else if (raceId > 0) {
+                if (!previous.race)
+                    InsertRaceCourse(*this, id, raceId);
+                else if (previousRace != raceId)
+                    RunSQL(QStringLiteral("update race_course set rc_race_id = ? where rc_race_id = ? and rc_course_id = ?"),
+                           {raceId, previousRace, id});
+                // The web site shown belongs to the race chosen now.
+                const TStringArray chosen =
+                    Query(QStringLiteral("select race_website from race_info where race_id = ?"), {raceId});
+                if (!chosen.empty() && chosen[0][0].toUpper() != webSite.toUpper())
+                    RunSQL(QStringLiteral("update race_info set race_website = ? where race_id = ?"), {webSite, raceId});
+            }
+            // Ticked with neither a chosen nor a typed race: the link stays as it is.
+        });
+
+        if (mapChanged && !mapFile.isEmpty())
+            CopyCourseMap(id, mapFile);
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "UpdateCourseInfo", e);
+        return false;
+    }
+}
+
+bool TdbModule::DeleteCourse(int id)
+{
+    try {
+        Transaction([&] {
+            const int uses = CountOf(*this, QStringLiteral("select count(*) from event where evt_crs_id = ?"), {id});
+            if (uses != 0) {
+                RunSQL(QStringLiteral("update course set crs_deleted = 1 where crs_id = ?"), {id});
+                return;
+            }
+            // The copied map file stays in the courses folder.
+            RunSQL(QStringLiteral("delete from course_image where ci_crs_id = ?"), {id});
+            RunSQL(QStringLiteral("delete from race_course where rc_course_id = ?"), {id});
+            RunSQL(QStringLiteral("delete from course where crs_id = ?"), {id});
+        });
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "DeleteCourse", e);
+        return false;
+    }
+}
+
+// ================================================================ races
+
+QString TdbModule::SaveNewRace(const QString &name, const QString &webSite)
+{
+    try {
+        return InsertRace(*this, name, webSite);
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "SaveNewRace", e);
+        return QString();
+    }
+}
+
+bool TdbModule::SaveNewRaceCourse(const QString &courseIdText, const QString &raceIdText)
+{
+    try {
+        InsertRaceCourse(*this, IdForBinding(courseIdText, "course"), IdForBinding(raceIdText, "race"));
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "SaveNewRaceCourse", e);
+        return false;
+    }
+}
+
+void TdbModule::GetRaceInfo(TStringArray &grid)
+{
+    try {
+        grid = Query(QStringLiteral("select race_id, race_name, race_website, race_deleted, rc_course_id "
+                                    "from race_info left outer join race_course on race_id = rc_race_id "
+                                    "order by race_id, rc_course_id"));
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "GetRaceInfo", e);
+    }
+}
+
+TRaceInfoStructure TdbModule::GetRaceInfo(int id)
+{
+    TRaceInfoStructure record;
+    try {
+        const TStringArray grid = Query(QStringLiteral("select race_id, race_name, race_website, race_deleted "
+                                                       "from race_info where race_id = ?"),
+                                        {id});
+        if (!grid.empty()) {
+            record.race_id = grid[0][0].toInt();
+            record.race_name = grid[1][0];
+            record.race_website = grid[2][0];
+            record.race_deleted = grid[3][0] == QLatin1String("1");
+        }
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "GetRaceInfo", e);
+    }
+    return record;
+}
+
+bool TdbModule::UpdateRaceInfo(int id, const QString &name, const QString &webSite)
+{
+    try {
+        RunSQL(QStringLiteral("update race_info set race_name = ?, race_website = ? where race_id = ?"),
+               {name, webSite, id});
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "UpdateRaceInfo", e);
+        return false;
+    }
+}
+
+bool TdbModule::DeleteRaceInfo(int id)
+{
+    try {
+        MarkRaceDeleted(*this, id);
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "DeleteRaceInfo", e);
+        return false;
+    }
+}
+
+// ================================================================ weather conditions
+
+bool TdbModule::SaveNewWxCondition(const QString &name)
+{
+    try {
+        RunSQL(QStringLiteral("insert into weather (wx_name) values (?)"), {name});
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "SaveNewWxCondition", e);
+        return false;
+    }
+}
+
+void TdbModule::GetWxConditions(TStringArray &grid)
+{
+    try {
+        grid = Query(QStringLiteral("select wx_id, wx_name from weather where wx_deleted = 0 order by wx_id"));
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "GetWxConditions", e);
+    }
+}
+
+bool TdbModule::UpdateWxCondition(int id, const QString &name)
+{
+    try {
+        RunSQL(QStringLiteral("update weather set wx_name = ? where wx_id = ?"), {name, id});
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "UpdateWxCondition", e);
+        return false;
+    }
+}
+
+bool TdbModule::DeleteWeatherType(int id)
+{
+    try {
+        RunSQL(QStringLiteral("update weather set wx_deleted = 1 where wx_id = ?"), {id});
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "DeleteWeatherType", e);
+        return false;
     }
 }

@@ -79,28 +79,39 @@ void TdbModule::LoadStartUpValues()
             return grid.empty() || grid[0][0].toInt() == 0;
         };
 
-        if (isEmpty("select count(*) from system_lookup")) {
-            int id = 0;
-            for (const auto &[group, code] : kSystemLookupSeed)
-                SaveNewSystemLookupValue(QString::number(++id), QString::fromLatin1(group), QString::fromLatin1(code));
-        }
+        // Each table is seeded in one transaction (one write to disk); a row
+        // that fails is reported by its insert and the others still go in.
+        if (isEmpty("select count(*) from system_lookup"))
+            Transaction([&] {
+                int id = 0;
+                for (const auto &[group, code] : kSystemLookupSeed)
+                    SaveNewSystemLookupValue(QString::number(++id), QString::fromLatin1(group), QString::fromLatin1(code));
+            });
         if (isEmpty("select count(*) from gear_type"))
-            for (const char *name : kGearTypeSeed)
-                SaveNewGearType(QString::fromLatin1(name));
+            Transaction([&] {
+                for (const char *name : kGearTypeSeed)
+                    SaveNewGearType(QString::fromLatin1(name));
+            });
         if (isEmpty("select count(*) from weather"))
-            for (const char *name : kWeatherSeed)
-                SaveNewWxCondition(QString::fromLatin1(name));
+            Transaction([&] {
+                for (const char *name : kWeatherSeed)
+                    SaveNewWxCondition(QString::fromLatin1(name));
+            });
         if (isEmpty("select count(*) from event_type"))
-            for (const auto &t : kEventTypeSeed)
-                SaveNewEventType(QString::fromLatin1(t.name), QString::fromLatin1(t.description), t.classCode);
+            Transaction([&] {
+                for (const auto &t : kEventTypeSeed)
+                    SaveNewEventType(QString::fromLatin1(t.name), QString::fromLatin1(t.description), t.classCode);
+            });
         if (isEmpty("select count(*) from course")) {
             const QString today = ProgramDateText(QDate::currentDate());
-            SaveNewCourse(QStringLiteral("Treadmill"),
-                          QStringLiteral("Follows a seemingly never ending path to nowhere with limited scenery "
-                                         "unless you happen to be watching television. :|"),
-                          QStringLiteral("0"), kSeedCourseScaleId, today, QString());
-            SaveNewCourse(QStringLiteral("General"), QStringLiteral("See event notes."), QStringLiteral("0"),
-                          kSeedCourseScaleId, today, QString());
+            Transaction([&] {
+                SaveNewCourse(QStringLiteral("Treadmill"),
+                              QStringLiteral("Follows a seemingly never ending path to nowhere with limited scenery "
+                                             "unless you happen to be watching television. :|"),
+                              QStringLiteral("0"), kSeedCourseScaleId, today, QString());
+                SaveNewCourse(QStringLiteral("General"), QStringLiteral("See event notes."), QStringLiteral("0"),
+                              kSeedCourseScaleId, today, QString());
+            });
         }
     } catch (const std::exception &e) {
         ReportException(DATABASE_UNIT, "LoadStartUpValues", e);

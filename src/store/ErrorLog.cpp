@@ -105,7 +105,7 @@ void WriteToLog(const TExceptionInfoStructure &info)
             + QStringLiteral("Would you like to report this error via e-mail?");
         if (ShowMessage(TUiService::Error, text, TUiService::YesNoButtons) == TUiService::Yes) {
             const QUrl url = BuildErrorReportUrl(FeedbackAddress(), info, timestamp, frmMainState().CurrentUser);
-            if (!Ui().openUrl(url))
+            if (!UiService().openUrl(url))
                 throw std::runtime_error("No e-mail program could be started.");
         }
     } catch (...) {
@@ -212,12 +212,12 @@ void ViewCourseInfo(const QString &target, const QString &verb, QWidget *parent)
         QString refusal;
         const QUrl url = SafeTargetUrl(target, &refusal);
         if (url.isEmpty()) {
-            Ui().beep();
+            UiService().beep();
             ShowMessage(TUiService::Warning, refusal, TUiService::OkButton, parent);
             return;
         }
-        if (!Ui().openUrl(url)) {
-            Ui().beep();
+        if (!UiService().openUrl(url)) {
+            UiService().beep();
             ShowMessage(TUiService::Warning, QStringLiteral("The address could not be opened: ") + url.toDisplayString(),
                         TUiService::OkButton, parent);
         }

@@ -46,7 +46,7 @@ TUiService *installed = nullptr;
 
 } // namespace
 
-TUiService &Ui()
+TUiService &UiService()
 {
     static QtUiService qtService;
     return installed ? *installed : qtService;
@@ -57,5 +57,5 @@ void SetUiService(TUiService *service) { installed = service; }
 TUiService::Answer ShowMessage(TUiService::Kind kind, const QString &text, TUiService::Buttons buttons,
                                QWidget *parent)
 {
-    return Ui().message(kind, text, buttons, parent);
+    return UiService().message(kind, text, buttons, parent);
 }

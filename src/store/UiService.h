@@ -24,7 +24,7 @@ public:
 };
 
 // The service in use; a Qt implementation unless a test installed its own.
-TUiService &Ui();
+TUiService &UiService();
 // Installs a service (not owned); nullptr restores the Qt implementation.
 void SetUiService(TUiService *service);
 

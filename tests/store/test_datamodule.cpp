@@ -1,20 +1,102 @@
+// The data module's statement execution: the result grid, bound values,
+// database errors and transactions.
+
 #include "AppState.h"
 #include "DataModule.h"
-#include "Lookups.h"
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QtTest>
 
 class TestDataModule : public QObject {
     Q_OBJECT
 private slots:
-    void emptyGridAndRowCount()
+    void emptyGridKeepsNoRows()
     {
         TTestDatabase t(false);
         TStringArray grid{{QStringLiteral("stale")}};
         t.db().GetQueryResults(QStringLiteral("select ui_id from user_info"), grid);
         QVERIFY(grid.empty());
         QCOMPARE(t.db().RowCount, 0);
+    }
+
+    void gridIsColumnsThenRowsWithNullAsEmpty()
+    {
+        TTestDatabase t(false);
+        t.db().RunSQL(QStringLiteral("insert into user_info (ui_name, ui_dob) values (?, ?)"), {QStringLiteral("Ann"), QVariant()});
+        t.db().RunSQL(QStringLiteral("insert into user_info (ui_name, ui_dob) values (?, ?)"),
+                      {QStringLiteral("Bo"), QStringLiteral("1980-02-03")});
+        const TStringArray grid = t.db().Query(
+            QStringLiteral("select ui_name, strftime('%m/%d/%Y', ui_dob) from user_info order by ui_id"));
+        QCOMPARE(t.db().RowCount, 2);
+        QCOMPARE(int(grid.size()), 2);
+        QCOMPARE(grid[0], (std::vector<QString>{QStringLiteral("Ann"), QStringLiteral("Bo")}));
+        QCOMPARE(grid[1], (std::vector<QString>{QString(), QStringLiteral("02/03/1980")}));
+    }
+
+    // Values are bound: quotes and colons in a text change nothing in the statement.
+    void boundValuesStayValues()
+    {
+        TTestDatabase t(false);
+        const QString tricky = QStringLiteral("O'Brien: '); drop table user_info; --");
+        QCOMPARE(t.db().RunSQL(QStringLiteral("insert into user_info (ui_name) values (?)"), {tricky}), 1);
+        const TStringArray grid = t.db().Query(QStringLiteral("select ui_name from user_info where ui_name = ?"), {tricky});
+        QCOMPARE(grid.at(0).at(0), tricky);
+        QVERIFY(t.db().LastInsertId() > 0);
+        // A colon inside a quoted literal of the statement itself is no parameter.
+        const TStringArray colon = t.db().Query(QStringLiteral("select 'a:b' || ?"), {QStringLiteral(":c")});
+        QCOMPARE(colon.at(0).at(0), QStringLiteral("a:b:c"));
+    }
+
+    void databaseErrorsCarryTheirPrefix()
+    {
+        TTestDatabase t(false);
+        try {
+            t.db().RunSQL(QStringLiteral("selec nothing"));
+            QFAIL("no error raised");
+        } catch (const TDatabaseError &e) {
+            QVERIFY(QString::fromUtf8(e.what()).startsWith(QStringLiteral("A database error has occured. ")));
+        }
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().Query(QStringLiteral("select * from no_such_table")));
+    }
+
+    void transactionRollsBackWhole()
+    {
+        TTestDatabase t(false);
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().Transaction([&] {
+            t.db().RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {QStringLiteral("kept?")});
+            t.db().Transaction([&] { t.db().RunSQL(QStringLiteral("insert into nowhere values (1)")); });
+        }));
+        QCOMPARE(t.db().Query(QStringLiteral("select count(*) from gear_type")).at(0).at(0), QStringLiteral("0"));
+        t.db().Transaction([&] {
+            t.db().RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {QStringLiteral("one")});
+        });
+        QCOMPARE(t.db().Query(QStringLiteral("select count(*) from gear_type")).at(0).at(0), QStringLiteral("1"));
+    }
+
+    // A missing file and a file that is not a database are told apart from a
+    // good one; connecting never creates a file.
+    void connectRefusesMissingAndForeignFiles()
+    {
+        TTestProgramFolder folder(false);
+        TdbModule db;
+        db.SetConnectPath(folder.dataFile());
+        QVERIFY(!db.Connect());
+        QVERIFY(!QFile::exists(folder.dataFile()));
+        QFile junk(folder.dataFile());
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        QVERIFY(!db.Connect());
+        QVERIFY(!db.Connected());
+    }
+
+    void tableColumnsReadsPragma()
+    {
+        TTestDatabase t(false);
+        const QStringList cols = t.db().TableColumns(QStringLiteral("event_type"));
+        QCOMPARE(cols, (QStringList{QStringLiteral("et_id"), QStringLiteral("et_name"), QStringLiteral("et_desc"),
+                                    QStringLiteral("et_class"), QStringLiteral("et_deleted")}));
     }
 };
 

@@ -1,0 +1,676 @@
+#include "Conversions.h"
+
+#include "AppState.h"
+#include "ErrorLog.h"
+#include "Lookups.h"
+#include "Numbers.h"
+#include "Records.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr double kKilometresPerMile = 1.609344;
+constexpr double kYardsPerMile = 1760.0;
+constexpr double kMetresPerKilometre = 1000.0;
+
+const QString kZeroDuration = QStringLiteral("00:00:00.00");
+const QString kNotAvailable = QStringLiteral("N/A");
+
+[[noreturn]] void Fail(const QString &message) { throw std::runtime_error(message.toStdString()); }
+
+// ---------------------------------------------------------------- distances
+
+enum class TDistanceUnit { Yards, Metres, Kilometres, Miles, Other };
+
+TDistanceUnit UnitOfScale(int scaleId)
+{
+    const QString code = GetSystemLookupTableValue(scaleId);
+    if (code == QLatin1String("SCALE_DISTANCE_YD"))
+        return TDistanceUnit::Yards;
+    if (code == QLatin1String("SCALE_DISTANCE_MTR"))
+        return TDistanceUnit::Metres;
+    if (code == QLatin1String("SCALE_DISTANCE_KM"))
+        return TDistanceUnit::Kilometres;
+    if (code == QLatin1String("SCALE_DISTANCE_MI"))
+        return TDistanceUnit::Miles;
+    return TDistanceUnit::Other;
+}
+
+bool UserIsImperial() { return frmMainState().DefaultMeasurementScale == MEASURE_IMPERIAL; }
+
+// A distance in the given unit expressed in miles (imperial) or kilometres.
+double IntoMeasurementSystem(double distance, TDistanceUnit unit, bool imperial)
+{
+    switch (unit) {
+    case TDistanceUnit::Miles:
+        return imperial ? distance : distance * kKilometresPerMile;
+    case TDistanceUnit::Kilometres:
+        return imperial ? distance / kKilometresPerMile : distance;
+    case TDistanceUnit::Yards:
+        return imperial ? distance / kYardsPerMile : distance / kYardsPerMile * kKilometresPerMile;
+    case TDistanceUnit::Metres:
+        return imperial ? distance / kMetresPerKilometre / kKilometresPerMile : distance / kMetresPerKilometre;
+    case TDistanceUnit::Other:
+        break;
+    }
+    return distance;
+}
+
+// The distance text in the unit of a measurement system; 0 when it is not a number.
+double DistanceIn(const QString &distance, int scaleId, bool imperial)
+{
+    double value = 0;
+    if (!TryParseNumber(distance, value))
+        return 0;
+    return IntoMeasurementSystem(value, UnitOfScale(scaleId), imperial);
+}
+
+double ReadNumber(const QString &text, const QString &what)
+{
+    double value = 0;
+    if (!TryParseNumber(text, value))
+        Fail(QStringLiteral("The %1 \"%2\" is not a valid number.").arg(what, text));
+    return value;
+}
+
+// Reads a number with '.' as the only decimal separator. With wholeText the
+// entire text (blanks around it aside) must be the number; otherwise reading
+// stops at the first character that cannot belong to it, and a text that does
+// not start with a number reads as 0. False only when wholeText fails.
+bool ReadPeriodNumber(const QString &text, bool wholeText, double &value)
+{
+    value = 0;
+    const QString trimmed = text.trimmed();
+    std::string s;
+    for (const QChar c : trimmed) {
+        if (c.unicode() > 0x7f)
+            break;
+        s.push_back(char(c.unicode()));
+    }
+    if (s.size() != size_t(trimmed.size()) && wholeText)
+        return false;
+    // An optional sign ('+' is not read by from_chars), then a digit or '.'.
+    size_t start = 0;
+    size_t first = 0;
+    if (!s.empty() && s[0] == '+')
+        start = first = 1;
+    else if (!s.empty() && s[0] == '-')
+        first = 1;
+    if (first >= s.size() || !((s[first] >= '0' && s[first] <= '9') || s[first] == '.'))
+        return !wholeText;
+    double parsed = 0;
+    const char *end = s.data() + s.size();
+    const auto r = std::from_chars(s.data() + start, end, parsed, std::chars_format::general);
+    if (r.ec != std::errc() || !std::isfinite(parsed))
+        return !wholeText;
+    if (wholeText && r.ptr != end)
+        return false;
+    value = parsed;
+    return true;
+}
+
+// ---------------------------------------------------------------- durations
+
+struct TDuration {
+    long long hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    int hundredths = 0;
+
+    double totalMinutes() const { return double(hours) * 60.0 + minutes + seconds / 60.0; }
+};
+
+// A part of a time text: ASCII digits only (blanks around them allowed).
+long long ReadTimePart(const QString &text, qsizetype from, qsizetype length, const char *what)
+{
+    const QString part = text.mid(from, length).trimmed();
+    bool digits = !part.isEmpty() && part.size() <= 12;
+    for (const QChar c : part)
+        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!digits)
+        Fail(QStringLiteral("The %1 of the time \"%2\" is not a valid number.").arg(QLatin1String(what), text));
+    return part.toLongLong();
+}
+
+// Hours at characters 1-2, minutes at 4-5 and seconds at 7-8.
+TDuration FixedDuration(const QString &text)
+{
+    TDuration d;
+    d.hours = ReadTimePart(text, 0, 2, "hours");
+    d.minutes = int(ReadTimePart(text, 3, 2, "minutes"));
+    d.seconds = int(ReadTimePart(text, 6, 2, "seconds"));
+    return d;
+}
+
+// Hours before the first colon (any number of digits), then two characters
+// each for minutes, seconds and, when asked, hundredths.
+TDuration ColonDuration(const QString &text, bool withHundredths)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        Fail(QStringLiteral("The time \"%1\" has no hours.").arg(text));
+    TDuration d;
+    d.hours = ReadTimePart(text, 0, colon, "hours");
+    d.minutes = int(ReadTimePart(text, colon + 1, 2, "minutes"));
+    d.seconds = int(ReadTimePart(text, colon + 4, 2, "seconds"));
+    if (withHundredths)
+        d.hundredths = int(ReadTimePart(text, colon + 7, 2, "hundredths"));
+    return d;
+}
+
+QString TwoDigits(long long value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); }
+
+QString ClockText(long long hours, long long minutes, long long seconds)
+{
+    return TwoDigits(hours) + QLatin1Char(':') + TwoDigits(minutes) + QLatin1Char(':') + TwoDigits(seconds);
+}
+
+// Whole seconds as "hh:mm:ss", hours of two or more digits.
+QString ClockText(long long totalSeconds)
+{
+    return ClockText(totalSeconds / 3600, totalSeconds / 60 % 60, totalSeconds % 60);
+}
+
+// Padding of a time text with a fraction to the 11-character form, by length.
+QString PadToElevenCharacters(const QString &text)
+{
+    static const char *const prefixes[] = {"00:00:00", "00:00:0", "00:00:", "00:00", "00:0", "00:", "00", "0"};
+    const qsizetype length = text.size();
+    if (length >= 3 && length <= 10)
+        return QLatin1String(prefixes[length - 3]) + text;
+    return text;
+}
+
+// A time of day "h:mm:ss", "hh:mm:ss" or "hh:mm:ss.zz" in days; false when the
+// text is not one (hours of 24 or more included).
+bool ReadTimeOfDay(const QString &text, bool anyHours, double &days)
+{
+    static const QRegularExpression clock(QStringLiteral("^([0-9]{1,2}):([0-9]{2}):([0-9]{2})(?:\\.([0-9]{1,3}))?$"));
+    static const QRegularExpression duration(QStringLiteral("^([0-9]{1,9}):([0-9]{2}):([0-9]{2})(?:\\.([0-9]{1,3}))?$"));
+    const auto m = (anyHours ? duration : clock).match(text.trimmed());
+    if (!m.hasMatch())
+        return false;
+    const long long hours = m.captured(1).toLongLong();
+    const int minutes = m.captured(2).toInt();
+    const int seconds = m.captured(3).toInt();
+    // The fraction is a decimal fraction of a second: ".5" and ".50" are both half.
+    const double fraction = m.captured(4).isEmpty() ? 0.0 : (QStringLiteral("0.") + m.captured(4)).toDouble();
+    if ((!anyHours && hours >= 24) || minutes >= 60 || seconds >= 60)
+        return false;
+    days = (double(hours) * 3600.0 + minutes * 60.0 + seconds + fraction) / 86400.0;
+    return true;
+}
+
+// ---------------------------------------------------------------- speed and pace
+
+QString SpeedText(double distance, double minutes, bool withUnit, bool imperial)
+{
+    if (minutes <= 0)
+        return kNotAvailable;
+    // distance / minutes x 60, multiplied first so that exact halves stay exact.
+    const QString text = FloatToStr(RoundTiesEven(distance * 60.0 / minutes, 2));
+    if (text == QLatin1String("0"))
+        return kNotAvailable;
+    if (!withUnit)
+        return text;
+    return text + (imperial ? QStringLiteral(" mph") : QStringLiteral(" kph"));
+}
+
+QString PaceText(double distance, double minutes, bool withUnit, bool imperial)
+{
+    if (!(distance > 0))
+        return kNotAvailable;
+    const double pace = minutes / distance;
+    double whole = std::trunc(pace);
+    double seconds = std::trunc(RoundHalfUp((pace - whole) * 60.0, 2));
+    // A fraction that rounds up to a full minute carries into the minutes.
+    if (seconds >= 60) {
+        seconds -= 60;
+        whole += 1;
+    }
+    QString text = QString::number(static_cast<long long>(whole)) + QLatin1Char(':')
+        + TwoDigits(static_cast<long long>(seconds));
+    if (withUnit)
+        text += imperial ? QStringLiteral(" min/mile") : QStringLiteral(" min/km");
+    return text;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- distances
+
+float GetEventDistance(const QString &distance, int scaleId)
+{
+    try {
+        return float(DistanceIn(distance, scaleId, UserIsImperial()));
+    } catch (const std::exception &e) {
+        ReportException("Globals", "GetEventDistance", e);
+        return 0;
+    }
+}
+
+float ConvertDistanceToMeters(const QString &distance, int scaleId)
+{
+    try {
+        double value = 0;
+        if (!TryParseNumber(distance, value))
+            return 0;
+        switch (UnitOfScale(scaleId)) {
+        case TDistanceUnit::Miles:
+            return float(value * kMetresPerKilometre * kKilometresPerMile);
+        case TDistanceUnit::Yards:
+            return float(value * kMetresPerKilometre * kKilometresPerMile / kYardsPerMile);
+        case TDistanceUnit::Kilometres:
+            return float(value * kMetresPerKilometre);
+        default:
+            return float(value);
+        }
+    } catch (const std::exception &e) {
+        ReportException("Globals", "ConvertDistanceToMeters", e);
+        return 0;
+    }
+}
+
+float ConvertMetersToDistance(const QString &meters, int scaleId)
+{
+    try {
+        double value = 0;
+        if (!TryParseNumber(meters, value))
+            return 0;
+        switch (UnitOfScale(scaleId)) {
+        case TDistanceUnit::Miles:
+            return float(value / kKilometresPerMile / kMetresPerKilometre);
+        case TDistanceUnit::Yards:
+            return float(value / kKilometresPerMile / kMetresPerKilometre * kYardsPerMile);
+        case TDistanceUnit::Kilometres:
+            return float(value / kMetresPerKilometre);
+        default:
+            return float(value);
+        }
+    } catch (const std::exception &e) {
+        ReportException("Globals", "ConvertMetersToDistance", e);
+        return 0;
+    }
+}
+
+bool IsValidEventDistance(const QString &text)
+{
+    double value = 0;
+    return ReadPeriodNumber(text, true, value) && value > 0;
+}
+
+bool IsValidNumber(const QString &text)
+{
+    double value = 0;
+    return TryParseNumber(text, value);
+}
+
+QString GetDistance(const QString &lapDistance)
+{
+    const qsizetype blank = lapDistance.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return QString();
+    return lapDistance.left(blank + 1).trimmed();
+}
+
+int GetScaleIDFromLapDistance(const QString &lapDistance)
+{
+    try {
+        const qsizetype blank = lapDistance.indexOf(QLatin1Char(' '));
+        const QString unit = blank < 0 ? lapDistance.trimmed() : lapDistance.mid(blank).trimmed();
+        return GetDistanceTableID(unit);
+    } catch (const std::exception &e) {
+        ReportException("Globals", "GetScaleIDFromLapDistance", e);
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------- speed and pace
+
+QString GetAverageSpeed(const QString &distance, const QString &duration, bool withUnit)
+{
+    try {
+        if (duration == kZeroDuration || distance == QLatin1String("0"))
+            return kNotAvailable;
+        double value = 0;
+        ReadPeriodNumber(distance, false, value);
+        return SpeedText(value, ColonDuration(duration, false).totalMinutes(), withUnit, UserIsImperial());
+    } catch (const std::exception &e) {
+        ReportException("Globals", "GetAverageSpeed", e);
+        return QString();
+    }
+}
+
+QString GetAverageSpeed(const QString &distance, int scaleId, const QString &duration)
+{
+    try {
+        if (duration == kZeroDuration || distance == QLatin1String("0"))
+            return kNotAvailable;
+        const bool imperial = UserIsImperial();
+        return SpeedText(DistanceIn(distance, scaleId, imperial), FixedDuration(duration).totalMinutes(), true,
+                         imperial);
+    } catch (const std::exception &e) {
+        ReportException("Globals", "GetAverageSpeed", e);
+        return QString();
+    }
+}
+
+QString GetAveragePace(const QString &distance, const QString &duration, bool withUnit)
+{
+    try {
+        const double value = ReadNumber(distance, QStringLiteral("distance"));
+        if (!(value > 0))
+            return kNotAvailable;
+        return PaceText(value, ColonDuration(duration, false).totalMinutes(), withUnit, UserIsImperial());
+    } catch (const std::exception &e) {
+        ReportException("Globals", "GetAveragePace", e);
+        return QString();
+    }
+}
+
+QString GetAveragePace(const QString &distance, int measurementSystem, int scaleId, const QString &duration)
+{
+    try {
+        const bool imperial = measurementSystem == MEASURE_IMPERIAL;
+        const double value = DistanceIn(distance, scaleId, imperial);
+        if (!(value > 0))
+            return kNotAvailable;
+        return PaceText(value, FixedDuration(duration).totalMinutes(), false, imperial);
+    } catch (const std::exception &e) {
+        ReportException("Globals", "GetAveragePace", e);
+        return QString();
+    }
+}
+
+QString GetAveragePace(const QString &distance, int scaleId, const QString &duration)
+{
+    try {
+        const bool imperial = UserIsImperial();
+        const double value = DistanceIn(distance, scaleId, imperial);
+        if (!(value > 0))
+            return kNotAvailable;
+        return PaceText(value, FixedDuration(duration).totalMinutes(), true, imperial);
+    } catch (const std::exception &e) {
+        ReportException("Globals", "GetAveragePace", e);
+        return QString();
+    }
+}
+
+// ---------------------------------------------------------------- calories
+
+float GetCalorieCount(const QString &distance, int scaleId, const QString &duration, int classCode)
+{
+    Q_UNUSED(scaleId);
+    // Outside the report handler: a distance that is not a number is the
+    // caller's error to handle.
+    if (ReadNumber(distance, QStringLiteral("distance")) == 0)
+        return 0;
+    try {
+        const float weight = float(ReadNumber(frmMainState().CurrentUserWeight, QStringLiteral("weight")));
+        const float minutes = float(FixedDuration(duration).totalMinutes());
+        float factor = 0.063f;
+        switch (classCode) {
+        case EVENT_CLASS_RUN: factor = 0.075f; break;
+        case EVENT_CLASS_BIKE: factor = 0.049f; break;
+        case EVENT_CLASS_SWIM: factor = 0.067f; break;
+        default: break;
+        }
+        // Single precision on purpose: each step is rounded to float.
+        const float perMinute = factor * weight;
+        const float calories = perMinute * minutes;
+        return float(RoundTiesEven(double(calories), 0));
+    } catch (const std::exception &e) {
+        ReportException("Globals", "GetCalorieCount", e);
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------- durations
+
+float ConvertTimeToMinutes(const QString &duration)
+{
+    try {
+        return float(FixedDuration(duration).totalMinutes());
+    } catch (const std::exception &e) {
+        ReportException("Globals", "ConvertTimeToMinutes", e);
+        return 0;
+    }
+}
+
+QString ConvertSecondsToTime(int seconds)
+{
+    const int h = seconds / 3600;
+    const int m = seconds / 60 - h * 60;
+    const int r = seconds % 60;
+    return ClockText(h, m, r);
+}
+
+int ConvertToSeconds(const QString &time)
+{
+    try {
+        const TDuration d = ColonDuration(FormatTimeToMask(time), false);
+        const long long total = d.hours * 3600 + d.minutes * 60 + d.seconds;
+        if (total > std::numeric_limits<int>::max())
+            Fail(QStringLiteral("The time \"%1\" is too long.").arg(time));
+        return int(total);
+    } catch (const std::exception &e) {
+        ReportException("Globals", "ConvertToSeconds", e);
+        return 0;
+    }
+}
+
+QString ConvertDurationToTime(double seconds)
+{
+    try {
+        // Devices give seconds with more digits than hundredths; a duration
+        // beyond thirty thousand years is not one.
+        if (!std::isfinite(seconds) || seconds < 0 || seconds > 1e12)
+            Fail(QStringLiteral("%1 is not a valid number of seconds.").arg(FloatToStr(seconds)));
+        const long long hundredths = std::llround(RoundTiesEven(seconds, 2) * 100.0);
+        return ClockText(hundredths / 100) + QLatin1Char('.') + TwoDigits(hundredths % 100);
+    } catch (const std::exception &e) {
+        ReportException("Globals", "ConvertDurationToTime", e);
+        return kZeroDuration;
+    }
+}
+
+QString ConvertDurationToTime(const QString &prefixedDuration)
+{
+    try {
+        qsizetype end = 2;
+        while (end < prefixedDuration.size() && end < 2 + 12 && prefixedDuration.at(end) >= QLatin1Char('0')
+               && prefixedDuration.at(end) <= QLatin1Char('9'))
+            ++end;
+        if (end == 2 || prefixedDuration.size() < 2)
+            Fail(QStringLiteral("The duration \"%1\" holds no seconds.").arg(prefixedDuration));
+        return ClockText(prefixedDuration.mid(2, end - 2).toLongLong()) + QStringLiteral(".00");
+    } catch (const std::exception &e) {
+        ReportException("Globals", "ConvertDurationToTime", e);
+        return kZeroDuration;
+    }
+}
+
+QString GetImportedEventTime(const QString &first, const QString &second)
+{
+    try {
+        const TDuration a = ColonDuration(first, true);
+        const TDuration b = ColonDuration(second, true);
+        long long hundredths = a.hundredths + b.hundredths;
+        long long seconds = a.seconds + b.seconds + hundredths / 100;
+        long long minutes = a.minutes + b.minutes + seconds / 60;
+        const long long hours = a.hours + b.hours + minutes / 60;
+        hundredths %= 100;
+        seconds %= 60;
+        minutes %= 60;
+        return ClockText(hours, minutes, seconds) + QLatin1Char('.') + TwoDigits(hundredths);
+    } catch (const std::exception &e) {
+        ReportException("Globals", "GetImportedEventTime", e);
+        return first;
+    }
+}
+
+QString FormatTime(const QString &time)
+{
+    try {
+        if (time.size() == 11)
+            return time;
+        QString text = time;
+        const qsizetype period = text.indexOf(QLatin1Char('.'));
+        if (period < 0)
+            text += QStringLiteral(".00");
+        else if (period == text.size() - 1)
+            text += QLatin1Char('0');
+        return PadToElevenCharacters(text);
+    } catch (const std::exception &e) {
+        ReportException("Globals", "FormatTime", e);
+        return time;
+    }
+}
+
+QString FormatTimeToMask(const QString &time)
+{
+    try {
+        QString text = time.trimmed();
+        const qsizetype period = text.indexOf(QLatin1Char('.'));
+        if (period < 0)
+            text += QStringLiteral(".00");
+        else if (text.size() - period - 1 != 2)
+            text += QLatin1Char('0');
+        return PadToElevenCharacters(text);
+    } catch (const std::exception &e) {
+        ReportException("Globals", "FormatTimeToMask", e);
+        return QString();
+    }
+}
+
+QString StripTimeFromMask(const QString &duration)
+{
+    try {
+        QString text = duration.trimmed();
+        if (text.mid(8, 3) == QLatin1String(".00"))
+            text = text.left(8);
+        if (text.startsWith(QLatin1String("00:")))
+            text.remove(0, 3);
+        if (text.startsWith(QLatin1String("00")))
+            text.remove(0, 2);
+        if (text.startsWith(QLatin1Char('0')))
+            text.remove(0, 1);
+        return text;
+    } catch (const std::exception &e) {
+        ReportException("Globals", "StripTimeFromMask", e);
+        return QString();
+    }
+}
+
+void CorrectMaskTime(QLineEdit *edit)
+{
+    if (!edit)
+        return;
+    try {
+        // With an input mask, text() leaves the unfilled places out; the
+        // displayed text shows them as the mask's blank character.
+        const QString mask = edit->inputMask();
+        QString text = mask.isEmpty() ? edit->text() : edit->displayText();
+        const qsizetype semicolon = mask.lastIndexOf(QLatin1Char(';'));
+        if (semicolon >= 0 && semicolon + 1 < mask.size())
+            text.replace(mask.at(semicolon + 1), QLatin1Char('0'));
+        text.replace(QLatin1Char(' '), QLatin1Char('0'));
+        text.replace(QLatin1Char('_'), QLatin1Char('0'));
+        edit->setText(text);
+    } catch (const std::exception &e) {
+        ReportException("Globals", "CorrectMaskTime", e);
+    }
+}
+
+QString CorrectTimeValue(const QString &duration)
+{
+    try {
+        const TDuration d = ColonDuration(duration, true);
+        long long seconds = d.seconds;
+        long long minutes = d.minutes;
+        long long hours = d.hours;
+        if (seconds >= 60) {
+            seconds -= 60;
+            minutes += 1;
+        }
+        if (minutes >= 60) {
+            minutes -= 60;
+            hours += 1;
+        }
+        return ClockText(hours, minutes, seconds) + QLatin1Char('.') + TwoDigits(d.hundredths);
+    } catch (const std::exception &e) {
+        ReportException("Globals", "CorrectTimeValue", e);
+        return QString();
+    }
+}
+
+bool IsValidEventTime(const QString &text)
+{
+    double days = 0;
+    return ReadTimeOfDay(text, false, days) && days > 0;
+}
+
+void GetMinMaxSingle(float &minimum, float &maximum, const QString &value)
+{
+    double number = 0;
+    if (!TryParseNumber(value, number))
+        return;
+    const float v = float(number);
+    if (minimum == 0 || v < minimum)
+        minimum = v;
+    if (maximum == 0 || v > maximum)
+        maximum = v;
+}
+
+void GetMinMaxTime(float &minimum, float &maximum, const QString &duration)
+{
+    try {
+        double days = 0;
+        if (!ReadTimeOfDay(FormatTime(duration), true, days))
+            return;
+        const float v = float(days);
+        if (minimum == 0 || v < minimum)
+            minimum = v;
+        if (maximum == 0 || v > maximum)
+            maximum = v;
+    } catch (const std::exception &e) {
+        ReportException("Globals", "GetMinMaxTime", e);
+    }
+}
+
+bool IsDateBetweenDates(const QDateTime &date, const QDateTime &first, const QDateTime &last)
+{
+    const QDate day = date.date();
+    return day.isValid() && day >= first.date() && day <= last.date();
+}
+
+QString GetWindStrength(const QString &bandCode)
+{
+    try {
+        bool ok = false;
+        const int code = bandCode.trimmed().toInt(&ok);
+        if (!ok)
+            Fail(QStringLiteral("The wind band \"%1\" is not a whole number.").arg(bandCode));
+        static const char *const metric[] = {"Calm (0-5 kph)",       "Light (5-16 kph)",      "Moderate (16-32 kph)",
+                                             "Strong (32-48 kph)",   "Near Gale (48-64 kph)", "Gale (64-80 kph)",
+                                             "Strong Gale (80+ kph)"};
+        static const char *const imperial[] = {"Calm (0-3 mph)",       "Light (3-10 mph)",      "Moderate (10-20 mph)",
+                                               "Strong (20-30 mph)",   "Near Gale (30-40 mph)", "Gale (40-50 mph)",
+                                               "Strong Gale (50+ mph)"};
+        if (code < 0 || code > 6)
+            return QString();
+        const bool metricUser = frmMainState().DefaultMeasurementScale == MEASURE_METRIC;
+        return QLatin1String(metricUser ? metric[code] : imperial[code]);
+    } catch (const std::exception &e) {
+        ReportException("Globals", "GetWindStrength", e);
+        return QString();
+    }
+}

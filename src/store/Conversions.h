@@ -1,0 +1,84 @@
+#pragma once
+// Unit, time, pace and calorie conversions. Distances are typed texts with a
+// scale identifier; durations are texts "00:00:00.00" (hours of two or more
+// digits, minutes, seconds, hundredths). These routines are pure apart from
+// reading the current user's preferences and the lookup rows. Number texts use
+// '.' as the decimal separator whatever the locale.
+//
+// On an unexpected failure each routine reports it (unit "Globals", its own
+// name) and returns its failure value: 0 for numbers, false for tests,
+// "00:00:00" for ConvertSecondsToTime, "00:00:00.00" for ConvertDurationToTime,
+// the first argument for GetImportedEventTime, the input for FormatTime and an
+// empty text for the other texts.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+class QLineEdit;
+
+// The distance in the current user's unit (miles or kilometres); 0, without a
+// report, when the text is not a number (planned events may have none).
+float GetEventDistance(const QString &distance, int scaleId);
+// Metres of a distance in the scale's unit, and back; metres and unknown
+// scales pass unchanged; 0 for a text that is not a number.
+float ConvertDistanceToMeters(const QString &distance, int scaleId);
+float ConvertMetersToDistance(const QString &meters, int scaleId);
+// True when the whole text is a number (with '.') above 0; never reports.
+bool IsValidEventDistance(const QString &text);
+// True when the text is a number ('.' or ','); never reports.
+bool IsValidNumber(const QString &text);
+QString GetDistance(const QString &lapDistance);              // the number part of "5 Mile(s)"
+int GetScaleIDFromLapDistance(const QString &lapDistance);    // the scale id of its unit part, -1 when unknown
+
+// Speeds: "N/A" when the distance is "0", the duration is zero minutes or the
+// speed rounds to 0; rounded to 2 decimals, ties to even. The plain form takes
+// a distance already in the user's unit and a duration whose hours may have any
+// number of digits; the scale form converts the distance first and always adds
+// " mph" or " kph".
+QString GetAverageSpeed(const QString &distance, const QString &duration, bool withUnit);
+QString GetAverageSpeed(const QString &distance, int scaleId, const QString &duration);
+// Paces "m:ss": "N/A" when the distance is 0 or less. The plain form takes a
+// distance in the user's unit; the explicit form converts into the unit of the
+// given measurement system and adds no unit; the scale form converts into the
+// user's unit and always adds " min/mile" or " min/km".
+QString GetAveragePace(const QString &distance, const QString &duration, bool withUnit);
+QString GetAveragePace(const QString &distance, int measurementSystem, int scaleId, const QString &duration);
+QString GetAveragePace(const QString &distance, int scaleId, const QString &duration);
+
+// Calories from the current user's weight, the duration and the class, as a
+// whole number (ties to even). Throws std::runtime_error when the distance
+// text is not a number; a weight or duration that cannot be read is reported
+// and gives 0.
+float GetCalorieCount(const QString &distance, int scaleId, const QString &duration, int classCode);
+
+// Minutes of a duration "hh:mm:ss..." (hundredths ignored).
+float ConvertTimeToMinutes(const QString &duration);
+QString ConvertSecondsToTime(int seconds);                  // "hh:mm:ss"
+int ConvertToSeconds(const QString &time);                  // whole seconds of a time text
+// Seconds as a duration text with two-digit hundredths, rounded ties to even
+// and carried (59.996 -> "00:01:00.00").
+QString ConvertDurationToTime(double seconds);
+// The whole seconds that follow a two-character prefix: "PT45S" -> "00:00:45.00".
+QString ConvertDurationToTime(const QString &prefixedDuration);
+// The sum of two duration texts; hours may grow beyond two digits.
+QString GetImportedEventTime(const QString &first, const QString &second);
+QString FormatTime(const QString &time);                    // "5:30.00" -> "00:05:30.00"
+QString FormatTimeToMask(const QString &time);              // the same, trimmed first
+QString StripTimeFromMask(const QString &duration);         // "00:45:30.00" -> "45:30"
+// Every blank of the masked edit's text becomes "0" and the text is written back.
+void CorrectMaskTime(QLineEdit *edit);
+// Parts above their range carried: "00:59:75.00" -> "01:00:15.00".
+QString CorrectTimeValue(const QString &duration);
+// True when the text ("h:mm:ss", "hh:mm:ss" or "hh:mm:ss.zz") is a time of day
+// above 0; 24 hours or more is not valid. Never reports.
+bool IsValidEventTime(const QString &text);
+// Widen a running minimum and maximum (0 = not set yet) with a value. A value
+// that cannot be read ("N/A" of a zero time, say) is skipped without a report.
+void GetMinMaxSingle(float &minimum, float &maximum, const QString &value);
+// The same for a duration, counted in days (hours may exceed 24).
+void GetMinMaxTime(float &minimum, float &maximum, const QString &duration);
+// True when the date's day lies between the two dates' days, both included.
+bool IsDateBetweenDates(const QDateTime &date, const QDateTime &first, const QDateTime &last);
+// The caption of a wind band code 0-6 in the user's unit; "" for other codes.
+QString GetWindStrength(const QString &bandCode);

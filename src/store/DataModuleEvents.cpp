@@ -1,0 +1,332 @@
+// Event persistence: storing one event with its vitals, laps, gear links and
+// weather measurements, loading its details, renaming, counting, the importers'
+// duplicate test and deletion.
+
+#include "AppState.h"
+#include "Conversions.h"
+#include "DataModule.h"
+#include "ErrorLog.h"
+#include "EventText.h"
+#include "Numbers.h"
+
+#include <QDateTime>
+
+namespace {
+// A number typed by the user, validated and converted for binding; an invalid
+// number is refused, so it is never stored as text.
+double NumberForBinding(const QString &text, const QString &what)
+{
+    double value = 0;
+    if (!TryParseNumber(text.trimmed(), value))
+        throw TDatabaseError(QStringLiteral("The %1 \"%2\" is not a valid number.").arg(what, text));
+    return value;
+}
+
+// An optional number of the vitals: none when empty or "-1".
+bool NumberGiven(const QString &text) { return !text.trimmed().isEmpty() && text.trimmed() != QLatin1String("-1"); }
+
+// Calories are a 32-bit float; binding the shortest text's value keeps 262.1
+// from being stored as 262.100006103516.
+double CaloriesForBinding(float calories) { return FloatToStr(calories).toDouble(); }
+
+QString IsoDate(const QDate &date)
+{
+    if (!date.isValid())
+        throw TDatabaseError(QStringLiteral("The event date is not a valid date."));
+    return date.toString(Qt::ISODate);
+}
+
+// Start times are stored "hh:mm:ss"; a record without a start time starts at midnight.
+QString StoredTime(const QTime &time) { return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("00:00:00"); }
+
+QVariant NullInt() { return QVariant(QMetaType::fromType<int>()); }
+QVariant NullText() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant NullReal() { return QVariant(QMetaType::fromType<double>()); }
+
+// The insert of the event row shared by both save operations.
+void InsertEventRow(TdbModule &db, const TEventInfoStructure &record, const QVariant &course, int status,
+                    double calories)
+{
+    const QString title = record.evt_title.trimmed();
+    db.RunSQL(QStringLiteral("insert into event (EVT_USER_ID, EVT_TITLE, EVT_CRS_ID, EVT_ET_ID, EVT_WX_ID, "
+                             "EVT_DISTANCE, EVT_SCALE_ID, EVT_DATE, EVT_START_TIME, EVT_END_TIME, EVT_NOTES, "
+                             "EVT_TYPE, EVT_CALORIES) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {record.evt_user_id, title.isEmpty() ? NullText() : QVariant(title), course, record.evt_et_id,
+               record.evt_wx_id >= 0 ? QVariant(record.evt_wx_id) : NullInt(), record.evt_distance,
+               record.evt_scale_id, IsoDate(record.evt_date), StoredTime(record.evt_start_time),
+               record.evt_end_time,
+               record.evt_notes.trimmed().isEmpty() ? NullText() : QVariant(record.evt_notes), status, calories});
+}
+
+// The vitals row, written only when at least one value is given.
+void InsertVitals(TdbModule &db, int eventId, const TVitalStatsStructure &v)
+{
+    int given = 0;
+    auto intValue = [&](int value) {
+        if (value < 1)
+            return NullInt();
+        ++given;
+        return QVariant(value);
+    };
+    auto numberValue = [&](const QString &text, const QString &what) {
+        if (!NumberGiven(text))
+            return NullReal();
+        ++given;
+        return QVariant(NumberForBinding(text, what));
+    };
+    const QVariant resting = intValue(v.ev_hr_resting);
+    const QVariant chron = intValue(v.ev_hr_chron);
+    const QVariant maximum = intValue(v.ev_hr_max);
+    QVariant inZone = NullInt(), zone = NullInt(), zoneTime = NullText();
+    if (v.ev_hr_in_zone >= 1) {
+        ++given;
+        inZone = v.ev_hr_in_zone;
+        zone = v.ev_hr_scale_id;
+        zoneTime = v.ev_hr_time.trimmed();
+    }
+    QVariant notes = NullText();
+    if (!v.ev_hr_notes.trimmed().isEmpty()) {
+        ++given;
+        notes = v.ev_hr_notes.trimmed();
+    }
+    const QVariant weight = numberValue(v.ev_weight, QStringLiteral("weight"));
+    const QVariant weightScale = intValue(v.ev_weight_scale_id);
+    const QVariant sleep = numberValue(v.ev_sleep, QStringLiteral("hours of sleep"));
+    const QVariant bodyFat = numberValue(v.ev_body_fat, QStringLiteral("body fat"));
+    if (given == 0)
+        return;
+    db.RunSQL(QStringLiteral("insert into event_vitals (ev_evt_id, ev_hr_resting, ev_hr_chron, ev_hr_max, "
+                             "ev_hr_in_zone, ev_hr_scale_id, ev_hr_time, ev_hr_notes, ev_weight, "
+                             "ev_weight_scale_id, ev_sleep, ev_body_fat) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {eventId, resting, chron, maximum, inZone, zone, zoneTime, notes, weight, weightScale, sleep, bodyFat});
+}
+
+// The scale of a gear item's distances; false when the gear does not exist.
+bool GearScale(TdbModule &db, int gearId, int &scaleId)
+{
+    const TStringArray grid = db.Query(QStringLiteral("select gear_scale_id from gear where gear_id = ?"), {gearId});
+    if (grid.empty())
+        return false;
+    scaleId = grid[0][0].toInt();
+    return true;
+}
+
+// Adds (or with a negative sign subtracts) an event's distance to a gear
+// item's total, in the gear's own scale.
+void ChangeGearTotal(TdbModule &db, int gearId, int gearScaleId, const QString &distance, int eventScaleId,
+                     int sign)
+{
+    const double amount = GetGearDistance(distance, eventScaleId, gearScaleId);
+    db.RunSQL(QStringLiteral("update gear set gear_total_distance = round(gear_total_distance + ?, 2) "
+                             "where gear_id = ?"),
+              {sign * amount, gearId});
+}
+} // namespace
+
+int TdbModule::SaveNewEvent(TEventInfoStructure &record)
+{
+    try {
+        int newId = -1;
+        Transaction([&] {
+            const QVariant course = (record.evt_type == EVENT_LOGGED || record.evt_crs_id > 0)
+                ? QVariant(record.evt_crs_id)
+                : NullInt();
+            InsertEventRow(*this, record, course, record.evt_type, CaloriesForBinding(record.evt_calories));
+            newId = int(LastInsertId());
+
+            InsertVitals(*this, newId, record.vitals);
+
+            for (const TEventLapStructure &lap : record.laps) {
+                const QString notes = lap.el_notes.trimmed();
+                RunSQL(QStringLiteral("insert into event_lap (el_evt_id, el_et_id, el_lap_id, el_time, el_distance, "
+                                      "el_calories, el_scale_id, el_notes) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {newId, lap.el_et_id, lap.el_lap_id, lap.el_time,
+                        NumberForBinding(lap.el_distance, QStringLiteral("lap distance")),
+                        CaloriesForBinding(lap.el_calories), lap.el_scale_id,
+                        notes.isEmpty() ? NullText() : QVariant(notes)});
+            }
+
+            for (const TGearInfoStructure &gear : record.gear) {
+                RunSQL(QStringLiteral("insert into event_gear (eg_evt_id, eg_gear_id) values (?, ?)"),
+                       {newId, gear.gear_id});
+                int gearScaleId = 0;
+                if (GearScale(*this, gear.gear_id, gearScaleId))
+                    ChangeGearTotal(*this, gear.gear_id, gearScaleId, record.evt_distance, record.evt_scale_id, 1);
+            }
+
+            for (const TWeatherInfoStructure &wx : record.weather)
+                RunSQL(QStringLiteral("insert into event_weather (ew_evt_id, ew_measurement, ew_scale_id) "
+                                      "values (?, ?, ?)"),
+                       {newId, NumberForBinding(wx.text, QStringLiteral("weather measurement")), wx.scale_id});
+        });
+        record.evt_id = newId;
+        return newId;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "SaveNewEvent", e);
+        return -1;
+    }
+}
+
+int TdbModule::SavePlannedEvent(TEventInfoStructure &record)
+{
+    try {
+        const double calories = CaloriesForBinding(float(RoundTiesEven(record.evt_calories, 1)));
+        InsertEventRow(*this, record, record.evt_crs_id, EVENT_PLANNED, calories);
+        const int newId = int(LastInsertId());
+        record.evt_id = newId;
+        return newId;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "SavePlannedEvent", e);
+        return -1;
+    }
+}
+
+bool TdbModule::DeleteEvent(int eventId, const QString &distance, int scaleId)
+{
+    try {
+        Transaction([&] {
+            RunSQL(QStringLiteral("delete from event_weather where ew_evt_id = ?"), {eventId});
+            RunSQL(QStringLiteral("delete from event_vitals where ev_evt_id = ?"), {eventId});
+            RunSQL(QStringLiteral("delete from event_lap where el_evt_id = ?"), {eventId});
+            // One subtraction per link, as saving added one per link.
+            const TStringArray links = Query(QStringLiteral("select gear_id, gear_scale_id from event_gear, gear "
+                                                            "where eg_evt_id = ? and eg_gear_id = gear_id"),
+                                             {eventId});
+            if (!links.empty())
+                for (size_t row = 0; row < links[0].size(); ++row)
+                    ChangeGearTotal(*this, links[0][row].toInt(), links[1][row].toInt(), distance, scaleId, -1);
+            RunSQL(QStringLiteral("delete from event_gear where eg_evt_id = ?"), {eventId});
+            RunSQL(QStringLiteral("delete from event_race where er_evt_id = ?"), {eventId});
+            RunSQL(QStringLiteral("delete from event where evt_id = ?"), {eventId});
+        });
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "DeleteEvent", e);
+        return false;
+    }
+}
+
+void TdbModule::GetEventDetails(TEventInfoStructure &record)
+{
+    try {
+        std::vector<TEventLapStructure> laps;
+        std::vector<TGearInfoStructure> gear;
+        std::vector<TWeatherInfoStructure> weather;
+
+        const TStringArray lapRows =
+            Query(QStringLiteral("select el_id, el_lap_id, el_time, el_distance, el_scale_id, el_notes, el_et_id, "
+                                 "el_calories from event_lap where el_evt_id = ? order by el_lap_id"),
+                  {record.evt_id});
+        if (!lapRows.empty())
+            for (size_t r = 0; r < lapRows[0].size(); ++r) {
+                TEventLapStructure lap;
+                lap.el_id = lapRows[0][r].toInt();
+                lap.el_evt_id = record.evt_id;
+                lap.el_lap_id = lapRows[1][r].toInt();
+                lap.el_time = lapRows[2][r];
+                lap.display_time = FormatTime(lap.el_time);
+                lap.el_distance = lapRows[3][r];
+                lap.el_scale_id = lapRows[4][r].toInt();
+                lap.el_notes = lapRows[5][r];
+                lap.el_et_id = lapRows[6][r].toInt();
+                lap.el_calories = lapRows[7][r].toFloat();
+                laps.push_back(std::move(lap));
+            }
+
+        const TStringArray gearRows =
+            Query(QStringLiteral("select gear_id, gear_name, gear_buy_date, gear_initial_distance, "
+                                 "gear_total_distance, gear_scale_id, gear_active, gt_id, gt_name, gear_deleted "
+                                 "from gear, gear_type, event_gear "
+                                 "where eg_evt_id = ? and eg_gear_id = gear_id and gear_gt_id = gt_id"),
+                  {record.evt_id});
+        if (!gearRows.empty())
+            for (size_t r = 0; r < gearRows[0].size(); ++r) {
+                TGearInfoStructure item;
+                item.gear_id = gearRows[0][r].toInt();
+                item.gear_name = gearRows[1][r];
+                item.gear_buy_date = DateFromGridText(gearRows[2][r]);
+                item.gear_initial_distance = gearRows[3][r];
+                item.gear_total_distance = gearRows[4][r];
+                item.gear_scale_id = gearRows[5][r].toInt();
+                item.gear_active = gearRows[6][r] == QLatin1String("1");
+                item.gear_type = std::make_shared<TGearTypeStructure>();
+                item.gear_type->gt_id = gearRows[7][r].toInt();
+                item.gear_type->gt_name = gearRows[8][r];
+                item.gear_deleted = gearRows[9][r] == QLatin1String("1");
+                gear.push_back(std::move(item));
+            }
+
+        const TStringArray wxRows =
+            Query(QStringLiteral("select ew_id, ew_measurement, ew_scale_id from event_weather where ew_evt_id = ? "
+                                 "order by ew_id"),
+                  {record.evt_id});
+        if (!wxRows.empty())
+            for (size_t r = 0; r < wxRows[0].size(); ++r)
+                weather.push_back({wxRows[0][r].toInt(), wxRows[1][r], wxRows[2][r].toInt()});
+
+        // The arrays are always replaced, so a record never keeps details of
+        // another load; on a failure above the record stays as it was.
+        record.lap_count = int(laps.size());
+        record.laps = std::move(laps);
+        record.gear = std::move(gear);
+        record.weather = std::move(weather);
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "GetEventDetails", e);
+    }
+}
+
+bool TdbModule::UpdateEventTitle(int eventId, const QString &title)
+{
+    try {
+        RunSQL(QStringLiteral("update event set evt_title = ? where evt_id = ?"), {title, eventId});
+        return true;
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "UpdateEventTitle", e);
+        return false;
+    }
+}
+
+int TdbModule::GetEventCount(int kind, const QString &idText)
+{
+    try {
+        bool ok = false;
+        const int id = idText.trimmed().toInt(&ok);
+        if (!ok)
+            throw TDatabaseError(QStringLiteral("\"%1\" is not a valid identifier.").arg(idText));
+        const TStringArray grid =
+            Query(kind == COUNT_BY_COURSE ? QStringLiteral("select count(*) from event where evt_crs_id = ?")
+                                          : QStringLiteral("select count(*) from event where evt_et_id = ?"),
+                  {id});
+        return grid.empty() ? 0 : grid[0][0].toInt();
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "GetEventCount", e);
+        return 0;
+    }
+}
+
+int TdbModule::GetEventID(const QString &distance, int scaleId, const QDate &date, const QTime &startTime,
+                          const QString &elapsed)
+{
+    try {
+        // A past event with a real distance and time is the same event when it
+        // started at the same second; anything else can only match a planned event.
+        const bool byStartTime = QDateTime::currentDateTime() >= QDateTime(date, QTime(0, 0)) &&
+                                 IsValidEventDistance(distance) && IsValidEventTime(elapsed);
+        TSqlParams params{distance, scaleId, IsoDate(date), frmMainState().CurrentUser};
+        QString sql = QStringLiteral("select evt_id from event where evt_distance = ? and evt_scale_id = ? "
+                                     "and evt_date = ? and evt_user_id = ?");
+        if (byStartTime) {
+            sql += QStringLiteral(" and evt_start_time = ?");
+            params << StoredTime(startTime);
+        } else {
+            sql += QStringLiteral(" and evt_type = ?");
+            params << EVENT_PLANNED;
+        }
+        sql += QStringLiteral(" order by evt_id");
+        const TStringArray grid = Query(sql, params);
+        return grid.empty() ? 0 : grid[0][0].toInt();
+    } catch (const std::exception &e) {
+        ReportException(DATABASE_UNIT, "GetEventID", e);
+        return 0;
+    }
+}

@@ -1,0 +1,196 @@
+#include "EventText.h"
+
+#include "AppState.h"
+#include "Conversions.h"
+#include "DataModule.h"
+#include "ErrorLog.h"
+#include "Lookups.h"
+#include "Numbers.h"
+
+#include <stdexcept>
+
+int DaysBackToWeekStart(const QDate &date, int weekStartsOn)
+{
+    if (weekStartsOn < 1 || weekStartsOn > 7)
+        weekStartsOn = 1;
+    // QDate counts Monday 1 ... Sunday 7; the program counts Sunday 1 ... Saturday 7.
+    const int programDay = date.dayOfWeek() % 7 + 1;
+    return (programDay - weekStartsOn + 7) % 7;
+}
+
+QString GetEventWeek(const QDate &date, int weekStartsOn)
+{
+    try {
+        if (!date.isValid())
+            throw std::invalid_argument("The event date is not a valid date.");
+        const QDate first = date.addDays(-DaysBackToWeekStart(date, weekStartsOn));
+        return ProgramDateText(first) + QStringLiteral(" - ") + ProgramDateText(first.addDays(6));
+    } catch (const std::exception &e) {
+        ReportException("Globals", "GetEventWeek", e);
+        return QString();
+    }
+}
+
+QString GetEventWeek(const QDate &date) { return GetEventWeek(date, frmMainState().WeekStartsOn); }
+
+namespace {
+// Trims the text built so far before each piece is appended, as the caption
+// rule asks.
+void AppendPiece(QString &text, const QString &piece)
+{
+    text = text.trimmed();
+    text += piece;
+}
+
+QString ClassPiece(int eventClass)
+{
+    const QString name = GetEventClassName(eventClass);
+    return name.isEmpty() ? QString() : QLatin1Char(' ') + name + QStringLiteral(" :: ");
+}
+} // namespace
+
+QString BuildDefaultNodeCaption(const QString &titleTemplate, const TEventInfoStructure &record,
+                                const TCaptionNames &names)
+{
+    static const QString separator = QStringLiteral(" :: ");
+    QString text;
+    for (int i = 0; i < 5; ++i) {
+        const int at = i * 3;
+        if (titleTemplate.mid(at, 1) != QLatin1String("+"))
+            continue;
+        const QString code = titleTemplate.mid(at + 1, 2);
+        if (code == QLatin1String("D%")) {
+            AppendPiece(text, QLatin1Char(' ') + ProgramDateText(record.evt_date) + separator);
+        } else if (code == QLatin1String("L%")) {
+            AppendPiece(text, ClassPiece(record.event_class));
+        } else if (code == QLatin1String("E%")) {
+            AppendPiece(text, QLatin1Char(' ') + names.eventTypeName + separator);
+        } else if (code == QLatin1String("C%")) {
+            if (!names.courseName.isEmpty())
+                AppendPiece(text, QLatin1Char(' ') + names.courseName + separator);
+        } else if (code == QLatin1String("T%")) {
+            if (record.evt_distance != QLatin1String("0"))
+                AppendPiece(text, QLatin1Char(' ') + record.evt_distance + QLatin1Char(' ') + names.distanceUnit +
+                                      separator);
+        }
+    }
+    // Every piece ends with " :: "; the last one is dropped.
+    if (!text.trimmed().isEmpty())
+        text.chop(separator.size());
+    else
+        text = ProgramDateText(record.evt_date);
+    return text.trimmed();
+}
+
+QString GetDefaultNodeCaption(const TEventInfoStructure &record)
+{
+    try {
+        const TCaptionNames names{GetEventTypeNameValue(record.evt_et_id), GetCourseNameValue(record.evt_crs_id),
+                                  GetDistanceValue(record.evt_scale_id)};
+        return BuildDefaultNodeCaption(frmMainState().DefaultTitle, record, names);
+    } catch (const std::exception &e) {
+        ReportException("Main", "GetDefaultNodeCaption", e);
+        return ProgramDateText(record.evt_date);
+    }
+}
+
+namespace {
+// A part of a time text: digits only (the hours of a total may be long).
+qint64 TimePart(const QString &part)
+{
+    bool ok = !part.isEmpty() && part.size() <= 12;
+    for (const QChar c : part)
+        if (!c.isDigit())
+            ok = false;
+    const qint64 value = ok ? part.toLongLong(&ok) : 0;
+    if (!ok)
+        throw std::invalid_argument(QStringLiteral("\"%1\" is not a valid integer value.").arg(part).toStdString());
+    return value;
+}
+
+QString TwoDigits(int value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); }
+} // namespace
+
+bool GetEventTime(const QString &total, const QString &time, QString &result)
+{
+    try {
+        const int p = total.indexOf(QLatin1Char(':'));
+        if (p < 0)
+            throw std::invalid_argument(QStringLiteral("\"%1\" is not a valid time.").arg(total).toStdString());
+        const qint64 totalHours = TimePart(total.left(p));
+        const int totalMinutes = int(TimePart(total.mid(p + 1, 2)));
+        const int totalSeconds = int(TimePart(total.mid(p + 4, 2)));
+        const int totalHundredths = int(TimePart(total.mid(p + 7, 2)));
+
+        qint64 hours = TimePart(time.mid(0, 2));
+        int minutes = int(TimePart(time.mid(3, 2)));
+        int seconds = int(TimePart(time.mid(6, 2)));
+        const int hundredths = int(TimePart(time.mid(9, 2)));
+
+        int sumHundredths = totalHundredths + hundredths;
+        if (sumHundredths >= 100) {
+            sumHundredths -= 100;
+            ++seconds;
+        }
+        int sumSeconds = totalSeconds + seconds;
+        if (sumSeconds >= 60) {
+            sumSeconds -= 60;
+            ++minutes;
+        }
+        int sumMinutes = totalMinutes + minutes;
+        if (sumMinutes >= 60) {
+            sumMinutes -= 60;
+            ++hours;
+        }
+        const qint64 sumHours = totalHours + hours;
+
+        result = (sumHours < 10 ? QStringLiteral("0") : QString()) + QString::number(sumHours) + QLatin1Char(':') +
+                 TwoDigits(sumMinutes) + QLatin1Char(':') + TwoDigits(sumSeconds) + QLatin1Char('.') +
+                 TwoDigits(sumHundredths);
+        return true;
+    } catch (const std::exception &e) {
+        ReportException("Main", "GetEventTime", e);
+        result = total;
+        return false;
+    }
+}
+
+float GetEventCalories(const TEventInfoStructure &record) { return record.evt_calories; }
+
+float GetEventDistance(const TEventInfoStructure &record)
+{
+    return GetEventDistance(record.evt_distance, record.evt_scale_id);
+}
+
+int EventClassImage(int eventClass)
+{
+    switch (eventClass) {
+    case EVENT_CLASS_RUN: return IMG_RUN;
+    case EVENT_CLASS_BIKE: return IMG_BIKE;
+    case EVENT_CLASS_SWIM: return IMG_SWIM;
+    case EVENT_CLASS_MULTISPORT: return IMG_MULTISPORT;
+    default: return IMG_OTHER;
+    }
+}
+
+int EventNodeImage(const TEventInfoStructure &record)
+{
+    // Course identifiers below 1 mean "no course"; an unlinked race is cached
+    // with course link 0 and must not turn such events into races.
+    if (record.evt_crs_id > 0 && IsRaceCourse(record.evt_crs_id))
+        return IMG_RACE;
+    return EventClassImage(record.event_class);
+}
+
+double GetGearDistance(const QString &distance, int eventScaleId, int gearScaleId)
+{
+    double value = 0;
+    if (eventScaleId == gearScaleId) {
+        if (!TryParseNumber(distance.trimmed(), value))
+            value = 0;
+    } else {
+        const float meters = ConvertDistanceToMeters(distance, eventScaleId);
+        value = ConvertMetersToDistance(FloatToStr(meters), gearScaleId);
+    }
+    return RoundTiesEven(value, 2);
+}

@@ -1,0 +1,343 @@
+#include "ListLoaders.h"
+
+#include "AppState.h"
+#include "DataModule.h"
+#include "ErrorLog.h"
+#include "Lookups.h"
+
+#include <QSignalBlocker>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr const char *GLOBALS_UNIT = "Globals";
+
+template <typename Work> void Guarded(const char *procedure, Work &&work)
+{
+    try {
+        work();
+    } catch (const std::exception &e) {
+        ReportException(GLOBALS_UNIT, procedure, e);
+    }
+}
+
+template <typename Work> int GuardedIndex(const char *procedure, Work &&work)
+{
+    try {
+        return work();
+    } catch (const std::exception &e) {
+        ReportException(GLOBALS_UNIT, procedure, e);
+        return -1;
+    }
+}
+
+TdbModule &Db()
+{
+    TdbModule *db = dbModule();
+    if (!db)
+        throw std::runtime_error("The data module is not available.");
+    return *db;
+}
+
+size_t Rows(const TStringArray &grid) { return grid.empty() ? 0 : grid[0].size(); }
+
+// Adds the cache entries that pass the filter, then leaves nothing selected.
+template <typename T, typename Keep, typename Text>
+void LoadFromCache(QComboBox *combo, const TCache<T> &cache, Keep keep, Text text)
+{
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    for (const auto &entry : cache)
+        if (entry && keep(*entry))
+            AddItemObject(combo, text(*entry), entry);
+    combo->setCurrentIndex(-1);
+}
+
+// Position of the first item whose object has the identifier.
+template <typename T, typename Key> int IndexOfObject(const QComboBox *combo, int id, Key key)
+{
+    if (!combo)
+        return -1;
+    for (int i = 0; i < combo->count(); ++i) {
+        const auto object = ItemObject<T>(combo, i);
+        if (object && key(*object) == id)
+            return i;
+    }
+    return -1;
+}
+
+int IndexOfText(const QComboBox *combo, const QString &text)
+{
+    if (!combo || text.isEmpty())
+        return -1;
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i) == text)
+            return i;
+    return -1;
+}
+
+// Gear types and weather conditions: one new {identifier, name} per row.
+TStringArray GearTypeRows()
+{
+    TStringArray grid;
+    Db().GetGearTypes(grid);
+    return grid;
+}
+
+TStringArray WxConditionRows()
+{
+    TStringArray grid;
+    Db().GetWxConditions(grid);
+    return grid;
+}
+
+std::shared_ptr<TGearTypeStructure> NewGearType(const TStringArray &grid, size_t row)
+{
+    auto type = std::make_shared<TGearTypeStructure>();
+    type->gt_id = grid[0][row].toInt();
+    type->gt_name = grid[1][row];
+    return type;
+}
+
+std::shared_ptr<TWeatherInfoStructure> NewCondition(const TStringArray &grid, size_t row)
+{
+    auto condition = std::make_shared<TWeatherInfoStructure>();
+    condition->id = grid[0][row].toInt();
+    condition->text = grid[1][row];
+    return condition;
+}
+
+} // namespace
+
+// ================================================================ loaders
+
+void gblLoadAllUsers(QComboBox *combo)
+{
+    if (!combo)
+        return;
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    Guarded("gblLoadAllUsers", [&] {
+        const TStringArray grid =
+            Db().Query(QStringLiteral("select ui_id, ui_name, strftime('%m/%d/%Y', ui_dob), ui_default_weight, ui_scale_id "
+                                      "from user_info order by ui_id"));
+        TCache<TUserInfoStructure> users;
+        for (size_t row = 0; row < Rows(grid); ++row) {
+            auto user = std::make_shared<TUserInfoStructure>();
+            user->ui_id = grid[0][row].toInt();
+            user->ui_name = grid[1][row];
+            user->ui_dob = DateFromGridText(grid[2][row]);
+            user->ui_default_weight = grid[3][row];
+            user->ui_scale_id = grid[4][row].toInt();
+            users.push_back(std::move(user));
+        }
+        gblUsers = std::move(users);
+        for (const auto &user : gblUsers)
+            AddItemObject(combo, user->ui_name, user);
+    });
+    combo->setCurrentIndex(GetUserIndex(combo, frmMainState().CurrentUser));
+}
+
+void gblLoadCourseInfo(QComboBox *combo)
+{
+    if (!combo)
+        return;
+    Guarded("gblLoadCourseInfo", [&] {
+        LoadFromCache(
+            combo, gblCourseInfo, [](const TCourseInfoStructure &c) { return !c.crs_deleted; },
+            [](const TCourseInfoStructure &c) { return c.crs_name; });
+    });
+}
+
+void gblLoadEventTypes(QComboBox *combo)
+{
+    if (!combo)
+        return;
+    Guarded("gblLoadEventTypes", [&] {
+        // The transition between multisport legs is never chosen by hand.
+        LoadFromCache(
+            combo, gblEventTypes,
+            [](const TEventTypeStructure &t) { return !t.et_deleted && t.et_name != gblTransitionName; },
+            [](const TEventTypeStructure &t) { return t.et_name; });
+    });
+}
+
+void gblLoadRaceNames(QComboBox *combo)
+{
+    if (!combo)
+        return;
+    Guarded("gblLoadRaceNames", [&] {
+        LoadFromCache(
+            combo, gblRaceInfo, [](const TRaceInfoStructure &r) { return !r.race_deleted; },
+            [](const TRaceInfoStructure &r) { return r.race_name; });
+    });
+}
+
+void gblLoadGearInfo(QComboBox *combo)
+{
+    if (!combo)
+        return;
+    Guarded("gblLoadGearInfo", [&] {
+        LoadFromCache(
+            combo, gblGearInfo, [](const TGearInfoStructure &g) { return !g.gear_deleted; },
+            [](const TGearInfoStructure &g) { return g.gear_name; });
+    });
+}
+
+void gblLoadDistanceTypes(QComboBox *combo)
+{
+    if (!combo)
+        return;
+    Guarded("gblLoadDistanceTypes", [&] {
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        combo->addItems({QStringLiteral("Yard(s)"), QStringLiteral("Meter(s)"), QStringLiteral("Kilometer(s)"),
+                         QStringLiteral("Mile(s)")});
+        const int index = frmMainState().DefaultDistance;
+        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    });
+}
+
+void LoadEventClass(int classCode, const QString &name, QComboBox *combo)
+{
+    if (!combo)
+        return;
+    Guarded("LoadEventClass", [&] {
+        const QSignalBlocker blocker(combo);
+        auto item = std::make_shared<TEventClassStructure>();
+        item->class_code = classCode;
+        item->class_name = name;
+        // Qt appends when the position lies past the end.
+        InsertItemObject(combo, classCode, name, std::move(item));
+    });
+}
+
+void gblLoadEventClasses(QComboBox *combo)
+{
+    if (!combo)
+        return;
+    Guarded("gblLoadEventClasses", [&] {
+        for (int code = EVENT_CLASS_RUN; code <= EVENT_CLASS_OTHER; ++code)
+            LoadEventClass(code, GetEventClassName(code), combo);
+        const QSignalBlocker blocker(combo);
+        combo->setCurrentIndex(-1);
+    });
+}
+
+void gblSetEventClass(int classCode, QComboBox *combo)
+{
+    if (!combo)
+        return;
+    Guarded("gblSetEventClass", [&] {
+        for (int i = 0; i < combo->count(); ++i) {
+            const auto item = ItemObject<TEventClassStructure>(combo, i);
+            if (item && item->class_code == classCode) {
+                const QSignalBlocker blocker(combo);
+                combo->setCurrentIndex(i);
+                return;
+            }
+        }
+    });
+}
+
+void gblLoadGearTypes(QListWidget *list)
+{
+    if (!list)
+        return;
+    Guarded("gblLoadGearTypes", [&] {
+        const QSignalBlocker blocker(list);
+        list->clear();
+        const TStringArray grid = GearTypeRows();
+        for (size_t row = 0; row < Rows(grid); ++row)
+            AddItemObject(list, grid[1][row], NewGearType(grid, row));
+    });
+}
+
+void gblLoadWxConditions(QComboBox *combo)
+{
+    if (!combo)
+        return;
+    Guarded("gblLoadWxConditions", [&] {
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        const TStringArray grid = WxConditionRows();
+        for (size_t row = 0; row < Rows(grid); ++row)
+            AddItemObject(combo, grid[1][row], NewCondition(grid, row));
+        combo->setCurrentIndex(-1);
+    });
+}
+
+void gblLoadWxConditions(QListWidget *list)
+{
+    if (!list)
+        return;
+    Guarded("gblLoadWxConditions", [&] {
+        const QSignalBlocker blocker(list);
+        list->clear();
+        const TStringArray grid = WxConditionRows();
+        for (size_t row = 0; row < Rows(grid); ++row)
+            AddItemObject(list, grid[1][row], NewCondition(grid, row));
+    });
+}
+
+// ================================================================ positions
+
+int GetUserIndex(const QComboBox *combo, int userId)
+{
+    return GuardedIndex("GetUserIndex", [&] {
+        return IndexOfObject<TUserInfoStructure>(combo, userId, [](const TUserInfoStructure &u) { return u.ui_id; });
+    });
+}
+
+int GetEventTypeIndex(const QComboBox *combo, int eventTypeId)
+{
+    return GuardedIndex("GetEventTypeIndex", [&] {
+        return IndexOfObject<TEventTypeStructure>(combo, eventTypeId, [](const TEventTypeStructure &t) { return t.et_id; });
+    });
+}
+
+int GetCourseNameIndex(const QComboBox *combo, int courseId)
+{
+    return GuardedIndex("GetCourseNameIndex", [&] {
+        return IndexOfObject<TCourseInfoStructure>(combo, courseId, [](const TCourseInfoStructure &c) { return c.crs_id; });
+    });
+}
+
+int GetRaceNameIndex(const QComboBox *combo, int raceId)
+{
+    return GuardedIndex("GetRaceNameIndex", [&] {
+        return IndexOfObject<TRaceInfoStructure>(combo, raceId, [](const TRaceInfoStructure &r) { return r.race_id; });
+    });
+}
+
+int GetGearIndex(const QComboBox *combo, int gearId)
+{
+    return GuardedIndex("GetGearIndex", [&] {
+        return IndexOfObject<TGearInfoStructure>(combo, gearId, [](const TGearInfoStructure &g) { return g.gear_id; });
+    });
+}
+
+int GetGearTypeIndex(const QComboBox *combo, int gearTypeId)
+{
+    return GuardedIndex("GetGearTypeIndex", [&] {
+        return IndexOfObject<TGearTypeStructure>(combo, gearTypeId, [](const TGearTypeStructure &t) { return t.gt_id; });
+    });
+}
+
+int GetWeatherIndex(const QComboBox *combo, int conditionId)
+{
+    return GuardedIndex("GetWeatherIndex", [&] {
+        return IndexOfObject<TWeatherInfoStructure>(combo, conditionId, [](const TWeatherInfoStructure &w) { return w.id; });
+    });
+}
+
+int GetDistanceIndex(const QComboBox *combo, int scaleId)
+{
+    return GuardedIndex("GetDistanceIndex", [&] { return IndexOfText(combo, GetDistanceValue(scaleId)); });
+}
+
+int GetHRZoneIndex(const QComboBox *combo, int zoneId)
+{
+    return GuardedIndex("GetHRZoneIndex", [&] { return IndexOfText(combo, GetHRZoneValue(zoneId)); });
+}

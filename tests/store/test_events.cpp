@@ -1,0 +1,541 @@
+// Event persistence: round trips with every optional part, the "none" values,
+// gear totals through save, delete and reconcile, and all-or-nothing failures.
+
+#include "AppState.h"
+#include "DataModule.h"
+#include "Lookups.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+int Scale(const char *code) { return GetSystemLookupTableID(QString::fromLatin1(code)); }
+
+// The first cell of a query, or "<no row>".
+QString Cell(const QString &sql, const TSqlParams &params = {})
+{
+    const TStringArray grid = dbModule()->Query(sql, params);
+    return grid.empty() ? QStringLiteral("<no row>") : grid[0][0];
+}
+
+int Count(const QString &table) { return Cell(QStringLiteral("select count(*) from ") + table).toInt(); }
+
+QString LogText(const TTestDatabase &t)
+{
+    QFile f(t.path() + QStringLiteral("Halvora.log"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+int AddGear(const QString &name, const QString &initial, int scaleId)
+{
+    dbModule()->RunSQL(QStringLiteral("insert into gear (gear_name, gear_gt_id, gear_buy_date, gear_initial_distance, "
+                                      "gear_total_distance, gear_scale_id, gear_active) values (?, 1, '2005-01-02', ?, ?, ?, 1)"),
+                       {name, initial.toDouble(), initial.toDouble(), scaleId});
+    return int(dbModule()->LastInsertId());
+}
+
+QString GearTotal(int gearId)
+{
+    return Cell(QStringLiteral("select gear_total_distance from gear where gear_id = ?"), {gearId});
+}
+
+TGearInfoStructure GearRef(int gearId)
+{
+    TGearInfoStructure g;
+    g.gear_id = gearId;
+    return g;
+}
+
+// A plain logged run: no title, notes, weather, vitals, laps or gear.
+TEventInfoStructure PlainEvent(const QString &distance = QStringLiteral("3"), int scaleId = -1)
+{
+    TEventInfoStructure e;
+    e.evt_user_id = frmMainState().CurrentUser;
+    e.evt_crs_id = 1;
+    e.evt_et_id = 1;
+    e.evt_wx_id = -1;
+    e.evt_distance = distance;
+    e.evt_scale_id = scaleId > 0 ? scaleId : Scale("SCALE_DISTANCE_MI");
+    e.evt_date = QDate(2005, 6, 24);
+    e.evt_start_time = QTime(7, 15, 30);
+    e.evt_end_time = QStringLiteral("00:27:10.50");
+    e.evt_type = EVENT_LOGGED;
+    e.evt_calories = 310.5f;
+    e.vitals.ev_weight = QStringLiteral("-1");
+    e.vitals.ev_sleep = QStringLiteral("-1");
+    e.vitals.ev_body_fat = QStringLiteral("-1");
+    return e;
+}
+
+const TLoadedEventNode *FindLoaded(const std::vector<TWeekGroup> &weeks, int eventId)
+{
+    for (const auto &w : weeks)
+        for (const auto &n : w.events)
+            if (n.record.evt_id == eventId)
+                return &n;
+    return nullptr;
+}
+} // namespace
+
+class TestEvents : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { gblEventTypes.clear(); }
+
+    void roundTripWithEveryPart()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        t.addUser();
+        const int km = Scale("SCALE_DISTANCE_KM");
+        const int gearId = AddGear(QStringLiteral("Trainers"), QStringLiteral("10"), Scale("SCALE_DISTANCE_MI"));
+
+        TEventInfoStructure e = PlainEvent(QStringLiteral("5.0"));
+        e.evt_title = QStringLiteral("  Morning tempo  ");
+        e.evt_notes = QStringLiteral(" felt good ");
+        e.evt_wx_id = 2;
+        e.vitals.ev_hr_resting = 48;
+        e.vitals.ev_hr_chron = 60;
+        e.vitals.ev_hr_max = 181;
+        e.vitals.ev_hr_in_zone = 150;
+        e.vitals.ev_hr_scale_id = Scale("SCALE_HRZONE_AEROBIC");
+        e.vitals.ev_hr_time = QStringLiteral(" 00:20:00.00 ");
+        e.vitals.ev_hr_notes = QStringLiteral("steady");
+        e.vitals.ev_weight = QStringLiteral("70.5");
+        e.vitals.ev_weight_scale_id = 3;
+        e.vitals.ev_sleep = QStringLiteral("7.5");
+        e.vitals.ev_body_fat = QStringLiteral("12.5");
+        TEventLapStructure lap2{0, 0, 2, QStringLiteral("00:13:10.25"), {}, QStringLiteral("2.5"), 1, km, 150.5f,
+                                QStringLiteral("  ")};
+        TEventLapStructure lap1{0, 0, 1, QStringLiteral("14:00.25"), {}, QStringLiteral("2.5"), 1, km, 160.f,
+                                QStringLiteral(" first ")};
+        e.laps = {lap2, lap1};
+        e.gear = {GearRef(gearId)};
+        e.weather = {{0, QStringLiteral("21.5"), Scale("SCALE_TEMP_CEL")}, {0, QStringLiteral("60"), Scale("SCALE_HUMIDITY")}};
+
+        const int id = t.db().SaveNewEvent(e);
+        QVERIFY(id > 0);
+        QCOMPARE(e.evt_id, id);
+        QCOMPARE(ui.messages.size(), size_t(0));
+
+        // Stored forms: distance as typed text, ISO date, hh:mm:ss time, trimmed title, notes untrimmed.
+        QCOMPARE(Cell(QStringLiteral("select evt_distance || '|' || typeof(evt_distance) || '|' || evt_date || '|' || "
+                                     "evt_start_time || '|' || evt_title || '|' || evt_notes from event")),
+                 QStringLiteral("5.0|text|2005-06-24|07:15:30|Morning tempo| felt good "));
+        QCOMPARE(Cell(QStringLiteral("select ev_hr_time || '|' || typeof(ev_weight) from event_vitals")),
+                 QStringLiteral("00:20:00.00|real"));
+        QCOMPARE(Cell(QStringLiteral("select count(*) from event_lap where el_notes is null")), QStringLiteral("1"));
+
+        // Read back through the tree loader...
+        const auto weeks = t.db().GetUserEvents(EVENT_LOGGED);
+        const TLoadedEventNode *node = FindLoaded(weeks, id);
+        QVERIFY(node);
+        const TEventInfoStructure &r = node->record;
+        QCOMPARE(node->caption, QStringLiteral("Morning tempo"));
+        QCOMPARE(r.evt_title, QStringLiteral("Morning tempo"));
+        QCOMPARE(r.evt_crs_id, 1);
+        QCOMPARE(r.evt_et_id, 1);
+        QCOMPARE(r.evt_wx_id, 2);
+        QCOMPARE(r.evt_distance, QStringLiteral("5.0"));
+        QCOMPARE(r.evt_scale_id, e.evt_scale_id);
+        QCOMPARE(r.evt_date, QDate(2005, 6, 24));
+        QCOMPARE(r.evt_start_time, QTime(7, 15, 30));
+        QCOMPARE(r.evt_end_time, QStringLiteral("00:27:10.50"));
+        QCOMPARE(r.evt_notes, QStringLiteral(" felt good "));
+        QCOMPARE(r.evt_calories, 310.5f);
+        QCOMPARE(r.evt_type, EVENT_LOGGED);
+        QCOMPARE(r.node_type, EVENT_LOGGED);
+        QCOMPARE(r.lap_count, -1);
+        QVERIFY(r.vitals.ev_id > 0);
+        QCOMPARE(r.vitals.ev_hr_resting, 48);
+        QCOMPARE(r.vitals.ev_hr_chron, 60);
+        QCOMPARE(r.vitals.ev_hr_max, 181);
+        QCOMPARE(r.vitals.ev_hr_in_zone, 150);
+        QCOMPARE(r.vitals.ev_hr_scale_id, e.vitals.ev_hr_scale_id);
+        QCOMPARE(r.vitals.ev_hr_time, QStringLiteral("00:20:00.00"));
+        QCOMPARE(r.vitals.ev_hr_notes, QStringLiteral("steady"));
+        QCOMPARE(r.vitals.ev_weight, QStringLiteral("70.5"));
+        QCOMPARE(r.vitals.ev_weight_scale_id, 3);
+        QCOMPARE(r.vitals.ev_sleep, QStringLiteral("7.5"));
+        QCOMPARE(r.vitals.ev_body_fat, QStringLiteral("12.5"));
+
+        // ...and its details, laps in lap order.
+        TEventInfoStructure details = r;
+        t.db().GetEventDetails(details);
+        QCOMPARE(details.lap_count, 2);
+        QCOMPARE(details.laps.size(), size_t(2));
+        QCOMPARE(details.laps[0].el_lap_id, 1);
+        QCOMPARE(details.laps[0].el_evt_id, id);
+        QCOMPARE(details.laps[0].el_time, QStringLiteral("14:00.25"));
+        QCOMPARE(details.laps[0].display_time, QStringLiteral("00:14:00.25"));
+        QCOMPARE(details.laps[0].el_notes, QStringLiteral("first"));
+        QCOMPARE(details.laps[1].el_distance, QStringLiteral("2.5"));
+        QCOMPARE(details.laps[1].el_scale_id, km);
+        QCOMPARE(details.laps[1].el_calories, 150.5f);
+        QCOMPARE(details.laps[1].el_notes, QString());
+        QCOMPARE(details.gear.size(), size_t(1));
+        QCOMPARE(details.gear[0].gear_id, gearId);
+        QCOMPARE(details.gear[0].gear_name, QStringLiteral("Trainers"));
+        QCOMPARE(details.gear[0].gear_buy_date, QDate(2005, 1, 2));
+        QVERIFY(details.gear[0].gear_active);
+        QVERIFY(details.gear[0].gear_type);
+        QCOMPARE(details.gear[0].gear_type->gt_id, 1);
+        QCOMPARE(details.weather.size(), size_t(2));
+        QCOMPARE(details.weather[0].text, QStringLiteral("21.5"));
+        QCOMPARE(details.weather[0].scale_id, Scale("SCALE_TEMP_CEL"));
+        QCOMPARE(details.weather[1].text, QStringLiteral("60"));
+    }
+
+    void noneValuesStoreNothing()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        t.addUser();
+        TEventInfoStructure e = PlainEvent();
+        e.evt_title = QStringLiteral("   ");
+        e.evt_notes = QStringLiteral(" \t ");
+        e.vitals.ev_hr_scale_id = 25;   // a zone without a heart rate in it is not stored
+        e.vitals.ev_hr_time = QStringLiteral("00:10:00.00");
+        e.vitals.ev_hr_notes = QStringLiteral("  ");
+        e.vitals.ev_weight = QString();   // empty counts as none as well
+        const int id = t.db().SaveNewEvent(e);
+        QVERIFY(id > 0);
+        QCOMPARE(Cell(QStringLiteral("select coalesce(evt_title, 'NULL') || coalesce(evt_wx_id, 'NULL') || "
+                                     "coalesce(evt_notes, 'NULL') from event")),
+                 QStringLiteral("NULLNULLNULL"));
+        QCOMPARE(Count(QStringLiteral("event_vitals")), 0);
+        QCOMPARE(Count(QStringLiteral("event_lap")) + Count(QStringLiteral("event_gear")) +
+                     Count(QStringLiteral("event_weather")),
+                 0);
+
+        const auto weeks = t.db().GetUserEvents(EVENT_LOGGED);
+        const TLoadedEventNode *node = FindLoaded(weeks, id);
+        QVERIFY(node);
+        QCOMPARE(node->record.evt_wx_id, -1);
+        QCOMPARE(node->record.vitals.ev_id, -1);
+        QCOMPARE(node->record.vitals.ev_hr_resting, 0);
+        QCOMPARE(node->record.vitals.ev_weight, QString());
+        QCOMPARE(node->record.evt_icon, -1);
+    }
+
+    // Each vitals value given alone writes one row with NULL everywhere else.
+    void singleVitalsValue_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expected");   // the stored columns, NULL as "-"
+        QTest::newRow("body fat") << "body_fat" << "-|-|-|-|-|-|-|-|-|-|12.5";
+        QTest::newRow("resting") << "resting" << "52|-|-|-|-|-|-|-|-|-|-";
+        QTest::newRow("in zone") << "in_zone" << "-|-|-|140|25|00:12:00.00|-|-|-|-|-";
+        QTest::newRow("hr notes") << "notes" << "-|-|-|-|-|-|easy|-|-|-|-";
+        QTest::newRow("weight") << "weight" << "-|-|-|-|-|-|-|71.25|-|-|-";
+        QTest::newRow("weight scale") << "weight_scale" << "-|-|-|-|-|-|-|-|4|-|-";
+        QTest::newRow("sleep") << "sleep" << "-|-|-|-|-|-|-|-|-|8.0|-";
+    }
+    void singleVitalsValue()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, expected);
+        TTestDatabase t;
+        TRecordingUi ui;
+        t.addUser();
+        TEventInfoStructure e = PlainEvent();
+        TVitalStatsStructure &v = e.vitals;
+        if (field == QLatin1String("body_fat")) v.ev_body_fat = QStringLiteral("12.5");
+        if (field == QLatin1String("resting")) v.ev_hr_resting = 52;
+        if (field == QLatin1String("in_zone")) {
+            v.ev_hr_in_zone = 140;
+            v.ev_hr_scale_id = 25;
+            v.ev_hr_time = QStringLiteral("00:12:00.00");
+        }
+        if (field == QLatin1String("notes")) v.ev_hr_notes = QStringLiteral(" easy ");
+        if (field == QLatin1String("weight")) v.ev_weight = QStringLiteral(" 71.25 ");
+        if (field == QLatin1String("weight_scale")) v.ev_weight_scale_id = 4;
+        if (field == QLatin1String("sleep")) v.ev_sleep = QStringLiteral("8");
+        QVERIFY(t.db().SaveNewEvent(e) > 0);
+        QCOMPARE(Count(QStringLiteral("event_vitals")), 1);
+        QCOMPARE(Cell(QStringLiteral(
+                     "select coalesce(ev_hr_resting, '-') || '|' || coalesce(ev_hr_chron, '-') || '|' || "
+                     "coalesce(ev_hr_max, '-') || '|' || coalesce(ev_hr_in_zone, '-') || '|' || "
+                     "coalesce(ev_hr_scale_id, '-') || '|' || coalesce(ev_hr_time, '-') || '|' || "
+                     "coalesce(ev_hr_notes, '-') || '|' || coalesce(ev_weight, '-') || '|' || "
+                     "coalesce(ev_weight_scale_id, '-') || '|' || coalesce(ev_sleep, '-') || '|' || "
+                     "coalesce(ev_body_fat, '-') from event_vitals")),
+                 expected);
+    }
+
+    void courseOfPlannedAndLoggedEvents()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        t.addUser();
+        TEventInfoStructure planned = PlainEvent();
+        planned.evt_type = EVENT_PLANNED;
+        planned.evt_crs_id = 0;
+        const int plannedId = t.db().SaveNewEvent(planned);
+        TEventInfoStructure logged = PlainEvent();
+        logged.evt_crs_id = 0;
+        const int loggedId = t.db().SaveNewEvent(logged);
+        QCOMPARE(Cell(QStringLiteral("select coalesce(evt_crs_id, 'NULL') from event where evt_id = ?"), {plannedId}),
+                 QStringLiteral("NULL"));
+        QCOMPARE(Cell(QStringLiteral("select evt_crs_id from event where evt_id = ?"), {loggedId}), QStringLiteral("0"));
+
+        const auto weeks = t.db().GetUserEvents(EVENT_PLANNED);
+        const TLoadedEventNode *node = FindLoaded(weeks, plannedId);
+        QVERIFY(node);
+        QCOMPARE(node->record.evt_crs_id, -1);
+        QCOMPARE(node->record.evt_type, EVENT_PLANNED);
+    }
+
+    // The planned-event insert returns the new identifier and puts it on the
+    // record, so the event can be handled right away.
+    void savePlannedEventReturnsItsId()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        t.addUser();
+        TEventInfoStructure e = PlainEvent();
+        e.evt_type = EVENT_LOGGED;       // stored as planned whatever the record says
+        e.evt_crs_id = 0;                // the course is always written
+        e.evt_calories = 262.25f;        // rounded to one decimal, ties to even
+        e.laps = {TEventLapStructure{}};
+        e.vitals.ev_hr_resting = 50;
+        const int id = t.db().SavePlannedEvent(e);
+        QVERIFY(id > 0);
+        QCOMPARE(e.evt_id, id);
+        QCOMPARE(Cell(QStringLiteral("select evt_type || '|' || evt_crs_id || '|' || evt_calories from event "
+                                     "where evt_id = ?"),
+                      {id}),
+                 QStringLiteral("0|0|262.2"));
+        QCOMPARE(Count(QStringLiteral("event_vitals")) + Count(QStringLiteral("event_lap")), 0);
+        QVERIFY(t.db().DeleteEvent(e.evt_id, e.evt_distance, e.evt_scale_id));
+        QCOMPARE(Count(QStringLiteral("event")), 0);
+    }
+
+    void gearTotalsFollowEachGearScale()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        const int me = t.addUser();
+        const int mi = Scale("SCALE_DISTANCE_MI");
+        const int km = Scale("SCALE_DISTANCE_KM");
+        const int shoeMi = AddGear(QStringLiteral("Shoe in miles"), QStringLiteral("10"), mi);
+        const int shoeKm = AddGear(QStringLiteral("Shoe in km"), QStringLiteral("100"), km);
+        const int unused = AddGear(QStringLiteral("Spare"), QStringLiteral("42.5"), km);
+
+        TEventInfoStructure first = PlainEvent(QStringLiteral("3"), mi);
+        first.gear = {GearRef(shoeMi), GearRef(shoeKm)};
+        QVERIFY(t.db().SaveNewEvent(first) > 0);
+        QCOMPARE(GearTotal(shoeMi), QStringLiteral("13"));
+        QCOMPARE(GearTotal(shoeKm), QStringLiteral("104.83"));   // 3 mi = 4.828032 km
+
+        TEventInfoStructure second = PlainEvent(QStringLiteral("3"), mi);
+        second.gear = {GearRef(shoeKm)};
+        QVERIFY(t.db().SaveNewEvent(second) > 0);
+        QCOMPARE(GearTotal(shoeKm), QStringLiteral("109.66"));
+
+        TEventInfoStructure metric = PlainEvent(QStringLiteral("5"), km);
+        metric.gear = {GearRef(shoeMi)};
+        QVERIFY(t.db().SaveNewEvent(metric) > 0);
+        QCOMPARE(GearTotal(shoeMi), QStringLiteral("16.11"));   // 5 km = 3.1069 mi
+
+        // Another user's event on the same gear counts too.
+        const int other = t.addUser(QStringLiteral("Sam"));
+        TEventInfoStructure theirs = PlainEvent(QStringLiteral("1000"), Scale("SCALE_DISTANCE_MTR"));
+        theirs.evt_user_id = other;
+        theirs.gear = {GearRef(shoeKm)};
+        QVERIFY(t.db().SaveNewEvent(theirs) > 0);
+        QCOMPARE(GearTotal(shoeKm), QStringLiteral("110.66"));
+        frmMainState().CurrentUser = me;
+
+        QVERIFY(t.db().DeleteEvent(first.evt_id, first.evt_distance, first.evt_scale_id));
+        QCOMPARE(GearTotal(shoeMi), QStringLiteral("13.11"));
+        QCOMPARE(GearTotal(shoeKm), QStringLiteral("105.83"));
+        QCOMPARE(Cell(QStringLiteral("select count(*) from event_gear where eg_evt_id = ?"), {first.evt_id}),
+                 QStringLiteral("0"));
+
+        // Reconciling agrees with what saving and deleting kept, and restores
+        // unused gear to its initial distance.
+        t.db().RunSQL(QStringLiteral("update gear set gear_total_distance = 0"));
+        QVERIFY(t.db().ReconcileGearMileage());
+        QCOMPARE(GearTotal(shoeMi), QStringLiteral("13.11"));
+        QCOMPARE(GearTotal(shoeKm), QStringLiteral("105.83"));
+        QCOMPARE(GearTotal(unused), QStringLiteral("42.5"));
+        QCOMPARE(ui.messages.size(), size_t(0));
+    }
+
+    void reconcileIsAllOrNothing()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        t.addUser();
+        const int mi = Scale("SCALE_DISTANCE_MI");
+        const int a = AddGear(QStringLiteral("A"), QStringLiteral("1"), mi);
+        const int b = AddGear(QStringLiteral("B"), QStringLiteral("2"), mi);
+        TEventInfoStructure e = PlainEvent(QStringLiteral("3"), mi);
+        e.gear = {GearRef(a), GearRef(b)};
+        QVERIFY(t.db().SaveNewEvent(e) > 0);
+        t.db().RunSQL(QStringLiteral("update gear set gear_total_distance = 99"));
+        // The second gear item's update fails after the first one was written.
+        t.db().RunSQL(QStringLiteral("create trigger fail_b before update on gear when old.gear_id = %1 "
+                                     "begin select raise(abort, 'gear is locked'); end").arg(b));
+        QVERIFY(!t.db().ReconcileGearMileage());
+        QCOMPARE(GearTotal(a), QStringLiteral("99"));
+        QCOMPARE(GearTotal(b), QStringLiteral("99"));
+        QVERIFY(LogText(t).contains(QStringLiteral("ReconcileGearMileage")));
+    }
+
+    // A statement that fails late in a save leaves no part of the event behind.
+    void failedSaveLeavesNothing()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        t.addUser();
+        const int mi = Scale("SCALE_DISTANCE_MI");
+        const int shoe = AddGear(QStringLiteral("Shoe"), QStringLiteral("10"), mi);
+        t.db().RunSQL(QStringLiteral("drop table event_weather"));
+        TEventInfoStructure e = PlainEvent(QStringLiteral("3"), mi);
+        e.vitals.ev_hr_resting = 50;
+        e.laps = {TEventLapStructure{0, 0, 1, QStringLiteral("00:27:10.50"), {}, QStringLiteral("3"), 1, mi, 0.f, {}}};
+        e.gear = {GearRef(shoe)};
+        e.weather = {{0, QStringLiteral("20"), Scale("SCALE_TEMP_CEL")}};
+        QCOMPARE(t.db().SaveNewEvent(e), -1);
+        QCOMPARE(e.evt_id, 0);
+        QCOMPARE(Count(QStringLiteral("event")) + Count(QStringLiteral("event_vitals")) +
+                     Count(QStringLiteral("event_lap")) + Count(QStringLiteral("event_gear")),
+                 0);
+        QCOMPARE(GearTotal(shoe), QStringLiteral("10"));
+        QVERIFY(LogText(t).contains(QStringLiteral("SaveNewEvent")));
+        QVERIFY(!ui.messages.empty());
+    }
+
+    // A number text that is not a number is refused, never stored as text.
+    void invalidNumberIsRefused_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("weight") << "weight";
+        QTest::newRow("lap distance") << "lap";
+        QTest::newRow("weather measurement") << "weather";
+    }
+    void invalidNumberIsRefused()
+    {
+        QFETCH(QString, part);
+        TTestDatabase t;
+        TRecordingUi ui;
+        t.addUser();
+        TEventInfoStructure e = PlainEvent();
+        if (part == QLatin1String("weight")) e.vitals.ev_weight = QStringLiteral("70); drop table event; --");
+        if (part == QLatin1String("lap")) e.laps = {TEventLapStructure{0, 0, 1, {}, {}, QStringLiteral("2,5x"), 1, 10, 0.f, {}}};
+        if (part == QLatin1String("weather")) e.weather = {{0, QStringLiteral("warm"), 1}};
+        QCOMPARE(t.db().SaveNewEvent(e), -1);
+        QCOMPARE(Count(QStringLiteral("event")), 0);
+        QVERIFY(LogText(t).contains(QStringLiteral("is not a valid number")));
+    }
+
+    void failedDeleteChangesNothing()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        t.addUser();
+        const int mi = Scale("SCALE_DISTANCE_MI");
+        const int shoe = AddGear(QStringLiteral("Shoe"), QStringLiteral("10"), mi);
+        TEventInfoStructure e = PlainEvent(QStringLiteral("3"), mi);
+        e.vitals.ev_hr_max = 170;
+        e.gear = {GearRef(shoe)};
+        e.weather = {{0, QStringLiteral("20"), Scale("SCALE_TEMP_CEL")}};
+        QVERIFY(t.db().SaveNewEvent(e) > 0);
+        t.db().RunSQL(QStringLiteral("create trigger keep_events before delete on event "
+                                     "begin select raise(abort, 'events are locked'); end"));
+        QVERIFY(!t.db().DeleteEvent(e.evt_id, e.evt_distance, e.evt_scale_id));
+        QCOMPARE(Count(QStringLiteral("event")), 1);
+        QCOMPARE(Count(QStringLiteral("event_vitals")), 1);
+        QCOMPARE(Count(QStringLiteral("event_weather")), 1);
+        QCOMPARE(Count(QStringLiteral("event_gear")), 1);
+        QCOMPARE(GearTotal(shoe), QStringLiteral("13"));
+        QVERIFY(LogText(t).contains(QStringLiteral("DeleteEvent")));
+    }
+
+    // Details replace whatever the record held, also with nothing.
+    void detailsAlwaysReplaceTheArrays()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        t.addUser();
+        TEventInfoStructure e = PlainEvent();
+        QVERIFY(t.db().SaveNewEvent(e) > 0);
+        e.lap_count = 3;
+        e.laps.resize(3);
+        e.gear.resize(2);
+        e.weather.resize(1);
+        t.db().GetEventDetails(e);
+        QCOMPARE(e.lap_count, 0);
+        QVERIFY(e.laps.empty());
+        QVERIFY(e.gear.empty());
+        QVERIFY(e.weather.empty());
+    }
+
+    void titleAndCounts()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        t.addUser();
+        TEventInfoStructure a = PlainEvent();
+        a.evt_crs_id = 2;
+        a.evt_et_id = 3;
+        QVERIFY(t.db().SaveNewEvent(a) > 0);
+        t.addUser(QStringLiteral("Sam"));   // counts cover every user
+        TEventInfoStructure b = PlainEvent();
+        b.evt_crs_id = 2;
+        b.evt_et_id = 4;
+        QVERIFY(t.db().SaveNewEvent(b) > 0);
+
+        QVERIFY(t.db().UpdateEventTitle(a.evt_id, QStringLiteral("It's a \"race\"")));
+        QCOMPARE(Cell(QStringLiteral("select evt_title from event where evt_id = ?"), {a.evt_id}),
+                 QStringLiteral("It's a \"race\""));
+        QCOMPARE(t.db().GetEventCount(COUNT_BY_COURSE, QStringLiteral("2")), 2);
+        QCOMPARE(t.db().GetEventCount(COUNT_BY_EVENT_TYPE, QStringLiteral("3")), 1);
+        QCOMPARE(t.db().GetEventCount(COUNT_BY_EVENT_TYPE, QStringLiteral("99")), 0);
+        QCOMPARE(t.db().GetEventCount(COUNT_BY_COURSE, QStringLiteral("2 or 1=1")), 0);
+        QVERIFY(LogText(t).contains(QStringLiteral("GetEventCount")));
+    }
+
+    // The importers' duplicate test.
+    void duplicateTest()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        const int me = t.addUser();
+        const int mi = Scale("SCALE_DISTANCE_MI");
+        TEventInfoStructure logged = PlainEvent(QStringLiteral("5"), mi);
+        QVERIFY(t.db().SaveNewEvent(logged) > 0);
+        const QDate future = QDate::currentDate().addDays(30);
+        TEventInfoStructure planned = PlainEvent(QStringLiteral("5"), mi);
+        planned.evt_type = EVENT_PLANNED;
+        planned.evt_date = future;
+        QVERIFY(t.db().SaveNewEvent(planned) > 0);
+        TEventInfoStructure futureLogged = planned;
+        futureLogged.evt_type = EVENT_LOGGED;
+        futureLogged.evt_start_time = QTime(18, 0);
+        QVERIFY(t.db().SaveNewEvent(futureLogged) > 0);
+
+        const QDate day(2005, 6, 24);
+        const QString time = QStringLiteral("00:27:10.50");
+        QCOMPARE(t.db().GetEventID(QStringLiteral("5"), mi, day, QTime(7, 15, 30), time), logged.evt_id);
+        QCOMPARE(t.db().GetEventID(QStringLiteral("5"), mi, day, QTime(7, 15, 31), time), 0);
+        QCOMPARE(t.db().GetEventID(QStringLiteral("5.0"), mi, day, QTime(7, 15, 30), time), 0);
+        QCOMPARE(t.db().GetEventID(QStringLiteral("5"), Scale("SCALE_DISTANCE_KM"), day, QTime(7, 15, 30), time), 0);
+        QCOMPARE(t.db().GetEventID(QStringLiteral("5"), mi, day.addDays(1), QTime(7, 15, 30), time), 0);
+        // A future event matches only planned events, whatever its start time.
+        QCOMPARE(t.db().GetEventID(QStringLiteral("5"), mi, future, QTime(18, 0), time), planned.evt_id);
+        // A past event without a valid time is matched as planned: none here.
+        QCOMPARE(t.db().GetEventID(QStringLiteral("5"), mi, day, QTime(7, 15, 30), QStringLiteral("bad")), 0);
+        // Another user's identical event is not a duplicate.
+        t.addUser(QStringLiteral("Sam"));
+        QCOMPARE(t.db().GetEventID(QStringLiteral("5"), mi, day, QTime(7, 15, 30), time), 0);
+        frmMainState().CurrentUser = me;
+        QCOMPARE(ui.messages.size(), size_t(0));
+    }
+};
+
+QTEST_MAIN(TestEvents)
+#include "test_events.moc"
