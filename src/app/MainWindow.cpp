@@ -1,3 +1,494 @@
+// Start-up, shutdown, preferences and window layout of the main window.
+
 #include "MainWindow.h"
-TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent) {}
-void TfrmMain::FormCreate() { show(); }
+
+#include "ui_MainWindow.h"
+
+#include "DataModule.h"
+#include "ErrorLog.h"
+#include "Lookups.h"
+#include "NewEntity.h"
+#include "Settings.h"
+#include "Splash.h"
+#include "UiService.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <QToolTip>
+
+namespace {
+constexpr const char *MAIN_UNIT = "Main";
+TfrmMain *theMainWindow = nullptr;
+
+// Keys of the metrics pane, in their order on screen.
+const char *const kMetricKeys[] = {"HR Resting",   "HR Chron",       "HR In Zone", "Target Zone",        "Time in Zone",
+                                   "HR Maximum",   "Weight",         "Hours of Sleep", "% Body Fat",      "Weather Conditions",
+                                   "Temperature",  "Humidity",       "Winds"};
+
+// Names of the event list's and the lap list's saved column widths. The event
+// list's names are one column off (column 0 is the icon column and is called
+// "DetailsDate"); stored settings depend on them, so they stay as they are.
+const char *const kDetailsWidthNames[] = {"DetailsDate",  "DetailsTime",  "DetailsDistance", "DetailsPace",
+                                          "DetailsSpeed", "DetailsType",  "DetailsCourse",   "DetailsStartTime"};
+const char *const kLapWidthNames[] = {"LapID",   "LapTime",  "LapDistance", "LapType",
+                                      "LapPace", "LapSpeed", "LapCalories", "LapNotes"};
+} // namespace
+
+int TfrmMain::SplashPauseMs = 1000;
+
+TfrmMain *frmMain() { return theMainWindow; }
+
+TfrmMain::TfrmMain(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::frmMain>())
+{
+    theMainWindow = this;
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Halvora"));
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSize(8);
+    font.setStyleHint(QFont::SansSerif);
+    setFont(font);
+
+    const int widths[] = {250, 250, 50};
+    for (int i = 0; i < 3; ++i) {
+        m_statusPanels[i] = new QLabel(this);
+        m_statusPanels[i]->setObjectName(QStringLiteral("sbPanel%1").arg(i));
+        m_statusPanels[i]->setMinimumWidth(widths[i]);
+        ui->sbStatus->addWidget(m_statusPanels[i], i == 2 ? 1 : 0);
+    }
+    timStatusTimer = new QTimer(this);
+    timStatusTimer->setObjectName(QStringLiteral("timStatusTimer"));
+    timStatusTimer->setSingleShot(true);
+    timStatusTimer->setInterval(15000);
+    connect(timStatusTimer, &QTimer::timeout, this, [this] { m_statusPanels[2]->clear(); });
+    SetStatusMessageHandler([this](const QString &text) {
+        m_statusPanels[2]->setText(text);
+        timStatusTimer->start();
+    });
+
+    ui->splMain->setSizes({198, 712});
+    ui->splMain->setStretchFactor(1, 1);
+    ui->splInfo->setStretchFactor(1, 1);
+    ui->valMetrics->horizontalHeader()->resizeSection(0, 122);
+    ui->valMetrics->verticalHeader()->setDefaultSectionSize(ui->valMetrics->fontMetrics().height() + 6);
+
+    SetMainWindowServices(this);
+    CreateActions();
+    ConnectSignals();
+}
+
+TfrmMain::~TfrmMain()
+{
+    ClearTree();
+    // The widgets go while the form's pointers are still valid: handlers and
+    // event filters that run during their destruction may reach for them.
+    delete takeCentralWidget();
+    SetStatusMessageHandler(nullptr);
+    if (MainWindowServices() == this)
+        SetMainWindowServices(nullptr);
+    if (dbModule() == m_db.get())
+        SetDbModule(nullptr);
+    if (theMainWindow == this)
+        theMainWindow = nullptr;
+}
+
+QTreeWidget *TfrmMain::trvEvents() const { return ui->trvEvents; }
+QStatusBar *TfrmMain::sbStatus() const { return ui->sbStatus; }
+
+void TfrmMain::FormCreate()
+{
+    TMainState &st = State();
+    st.StartingUp = true;
+    try {
+        gblFontScale = GetFontSize(this);
+
+        // The splash window reads the version; it is painted before the pause.
+        m_splash = new TfrmSplash(nullptr, true);
+        m_splash->setAttribute(Qt::WA_DeleteOnClose);
+        m_splash->show();
+        m_splash->repaint();
+        QApplication::processEvents();
+        if (SplashPauseMs > 0)
+            QThread::msleep(static_cast<unsigned long>(SplashPauseMs));
+
+        QFont tipFont(QStringLiteral("Verdana"));
+        tipFont.setPointSize(8);
+        QToolTip::setFont(tipFont);
+
+        CalendarYear = QDate::currentDate().year();
+        ui->moCal->setSelectedDate(QDate::currentDate());
+        st.TimeZoneKey.clear();   // the system's zone list is read through QTimeZone
+
+        ReadApplicationLayout();
+        LoadPreferences();
+        ResizeColumns();
+        SetStartofCalendarWeek();
+        CheckFilterEntries();
+
+        m_db = std::make_unique<TdbModule>();
+        SetDbModule(m_db.get());
+        m_db->SetConnectPath(GetAppPath() + QStringLiteral("data/Halvora.add"));
+
+        if (!QFileInfo(m_db->ConnectPath()).isFile()) {
+            ShowMessage(TUiService::Warning,
+                        QStringLiteral("The data file could not be located.  Please reinstall the application."),
+                        TUiService::OkButton, this);
+        } else if (!m_db->Connect()) {
+            ShowMessage(TUiService::Error, QStringLiteral("Unable to connect to the data file."), TUiService::OkButton,
+                        this);
+        } else {
+            m_db->LoadStartUpValues();
+            m_db->GetSystemLookupEntries();
+            LoadDefaultUser();
+            GetEventDetailInfo();
+            LoadUserEvents();
+            st.TransitionEventTypeID = GetTransitionEventTypeID();
+            st.DistanceScaleID = GetSystemLookupTableID(st.DefaultMeasurementScale == MEASURE_IMPERIAL
+                                                            ? QStringLiteral("SCALE_DISTANCE_MI")
+                                                            : QStringLiteral("SCALE_DISTANCE_KM"));
+        }
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "FormCreate", e);
+    }
+    st.StartingUp = false;
+    show();
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TfrmMain::FormShow()
+{
+    try {
+        // The first showing ends the splash; later showings free nothing.
+        if (m_splash) {
+            m_splash->close();
+            m_splash = nullptr;
+        }
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "FormShow", e);
+    }
+}
+
+void TfrmMain::LoadDefaultUser()
+{
+    try {
+        TMainState &st = State();
+        bool found = false;
+        {
+            auto s = OpenSettingsKey();
+            int stored = -1;
+            if (ReadInt(*s, QStringLiteral("CurrentUser"), stored)) {
+                st.CurrentUser = stored;
+                st.CurrentUserName.clear();
+                m_db->GetCurrentUserName();
+                found = !st.CurrentUserName.isEmpty();
+            }
+        }
+        if (!found) {
+            {
+                TfrmNewEntity dialog(this, FORM_MODE_NEW_USER, -1);
+                dialog.exec();
+            }
+            auto s = OpenSettingsKey();
+            s->setValue(QStringLiteral("CurrentUser"), st.CurrentUser);
+        }
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadDefaultUser", e);
+    }
+}
+
+void TfrmMain::GetEventDetailInfo()
+{
+    try {
+        gblGetCourseInfo();
+        gblGetEventTypes();
+        gblGetGearTypes();
+        gblGetGearInfo();
+        gblGetWxConditions();
+        gblGetRaceInfo();
+
+        QTableWidget *grid = ui->valMetrics;
+        grid->clearContents();
+        grid->setRowCount(0);
+        for (const char *key : kMetricKeys) {
+            const int row = grid->rowCount();
+            grid->insertRow(row);
+            grid->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(key)));
+            grid->setItem(row, 1, new QTableWidgetItem(QString()));
+        }
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "GetEventDetailInfo", e);
+    }
+}
+
+void TfrmMain::SetStartofCalendarWeek()
+{
+    // The program counts 1 = Sunday ... 7 = Saturday.
+    const int start = State().WeekStartsOn;
+    const Qt::DayOfWeek day = start == 1 ? Qt::Sunday : static_cast<Qt::DayOfWeek>(start - 1);
+    ui->moCal->setFirstDayOfWeek(day);
+}
+
+// ---------------------------------------------------------------- preferences
+
+void TfrmMain::LoadPreferences()
+{
+    TMainState &st = State();
+    try {
+        const TMainState defaults;
+        st.CurrentUser = defaults.CurrentUser;
+        st.GroupEventsBy = DEFAULT_GROUP_EVENTS_BY;
+        st.ShowAllUsers = false;
+        st.DefaultDistance = 3;
+        st.InitialSelection = 2;
+        st.DefaultMeasurementScale = MEASURE_IMPERIAL;
+        st.DefaultTabOrder = QStringLiteral("123");
+        st.DefaultTemperatureScale = TEMP_FAHRENHEIT;
+        st.DefaultTitle = QStringLiteral("+D%-E%+C%+T%-L%");
+        st.ExpandLoggedEvents = false;
+        st.ExpandPlannedEvents = false;
+        st.ExpandReports = false;
+        st.ApplicationDirectory = GetAppPath();
+        st.WeekStartsOn = 1;
+        st.CurrentWeekDisplay = WEEK_DISPLAY_LOGGED;
+        st.MinimizeToTray = false;
+        st.AfterNewEvent = AFTER_NEW_SELECT_NEW;
+        st.FilterByClass = 0;
+        st.ShowGraphLines = false;
+        ui->pgcEventData->setCurrentWidget(ui->tabMetrics);
+
+        auto s = OpenSettingsKey();
+        const QString versionName = QStringLiteral("Halvora");
+        if (s->contains(versionName)) {
+            gblVersionStored = true;
+            gblStoredVersion = s->value(versionName).toString();
+            if (gblStoredVersion != gblAppVersion)
+                s->setValue(versionName, gblAppVersion);
+        } else {
+            gblVersionStored = false;
+            s->setValue(versionName, gblAppVersion);
+            gblStoredVersion = gblAppVersion;
+        }
+
+        st.CurrentUser = ReadIntOrWrite(*s, QStringLiteral("CurrentUser"), st.CurrentUser);
+        st.GroupEventsBy = ReadIntOrWrite(*s, QStringLiteral("GroupEventsBy"), st.GroupEventsBy);
+        st.ShowAllUsers = ReadBoolOrWrite(*s, QStringLiteral("ShowAllUsers"), st.ShowAllUsers);
+        // A missing "DefaultDistance" is stored as -1 while the field uses 3 (miles).
+        {
+            int v = 0;
+            if (ReadInt(*s, QStringLiteral("DefaultDistance"), v)) {
+                st.DefaultDistance = v;
+            } else {
+                if (!s->contains(QStringLiteral("DefaultDistance")))
+                    s->setValue(QStringLiteral("DefaultDistance"), -1);
+                st.DefaultDistance = 3;
+            }
+        }
+        st.DefaultTemperatureScale =
+            ReadIntOrWrite(*s, QStringLiteral("DefaultTemperatureScale"), st.DefaultTemperatureScale);
+        st.DefaultMeasurementScale =
+            ReadIntOrWrite(*s, QStringLiteral("DefaultMeasurementScale"), st.DefaultMeasurementScale);
+        st.ApplicationDirectory = ReadStringOrWrite(*s, QStringLiteral("ApplicationDirectory"), st.ApplicationDirectory);
+        if (!st.ApplicationDirectory.isEmpty() && !st.ApplicationDirectory.endsWith(QLatin1Char('/')))
+            st.ApplicationDirectory += QLatin1Char('/');
+        {
+            const QString order = ReadStringOrWrite(*s, QStringLiteral("DefaultTabOrder"), st.DefaultTabOrder);
+            st.DefaultTabOrder = order.size() < 3 ? QStringLiteral("123") : order;
+        }
+        {
+            const QString title = ReadStringOrWrite(*s, QStringLiteral("DefaultTitle"), st.DefaultTitle);
+            st.DefaultTitle = title.size() < 15 ? QStringLiteral("+D%-E%+C%+T%-L%") : title;
+        }
+        {
+            const int week = ReadIntOrWrite(*s, QStringLiteral("WeekStartsOn"), st.WeekStartsOn);
+            st.WeekStartsOn = (week < 1 || week > 7) ? 1 : week;
+        }
+        st.InitialSelection = ReadIntOrWrite(*s, QStringLiteral("InitialSelection"), st.InitialSelection);
+        st.AfterNewEvent = ReadIntOrWrite(*s, QStringLiteral("AfterNewEvent"), st.AfterNewEvent);
+        st.ExpandLoggedEvents = ReadBoolOrWrite(*s, QStringLiteral("ExpandLoggedEvents"), st.ExpandLoggedEvents);
+        st.ExpandPlannedEvents = ReadBoolOrWrite(*s, QStringLiteral("ExpandPlannedEvents"), st.ExpandPlannedEvents);
+        st.ExpandReports = ReadBoolOrWrite(*s, QStringLiteral("ExpandReports"), st.ExpandReports);
+        st.CurrentWeekDisplay = ReadIntOrWrite(*s, QStringLiteral("CurrentWeekDisplay"), st.CurrentWeekDisplay);
+        st.MinimizeToTray = ReadBoolOrWrite(*s, QStringLiteral("MinimizeToTray"), st.MinimizeToTray);
+        st.ShowGraphLines = ReadBoolOrWrite(*s, QStringLiteral("ShowGraphLines"), false);
+        st.FilterByClass = ReadIntOrWrite(*s, QStringLiteral("FilterByClass"), st.FilterByClass);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadPreferences", e);
+    }
+}
+
+void TfrmMain::SavePreferences()
+{
+    try {
+        const TMainState &st = State();
+        auto s = OpenSettingsKey();
+        s->setValue(QStringLiteral("CurrentUser"), st.CurrentUser);
+        s->setValue(QStringLiteral("GroupEventsBy"), st.GroupEventsBy);
+        s->setValue(QStringLiteral("ShowAllUsers"), st.ShowAllUsers ? 1 : 0);
+        s->setValue(QStringLiteral("DefaultDistance"), st.DefaultDistance);
+        s->setValue(QStringLiteral("DefaultTemperatureScale"), st.DefaultTemperatureScale);
+        s->setValue(QStringLiteral("DefaultMeasurementScale"), st.DefaultMeasurementScale);
+        s->setValue(QStringLiteral("ApplicationDirectory"), st.ApplicationDirectory);
+        s->setValue(QStringLiteral("DefaultTabOrder"), st.DefaultTabOrder);
+        s->setValue(QStringLiteral("DefaultTitle"), st.DefaultTitle);
+        s->setValue(QStringLiteral("WeekStartsOn"), st.WeekStartsOn);
+        s->setValue(QStringLiteral("InitialSelection"), st.InitialSelection);
+        s->setValue(QStringLiteral("AfterNewEvent"), st.AfterNewEvent);
+        s->setValue(QStringLiteral("ExpandLoggedEvents"), st.ExpandLoggedEvents ? 1 : 0);
+        s->setValue(QStringLiteral("ExpandPlannedEvents"), st.ExpandPlannedEvents ? 1 : 0);
+        s->setValue(QStringLiteral("ExpandReports"), st.ExpandReports ? 1 : 0);
+        s->setValue(QStringLiteral("CurrentWeekDisplay"), st.CurrentWeekDisplay);
+        s->setValue(QStringLiteral("MinimizeToTray"), st.MinimizeToTray ? 1 : 0);
+        s->setValue(QStringLiteral("ShowGraphLines"), st.ShowGraphLines ? 1 : 0);
+        s->setValue(QStringLiteral("FilterByClass"), st.FilterByClass);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "SavePreferences", e);
+    }
+}
+
+void TfrmMain::ReadApplicationLayout()
+{
+    try {
+        auto s = OpenSettingsKey(QStringLiteral("Main"));
+        int v = 0;
+        QRect bounds = geometry();
+        if (ReadInt(*s, QStringLiteral("Top"), v)) bounds.moveTop(v);
+        if (ReadInt(*s, QStringLiteral("Left"), v)) bounds.moveLeft(v);
+        if (ReadInt(*s, QStringLiteral("Height"), v) && v > 0) bounds.setHeight(v);
+        if (ReadInt(*s, QStringLiteral("Width"), v) && v > 0) bounds.setWidth(v);
+        // Keep the window reachable when the stored bounds lie off every screen.
+        if (const QScreen *screen = QGuiApplication::screenAt(bounds.center()); screen || !QGuiApplication::primaryScreen())
+            setGeometry(bounds);
+        else
+            resize(bounds.size());
+        if (ReadInt(*s, QStringLiteral("WindowState"), v))
+            setWindowState(v == 1 ? Qt::WindowMaximized : Qt::WindowNoState);
+        if (ReadInt(*s, QStringLiteral("TreeWidth"), v) && v > 0) {
+            const int total = ui->splMain->width() > 0 ? ui->splMain->width() : width();
+            ui->splMain->setSizes({v, qMax(1, total - v)});
+        }
+        if (ReadInt(*s, QStringLiteral("LapListHeight"), v) && v > 0) {
+            const QList<int> sizes = ui->splMetrics->sizes();
+            const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
+            ui->splMetrics->setSizes({v, qMax(1, total - v)});
+        }
+        if (ReadInt(*s, QStringLiteral("HeaderHeight"), v) && v > 0) {
+            const QList<int> sizes = ui->splInfo->sizes();
+            const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
+            ui->splInfo->setSizes({v, qMax(1, total - v)});
+        }
+        for (int c = 0; c < 8; ++c) {
+            if (ReadInt(*s, QString::fromLatin1(kDetailsWidthNames[c]), v))
+                ui->lstDetails->header()->resizeSection(c, v);
+            if (ReadInt(*s, QString::fromLatin1(kLapWidthNames[c]), v))
+                ui->lsvLapData->header()->resizeSection(c, v);
+        }
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "ReadApplicationLayout", e);
+    }
+}
+
+void TfrmMain::SaveApplicationLayout()
+{
+    try {
+        auto s = OpenSettingsKey(QStringLiteral("Main"));
+        // A window closed while minimised comes back maximised, as the state
+        // stored is only normal (0) or not (1).
+        s->setValue(QStringLiteral("WindowState"), (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) ? 1 : 0);
+        const QRect bounds = normalGeometry().isValid() ? normalGeometry() : geometry();
+        s->setValue(QStringLiteral("Top"), bounds.top());
+        s->setValue(QStringLiteral("Left"), bounds.left());
+        s->setValue(QStringLiteral("Height"), bounds.height());
+        s->setValue(QStringLiteral("Width"), bounds.width());
+        s->setValue(QStringLiteral("TreeWidth"), ui->splMain->sizes().value(0));
+        s->setValue(QStringLiteral("HeaderHeight"), ui->splInfo->sizes().value(0));
+        s->setValue(QStringLiteral("LapListHeight"), ui->splMetrics->sizes().value(0));
+        for (int c = 0; c < 8; ++c)
+            s->setValue(QString::fromLatin1(kDetailsWidthNames[c]), ui->lstDetails->header()->sectionSize(c));
+        for (int c = 0; c < 8; ++c)
+            s->setValue(QString::fromLatin1(kLapWidthNames[c]), ui->lsvLapData->header()->sectionSize(c));
+        // Saved date searches are rewritten here once they exist.
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "SaveApplicationLayout", e);
+    }
+}
+
+void TfrmMain::SaveOnce()
+{
+    if (m_saved)
+        return;
+    m_saved = true;
+    SavePreferences();
+    SaveApplicationLayout();
+}
+
+// ---------------------------------------------------------------- shutdown
+
+void TfrmMain::mnuMainExitClick()
+{
+    if (m_exiting)
+        return;
+    m_exiting = true;
+    try {
+        SaveOnce();
+        gblSystemLookup.clear();
+        ClearTree();
+        gblCourseInfo.clear();
+        gblGearInfo.clear();
+        gblGearTypes.clear();
+        gblWxConditions.clear();
+        gblEventTypes.clear();
+        if (m_db)
+            m_db->Disconnect();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "mnuMainExitClick", e);
+    }
+    if (dbModule() == m_db.get())
+        SetDbModule(nullptr);
+    m_db.reset();
+    close();
+    QApplication::quit();
+}
+
+bool TfrmMain::FormCloseQuery()
+{
+    try {
+        SaveOnce();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "FormCloseQuery", e);
+    }
+    return true;
+}
+
+void TfrmMain::FormClose()
+{
+    try {
+        SaveOnce();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "FormClose", e);
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}

@@ -1,0 +1,380 @@
+// Measures the event tree at scale: a data file with N events (default 10,000,
+// about ten years of training with laps, gear, vitals and weather) is made
+// through the store's own operations, then the tree query, the tree loading,
+// the main window's start-up and the listing of "Event History" are timed.
+//
+//   bench_eventtree [events]      (runs offscreen; prints times and ratios)
+
+#include "AppState.h"
+#include "DataModule.h"
+#include "ErrorLog.h"
+#include "Lookups.h"
+#include "MainWindow.h"
+#include "Settings.h"
+
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+bool CreateDataFile(const QString &file)
+{
+    QFile f(QStringLiteral(HALVORA_SCHEMA_FILE));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QString script = QString::fromUtf8(f.readAll());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-schema"));
+        db.setDatabaseName(file);
+        if (!db.open())
+            return false;
+        QString statement;
+        for (const QString &line : script.split(QLatin1Char('\n'))) {
+            if (line.trimmed().startsWith(QLatin1String("--")))
+                continue;
+            statement += line + QLatin1Char('\n');
+            if (line.trimmed().endsWith(QLatin1Char(';'))) {
+                QSqlQuery(db).exec(statement);
+                statement.clear();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-schema"));
+    return true;
+}
+
+long PeakKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+double Ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// A realistic mix: mostly runs and rides, some swims, a multisport event now
+// and then with its legs as laps, gear on most, vitals and weather on some.
+void GenerateEvents(TdbModule &db, int count, int userId)
+{
+    QRandomGenerator rng(20261214);
+    const int run = GetEventTypeID(QStringLiteral("Training Run"));
+    const int longRun = GetEventTypeID(QStringLiteral("Long Run"));
+    const int ride = GetEventTypeID(QStringLiteral("Ride"));
+    const int laps = GetEventTypeID(QStringLiteral("Laps"));
+    const int tri = GetEventTypeID(QStringLiteral("Triathlon"));
+    const int hiking = GetEventTypeID(QStringLiteral("Hiking"));
+    const int transition = GetTransitionEventTypeID();
+    const int course = GetCourseID(QStringLiteral("General"));
+    const int miles = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI"));
+    const int km = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_KM"));
+    const int yards = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_YD"));
+    const int fahrenheit = GetSystemLookupTableID(QStringLiteral("SCALE_TEMP_FAHR"));
+    const int humidity = GetSystemLookupTableID(QStringLiteral("SCALE_HUMIDITY"));
+    const int zone = GetSystemLookupTableID(QStringLiteral("SCALE_HRZONE_AEROBIC"));
+    db.SaveNewGear(QStringLiteral("Road shoes"), 8, QStringLiteral("01/01/2016"), QStringLiteral("0"), miles, true);
+    db.SaveNewGear(QStringLiteral("Race bike"), 1, QStringLiteral("01/01/2016"), QStringLiteral("100"), km, true);
+    gblGetGearInfo();
+    const TGearInfoStructure shoes = *gblGearInfo.at(0);
+    const TGearInfoStructure bike = *gblGearInfo.at(1);
+
+    const QDate last = QDate::currentDate();
+    db.Transaction([&] {
+        for (int i = 0; i < count; ++i) {
+            TEventInfoStructure e;
+            e.evt_user_id = userId;
+            e.evt_type = i % 40 == 0 ? EVENT_PLANNED : EVENT_LOGGED;
+            e.node_type = e.evt_type;
+            e.evt_date = e.evt_type == EVENT_PLANNED ? last.addDays(1 + i % 30) : last.addDays(-(i * 3650 / count));
+            e.evt_start_time = QTime(5 + int(rng.bounded(14)), int(rng.bounded(60)));
+            e.evt_crs_id = course;
+            e.evt_wx_id = -1;
+            e.lap_count = 0;
+            e.vitals.ev_weight = QStringLiteral("-1");
+            e.vitals.ev_sleep = QStringLiteral("-1");
+            e.vitals.ev_body_fat = QStringLiteral("-1");
+            const int kind = int(rng.bounded(100));
+            double minutes = 0;
+            if (kind < 50) {
+                e.evt_et_id = kind < 40 ? run : longRun;
+                e.evt_scale_id = miles;
+                const double d = 3 + rng.bounded(10.0);
+                e.evt_distance = QString::number(d, 'f', 2);
+                minutes = d * (7.5 + rng.bounded(2.0));
+                e.gear.push_back(shoes);
+            } else if (kind < 80) {
+                e.evt_et_id = ride;
+                e.evt_scale_id = km;
+                const double d = 20 + rng.bounded(80.0);
+                e.evt_distance = QString::number(d, 'f', 1);
+                minutes = d * 2.2;
+                e.gear.push_back(bike);
+            } else if (kind < 92) {
+                e.evt_et_id = laps;
+                e.evt_scale_id = yards;
+                e.evt_distance = QString::number(1000 + 100 * int(rng.bounded(30)));
+                minutes = 30 + rng.bounded(30.0);
+            } else if (kind < 96) {
+                e.evt_et_id = tri;
+                e.evt_scale_id = miles;
+                e.evt_distance = QStringLiteral("31.93");
+                minutes = 150;
+                const int legTypes[] = {laps, transition, ride, transition, run};
+                const char *legDistances[] = {"0.93", "0", "24.8", "0", "6.2"};
+                for (int leg = 0; leg < 5; ++leg) {
+                    TEventLapStructure lap;
+                    lap.el_lap_id = leg + 1;
+                    lap.el_et_id = legTypes[leg];
+                    lap.el_time = leg % 2 ? QStringLiteral("00:02:30.00") : QStringLiteral("00:45:00.00");
+                    lap.display_time = lap.el_time;
+                    lap.el_distance = QString::fromLatin1(legDistances[leg]);
+                    lap.el_scale_id = miles;
+                    e.laps.push_back(lap);
+                }
+                e.lap_count = 5;
+                e.gear.push_back(bike);
+            } else {
+                e.evt_et_id = hiking;
+                e.evt_scale_id = miles;
+                e.evt_distance = QStringLiteral("0");
+                minutes = 120;
+            }
+            if (kind < 50 && i % 5 == 0) {   // interval sessions with laps
+                for (int l = 1; l <= 6; ++l) {
+                    TEventLapStructure lap;
+                    lap.el_lap_id = l;
+                    lap.el_et_id = e.evt_et_id;
+                    lap.el_time = QStringLiteral("00:07:10.00");
+                    lap.display_time = lap.el_time;
+                    lap.el_distance = QStringLiteral("1");
+                    lap.el_scale_id = miles;
+                    e.laps.push_back(lap);
+                }
+                e.lap_count = 6;
+            }
+            const int whole = int(minutes * 60);
+            e.evt_end_time = QStringLiteral("%1:%2:%3.00")
+                                 .arg(whole / 3600, 2, 10, QLatin1Char('0'))
+                                 .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
+                                 .arg(whole % 60, 2, 10, QLatin1Char('0'));
+            e.evt_calories = float(minutes * 70 * 0.07);
+            if (i % 3 == 0) {
+                e.vitals.ev_hr_resting = 48 + int(rng.bounded(10));
+                e.vitals.ev_hr_max = 160 + int(rng.bounded(25));
+                e.vitals.ev_hr_in_zone = 140;
+                e.vitals.ev_hr_scale_id = zone;
+                e.vitals.ev_hr_time = QStringLiteral("00:30:00.00");
+                e.vitals.ev_weight = QStringLiteral("154.5");
+            }
+            if (i % 4 == 0) {
+                e.evt_wx_id = 1 + int(rng.bounded(9));
+                e.weather.push_back({0, QString::number(40 + rng.bounded(50)), fahrenheit});
+                e.weather.push_back({0, QString::number(30 + rng.bounded(60)), humidity});
+            }
+            if (e.evt_type == EVENT_PLANNED) {
+                e.laps.clear();
+                e.gear.clear();
+                e.weather.clear();
+                e.lap_count = 0;
+                db.SavePlannedEvent(e);
+            } else if (db.SaveNewEvent(e) < 0) {
+                throw TDatabaseError(QStringLiteral("an event could not be stored"));
+            }
+        }
+    });
+}
+
+struct StartupFigures {
+    double ms = 0;
+    int topLevel = 0;
+};
+
+StartupFigures TimeStartup()
+{
+    StartupFigures f;
+    QElapsedTimer t;
+    t.start();
+    auto *w = new TfrmMain;
+    w->FormCreate();
+    QApplication::processEvents();
+    f.ms = Ms(t);
+    f.topLevel = w->trvEvents()->topLevelItemCount();
+    w->mnuMainExitClick();
+    delete w;
+    QApplication::processEvents();
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int events = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    QDir(folder).mkpath(QStringLiteral("data"));
+    SetAppPathOverride(folder);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder + QStringLiteral("settings"));
+    TfrmMain::SplashPauseMs = 0;
+    const QString dataFile = folder + QStringLiteral("data/Halvora.add");
+    if (!CreateDataFile(dataFile)) {
+        std::fprintf(stderr, "could not create the data file\n");
+        return 1;
+    }
+
+    // Seed the reference data and a user through the store.
+    int userId = -1;
+    {
+        TdbModule db;
+        db.SetConnectPath(dataFile);
+        db.Connect();
+        SetDbModule(&db);
+        gblVersionStored = true;
+        db.LoadStartUpValues();
+        db.GetSystemLookupEntries();
+        userId = db.SaveNewUser(QStringLiteral("Bench"), QStringLiteral("70"), QStringLiteral("01/01/1980"));
+        SetDbModule(nullptr);
+    }
+    {
+        auto s = OpenSettingsKey();
+        s->setValue(QStringLiteral("CurrentUser"), userId);
+        s->setValue(QStringLiteral("InitialSelection"), 2);
+    }
+
+    TimeStartup();   // warm-up: fonts, styles, first paint
+    const StartupFigures empty = TimeStartup();
+
+    QElapsedTimer gen;
+    gen.start();
+    {
+        TdbModule db;
+        db.SetConnectPath(dataFile);
+        db.Connect();
+        SetDbModule(&db);
+        db.GetSystemLookupEntries();
+        frmMainState().CurrentUser = userId;
+        gblGetEventTypes();
+        gblGetCourseInfo();
+        gblGetRaceInfo();
+        GenerateEvents(db, events, userId);
+        SetDbModule(nullptr);
+    }
+    const double generateMs = Ms(gen);
+
+    // The tree query's rows with plain SQLite.
+    double plainMs = 0;
+    int plainRows = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-plain"));
+        db.setDatabaseName(dataFile);
+        db.open();
+        QElapsedTimer t;
+        t.start();
+        for (int status : {EVENT_PLANNED, EVENT_LOGGED}) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.prepare(QStringLiteral(
+                "select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_wx_id, evt_distance, evt_scale_id, evt_date, "
+                "evt_start_time, evt_end_time, evt_icon, evt_notes, evt_calories, ev_id, ev_hr_resting, ev_hr_chron, "
+                "ev_hr_max, ev_hr_in_zone, ev_hr_scale_id, ev_hr_time, ev_hr_notes, ev_weight, ev_weight_scale_id, "
+                "ev_sleep, ev_body_fat, evt_title from event left outer join event_vitals on evt_id = ev_evt_id "
+                "where evt_user_id = ? and evt_type = ? order by evt_date desc"));
+            q.addBindValue(userId);
+            q.addBindValue(status);
+            q.exec();
+            while (q.next()) {
+                for (int c = 0; c < 26; ++c)
+                    (void)q.value(c).toString();
+                ++plainRows;
+            }
+        }
+        plainMs = Ms(t);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-plain"));
+
+    const StartupFigures full = TimeStartup();
+
+    // GetUserEvents and filling the tree, and the node selections, in one window.
+    double loadMs = 0, treeMs = 0, historyMs = 0, slowestMs = 0;
+    QString slowestNode;
+    {
+        auto *w = new TfrmMain;
+        w->FormCreate();
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        const auto logged = dbModule()->GetUserEvents(EVENT_LOGGED);
+        const auto planned = dbModule()->GetUserEvents(EVENT_PLANNED);
+        loadMs = Ms(t);
+        t.restart();
+        w->LoadUserEvents();
+        QApplication::processEvents();
+        treeMs = Ms(t);
+
+        QTreeWidget *tree = w->trvEvents();
+        t.restart();
+        tree->setCurrentItem(w->gblEventHistoryNode);
+        QApplication::processEvents();
+        historyMs = Ms(t);
+
+        QList<QTreeWidgetItem *> nodes = {tree->topLevelItem(0), w->gblEventHistoryNode, w->gblPlannedEventsNode,
+                                          w->gblCurrentWeekNode, w->gblMonthToDateNode, w->gblYearToDateNode,
+                                          w->gblGearNode};
+        if (w->gblByEventTypeNode && w->gblByEventTypeNode->childCount() > 0)
+            nodes << w->gblByEventTypeNode->child(0);
+        if (w->gblByCourseNode && w->gblByCourseNode->childCount() > 1)
+            nodes << w->gblByCourseNode->child(1);
+        if (w->gblEventHistoryNode && w->gblEventHistoryNode->childCount() > 0)
+            nodes << w->gblEventHistoryNode->child(0) << w->gblEventHistoryNode->child(0)->child(0);
+        for (QTreeWidgetItem *node : nodes) {
+            if (!node)
+                continue;
+            tree->setCurrentItem(tree->topLevelItem(0)->child(0));   // "Activity Summary": lists nothing
+            QApplication::processEvents();
+            t.restart();
+            tree->setCurrentItem(node);
+            QApplication::processEvents();
+            const double ms = Ms(t);
+            if (ms > slowestMs) {
+                slowestMs = ms;
+                slowestNode = node->text(0);
+            }
+        }
+        std::printf("weeks in history: %zu, planned weeks: %zu\n", logged.size(), planned.size());
+        w->mnuMainExitClick();
+        delete w;
+    }
+
+    auto ratio = [plainMs](double ms) { return plainMs > 0 ? ms / plainMs : 0.0; };
+    std::printf("events generated:                      %d (%d rows read back) in %.0f ms\n", events, plainRows,
+                generateMs);
+    std::printf("tree query, plain SQLite:              %8.1f ms  (1.00 x)\n", plainMs);
+    std::printf("GetUserEvents (both branches):         %8.1f ms  (%.2f x)\n", loadMs, ratio(loadMs));
+    std::printf("LoadUserEvents (query + tree):         %8.1f ms  (%.2f x)\n", treeMs, ratio(treeMs));
+    std::printf("main window start-up, empty database:  %8.1f ms  (%.2f x)\n", empty.ms, ratio(empty.ms));
+    std::printf("main window start-up, %5d events:    %8.1f ms  (%.2f x; %.2f x the empty start-up)\n", events, full.ms,
+                ratio(full.ms), empty.ms > 0 ? full.ms / empty.ms : 0.0);
+    std::printf("list \"Event History\" with totals:      %8.1f ms  (%.2f x)\n", historyMs, ratio(historyMs));
+    std::printf("slowest node selection:                %8.1f ms  (%s)\n", slowestMs, qPrintable(slowestNode));
+    std::printf("peak memory:                           %8ld KiB\n", PeakKiB());
+    SetAppPathOverride(QString());
+    return 0;
+}

@@ -1,0 +1,565 @@
+// The commands that change events, and those that open a window or a file.
+//
+// Commands find their events by identity (status and identifier), never by a
+// position in the tree: a dialog may run while nodes come and go, and the node
+// a command started from is looked up again when the dialog has closed.
+
+#include "MainWindow.h"
+
+#include "ui_MainWindow.h"
+
+#include "DataModule.h"
+#include "ErrorLog.h"
+#include "EventText.h"
+#include "ImageList.h"
+#include "Lookups.h"
+#include "NewEntity.h"
+#include "NewEvent.h"
+#include "Splash.h"
+#include "UiService.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <optional>
+
+namespace {
+constexpr const char *MAIN_UNIT = "Main";
+
+// Shows the wait cursor for its lifetime.
+class TWaitCursor {
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor &) = delete;
+    TWaitCursor &operator=(const TWaitCursor &) = delete;
+};
+
+// The caption of a saved search, by its kind.
+QString SearchCaption(const TSavedSearchRecord &search)
+{
+    switch (search.kind) {
+    case SEARCH_SPECIFIED_DATE: return ProgramDateText(search.start);
+    case SEARCH_BETWEEN_DATES: return ProgramDateText(search.start) + QStringLiteral(" - ") + ProgramDateText(search.end);
+    case SEARCH_BEFORE_DATE: return QStringLiteral("Before ") + ProgramDateText(search.start);
+    case SEARCH_AFTER_DATE: return QStringLiteral("After ") + ProgramDateText(search.start);
+    default: return QString();
+    }
+}
+
+// The tree shows the events of one user: a command whose dialog may change the
+// current user rebuilds the tree when it did, so that nothing is stored for
+// one user while another's events are shown.
+void RebuildWhenUserChanged(TfrmMain &window, int userBefore)
+{
+    if (window.State().CurrentUser == userBefore)
+        return;
+    window.LoadUserEvents();
+    window.State().SettingsChanged = false;
+}
+
+// The new-event and planned-event commands: open the editor in the given mode
+// and place every event it stored under the branch.
+void AddEventsThroughEditor(TfrmMain &window, int mode, const char *procedure)
+{
+    const bool planned = mode == FORM_MODE_NEW_PLANNED_EVENT;
+    std::optional<TWaitCursor> wait;
+    try {
+        const auto dialog = TfrmNewEvent::CreateWithParam(&window, nullptr, mode);
+        if (!dialog)
+            return;
+        dialog->exec();
+        // A planned event stored before the dialog was closed with Close waits
+        // for the next rebuild.
+        if (planned && dialog->result() == QDialog::Rejected)
+            return;
+        if (!dialog->DataChanged)
+            return;
+        wait.emplace();
+        QTreeWidgetItem *branch = planned ? window.gblPlannedEventsNode : window.gblEventHistoryNode;
+        const std::vector<TEventInfoStructure> &saved = dialog->SavedEvents;
+        const int afterNew = window.State().AfterNewEvent;
+        for (size_t i = 0; i < saved.size(); ++i) {
+            QTreeWidgetItem *node = window.PlaceEventNode(saved[i], branch);
+            if (i + 1 == saved.size() && afterNew == AFTER_NEW_SELECT_NEW) {
+                if (node)
+                    window.trvEvents()->setCurrentItem(node);
+            } else if (afterNew == AFTER_NEW_RETAIN_SELECTION) {
+                window.RefreshCurrentNode();
+            }
+            window.RefreshCalendarMarks();
+        }
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, procedure, e);
+    }
+}
+} // namespace
+
+// ---------------------------------------------------------------- event commands
+
+void TfrmMain::actNewEventExecute() { AddEventsThroughEditor(*this, FORM_MODE_NEW_EVENT, "actNewEventExecute"); }
+
+void TfrmMain::actPlannedEventExecute()
+{
+    AddEventsThroughEditor(*this, FORM_MODE_NEW_PLANNED_EVENT, "actPlannedEventExecute");
+}
+
+void TfrmMain::actConvertPlannedEventExecute()
+{
+    std::optional<TWaitCursor> wait;
+    try {
+        QTreeWidgetItem *selected = ui->trvEvents->currentItem();
+        const TEventInfoStructure *planned = NodeTypeOf(selected) == NODE_PLANNED_EVENT ? EventOf(selected) : nullptr;
+        if (!planned)
+            return;
+        const TEventKey plannedKey = KeyOf(*planned);
+        const auto dialog = TfrmNewEvent::CreateWithParam(this, planned, FORM_MODE_LOG_PLANNED_EVENT);
+        if (!dialog)
+            return;
+        dialog->exec();
+        if (dialog->result() == QDialog::Rejected || !dialog->DataChanged)
+            return;
+        wait.emplace();
+        QTreeWidgetItem *newNode = nullptr;
+        for (size_t i = 0; i < dialog->SavedEvents.size(); ++i) {
+            TEventInfoStructure record = dialog->SavedEvents[i];
+            // Logging keeps the stored row, so the logged event is the planned one.
+            if (record.evt_id <= 0)
+                record.evt_id = plannedKey.id;
+            newNode = PlaceEventNode(record, gblEventHistoryNode);
+            if (i == 0) {
+                // Select the logged node before its planned node goes, so the
+                // selection never rests on a node that is about to vanish.
+                if (newNode)
+                    ui->trvEvents->setCurrentItem(newNode);
+                if (QTreeWidgetItem *plannedNode = FindEventNode(plannedKey))
+                    DeleteEventNode(plannedNode);
+            }
+        }
+        if (newNode)
+            ui->trvEvents->setCurrentItem(newNode);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "actConvertPlannedEventExecute", e);
+    }
+}
+
+void TfrmMain::actModifyEventExecute()
+{
+    std::optional<TWaitCursor> wait;
+    try {
+        // The event: the selected event node, else the one row selected in the list.
+        QTreeWidgetItem *selected = ui->trvEvents->currentItem();
+        QTreeWidgetItem *target = EventOf(selected) ? selected : SelectedListEventNode();
+        const bool fromList = target && target != selected;
+        const TEventInfoStructure *record = EventOf(target);
+        if (record) {
+            const TEventKey key = KeyOf(*record);
+            const int mode = NodeTypeOf(target) == NODE_PLANNED_EVENT ? FORM_MODE_MODIFY_PLANNED_EVENT
+                                                                      : FORM_MODE_MODIFY_EVENT;
+            const auto dialog = TfrmNewEvent::CreateWithParam(this, record, mode);
+            if (dialog) {
+                dialog->exec();
+                if (dialog->result() != QDialog::Rejected && dialog->DataChanged && !dialog->SavedEvents.empty()) {
+                    wait.emplace();
+                    QTreeWidgetItem *node = FindEventNode(key);
+                    TEventInfoStructure *stored = EventOf(node);
+                    if (stored) {
+                        // The node keeps its identity; everything else comes from the editor.
+                        TEventInfoStructure updated = dialog->SavedEvents.front();
+                        updated.evt_id = stored->evt_id;
+                        updated.evt_user_id = stored->evt_user_id;
+                        updated.evt_icon = stored->evt_icon;
+                        updated.evt_type = stored->evt_type;
+                        updated.node_type = stored->node_type;
+                        *stored = std::move(updated);
+                        ClearEventInfoDetails();
+
+                        QTreeWidgetItem *week = node->parent();
+                        QTreeWidgetItem *branch = week ? week->parent() : nullptr;
+                        const QString weekCaption = GetEventWeek(stored->evt_date);
+                        if (week && branch && !weekCaption.isEmpty() && week->text(0) != weekCaption) {
+                            // A new date can belong to another week: the event
+                            // moves there, so no week lists an event outside it.
+                            const bool wasSelected = ui->trvEvents->currentItem() == node;
+                            const TEventInfoStructure moved = *stored;
+                            QTreeWidgetItem *placed = PlaceEventNode(moved, branch);
+                            if (TEventInfoStructure *placedRecord = EventOf(placed)) {
+                                placedRecord->evt_user_id = moved.evt_user_id;
+                                placedRecord->evt_icon = moved.evt_icon;
+                            }
+                            if (wasSelected && placed)
+                                ui->trvEvents->setCurrentItem(placed);
+                            DeleteEventNode(node);
+                            if (!wasSelected)
+                                RefreshCurrentNode();
+                        } else {
+                            if (fromList) {
+                                // Rewrite the list's row in place with the event's new values.
+                                QTreeWidget *list = ui->lstDetails;
+                                const QList<QTreeWidgetItem *> rows = list->selectedItems();
+                                QTreeWidgetItem *row = rows.size() == 1 ? rows.front() : nullptr;
+                                const int at = row ? list->indexOfTopLevelItem(row) : -1;
+                                if (at >= 0) {
+                                    const QSignalBlocker blockList(list);
+                                    const QSignalBlocker blockSelection(list->selectionModel());
+                                    const int before = list->topLevelItemCount();
+                                    AddEventToList(node);
+                                    if (list->topLevelItemCount() > before) {
+                                        QTreeWidgetItem *fresh = list->takeTopLevelItem(list->topLevelItemCount() - 1);
+                                        list->insertTopLevelItem(at, fresh);
+                                        delete row;
+                                        list->setCurrentItem(fresh);
+                                        fresh->setSelected(true);
+                                    }
+                                }
+                            }
+                            const QString title = stored->evt_title.trimmed();
+                            node->setText(0, title.isEmpty() ? GetDefaultNodeCaption(*stored) : title);
+                            node->setIcon(0, MainImage(EventNodeImage(*stored)));
+                            if (NodeTypeOf(node) == NODE_PLANNED_EVENT)
+                                LoadPlannedEventInfoDetails(node);
+                            else
+                                LoadEventInfoDetails(node);
+                        }
+                        RefreshCalendarMarks();
+                    }
+                }
+            }
+        }
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "actModifyEventExecute", e);
+    }
+    EnableUserControls();
+}
+
+void TfrmMain::actDeleteExecute()
+{
+    // DeletingNode never outlives the command, whichever way it ends.
+    struct TResetFlag {
+        bool &flag;
+        ~TResetFlag() { flag = false; }
+    } resetDeletingNode{DeletingNode};
+    try {
+        QTreeWidget *tree = ui->trvEvents;
+        QTreeWidget *list = ui->lstDetails;
+        QTreeWidgetItem *selected = tree->currentItem();
+        const int selectedType = NodeTypeOf(selected);
+
+        // The target: the selected saved search or event node, else the event
+        // of the list's selected row.
+        QTreeWidgetItem *target = nullptr;
+        bool fromList = false;
+        if (selectedType == NODE_SAVED_SEARCH || EventOf(selected)) {
+            target = selected;
+        } else if (list->topLevelItemCount() > 0) {
+            target = SelectedListEventNode();
+            fromList = target != nullptr;
+        }
+        if (!target)
+            return;
+
+        if (NodeTypeOf(target) == NODE_SAVED_SEARCH) {
+            // Only an explicit Yes deletes; No and a closed box keep everything.
+            if (ShowMessage(TUiService::Confirmation, QStringLiteral("Delete the selected search criteria?"),
+                            TUiService::YesNoButtons, this)
+                != TUiService::Yes)
+                return;
+            // The stored search is removed here once saved searches are kept
+            // in the settings; until then the node is all there is.
+            QTreeWidgetItem *dateRange = target->parent();
+            if (dateRange && dateRange->indexOfChild(target) == dateRange->childCount() - 1) {
+                list->clear();
+                tree->setCurrentItem(dateRange);
+            }
+            DeletingNode = true;
+            delete target;
+            DeletingNode = false;
+            // The selection handler kept quiet while the node went: list the
+            // node that took its place.
+            if (tree->currentItem() != selected && tree->currentItem() != dateRange)
+                RefreshCurrentNode();
+            RefreshCalendarMarks();
+            return;
+        }
+
+        const TEventInfoStructure *record = EventOf(target);
+        const QString question = QStringLiteral("Delete the selected event for ") + ProgramDateText(record->evt_date)
+                                 + QStringLiteral("?");
+        if (ShowMessage(TUiService::Confirmation, question, TUiService::YesNoButtons, this) != TUiService::Yes)
+            return;
+
+        const bool wasPlanned = record->evt_type == EVENT_PLANNED;
+        TdbModule *db = dbModule();
+        if (!db)
+            throw std::runtime_error("The data file is not connected.");
+        // The store reports its own failure; the event is then still stored,
+        // so its node and its row stay.
+        if (!db->DeleteEvent(record->evt_id, record->evt_distance, record->evt_scale_id))
+            return;
+
+        QTreeWidgetItem *week = target->parent();
+        if (fromList) {
+            const QList<QTreeWidgetItem *> rows = list->selectedItems();
+            if (rows.size() == 1)
+                delete rows.front();
+        }
+        if (selectedType == NODE_WEEK && week == selected) {
+            // The event was chosen in its week's list.
+            if (week->childCount() > 1) {
+                DeleteEventNode(target);
+                tree->setCurrentItem(week);
+                RefreshCurrentNode();
+            } else {
+                DeleteEventNode(target);   // takes the emptied week with it
+                tree->setCurrentItem(wasPlanned ? gblPlannedEventsNode : gblEventHistoryNode);
+            }
+        } else {
+            DeleteEventNode(target);   // and its week when that became empty
+            // The list lists what the selected node stands for: list it again
+            // so its totals leave the deleted event out.
+            if (fromList)
+                RefreshCurrentNode();
+        }
+        RefreshCalendarMarks();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "actDeleteExecute", e);
+    }
+}
+
+void TfrmMain::actImportExecute()
+{
+    try {
+        // The import dialog opens here once it exists; its results go through
+        // PlaceImportedEvents.
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "actImportExecute", e);
+    }
+}
+
+void TfrmMain::PlaceImportedEvents(const std::vector<TEventInfoStructure> &imported, int plannedCount)
+{
+    try {
+        {
+            TWaitCursor wait;
+            QTreeWidgetItem *last = nullptr;
+            for (const TEventInfoStructure &record : imported) {
+                QTreeWidgetItem *branch = record.evt_type == EVENT_LOGGED ? gblEventHistoryNode : gblPlannedEventsNode;
+                // Imported events are captioned by the template, whatever their title.
+                last = PlaceEventNode(record, branch, false);
+            }
+            if (last)
+                ui->trvEvents->setCurrentItem(last);
+            RefreshCalendarMarks();
+        }
+        ShowImportCounts(int(imported.size()), plannedCount);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "actImportExecute", e);
+    }
+}
+
+QString TfrmMain::ImportPlannedMessage(int plannedCount)
+{
+    if (plannedCount < 1)
+        return QString();
+    const QString reason = QStringLiteral("due to the") + gblLineBreak
+                           + QStringLiteral("event duration and/or distance being zero (or undefined).") + gblLineBreak
+                           + gblLineBreak;
+    if (plannedCount == 1)
+        return QStringLiteral("There was one event imported as a planned event ") + reason
+               + QStringLiteral("You can convert this via the Planned Events node.");
+    return QStringLiteral("There were ") + QString::number(plannedCount)
+           + QStringLiteral(" events imported as planned events ") + reason
+           + QStringLiteral("You can convert these via the Planned Events node.");
+}
+
+QString TfrmMain::ImportStatusText(int importedCount)
+{
+    return QString::number(importedCount) + QStringLiteral(" events imported.");
+}
+
+void TfrmMain::ShowImportCounts(int importedCount, int plannedCount)
+{
+    if (plannedCount > 0)
+        ShowMessage(TUiService::Information, ImportPlannedMessage(plannedCount), TUiService::OkButton, frmMain());
+    UpdateStatusTimer(ImportStatusText(importedCount));
+}
+
+void TfrmMain::RefreshCalendarMarks()
+{
+    // The calendar recomputes its bold days when its month changes: move it a
+    // month away and back. The day itself does not change, so its change
+    // handler must not run for the detour.
+    QCalendarWidget *calendar = ui->moCal;
+    const QDate date = calendar->selectedDate();
+    const QSignalBlocker block(calendar);
+    calendar->setSelectedDate(date.addDays(-32));
+    calendar->setSelectedDate(date);
+}
+
+// ---------------------------------------------------------------- windows and files
+
+void TfrmMain::actSettingsExecute()
+{
+    try {
+        // The settings dialog opens here once it exists; when it leaves
+        // SettingsChanged set, the tree is rebuilt (LoadUserEvents), and the
+        // flag is cleared in every case.
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "actSettingsExecute", e);
+    }
+}
+
+void TfrmMain::actDataMgmtExecute()
+{
+    try {
+        // The data-management page of the settings dialog opens here once it
+        // exists; like the new-user command it rebuilds the tree when the
+        // current user changed (RebuildWhenUserChanged).
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "actDataMgmtExecute", e);
+    }
+}
+
+void TfrmMain::actNewUserExecute()
+{
+    const int userBefore = State().CurrentUser;
+    try {
+        TfrmNewEntity dialog(this, FORM_MODE_NEW_USER, -1);
+        dialog.exec();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "actNewUserExecute", e);
+    }
+    try {
+        RebuildWhenUserChanged(*this, userBefore);
+        EnableUserControls();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "actNewUserExecute", e);
+    }
+}
+
+void TfrmMain::actViewCourseMapExecute()
+{
+    try {
+        if (const TEventInfoStructure *event = EventOf(FindEventNode(ShownEvent())))
+            ViewCourseInfo(GetCourseFileName(event->evt_crs_id), QStringLiteral("open"), this);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "actViewCourseMapExecute", e);
+    }
+}
+
+void TfrmMain::actViewRaceWebsiteExecute()
+{
+    try {
+        if (const TEventInfoStructure *event = EventOf(FindEventNode(ShownEvent())))
+            ViewCourseInfo(GetRaceWebSite(event->evt_crs_id), QStringLiteral("open"), this);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "actViewRaceWebsiteExecute", e);
+    }
+}
+
+void TfrmMain::actHelpContentsExecute()
+{
+    const QString helpFile = GetAppPath() + QStringLiteral("Halvora.chm");
+    if (!QFileInfo(helpFile).isFile()) {
+        ShowMessage(TUiService::Warning,
+                    QStringLiteral("The help file could not be found:") + gblLineBreak
+                        + QDir::toNativeSeparators(helpFile),
+                    TUiService::OkButton, this);
+        return;
+    }
+    if (!UiService().openUrl(QUrl::fromLocalFile(helpFile)))
+        ShowMessage(TUiService::Warning,
+                    QStringLiteral("The help file could not be opened:") + gblLineBreak
+                        + QDir::toNativeSeparators(helpFile),
+                    TUiService::OkButton, this);
+}
+
+void TfrmMain::actToolsReportsExecute()
+{
+    // The tools and reports window opens here once it exists.
+}
+
+void TfrmMain::actExportEventsExecute()
+{
+    try {
+        // The export dialog opens here once it exists.
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "actExportEventsExecute", e);
+    }
+}
+
+bool TfrmMain::WeekReportDates(const QString &weekCaption, QString &startText, QString &endText)
+{
+    const QString format = QStringLiteral("MM/dd/yyyy");
+    const QDate first = QDate::fromString(weekCaption.mid(0, 10), format);
+    const QDate last = QDate::fromString(weekCaption.mid(13, 10), format);
+    if (!first.isValid() || !last.isValid())
+        return false;
+    startText = ProgramDateText(first.addDays(-1));
+    endText = ProgramDateText(last.addDays(1));
+    return true;
+}
+
+bool TfrmMain::SummaryReportArguments(QTreeWidgetItem *node, QString &startText, QString &endText,
+                                      QString &title) const
+{
+    TTreeNode *treeNode = AsNode(node);
+    if (!treeNode)
+        return false;
+    if (treeNode->nodeType() == NODE_WEEK) {
+        title = node->text(0);
+        return WeekReportDates(title, startText, endText);
+    }
+    if (treeNode->nodeType() == NODE_SAVED_SEARCH) {
+        const TSavedSearchRecord &search = treeNode->search();
+        startText = ProgramDateText(search.start);
+        endText = search.kind == SEARCH_BETWEEN_DATES ? ProgramDateText(search.end) : QString();
+        title = SearchCaption(search);
+        return true;
+    }
+    return false;
+}
+
+void TfrmMain::actViewSummaryReportExecute(bool detailed)
+{
+    try {
+        QString startText, endText, title;
+        if (!SummaryReportArguments(ui->trvEvents->currentItem(), startText, endText, title))
+            return;
+        // The report driver runs here once it exists, with these dates and
+        // title, FilterByClass, a preview, and the detailed flag.
+        Q_UNUSED(detailed);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "actViewSummaryReportExecute", e);
+    }
+}
+
+void TfrmMain::actReconcileGearExecute()
+{
+    try {
+        if (TdbModule *db = dbModule())
+            db->ReconcileGearMileage();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "actReconcileGearExecute", e);
+    }
+}
+
+void TfrmMain::actDateSearchExecute()
+{
+    // The date search dialog opens here once it exists.
+}
+
+void TfrmMain::mnuAboutClick()
+{
+    try {
+        TfrmSplash about(this, false);
+        about.exec();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "mnuAboutClick", e);
+    }
+}

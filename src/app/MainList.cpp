@@ -1,0 +1,747 @@
+// The event list, its totals, the gear summary and the reaction to a selection.
+
+#include "MainWindow.h"
+
+#include "ui_MainWindow.h"
+
+#include "AppState.h"
+#include "Conversions.h"
+#include "DataModule.h"
+#include "ErrorLog.h"
+#include "EventText.h"
+#include "ImageList.h"
+#include "Lookups.h"
+#include "Numbers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+constexpr const char *MAIN_UNIT = "Main";
+const QString kZeroTime = QStringLiteral("00:00:00.00");
+const QString kNotAvailable = QStringLiteral("N/A");
+
+class TWaitCursor {
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor &) = delete;
+    TWaitCursor &operator=(const TWaitCursor &) = delete;
+};
+
+// Sort keys of the list's columns, in the order the keys are numbered: the
+// row's texts (0 to 8 show in columns 1 to 9) and the hidden keys 10 to 16.
+enum TListKey : int {
+    KEY_CAPTION = -1,
+    KEY_TIME = 1,
+    KEY_TYPE = 5,
+    KEY_COURSE = 6,
+    KEY_CLASS = 10,
+    KEY_DATE = 11,
+    KEY_DISTANCE = 12,
+    KEY_PACE = 13,
+    KEY_SPEED = 14,
+    KEY_START = 15,
+    KEY_CALORIES = 16,
+};
+
+int KeyOfColumn(int column)
+{
+    static const int keys[] = {KEY_CLASS, KEY_DATE,  KEY_TIME,   KEY_DISTANCE, KEY_PACE,
+                               KEY_SPEED, KEY_TYPE, KEY_COURSE, KEY_START,    KEY_CALORIES};
+    return column >= 0 && column < 10 ? keys[column] : KEY_CAPTION;
+}
+
+int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int Sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+
+// One row of the event list. It names its event by a stable identity, never
+// by a position in the tree, and keeps its sort keys as numbers so that the
+// columns sort by the figures they show (99.5 below 100, 5.125 below 6).
+class TListRow : public QTreeWidgetItem {
+public:
+    static constexpr int ItemType = QTreeWidgetItem::UserType + 2;
+    TListRow() : QTreeWidgetItem(ItemType) {}
+
+    TEventKey event;
+    QString classLetter;
+    double dateKey = 0;
+    double timeKey = 0;
+    double distanceKey = 0;
+    double paceKey = 0;
+    double speedKey = 0;
+    double startKey = 0;
+    double caloriesKey = 0;
+
+    bool operator<(const QTreeWidgetItem &other) const override;
+};
+
+const TListRow *AsRow(const QTreeWidgetItem *item)
+{
+    return item && item->type() == TListRow::ItemType ? static_cast<const TListRow *>(item) : nullptr;
+}
+
+// The sort comparison of two rows by one key, in the direction of gblSortOrder.
+int CompareListItems(const TListRow &first, const TListRow &second, int key)
+{
+    int result = 0;
+    switch (key) {
+    case KEY_CAPTION: result = QString::localeAwareCompare(first.text(0), second.text(0)); break;
+    case KEY_CLASS: result = QString::localeAwareCompare(first.classLetter, second.classLetter); break;
+    case KEY_DATE: result = Sign(first.dateKey, second.dateKey); break;
+    case KEY_TIME: result = Sign(first.timeKey, second.timeKey); break;
+    case KEY_DISTANCE: result = Sign(first.distanceKey, second.distanceKey); break;
+    case KEY_PACE: result = Sign(first.paceKey, second.paceKey); break;
+    case KEY_SPEED: result = Sign(first.speedKey, second.speedKey); break;
+    case KEY_START: result = Sign(first.startKey, second.startKey); break;
+    case KEY_CALORIES: result = Sign(first.caloriesKey, second.caloriesKey); break;
+    default:
+        // Texts 0 to 8 show in columns 1 to 9.
+        result = QString::localeAwareCompare(first.text(key + 1), second.text(key + 1));
+        break;
+    }
+    return Sign(result) * gblSortOrder;
+}
+
+bool TListRow::operator<(const QTreeWidgetItem &other) const
+{
+    const TListRow *row = AsRow(&other);
+    if (!row)
+        return QTreeWidgetItem::operator<(other);
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    return CompareListItems(*this, *row, KeyOfColumn(column)) < 0;
+}
+
+QString ClassLetter(int eventClass)
+{
+    switch (eventClass) {
+    case EVENT_CLASS_RUN: return QStringLiteral("r");
+    case EVENT_CLASS_BIKE: return QStringLiteral("b");
+    case EVENT_CLASS_SWIM: return QStringLiteral("s");
+    case EVENT_CLASS_MULTISPORT: return QStringLiteral("x");
+    case EVENT_CLASS_OTHER: return QStringLiteral("o");
+    default: return QString();
+    }
+}
+
+// Seconds of a duration "h:mm:ss.zz" or of a pace "m:ss" (the part before the
+// first blank); 0 for "N/A" or any text that is not such a figure.
+double SecondsOf(const QString &text)
+{
+    const QStringList parts = text.section(QLatin1Char(' '), 0, 0).split(QLatin1Char(':'));
+    if (parts.size() < 2 || parts.size() > 3)
+        return 0;
+    double seconds = 0;
+    for (const QString &part : parts) {
+        double value = 0;
+        if (!TryParseNumber(part, value))
+            return 0;
+        seconds = seconds * 60 + value;
+    }
+    return seconds;
+}
+
+// The number before the first blank ("6.5 mph"); 0 when there is none.
+double LeadingNumber(const QString &text)
+{
+    double value = 0;
+    return TryParseNumber(text.section(QLatin1Char(' '), 0, 0), value) ? value : 0;
+}
+
+QString RoundedText(double value) { return QString::number(static_cast<qint64>(RoundTiesEven(value, 0))); }
+
+// The row of one event node. A failure leaves the row as far as it was filled.
+TListRow *BuildListRow(QTreeWidgetItem *node)
+{
+    auto *row = new TListRow;
+    try {
+        const TEventInfoStructure *e = EventOf(node);
+        if (!e)
+            return row;
+        const bool logged = e->evt_type == EVENT_LOGGED;
+        row->event = KeyOf(*e);
+        row->setIcon(0, logged ? node->icon(0) : MainImage(IMG_PLANNED_EVENT));
+
+        row->setText(1, ProgramDateText(e->evt_date));
+        row->setText(2, e->evt_end_time);
+        row->setText(3, e->evt_distance == QLatin1String("0")
+                            ? kNotAvailable
+                            : e->evt_distance + QLatin1Char(' ') + GetDistanceValue(e->evt_scale_id));
+        const QString pace = logged ? GetAveragePace(e->evt_distance, e->evt_scale_id, e->evt_end_time) : kNotAvailable;
+        const QString speed =
+            logged ? GetAverageSpeed(e->evt_distance, e->evt_scale_id, e->evt_end_time) : kNotAvailable;
+        row->setText(4, pace);
+        row->setText(5, speed);
+        row->setText(6, GetEventTypeNameValue(e->evt_et_id));
+        row->setText(7, GetCourseNameValue(e->evt_crs_id));
+        row->setText(8, QLocale::c().toString(e->evt_start_time, QStringLiteral("h:mm AP")));
+        row->setText(9, logged ? RoundedText(e->evt_calories) : kNotAvailable);
+
+        row->classLetter = ClassLetter(e->event_class);
+        row->dateKey = double(e->evt_date.toJulianDay());
+        row->timeKey = SecondsOf(e->evt_end_time);
+        row->distanceKey = GetEventDistance(e->evt_distance, e->evt_scale_id);
+        row->paceKey = SecondsOf(pace);
+        row->speedKey = LeadingNumber(speed);
+        row->startKey = e->evt_start_time.isValid() ? e->evt_start_time.msecsSinceStartOfDay() / 1000.0 : 0;
+        row->caloriesKey = e->evt_calories;
+    } catch (const std::exception &ex) {
+        ReportException(MAIN_UNIT, "AddEventToList", ex);
+    }
+    return row;
+}
+
+// Running sums of a listing.
+struct TRunningTotals {
+    double distance = 0;
+    QString time = kZeroTime;
+    float calories = 0;
+};
+
+// A row of the gear summary; sorts numbers as numbers and dates as dates.
+class TGearRow : public QTreeWidgetItem {
+public:
+    static constexpr int ItemType = QTreeWidgetItem::UserType + 3;
+    TGearRow() : QTreeWidgetItem(ItemType) {}
+    QDate bought;
+
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        if (other.type() != ItemType)
+            return QTreeWidgetItem::operator<(other);
+        const auto &row = static_cast<const TGearRow &>(other);
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        int result = 0;
+        switch (column) {
+        case 0:
+        case 3:
+        case 4: result = Sign(LeadingNumber(text(column)), LeadingNumber(row.text(column))); break;
+        case 5: result = Sign(double(bought.toJulianDay()), double(row.bought.toJulianDay())); break;
+        default: result = Sign(QString::localeAwareCompare(text(column), row.text(column))); break;
+        }
+        return result * gblSortOrder < 0;
+    }
+};
+
+void SetDeleteHint(QAction *action, const QString &hint)
+{
+    if (!action)
+        return;
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+}
+} // namespace
+
+// ---------------------------------------------------------------- selection
+
+void TfrmMain::trvEventsChange(QTreeWidgetItem *node)
+{
+    if (!DeletingNode) {
+        const TWaitCursor wait;
+        try {
+            SetDeleteHint(actDelete, QStringLiteral("Delete the selected event."));
+            ClearEventInfoDetails();
+            ClearSummaryInfoDetails();
+            ui->lstDetails->setUpdatesEnabled(false);
+
+            const int type = NodeTypeOf(node);
+            const bool isEvent = type == NODE_PLANNED_EVENT || type == NODE_LOGGED_EVENT;
+            const bool editable = isEvent || type == NODE_SAVED_SEARCH;
+            ui->trvEvents->setEditTriggers(editable ? (QAbstractItemView::EditKeyPressed |
+                                                       QAbstractItemView::SelectedClicked)
+                                                    : QAbstractItemView::NoEditTriggers);
+            if (type == NODE_SAVED_SEARCH && !(node->flags() & Qt::ItemIsEditable)) {
+                const QSignalBlocker blocker(ui->trvEvents);
+                node->setFlags(node->flags() | Qt::ItemIsEditable);
+            }
+
+            ui->stkRight->setCurrentWidget(type == NODE_GEAR ? static_cast<QWidget *>(ui->lsvGearSummary)
+                                                             : ui->pnlInformation);
+
+            ShowNodeContent(node, false);
+
+            if (type == NODE_GRAPHS)
+                ui->stkRight->setCurrentWidget(ui->pnlChart);
+
+            // Layout: an event shows its fields instead of the list.
+            const int summaryHeight = qMax(ui->pnlSummary->height(), ui->pnlSummary->sizeHint().height());
+            const QList<int> sizes = ui->splInfo->sizes();
+            const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
+            QSplitterHandle *handle = ui->splInfo->handle(1);
+            int header = 0;
+            if (isEvent) {
+                ui->lblEventDate->setVisible(true);
+                ui->stkHeader->setCurrentWidget(ui->pnlEventDetails);
+                header = 2 * summaryHeight;
+                if (handle)
+                    handle->setEnabled(false);
+            } else {
+                header = summaryHeight + ui->splInfo->handleWidth() / 2 + 129;
+                if (handle)
+                    handle->setEnabled(true);
+                ui->stkHeader->setCurrentWidget(ui->lstDetails);
+                ui->lblEventDate->setVisible(false);
+            }
+            if (total > header)
+                ui->splInfo->setSizes({header, total - header});
+        } catch (const std::exception &e) {
+            ReportException(MAIN_UNIT, "trvEventsChange", e);
+        }
+    }
+    ui->lstDetails->setUpdatesEnabled(true);
+    EnableUserControls();
+}
+
+void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
+{
+    switch (NodeTypeOf(node)) {
+    case NODE_PLANNED_EVENT:
+        LoadPlannedEventInfoDetails(node);
+        SetCalendarDate(node);
+        break;
+    case NODE_LOGGED_EVENT:
+        LoadEventInfoDetails(node);
+        SetCalendarDate(node);
+        break;
+    case NODE_ROOT:
+    case NODE_EVENT_HISTORY:
+    case NODE_EVENT_TYPE:
+    case NODE_COURSE:
+    case NODE_PLANNED_EVENTS:
+        LoadAllChildEventDetails();
+        break;
+    case NODE_WEEK:
+        LoadChildEventDetails(node, NODE_WEEK, true);
+        break;
+    case NODE_GEAR:
+        LoadGearSummary();
+        break;
+    case NODE_CURRENT_WEEK: {
+        const QString week = GetEventWeek(QDate::currentDate());
+        if (QTreeWidgetItem *logged = FindTargetNode(gblEventHistoryNode, week))
+            LoadChildEventDetails(logged, NODE_WEEK, true);
+        if (QTreeWidgetItem *planned = FindTargetNode(gblPlannedEventsNode, week))
+            LoadChildEventDetails(planned, NODE_WEEK, false);
+        break;
+    }
+    case NODE_MONTH_TO_DATE:
+        LoadCurrentMonthDetails();
+        break;
+    case NODE_YEAR_TO_DATE:
+        LoadCurrentYearDetails();
+        break;
+    case NODE_DATE_RANGE:
+        if (refreshing)
+            break;
+        if (node->childCount() > 0) {
+            const QSignalBlocker blocker(ui->lstDetails);
+            ui->lstDetails->clear();
+            node->setExpanded(true);
+        } else {
+            actDateSearchExecute();
+        }
+        break;
+    case NODE_SAVED_SEARCH: {
+        SetDeleteHint(actDelete, QStringLiteral("Delete the selected search."));
+        const TSavedSearchRecord &search = AsNode(node)->search();
+        SelectedSearchStart = search.start;
+        SelectedSearchEnd = search.end;
+        SelectedSearchKind = search.kind;
+        LoadAllChildEventDetails();
+        break;
+    }
+    case NODE_GRAPHS:
+        ui->stkRight->setCurrentWidget(ui->pnlChart);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- listings
+
+namespace {
+// The totals panel's texts from the running sums. weekRule: calories count
+// only where pace and speed do; otherwise whenever their sum is not zero.
+struct TTotalsTexts {
+    QString distance, time, pace, speed, calories;
+};
+
+TTotalsTexts TotalsTexts(const TRunningTotals &t, bool weekRule)
+{
+    TTotalsTexts out;
+    const QString d = FloatToStr(RoundTiesEven(t.distance, 2));
+    const QString unit = frmMainState().DefaultMeasurementScale == MEASURE_IMPERIAL
+        ? LookupDisplayName(QStringLiteral("SCALE_DISTANCE_MI"))
+        : LookupDisplayName(QStringLiteral("SCALE_DISTANCE_KM"));
+    out.distance = d + QLatin1Char(' ') + unit;
+    out.time = t.time;
+    const bool rates = t.time != kZeroTime && d != QLatin1String("0");
+    out.pace = rates ? GetAveragePace(d, t.time, true) : kNotAvailable;
+    out.speed = rates ? GetAverageSpeed(d, t.time, true) : kNotAvailable;
+    if (weekRule)
+        out.calories = rates ? RoundedText(t.calories) : kNotAvailable;
+    else
+        out.calories = t.calories != 0 ? RoundedText(t.calories) : kNotAvailable;
+    return out;
+}
+} // namespace
+
+void TfrmMain::LoadChildEventDetails(QTreeWidgetItem *node, int nodeKind, bool withTotals)
+{
+    Q_UNUSED(nodeKind);
+    try {
+        if (!node)
+            return;
+        TRunningTotals totals;
+        QList<QTreeWidgetItem *> rows;
+        for (int i = 0; i < node->childCount(); ++i) {
+            QTreeWidgetItem *child = node->child(i);
+            const TEventInfoStructure *record = EventOf(child);
+            if (!record)
+                continue;
+            rows.append(BuildListRow(child));
+            totals.distance += GetEventDistance(*record);
+            GetEventTime(totals.time, child, totals.time);
+            totals.calories += GetEventCalories(*record);
+        }
+        ui->lstDetails->addTopLevelItems(rows);
+        if (!withTotals)
+            return;
+        if (rows.isEmpty()) {
+            ui->lblTotalDistance->clear();
+            ui->lblTotalTime->clear();
+            ui->lblAvgPace->clear();
+            ui->lblAvgSpeed->clear();
+            return;
+        }
+        const TTotalsTexts texts = TotalsTexts(totals, true);
+        ui->lblTotalDistance->setText(texts.distance);
+        ui->lblTotalTime->setText(texts.time);
+        ui->lblAvgPace->setText(texts.pace);
+        ui->lblAvgSpeed->setText(texts.speed);
+        ui->lblCalsBurned->setText(texts.calories);
+        ui->lstDetails->setCurrentItem(ui->lstDetails->topLevelItem(0));
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadChildEventDetails", e);
+    }
+}
+
+void TfrmMain::LoadAllChildEventDetails()
+{
+    try {
+        QTreeWidgetItem *selected = ui->trvEvents->currentItem();
+        const int type = NodeTypeOf(selected);
+        const QDate today = QDate::currentDate();
+        const int typeId = type == NODE_EVENT_TYPE ? GetEventTypeID(selected->text(0)) : -1;
+        const int courseId = type == NODE_COURSE ? GetCourseID(selected->text(0)) : -1;
+        const QDate searchStart = SelectedSearchStart;
+        const QDate searchEnd = SelectedSearchEnd;
+        const int searchKind = SelectedSearchKind;
+
+        auto matches = [&](const TEventInfoStructure &e) -> bool {
+            if (type == NODE_PLANNED_EVENTS)
+                return e.evt_type == EVENT_PLANNED;
+            if (e.evt_type != EVENT_LOGGED)
+                return false;
+            const QDate d = e.evt_date;
+            switch (type) {
+            case NODE_ROOT:
+            case NODE_EVENT_HISTORY: return true;
+            case NODE_MONTH_TO_DATE: return d.year() == today.year() && d.month() == today.month();
+            case NODE_YEAR_TO_DATE: return d.year() == today.year();
+            case NODE_EVENT_TYPE: return e.evt_et_id == typeId;
+            case NODE_COURSE: return e.evt_crs_id == courseId;
+            case NODE_SAVED_SEARCH:
+                switch (searchKind) {
+                case SEARCH_SPECIFIED_DATE: return d == searchStart;
+                case SEARCH_BETWEEN_DATES: return d >= searchStart && d <= searchEnd;
+                case SEARCH_BEFORE_DATE: return d <= searchStart;
+                case SEARCH_AFTER_DATE: return d >= searchStart;
+                default: return false;
+                }
+            default: return false;
+            }
+        };
+
+        // Events live only under the two branches; the branch of the other
+        // status holds no match.
+        QTreeWidgetItem *branch = type == NODE_PLANNED_EVENTS ? gblPlannedEventsNode : gblEventHistoryNode;
+        TRunningTotals totals;
+        QList<QTreeWidgetItem *> rows;
+        if (branch) {
+            for (int w = 0; w < branch->childCount(); ++w) {
+                QTreeWidgetItem *week = branch->child(w);
+                for (int i = 0; i < week->childCount(); ++i) {
+                    QTreeWidgetItem *child = week->child(i);
+                    const TEventInfoStructure *record = EventOf(child);
+                    if (!record || !matches(*record))
+                        continue;
+                    rows.append(BuildListRow(child));
+                    totals.distance += GetEventDistance(*record);
+                    GetEventTime(totals.time, child, totals.time);
+                    totals.calories += GetEventCalories(*record);
+                }
+            }
+        }
+        ui->lstDetails->addTopLevelItems(rows);
+        if (rows.isEmpty()) {
+            ui->lblTotalDistance->clear();
+            ui->lblTotalTime->clear();
+            ui->lblAvgPace->clear();
+            ui->lblAvgSpeed->clear();
+            ui->lblCalsBurned->clear();
+            return;
+        }
+        const TTotalsTexts texts = TotalsTexts(totals, false);
+        ui->lblTotalDistance->setText(texts.distance);
+        ui->lblTotalTime->setText(texts.time);
+        ui->lblAvgPace->setText(texts.pace);
+        ui->lblAvgSpeed->setText(texts.speed);
+        ui->lblCalsBurned->setText(texts.calories);
+        ui->lstDetails->setCurrentItem(ui->lstDetails->topLevelItem(0));
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadAllChildEventDetails", e);
+    }
+}
+
+void TfrmMain::LoadCurrentMonthDetails()
+{
+    try {
+        LoadAllChildEventDetails();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadCurrentMonthDetails", e);
+    }
+}
+
+void TfrmMain::LoadCurrentYearDetails()
+{
+    try {
+        LoadAllChildEventDetails();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadCurrentYearDetails", e);
+    }
+}
+
+void TfrmMain::AddEventToList(QTreeWidgetItem *node)
+{
+    try {
+        ui->lstDetails->addTopLevelItem(BuildListRow(node));
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "AddEventToList", e);
+    }
+}
+
+void TfrmMain::ClearSummaryInfoDetails()
+{
+    try {
+        ui->lblTotalDistance->clear();
+        ui->lblTotalTime->clear();
+        ui->lblAvgSpeed->clear();
+        ui->lblAvgPace->clear();
+        ui->lblCalsBurned->clear();
+        const QSignalBlocker blocker(ui->lstDetails);
+        ui->lstDetails->clear();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "ClearSummaryInfoDetails", e);
+    }
+    ui->lstDetails->update();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// ---------------------------------------------------------------- list events
+
+QTreeWidgetItem *TfrmMain::SelectedListEventNode() const
+{
+    const QList<QTreeWidgetItem *> selected = ui->lstDetails->selectedItems();
+    if (selected.size() != 1)
+        return nullptr;
+    const TListRow *row = AsRow(selected.first());
+    return row ? FindEventNode(row->event) : nullptr;
+}
+
+void TfrmMain::lstDetailsSelectItem()
+{
+    try {
+        QTreeWidgetItem *current = ui->lstDetails->currentItem();
+        if (!current || !current->isSelected()) {
+            const QList<QTreeWidgetItem *> selected = ui->lstDetails->selectedItems();
+            current = selected.isEmpty() ? nullptr : selected.last();
+        }
+        if (const TListRow *row = AsRow(current)) {
+            // A row whose event left the tree shows nothing rather than
+            // another event.
+            ClearEventInfoDetails();
+            QTreeWidgetItem *node = FindEventNode(row->event);
+            if (NodeTypeOf(node) == NODE_PLANNED_EVENT)
+                LoadPlannedEventInfoDetails(node);
+            else if (NodeTypeOf(node) == NODE_LOGGED_EVENT)
+                LoadEventInfoDetails(node);
+        }
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "lstDetailsSelectItem", e);
+    }
+    EnableUserControls();
+}
+
+void TfrmMain::lstDetailsDblClick()
+{
+    try {
+        if (!ui->lstDetails->selectedItems().isEmpty())
+            actModifyEventExecute();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "lstDetailsDblClick", e);
+    }
+}
+
+void TfrmMain::lstDetailsColumnClick(int column)
+{
+    const TWaitCursor wait;
+    try {
+        gblSortOrder = -gblSortOrder;
+        // The rows compare by the column's key in the direction of
+        // gblSortOrder, so the view always sorts "ascending".
+        ui->lstDetails->sortItems(column, Qt::AscendingOrder);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "lstDetailsColumnClick", e);
+    }
+}
+
+void TfrmMain::lsvGearSummaryColumnClick(int column)
+{
+    const TWaitCursor wait;
+    try {
+        gblSortOrder = -gblSortOrder;
+        ui->lsvGearSummary->sortItems(column, Qt::AscendingOrder);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "lstDetailsColumnClick", e);
+    }
+}
+
+// ---------------------------------------------------------------- gear summary
+
+void TfrmMain::LoadGearSummary()
+{
+    // The reconciliation and the cache refill report their own failures.
+    if (TdbModule *db = dbModule())
+        db->ReconcileGearMileage();
+    gblGetGearInfo();
+    QTreeWidget *list = ui->lsvGearSummary;
+    list->setUpdatesEnabled(false);
+    try {
+        list->clear();
+        QList<QTreeWidgetItem *> rows;
+        for (const auto &gear : gblGearInfo) {
+            auto *row = new TGearRow;
+            row->bought = gear->gear_buy_date;
+            row->setText(0, QString::number(gear->gear_id));
+            row->setText(1, gear->gear_name);
+            row->setText(2, gear->gear_type ? gear->gear_type->gt_name : QString());
+            row->setText(3, gear->gear_initial_distance);
+            row->setText(4, gear->gear_total_distance);
+            row->setText(5, ProgramDateText(gear->gear_buy_date));
+            row->setText(6, gear->gear_active ? QStringLiteral("Active") : QStringLiteral("Inactive"));
+            rows.append(row);
+        }
+        list->addTopLevelItems(rows);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadGearSummary", e);
+    }
+    list->setUpdatesEnabled(true);
+}
+
+// ---------------------------------------------------------------- column limits
+
+namespace {
+// Keeps every section of a header within its limits (a maximum of 0 is none).
+void SetColumnLimits(QHeaderView *header, const std::vector<std::pair<int, int>> &limits)
+{
+    QVariantList stored;
+    for (const auto &[minimum, maximum] : limits)
+        stored.append(QPoint(minimum, maximum));
+    header->setProperty("columnLimits", stored);
+    if (header->property("columnLimitsConnected").toBool())
+        return;
+    header->setProperty("columnLimitsConnected", true);
+    QObject::connect(header, &QHeaderView::sectionResized, header, [header](int section, int, int size) {
+        const QVariantList all = header->property("columnLimits").toList();
+        if (section < 0 || section >= all.size())
+            return;
+        const QPoint limit = all[section].toPoint();
+        int clamped = qMax(size, limit.x());
+        if (limit.y() > 0)
+            clamped = qMin(clamped, limit.y());
+        if (clamped != size)
+            header->resizeSection(section, clamped);
+    });
+}
+} // namespace
+
+void TfrmMain::ResizeColumns()
+{
+    try {
+        auto scaled = [](int width) { return static_cast<int>(width * gblFontScale); };
+
+        const int listMin[] = {20, 80, 70, 60, 60, 60, 75, 100, 75, 50};
+        const int listMax[] = {20, 80, 90, 150, 150, 150, 160, 250, 100, 100};
+        std::vector<std::pair<int, int>> list;
+        for (int c = 0; c < 10; ++c)
+            list.emplace_back(listMin[c], scaled(listMax[c]));
+        SetColumnLimits(ui->lstDetails->header(), list);
+
+        // The lap list: "Lap" fixed, the others within their ranges; "Type"
+        // stays hidden until a multisport event is shown.
+        const int lapMin[] = {35, 60, 60, 0, 60, 60, 60, 50};
+        const int lapMax[] = {scaled(35), scaled(75), scaled(80), 150, 150, 150, 100, 500};
+        std::vector<std::pair<int, int>> laps;
+        for (int c = 0; c < 8; ++c)
+            laps.emplace_back(lapMin[c], lapMax[c]);
+        SetColumnLimits(ui->lsvLapData->header(), laps);
+        ui->lsvLapData->setColumnHidden(3, true);
+
+        // Widths already set (the saved layout) are brought within the limits.
+        auto clampAll = [](QHeaderView *header, const std::vector<std::pair<int, int>> &limits) {
+            for (int c = 0; c < header->count() && c < int(limits.size()); ++c) {
+                const int size = header->sectionSize(c);
+                int clamped = qMax(size, limits[c].first);
+                if (limits[c].second > 0)
+                    clamped = qMin(clamped, limits[c].second);
+                if (clamped != size)
+                    header->resizeSection(c, clamped);
+            }
+        };
+        clampAll(ui->lstDetails->header(), list);
+        clampAll(ui->lsvLapData->header(), laps);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "ResizeColumns", e);
+    }
+}
+
+// ---------------------------------------------------------------- time addition
+
+void TfrmMain::GetEventTime(const QString &total, QTreeWidgetItem *node, QString &result)
+{
+    const TEventInfoStructure *record = EventOf(node);
+    if (!record) {
+        result = total;
+        return;
+    }
+    const QString sum = total;
+    ::GetEventTime(sum, record->evt_end_time, result);
+}
+
+void TfrmMain::GetEventTime(const QString &total, const QString &time, QString &result)
+{
+    const QString sum = total;
+    ::GetEventTime(sum, time, result);
+}

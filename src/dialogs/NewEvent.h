@@ -1,0 +1,258 @@
+#pragma once
+// TfrmNewEvent: the event editor. One modal dialog adds a logged event, adds a
+// planned event, modifies a stored logged or planned event, or logs a planned
+// event, with its laps, vital statistics, weather and gear. The mode, chosen
+// by the caller, decides the caption, the controls shown, which stored record
+// fills the controls and which save routine runs. The caller reads
+// DataChanged, SavedEvents and SavedEventCount after the dialog has closed.
+//
+// Edited marks. Qt reports changes made in code as well as the user's, so the
+// marks that the save routines read are kept in an explicit model: a tag per
+// control (TAG_MODIFIED once a change handler ran for it) and a modified flag
+// per edit (set by typing, set, cleared or toggled by the handlers, never by
+// text written from code). Change handlers that must not run for the dialog's
+// own work are kept quiet by blocking signals around that work.
+
+#include "Records.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QSet>
+#include <QSpinBox>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Ui {
+class TfrmNewEvent;
+}
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidgetItem;
+
+// An up-down with its edit: the spin box's own line edit plays the edit. A
+// step by the user (arrow, arrow key, wheel) is reported as arrowClicked;
+// setValue from code is not.
+class TUpDownSpinBox : public QSpinBox {
+    Q_OBJECT
+public:
+    using QSpinBox::QSpinBox;
+    QLineEdit *edit() const { return lineEdit(); }
+    void stepBy(int steps) override;
+signals:
+    void arrowClicked();
+};
+
+class TfrmNewEvent : public QDialog {
+    Q_OBJECT
+
+public:
+    // mode: FORM_MODE_NEW_EVENT ... FORM_MODE_LOG_PLANNED_EVENT. storedRecord:
+    // the record of the stored event for the modify and log modes (nullptr for
+    // the two adding modes); the dialog copies it and never changes it.
+    TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedRecord, int mode);
+    ~TfrmNewEvent() override;
+
+    // The constructor's failures are reported; nullptr when the dialog could
+    // not be created.
+    static std::unique_ptr<TfrmNewEvent> CreateWithParam(QWidget *owner, const TEventInfoStructure *storedRecord,
+                                                         int mode);
+
+    // ---- the dialog's data
+    int Mode = FORM_MODE_NONE;
+    int EventID = 0;
+    int EventClass = 0;
+    float Calories = 0;
+    bool VitalsUsed = false;
+    bool Loading = false;
+    int LessMoreValue = LESS_VIEW;
+    int NewEventID = 0;
+    bool GearCheckClicked = false;
+    bool DataChanged = false;
+    std::vector<TEventInfoStructure> SavedEvents;
+    int SavedEventCount = 0;
+
+    // Runs the reference-data dialog of the "..." buttons; replaceable so that
+    // tests need not drive a second modal dialog.
+    std::function<void(int mode)> NewEntityRunner;
+
+    // ---- edited marks (read by the save routines and the tests)
+    int Tag(const QWidget *control) const;
+    bool Modified(const QWidget *control) const;
+    // True while the Laps sheet's caption is bold (a multisport event without laps).
+    bool LapsCaptionBold() const;
+
+    // ---- set-up, layout and reference data
+    void FormCreate();
+    void GetFormLayout();
+    void SaveFormLayout();
+    void GetDistanceTypes();
+    void GetEventTypes();
+    void GetGearInfo();
+    void GetWindConditions();
+    void GetWeatherConditions();
+    void GetVitalStatistics();
+    void SetDefaultTabOrder();
+    void CleanUserControls();
+    void LoadNewEntityForm(int mode);
+    void cboEventClassChange();
+    void cboCourseChange();
+    void btnLessClick();
+    void btnMoreClick();
+    void btnNewTypeClick();
+    void btnNewCourseClick();
+    void btnNewGearClick();
+
+    // ---- validation and input
+    void EnableOkSaveButton();
+    bool IsValidTime(const QString &text);
+    void EnableWeatherControls();
+    void edtDistanceKeyUp();
+    void edtLapDistanceKeyUp();
+    void mskEventTimeExit();
+    void mskLapTimeExit();
+    void mskHRTimeExit();
+    void edtTitleChange();
+    void dtpDateChange();
+    void dtpStartTimeChange();
+    void mskEventTimeChange();
+    void edtDistanceChange();
+    void cboDistanceChange();
+    void cboConditionsChange();
+    void edtTempChange();
+    void edtHumidityChange();
+    void edtPrecipChange();
+    void cboWindsChange();
+    void edtHRRestChange();
+    void edtHRChronChange();
+    void edtHRZoneChange();
+    void cboHRZoneChange();
+    void mskHRTimeChange();
+    void edtHRMaxChange();
+    void edtWeightChange();
+    void edtSleepChange();
+    void edtBodyFatChange();
+    void memHRNotesChange();
+    void memNotesChange();
+    void cklGearClick();
+    void cklGearClickCheck();
+    void cklGearMouseUp(QListWidgetItem *item);
+    void chkWeatherClick();
+    void chkTemperatureClick();
+    void chkHumidityClick();
+    void chkPrecipitationClick();
+    void chkWindsClick();
+    void chkHRRestClick();
+    void chkHRChronClick();
+    void chkHRZoneClick();
+    void chkHRMaxClick();
+    void chkWeightClick();
+    void chkSleepClick();
+    void chkBodyFatClick();
+    void updPrecipClick();
+    void updTempClick();
+    void updHumidityClick();
+    void updHRRestClick();
+    void updHRChronClick();
+    void updHRZoneClick();
+    void updHRMaxClick();
+    void cboEventTypeChange();
+    void FormKeyDown(int key);
+
+    // ---- laps
+    void btnAddLapClick(QPushButton *sender);
+    void lsvLapDataClick();
+    void lsvLapDataKeyDown(int key);
+    void lsvLapDataChange();
+    void EnableLapButtons();
+
+    // ---- saving
+    void btnSaveClick();
+    void btnApplyClick();
+    void btnCancelClick();
+    void FormClose();
+    // True when the event was stored (NewEventID then holds its identifier).
+    bool SaveNewEvent();
+    bool SavePlannedEvent();
+    void UpdateEventInfo();
+
+    // Every way of closing (buttons, Escape, the close box) runs FormClose once.
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Saving changes to a stored event: written by the stored-event update
+    // routines; until then they store nothing and report success.
+    bool SaveEventChanges();
+    bool SavePlannedEventChanges();
+
+    void ConnectHandlers();
+    void SetUpMode();
+    void ClearRegistryDefaults();
+    void FillFromStoredRecord(bool withDetails);
+    void SetStoredWeather();
+    void SetStoredVitals();
+    void SetStoredLaps();
+    void SetStoredGear();
+    void ShowLapTypeEditor(bool multisport);
+    void SetLapsCaptionBold(bool bold);
+    void ResetLapEntry();
+    void ResetForNextEvent();
+    void ResizeToHeight(int designHeight);
+
+    // Marks.
+    void SetTag(const QWidget *control, int tag) { m_tags[control] = tag; }
+    void SetModified(const QWidget *control, bool modified);
+    void ToggleModified(const QWidget *control);
+    void MarkChanged(const QWidget *control, bool setDataChanged, bool enableButtons);
+
+    // Writes from code that must not count as the user's typing.
+    void SetMemoText(QPlainTextEdit *memo, const QString &text);
+    static void SelectIndex(QComboBox *combo, int index);
+
+    // Readers of the controls.
+    bool IsMultisport() const { return EventClass == EVENT_CLASS_MULTISPORT; }
+    bool IsLoggedMode() const;
+    static QString MaskText(const QLineEdit *edit);
+    int SelectedCourseId() const;
+    int SelectedEventTypeId() const;
+    int SelectedEventTypeClass() const;
+    int SelectedLapTypeClass() const;
+    int TemperatureScaleId() const;
+    QTreeWidgetItem *SelectedLapRow() const;
+    // The record built from the controls, shared by the store and the result.
+    TEventInfoStructure RecordFromControls(int status) const;
+    // Number texts of the vitals that are checked but not numbers; the
+    // user is told and nothing is stored.
+    bool VitalNumbersValid() const;
+    // A lap row's values; false with a message when the entry is refused.
+    bool ReadLapEntry(bool correctTime, QString &lapNumber, QString &fullTime);
+
+    std::unique_ptr<Ui::TfrmNewEvent> ui;
+    TEventInfoStructure m_stored;
+    bool m_hasStored = false;
+    bool m_closed = false;
+    int m_codeWrites = 0;
+
+    // The edits of the up-down pairs (the spin boxes' own line edits).
+    QLineEdit *edtTemp = nullptr;
+    QLineEdit *edtHumidity = nullptr;
+    QLineEdit *edtPrecip = nullptr;
+    QLineEdit *edtHRRest = nullptr;
+    QLineEdit *edtHRChron = nullptr;
+    QLineEdit *edtHRZone = nullptr;
+    QLineEdit *edtHRMax = nullptr;
+    QLineEdit *edtLapID = nullptr;
+
+    QHash<const QWidget *, int> m_tags;
+    QSet<const QWidget *> m_modified;
+    QHash<int, int> m_lapColumnMaxima;
+};

@@ -1,0 +1,588 @@
+// The main window's event list: rows, totals of every node kind, sorting,
+// rows that keep naming their own event, and the detail panes of one event.
+
+#include "AppState.h"
+#include "DataModule.h"
+#include "EventTree.h"
+#include "ImageList.h"
+#include "Lookups.h"
+#include "MainWindow.h"
+#include "TestSupport.h"
+#include "ui_MainWindow.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+// Reaches the main window's private start-up step that fills the caches and
+// the metrics pane's keys.
+class TMainWindowTest {
+public:
+    static void LoadReferenceData(TfrmMain &w) { w.GetEventDetailInfo(); }
+};
+
+namespace {
+int Scale(const char *code) { return GetSystemLookupTableID(QString::fromLatin1(code)); }
+
+struct TWindowFixture {
+    TTestDatabase db;
+    TRecordingUi ui;
+    std::unique_ptr<TfrmMain> w;
+
+    TWindowFixture()
+    {
+        db.addUser(QStringLiteral("Pat"));
+        w = std::make_unique<TfrmMain>();
+        TMainWindowTest::LoadReferenceData(*w);
+    }
+    QTreeWidget *tree() { return w->trvEvents(); }
+    QTreeWidget *list() { return w->form()->lstDetails; }
+    Ui::frmMain *form() { return w->form(); }
+
+    // The five totals: distance, time, pace, speed, calories.
+    QStringList totals()
+    {
+        return {form()->lblTotalDistance->text(), form()->lblTotalTime->text(), form()->lblAvgPace->text(),
+                form()->lblAvgSpeed->text(), form()->lblCalsBurned->text()};
+    }
+    QStringList column(int c)
+    {
+        QStringList out;
+        for (int i = 0; i < list()->topLevelItemCount(); ++i)
+            out << list()->topLevelItem(i)->text(c);
+        return out;
+    }
+    QStringList rowTexts(int row)
+    {
+        QStringList out;
+        for (int c = 1; c < 10; ++c)
+            out << list()->topLevelItem(row)->text(c);
+        return out;
+    }
+    QString metric(const QString &key)
+    {
+        QTableWidget *grid = form()->valMetrics;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0) && grid->item(r, 0)->text() == key)
+                return grid->item(r, 1) ? grid->item(r, 1)->text() : QString();
+        return QStringLiteral("<no key>");
+    }
+    void select(QTreeWidgetItem *node) { tree()->setCurrentItem(node); }
+    void selectRow(int row)
+    {
+        list()->clearSelection();
+        list()->setCurrentItem(list()->topLevelItem(row));
+    }
+};
+
+// An untitled event starting at 6:05 AM.
+struct TSpec {
+    TSpec(const QDate &d, const QString &t = QStringLiteral("Long Run"), const QString &c = QStringLiteral("Treadmill"),
+          const QString &dist = QStringLiteral("3"), const QString &elapsed = QStringLiteral("00:30:00.00"),
+          float cal = 300, const char *scaleCode = "SCALE_DISTANCE_MI")
+        : date(d), type(t), course(c), distance(dist), time(elapsed), calories(cal), scale(scaleCode)
+    {
+    }
+    QDate date;
+    QString type;
+    QString course;
+    QString distance;
+    QString time;
+    float calories;
+    const char *scale;
+};
+
+TEventInfoStructure Event(const TSpec &s)
+{
+    TEventInfoStructure e;
+    e.evt_user_id = frmMainState().CurrentUser;
+    
+    e.evt_crs_id = GetCourseID(s.course);
+    e.evt_et_id = GetEventTypeID(s.type);
+    e.event_class = GetEventTypeClass(e.evt_et_id);
+    e.evt_wx_id = -1;
+    e.evt_distance = s.distance;
+    e.evt_scale_id = Scale(s.scale);
+    e.evt_date = s.date;
+    e.evt_start_time = QTime(6, 5);
+    e.evt_end_time = s.time;
+    e.evt_type = EVENT_LOGGED;
+    e.evt_calories = s.calories;
+    e.vitals.ev_weight = QStringLiteral("-1");
+    e.vitals.ev_sleep = QStringLiteral("-1");
+    e.vitals.ev_body_fat = QStringLiteral("-1");
+    return e;
+}
+
+int StoreLogged(TEventInfoStructure e)
+{
+    const int id = dbModule()->SaveNewEvent(e);
+    if (id < 0)
+        qFatal("an event could not be stored");
+    return id;
+}
+int StoreLogged(const TSpec &s) { return StoreLogged(Event(s)); }
+
+int StorePlanned(const TSpec &s)
+{
+    TEventInfoStructure e = Event(s);
+    e.evt_type = EVENT_PLANNED;
+    const int id = dbModule()->SavePlannedEvent(e);
+    if (id < 0)
+        qFatal("a planned event could not be stored");
+    return id;
+}
+
+QTreeWidgetItem *Child(QTreeWidgetItem *parent, const QString &caption)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        if (parent->child(i)->text(0) == caption)
+            return parent->child(i);
+    return nullptr;
+}
+
+int AddGear(const QString &name)
+{
+    dbModule()->RunSQL(QStringLiteral("insert into gear (gear_name, gear_gt_id, gear_buy_date, gear_initial_distance, "
+                                      "gear_total_distance, gear_scale_id, gear_active) values (?, 1, '2005-01-02', 10, 10, ?, 1)"),
+                       {name, Scale("SCALE_DISTANCE_MI")});
+    return int(dbModule()->LastInsertId());
+}
+} // namespace
+
+class TestEventList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void totalsOfEachNodeKind_data();
+    void totalsOfEachNodeKind();
+    void rowTexts();
+    void currentWeek_data();
+    void currentWeek();
+    void monthAndYearToDate();
+    void sortingComparesTheFiguresShown_data();
+    void sortingComparesTheFiguresShown();
+    void rowsKeepNamingTheirEventAfterADeletion();
+    void gearSummary();
+    void eventDetails();
+    void plannedEventDetails();
+};
+
+// Weeks start on Sunday; the user is imperial unless the row says metric.
+//  week 05/05/2024: Long Run 3 mi 00:30 300 cal (Treadmill); Ride 2 mi 00:20 200.5 cal (General)
+//  week 04/14/2024: Weight Training "0" mi 00:30 250 cal
+//  week 03/10/2024: Long Run 20 mi 99:30 1000 cal; Long Run 5 mi 01:00 100 cal
+//  planned 06/04/2024: Long Run 4 mi 00:40, no calories
+void TestEventList::totalsOfEachNodeKind_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<bool>("metric");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("totals");
+
+    QTest::newRow("week") << "week:05/05/2024 - 05/11/2024" << false << 2
+                          << QStringList{"5 Mile(s)", "00:50:00.00", "10:00 min/mile", "6 mph", "500"};
+    QTest::newRow("week, metric") << "week:05/05/2024 - 05/11/2024" << true << 2
+                                  << QStringList{"8.05 Kilometer(s)", "00:50:00.00", "6:12 min/km", "9.66 kph", "500"};
+    QTest::newRow("week without distance") << "week:04/14/2024 - 04/20/2024" << false << 1
+                                           << QStringList{"0 Mile(s)", "00:30:00.00", "N/A", "N/A", "N/A"};
+    QTest::newRow("week past 99 hours") << "week:03/10/2024 - 03/16/2024" << false << 2
+                                        << QStringList{"25 Mile(s)", "100:30:00.00", "241:12 min/mile", "0.25 mph", "1100"};
+    QTest::newRow("event history") << "history" << false << 5
+                                   << QStringList{"30 Mile(s)", "101:50:00.00", "203:40 min/mile", "0.29 mph", "1850"};
+    QTest::newRow("root") << "root" << false << 5
+                          << QStringList{"30 Mile(s)", "101:50:00.00", "203:40 min/mile", "0.29 mph", "1850"};
+    QTest::newRow("event type without distance") << "type:Weight Training" << false << 1
+                                                 << QStringList{"0 Mile(s)", "00:30:00.00", "N/A", "N/A", "250"};
+    QTest::newRow("event type") << "type:Long Run" << false << 3
+                                << QStringList{"28 Mile(s)", "101:00:00.00", "216:25 min/mile", "0.28 mph", "1400"};
+    QTest::newRow("course") << "course:General" << false << 1
+                            << QStringList{"2 Mile(s)", "00:20:00.00", "10:00 min/mile", "6 mph", "200"};
+    QTest::newRow("planned events") << "planned" << false << 1
+                                    << QStringList{"4 Mile(s)", "00:40:00.00", "10:00 min/mile", "6 mph", "N/A"};
+    QTest::newRow("group node lists nothing") << "byType" << false << 0 << QStringList{"", "", "", "", ""};
+}
+
+void TestEventList::totalsOfEachNodeKind()
+{
+    QFETCH(QString, node);
+    QFETCH(bool, metric);
+    QFETCH(int, rows);
+    QFETCH(QStringList, totals);
+
+    TWindowFixture f;
+    frmMainState().DefaultMeasurementScale = metric ? MEASURE_METRIC : MEASURE_IMPERIAL;
+    StoreLogged(TSpec{QDate(2024, 5, 7)});
+    StoreLogged(TSpec{QDate(2024, 5, 6), "Ride", "General", "2", "00:20:00.00", 200.5f});
+    StoreLogged(TSpec{QDate(2024, 4, 16), "Weight Training", "Treadmill", "0", "00:30:00.00", 250});
+    StoreLogged(TSpec{QDate(2024, 3, 12), "Long Run", "Treadmill", "20", "99:30:00.00", 1000});
+    StoreLogged(TSpec{QDate(2024, 3, 11), "Long Run", "Treadmill", "5", "01:00:00.00", 100});
+    StorePlanned(TSpec{QDate(2024, 6, 4), "Long Run", "Treadmill", "4", "00:40:00.00", 0});
+    f.w->LoadUserEvents();
+
+    QTreeWidgetItem *target = nullptr;
+    const QString what = node.section(QLatin1Char(':'), 0, 0);
+    const QString name = node.section(QLatin1Char(':'), 1);
+    if (what == QLatin1String("week"))
+        target = Child(f.w->gblEventHistoryNode, name);
+    else if (what == QLatin1String("history"))
+        target = f.w->gblEventHistoryNode;
+    else if (what == QLatin1String("root"))
+        target = f.tree()->topLevelItem(0);
+    else if (what == QLatin1String("type"))
+        target = Child(f.w->gblByEventTypeNode, name);
+    else if (what == QLatin1String("course"))
+        target = Child(f.w->gblByCourseNode, name);
+    else if (what == QLatin1String("planned"))
+        target = f.w->gblPlannedEventsNode;
+    else if (what == QLatin1String("byType"))
+        target = f.w->gblByEventTypeNode;
+    QVERIFY(target);
+    f.select(target);
+
+    QCOMPARE(f.list()->topLevelItemCount(), rows);
+    QCOMPARE(f.totals(), totals);
+    if (rows > 0) {
+        // The first row is selected and its event shown.
+        QVERIFY(f.list()->topLevelItem(0)->isSelected());
+        QVERIFY(f.w->SelectedListEventNode());
+        QCOMPARE(f.w->ShownEvent(), KeyOf(*EventOf(f.w->SelectedListEventNode())));
+        QCOMPARE(f.form()->stkHeader->currentWidget(), f.list());
+    }
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+void TestEventList::rowTexts()
+{
+    TWindowFixture f;
+    StoreLogged(TSpec{QDate(2024, 5, 7)});
+    StoreLogged(TSpec{QDate(2024, 5, 6), "Weight Training", "General", "0", "00:45:00.00", 262.5f});
+    StorePlanned(TSpec{QDate(2024, 5, 8), "Ride", "General", "20", "01:00:00.00", 0});
+    f.w->LoadUserEvents();
+
+    f.select(f.tree()->topLevelItem(0));
+    QCOMPARE(f.list()->topLevelItemCount(), 2);
+    QCOMPARE(f.rowTexts(0), (QStringList{"05/07/2024", "00:30:00.00", "3 Mile(s)", "10:00 min/mile", "6 mph",
+                                         "Long Run", "Treadmill", "6:05 AM", "300"}));
+    QCOMPARE(f.rowTexts(1), (QStringList{"05/06/2024", "00:45:00.00", "N/A", "N/A", "N/A", "Weight Training",
+                                         "General", "6:05 AM", "262"}));
+    // A logged row takes its node's image.
+    QTreeWidgetItem *node = f.w->gblEventHistoryNode->child(0)->child(0);
+    QCOMPARE(f.list()->topLevelItem(0)->icon(0).cacheKey(), node->icon(0).cacheKey());
+    QVERIFY(f.list()->topLevelItem(0)->text(0).isEmpty());
+
+    f.select(f.w->gblPlannedEventsNode);
+    QCOMPARE(f.rowTexts(0), (QStringList{"05/08/2024", "01:00:00.00", "20 Mile(s)", "N/A", "N/A", "Ride", "General",
+                                         "6:05 AM", "N/A"}));
+    QCOMPARE(f.list()->topLevelItem(0)->icon(0).cacheKey(), MainImage(IMG_PLANNED_EVENT).cacheKey());
+}
+
+void TestEventList::currentWeek_data()
+{
+    QTest::addColumn<bool>("logged");
+    QTest::addColumn<bool>("planned");
+    QTest::addColumn<QStringList>("distances");
+    QTest::addColumn<QStringList>("totals");
+
+    QTest::newRow("neither") << false << false << QStringList{} << QStringList{"", "", "", "", ""};
+    QTest::newRow("planned only") << false << true << QStringList{"4 Mile(s)"} << QStringList{"", "", "", "", ""};
+    QTest::newRow("logged and planned")
+        << true << true << QStringList{"3 Mile(s)", "4 Mile(s)"}
+        << QStringList{"3 Mile(s)", "00:30:00.00", "10:00 min/mile", "6 mph", "300"};
+}
+
+void TestEventList::currentWeek()
+{
+    QFETCH(bool, logged);
+    QFETCH(bool, planned);
+    QFETCH(QStringList, distances);
+    QFETCH(QStringList, totals);
+
+    TWindowFixture f;
+    const QDate today = QDate::currentDate();
+    if (logged)
+        StoreLogged(TSpec{today});
+    if (planned)
+        StorePlanned(TSpec{today, "Long Run", "Treadmill", "4", "00:40:00.00", 0});
+    // Events of other weeks never show here.
+    StoreLogged(TSpec{today.addDays(-14), "Long Run", "Treadmill", "9"});
+    StorePlanned(TSpec{today.addDays(14), "Long Run", "Treadmill", "9", "00:40:00.00", 0});
+    frmMainState().InitialSelection = 2;
+    f.w->LoadUserEvents();
+
+    QCOMPARE(f.tree()->currentItem(), f.w->gblCurrentWeekNode);
+    QCOMPARE(f.column(3), distances);
+    QCOMPARE(f.totals(), totals);
+}
+
+void TestEventList::monthAndYearToDate()
+{
+    TWindowFixture f;
+    const QDate today = QDate::currentDate();
+    const QDate firstOfMonth(today.year(), today.month(), 1);
+    const QDate lastOfMonth = firstOfMonth.addMonths(1).addDays(-1);
+    const QDate firstOfLastMonth = firstOfMonth.addMonths(-1);
+    StoreLogged(TSpec{firstOfMonth, "Long Run", "Treadmill", "1"});
+    StoreLogged(TSpec{lastOfMonth, "Long Run", "Treadmill", "2"});
+    StoreLogged(TSpec{firstOfLastMonth, "Long Run", "Treadmill", "4"});
+    StoreLogged(TSpec{QDate(today.year(), 1, 1), "Long Run", "Treadmill", "8"});
+    StoreLogged(TSpec{QDate(today.year() - 1, 12, 31), "Long Run", "Treadmill", "16"});
+    StorePlanned(TSpec{firstOfMonth, "Long Run", "Treadmill", "32", "00:40:00.00", 0});
+    f.w->LoadUserEvents();
+
+    const bool january = today.month() == 1;
+    f.select(f.w->gblMonthToDateNode);
+    QCOMPARE(f.list()->topLevelItemCount(), january ? 3 : 2);
+    QCOMPARE(f.form()->lblTotalDistance->text(), QStringLiteral("%1 Mile(s)").arg(january ? 11 : 3));
+
+    f.select(f.w->gblYearToDateNode);
+    QCOMPARE(f.list()->topLevelItemCount(), january ? 3 : 4);
+    QCOMPARE(f.form()->lblTotalDistance->text(), QStringLiteral("%1 Mile(s)").arg(january ? 11 : 15));
+}
+
+void TestEventList::sortingComparesTheFiguresShown_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("ascending");
+
+    // Events (column 1 dates identify them):
+    //  A 05/01 9.5 mi 01:35:00 -> pace 10:00, speed 6, 950 cal
+    //  B 05/02 10 mi 01:00:00 -> 6:00, 10, 1000 cal
+    //  C 05/03 99.5 mi 10:00:00 -> 6:01, 9.95, 95 cal
+    //  D 05/04 100 mi 05:00:00 -> 3:00, 20, 100 cal
+    //  E 05/05 2 km 00:10:00 -> 1.24 mi, 8:02, 7.46, 9.5 cal
+    QTest::newRow("distance") << 3 << QStringList{"05/05", "05/01", "05/02", "05/03", "05/04"};
+    QTest::newRow("pace") << 4 << QStringList{"05/04", "05/02", "05/03", "05/05", "05/01"};
+    QTest::newRow("speed") << 5 << QStringList{"05/01", "05/05", "05/03", "05/02", "05/04"};
+    QTest::newRow("time") << 2 << QStringList{"05/05", "05/02", "05/01", "05/04", "05/03"};
+    QTest::newRow("calories") << 9 << QStringList{"05/05", "05/03", "05/04", "05/01", "05/02"};
+    QTest::newRow("date") << 1 << QStringList{"05/01", "05/02", "05/03", "05/04", "05/05"};
+}
+
+void TestEventList::sortingComparesTheFiguresShown()
+{
+    QFETCH(int, column);
+    QFETCH(QStringList, ascending);
+
+    TWindowFixture f;
+    StoreLogged(TSpec{QDate(2024, 5, 1), "Long Run", "Treadmill", "9.5", "01:35:00.00", 950});
+    StoreLogged(TSpec{QDate(2024, 5, 2), "Long Run", "Treadmill", "10", "01:00:00.00", 1000});
+    StoreLogged(TSpec{QDate(2024, 5, 3), "Long Run", "Treadmill", "99.5", "10:00:00.00", 95});
+    StoreLogged(TSpec{QDate(2024, 5, 4), "Long Run", "Treadmill", "100", "05:00:00.00", 100});
+    StoreLogged(TSpec{QDate(2024, 5, 5), "Long Run", "Treadmill", "2", "00:10:00.00", 9.5f, "SCALE_DISTANCE_KM"});
+    f.w->LoadUserEvents();
+    f.select(f.w->gblEventHistoryNode);
+    QCOMPARE(f.list()->topLevelItemCount(), 5);
+
+    auto order = [&f] {
+        QStringList out;
+        for (const QString &date : f.column(1))
+            out << date.left(5);
+        return out;
+    };
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+
+    // The first click sorts descending, every further click reverses.
+    f.w->lstDetailsColumnClick(column);
+    QCOMPARE(order(), descending);
+    f.w->lstDetailsColumnClick(column);
+    QCOMPARE(order(), ascending);
+}
+
+void TestEventList::rowsKeepNamingTheirEventAfterADeletion()
+{
+    TWindowFixture f;
+    const int oldest = StoreLogged(TSpec{QDate(2024, 3, 5), "Long Run", "Treadmill", "1"});
+    const int middle = StoreLogged(TSpec{QDate(2024, 4, 2), "Long Run", "Treadmill", "2"});
+    const int newest = StoreLogged(TSpec{QDate(2024, 5, 7), "Long Run", "Treadmill", "3"});
+    f.w->LoadUserEvents();
+    f.select(f.w->gblEventHistoryNode);
+    QCOMPARE(f.column(3), (QStringList{"3 Mile(s)", "2 Mile(s)", "1 Mile(s)"}));
+
+    // The middle event's node (and its week) leave the tree; the list stays.
+    f.w->DeleteEventNode(f.w->FindEventNode(TEventKey{EVENT_LOGGED, middle}));
+    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 2);
+    QCOMPARE(f.tree()->currentItem(), f.w->gblEventHistoryNode);
+
+    f.selectRow(2);
+    QCOMPARE(f.w->ShownEvent(), (TEventKey{EVENT_LOGGED, oldest}));
+    QCOMPARE(f.form()->lblEventDate->text(), QStringLiteral("03/05/2024"));
+    QCOMPARE(EventOf(f.w->SelectedListEventNode())->evt_id, oldest);
+
+    f.selectRow(0);
+    QCOMPARE(f.w->ShownEvent(), (TEventKey{EVENT_LOGGED, newest}));
+    QCOMPARE(f.form()->lblEventDate->text(), QStringLiteral("05/07/2024"));
+
+    // The deleted event's row names nothing and shows nothing.
+    f.selectRow(1);
+    QVERIFY(!f.w->SelectedListEventNode());
+    QCOMPARE(f.w->ShownEvent(), (TEventKey{EVENT_LOGGED, newest}));
+    QCOMPARE(f.form()->lblEventDate->text(), QStringLiteral("05/07/2024"));
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+
+    // Listing again drops it.
+    f.w->RefreshCurrentNode();
+    QCOMPARE(f.column(3), (QStringList{"3 Mile(s)", "1 Mile(s)"}));
+}
+
+void TestEventList::gearSummary()
+{
+    TWindowFixture f;
+    const int gearId = AddGear(QStringLiteral("Pegasus"));
+    TEventInfoStructure e = Event(TSpec{QDate(2024, 5, 7)});
+    TGearInfoStructure link;
+    link.gear_id = gearId;
+    e.gear.push_back(link);
+    StoreLogged(e);
+    // A total that drifted is put right when the summary is shown.
+    dbModule()->RunSQL(QStringLiteral("update gear set gear_total_distance = 99 where gear_id = ?"), {gearId});
+    f.w->LoadUserEvents();
+
+    f.select(f.w->gblGearNode);
+    QTreeWidget *gear = f.form()->lsvGearSummary;
+    QCOMPARE(f.form()->stkRight->currentWidget(), gear);
+    QCOMPARE(gear->topLevelItemCount(), 1);
+    QTreeWidgetItem *row = gear->topLevelItem(0);
+    QCOMPARE(row->text(0), QString::number(gearId));
+    QCOMPARE(row->text(1), QStringLiteral("Pegasus"));
+    QCOMPARE(row->text(2), QStringLiteral("Bike"));
+    QCOMPARE(row->text(3), QStringLiteral("10"));
+    QCOMPARE(row->text(4), QStringLiteral("13"));
+    QCOMPARE(row->text(5), QStringLiteral("01/02/2005"));
+    QCOMPARE(row->text(6), QStringLiteral("Active"));
+
+    f.select(f.w->gblEventHistoryNode);
+    QCOMPARE(f.form()->stkRight->currentWidget(), f.form()->pnlInformation);
+}
+
+void TestEventList::eventDetails()
+{
+    TWindowFixture f;
+    const int gearId = AddGear(QStringLiteral("Pegasus"));
+    TEventInfoStructure e = Event(TSpec{QDate(2024, 5, 7), "Long Run", "Treadmill", "6.2", "00:50:00.00", 523.5f});
+    e.evt_wx_id = GetWeatherID(QStringLiteral("CLEAR"));
+    e.evt_notes = QStringLiteral("Felt good");
+    e.vitals.ev_hr_resting = 52;
+    e.vitals.ev_hr_in_zone = 150;
+    e.vitals.ev_hr_scale_id = Scale("SCALE_HRZONE_AEROBIC");
+    e.vitals.ev_hr_time = QStringLiteral("00:30:00.00");
+    e.vitals.ev_hr_notes = QStringLiteral("Steady");
+    e.vitals.ev_sleep = QStringLiteral("7.5");
+    e.weather.push_back({0, QStringLiteral("21"), Scale("SCALE_TEMP_CEL")});
+    e.weather.push_back({0, QStringLiteral("80"), Scale("SCALE_HUMIDITY")});
+    TEventLapStructure lap1;
+    lap1.el_lap_id = 1;
+    lap1.el_time = QStringLiteral("00:25:00.00");
+    lap1.el_distance = QStringLiteral("3.1");
+    lap1.el_scale_id = Scale("SCALE_DISTANCE_MI");
+    lap1.el_et_id = GetEventTypeID(QStringLiteral("Long Run"));
+    lap1.el_calories = 261.75f;
+    lap1.el_notes = QStringLiteral("first");
+    TEventLapStructure lap2 = lap1;
+    lap2.el_lap_id = 2;
+    lap2.el_time = QStringLiteral("00:10:00.00");
+    lap2.el_distance = QStringLiteral("1760");   // one mile in yards
+    lap2.el_scale_id = Scale("SCALE_DISTANCE_YD");
+    lap2.el_calories = 100;
+    lap2.el_notes.clear();
+    e.laps = {lap1, lap2};
+    TGearInfoStructure link;
+    link.gear_id = gearId;
+    e.gear.push_back(link);
+    const int id = StoreLogged(e);
+    StoreLogged(TSpec{QDate(2024, 5, 8), "Triathlon", "General", "30", "02:00:00.00", 1500});
+    f.w->LoadUserEvents();
+
+    QTreeWidgetItem *node = f.w->FindEventNode(TEventKey{EVENT_LOGGED, id});
+    QTreeWidgetItem *triathlon = f.w->gblEventHistoryNode->child(0)->child(0);
+    QVERIFY(node && triathlon != node);
+    f.select(node);
+
+    QCOMPARE(f.w->ShownEvent(), (TEventKey{EVENT_LOGGED, id}));
+    QCOMPARE(f.form()->stkHeader->currentWidget(), f.form()->pnlEventDetails);
+    QCOMPARE(f.form()->lblEventDate->text(), QStringLiteral("05/07/2024"));
+    QCOMPARE(f.form()->lblEventStartTime->text(), QStringLiteral("6:05 AM"));
+    QCOMPARE(f.form()->lblEventType->text(), QStringLiteral("Long Run"));
+    QCOMPARE(f.form()->lblCourse->text(), QStringLiteral("Treadmill"));
+    QCOMPARE(f.form()->memCourse->toPlainText(), GetCourseDescription(GetCourseID(QStringLiteral("Treadmill"))));
+    QCOMPARE(f.form()->memNotes->toPlainText(), QStringLiteral("Felt good"));
+    QCOMPARE(f.form()->memHRNotes->toPlainText(), QStringLiteral("Steady"));
+
+    const QList<QPair<QString, QString>> metrics = {
+        {"HR Resting", "52"},          {"HR Chron", ""},          {"HR In Zone", "150"},
+        {"Target Zone", "Aerobic (71 - 80%)"}, {"Time in Zone", "00:30:00.00"}, {"HR Maximum", ""},
+        {"Weight", ""},                {"Hours of Sleep", "7.5"}, {"% Body Fat", ""},
+        {"Weather Conditions", "Clear"}, {"Temperature", QStringLiteral("21") + QChar(0x00B0) + QStringLiteral(" C")},
+        {"Humidity", "80%"},           {"Winds", ""}};
+    for (const auto &[key, value] : metrics)
+        QCOMPARE(f.metric(key), value);
+
+    QTreeWidget *laps = f.form()->lsvLapData;
+    QCOMPARE(laps->topLevelItemCount(), 2);
+    QStringList lapTexts;
+    for (int c = 0; c < 8; ++c)
+        lapTexts << laps->topLevelItem(0)->text(c);
+    QCOMPARE(lapTexts, (QStringList{"1", "00:25:00.00", "3.1 Mile(s)", "Long Run", "8:03 min/mile", "7.44 mph",
+                                    "261.75", "first"}));
+    // A lap in yards is paced in the user's unit.
+    QCOMPARE(laps->topLevelItem(1)->text(2), QStringLiteral("1760 Yard(s)"));
+    QCOMPARE(laps->topLevelItem(1)->text(4), QStringLiteral("10:00 min/mile"));
+    QCOMPARE(laps->topLevelItem(1)->text(5), QStringLiteral("6 mph"));
+    QVERIFY(laps->isColumnHidden(3));
+    QCOMPARE(f.form()->lstGear->count(), 1);
+    QCOMPARE(f.form()->lstGear->item(0)->text(), QStringLiteral("Pegasus"));
+
+    // Selected in the tree, the event stands alone in the totals, calories unrounded.
+    QCOMPARE(f.totals(), (QStringList{"6.2 Mile(s)", "00:50:00.00", "8:03 min/mile", "7.44 mph", "523.5"}));
+
+    // A multisport event shows the lap type column and, without vitals, no vitals.
+    f.select(triathlon);
+    QVERIFY(!laps->isColumnHidden(3));
+    QCOMPARE(f.metric(QStringLiteral("HR Resting")), QString());
+    QCOMPARE(f.metric(QStringLiteral("Target Zone")), QString());
+    QCOMPARE(f.metric(QStringLiteral("Temperature")), QString());
+    QCOMPARE(laps->topLevelItemCount(), 0);
+
+    // The details were read once: the second showing takes them from the record.
+    dbModule()->RunSQL(QStringLiteral("delete from event_lap"));
+    f.select(node);
+    QVERIFY(laps->isColumnHidden(3));
+    QCOMPARE(laps->topLevelItemCount(), 2);
+
+    // Reached through the list, the list's totals stay.
+    f.select(f.w->gblEventHistoryNode);
+    f.selectRow(1);
+    QCOMPARE(f.w->ShownEvent(), (TEventKey{EVENT_LOGGED, id}));
+    QCOMPARE(laps->topLevelItemCount(), 2);
+    QCOMPARE(f.totals(), (QStringList{"36.2 Mile(s)", "02:50:00.00", "4:41 min/mile", "12.78 mph", "2024"}));
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+void TestEventList::plannedEventDetails()
+{
+    TWindowFixture f;
+    const int id = StorePlanned(TSpec{QDate(2024, 6, 4), "Long Run", "Treadmill", "4", "00:40:00.00", 0});
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *node = f.w->FindEventNode(TEventKey{EVENT_PLANNED, id});
+    QVERIFY(node);
+    f.select(node);
+
+    QCOMPARE(f.w->ShownEvent(), (TEventKey{EVENT_PLANNED, id}));
+    QCOMPARE(f.form()->lblEventDate->text(), QStringLiteral("06/04/2024"));
+    QCOMPARE(f.totals(), (QStringList{"4 Mile(s)", "00:40:00.00", "N/A", "N/A", "N/A"}));
+    QCOMPARE(f.form()->lsvLapData->topLevelItemCount(), 0);
+    QCOMPARE(f.metric(QStringLiteral("Weather Conditions")), QString());
+    QVERIFY(f.tree()->editTriggers().testFlag(QAbstractItemView::SelectedClicked));
+
+    // A week node is not editable in place.
+    f.select(node->parent());
+    QCOMPARE(f.tree()->editTriggers(), QAbstractItemView::EditTriggers(QAbstractItemView::NoEditTriggers));
+}
+
+QTEST_MAIN(TestEventList)
+#include "test_eventlist.moc"

@@ -1,0 +1,546 @@
+// The main window's event tree: the fixed nodes, week grouping, placing new
+// events, captions, the class filter, the initial selection, label editing and
+// the drag of saved searches.
+
+#include "AppState.h"
+#include "DataModule.h"
+#include "EventTree.h"
+#include "ImageList.h"
+#include "Lookups.h"
+#include "MainWindow.h"
+#include "TestSupport.h"
+#include "ui_MainWindow.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+// Reaches the main window's private start-up step that fills the caches and
+// the metrics pane's keys.
+class TMainWindowTest {
+public:
+    static void LoadReferenceData(TfrmMain &w) { w.GetEventDetailInfo(); }
+};
+
+namespace {
+int Scale(const char *code) { return GetSystemLookupTableID(QString::fromLatin1(code)); }
+
+// A window over a fresh data file with one user, caches filled, not built yet.
+struct TWindowFixture {
+    TTestDatabase db;
+    TRecordingUi ui;
+    std::unique_ptr<TfrmMain> w;
+
+    TWindowFixture()
+    {
+        db.addUser(QStringLiteral("Pat"));
+        w = std::make_unique<TfrmMain>();
+        TMainWindowTest::LoadReferenceData(*w);
+    }
+    QTreeWidget *tree() { return w->trvEvents(); }
+    Ui::frmMain *form() { return w->form(); }
+};
+
+TEventInfoStructure Event(const QDate &date, const QString &typeName = QStringLiteral("Long Run"),
+                          const QString &distance = QStringLiteral("5"), const QString &title = QString())
+{
+    TEventInfoStructure e;
+    e.evt_user_id = frmMainState().CurrentUser;
+    e.evt_title = title;
+    e.evt_crs_id = GetCourseID(QStringLiteral("Treadmill"));
+    e.evt_et_id = GetEventTypeID(typeName);
+    e.event_class = GetEventTypeClass(e.evt_et_id);
+    e.evt_wx_id = -1;
+    e.evt_distance = distance;
+    e.evt_scale_id = Scale("SCALE_DISTANCE_MI");
+    e.evt_date = date;
+    e.evt_start_time = QTime(6, 5);
+    e.evt_end_time = QStringLiteral("00:40:00.00");
+    e.evt_type = EVENT_LOGGED;
+    e.evt_calories = 400;
+    e.vitals.ev_weight = QStringLiteral("-1");
+    e.vitals.ev_sleep = QStringLiteral("-1");
+    e.vitals.ev_body_fat = QStringLiteral("-1");
+    return e;
+}
+
+int StoreLogged(TEventInfoStructure e)
+{
+    const int id = dbModule()->SaveNewEvent(e);
+    if (id < 0)
+        qFatal("an event could not be stored");
+    return id;
+}
+
+int StorePlanned(TEventInfoStructure e)
+{
+    e.evt_type = EVENT_PLANNED;
+    const int id = dbModule()->SavePlannedEvent(e);
+    if (id < 0)
+        qFatal("a planned event could not be stored");
+    return id;
+}
+
+QStringList Captions(const QTreeWidgetItem *parent)
+{
+    QStringList out;
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        out << parent->child(i)->text(0);
+    return out;
+}
+
+bool SameImage(const QTreeWidgetItem *item, int image)
+{
+    return item && item->icon(0).cacheKey() == MainImage(image).cacheKey();
+}
+} // namespace
+
+class TestEventTree : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fixedNodesOfAUserWithoutEvents();
+    void weekGrouping_data();
+    void weekGrouping();
+    void eventCaptions();
+    void placeEventNode_data();
+    void placeEventNode();
+    void classFilter();
+    void initialSelection_data();
+    void initialSelection();
+    void buildingListsTheFinalSelectionOnce();
+    void labelEditing();
+    void dragOfSavedSearches();
+    void renameGroupChild();
+    void deletingTheSelectedNodeListsTheNewSelection();
+};
+
+void TestEventTree::fixedNodesOfAUserWithoutEvents()
+{
+    TWindowFixture f;
+    frmMainState().InitialSelection = 0;
+    f.w->LoadUserEvents();
+
+    QCOMPARE(f.tree()->topLevelItemCount(), 1);
+    QTreeWidgetItem *root = f.tree()->topLevelItem(0);
+    QCOMPARE(root->text(0), QStringLiteral("Halvora"));
+    QCOMPARE(NodeTypeOf(root), NODE_ROOT);
+    QVERIFY(SameImage(root, IMG_ROOT));
+    QCOMPARE(Captions(root), (QStringList{"Activity Summary", "Planned Events", "Event History"}));
+
+    struct Expected {
+        const char *caption;
+        int type;
+        int image;
+        QTreeWidgetItem *remembered;
+    };
+    const Expected branches[] = {
+        {"Activity Summary", NODE_ACTIVITY_SUMMARY, IMG_ACTIVITY_SUMMARY, f.w->gblActivitySummaryNode},
+        {"Planned Events", NODE_PLANNED_EVENTS, IMG_PLANNED_EVENT, f.w->gblPlannedEventsNode},
+        {"Event History", NODE_EVENT_HISTORY, IMG_NEW_EVENT, f.w->gblEventHistoryNode},
+    };
+    for (int i = 0; i < 3; ++i) {
+        QTreeWidgetItem *node = root->child(i);
+        QCOMPARE(node->text(0), QString::fromLatin1(branches[i].caption));
+        QCOMPARE(NodeTypeOf(node), branches[i].type);
+        QVERIFY(SameImage(node, branches[i].image));
+        QCOMPARE(node, branches[i].remembered);
+    }
+    QCOMPARE(f.w->gblPlannedEventsNode->childCount(), 0);
+    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 0);
+
+    QTreeWidgetItem *summary = root->child(0);
+    const Expected reports[] = {
+        {"Current Week", NODE_CURRENT_WEEK, IMG_WEEK, f.w->gblCurrentWeekNode},
+        {"Month to Date", NODE_MONTH_TO_DATE, IMG_WEEK, f.w->gblMonthToDateNode},
+        {"Year to Date", NODE_YEAR_TO_DATE, IMG_WEEK, f.w->gblYearToDateNode},
+        {"Date Range", NODE_DATE_RANGE, IMG_DATE_RANGE, f.w->gblDateRangeNode},
+        {"By Event Type", NODE_BY_EVENT_TYPE, IMG_GROUP, f.w->gblByEventTypeNode},
+        {"By Course", NODE_BY_COURSE, IMG_GROUP, f.w->gblByCourseNode},
+        {"Gear", NODE_GEAR, IMG_GEAR, f.w->gblGearNode},
+        {"Graphs", NODE_GRAPHS, IMG_GRAPHS, f.w->gblGraphsNode},
+    };
+    QCOMPARE(summary->childCount(), 8);
+    for (int i = 0; i < 8; ++i) {
+        QTreeWidgetItem *node = summary->child(i);
+        QCOMPARE(node->text(0), QString::fromLatin1(reports[i].caption));
+        QCOMPARE(NodeTypeOf(node), reports[i].type);
+        QVERIFY(SameImage(node, reports[i].image));
+        QCOMPARE(node, reports[i].remembered);
+    }
+
+    // The groups hold the cached event types and courses, in cache order.
+    QStringList types, courses;
+    for (const auto &t : gblEventTypes)
+        types << t->et_name;
+    for (const auto &c : gblCourseInfo)
+        courses << c->crs_name;
+    QVERIFY(!types.isEmpty());
+    QCOMPARE(Captions(f.w->gblByEventTypeNode), types);
+    QCOMPARE(Captions(f.w->gblByCourseNode), courses);
+    QCOMPARE(NodeTypeOf(f.w->gblByEventTypeNode->child(0)), NODE_EVENT_TYPE);
+    QVERIFY(SameImage(f.w->gblByEventTypeNode->child(0), IMG_NEW_EVENT));
+    QCOMPARE(NodeTypeOf(f.w->gblByCourseNode->child(0)), NODE_COURSE);
+    QVERIFY(SameImage(f.w->gblByCourseNode->child(0), IMG_COURSE_MAP));
+
+    // No event to select: the root stays selected.
+    QCOMPARE(f.tree()->currentItem(), root);
+    QCOMPARE(f.w->statusPanel(0)->text(), QStringLiteral(" Current User: Pat"));
+    QCOMPARE(f.w->statusPanel(1)->text(), QStringLiteral(" Events Filter: Show All events."));
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+void TestEventTree::weekGrouping_data()
+{
+    QTest::addColumn<int>("weekStartsOn");
+    QTest::addColumn<QStringList>("weeks");
+    QTest::addColumn<QList<int>>("counts");
+
+    // Events on Monday 25 and Wednesday 27 December 2023 and Monday 1 January 2024.
+    QTest::newRow("weeks start on Sunday") << 1
+                                          << QStringList{"12/31/2023 - 01/06/2024", "12/24/2023 - 12/30/2023"}
+                                          << QList<int>{1, 2};
+    QTest::newRow("weeks start on Monday") << 2
+                                          << QStringList{"01/01/2024 - 01/07/2024", "12/25/2023 - 12/31/2023"}
+                                          << QList<int>{1, 2};
+    QTest::newRow("weeks start on Tuesday") << 3
+                                           << QStringList{"12/26/2023 - 01/01/2024", "12/19/2023 - 12/25/2023"}
+                                           << QList<int>{2, 1};
+}
+
+void TestEventTree::weekGrouping()
+{
+    QFETCH(int, weekStartsOn);
+    QFETCH(QStringList, weeks);
+    QFETCH(QList<int>, counts);
+
+    TWindowFixture f;
+    frmMainState().WeekStartsOn = weekStartsOn;
+    StoreLogged(Event(QDate(2023, 12, 25), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Mon")));
+    StoreLogged(Event(QDate(2023, 12, 27), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Wed")));
+    StoreLogged(Event(QDate(2024, 1, 1), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Next Mon")));
+    f.w->LoadUserEvents();
+
+    QTreeWidgetItem *history = f.w->gblEventHistoryNode;
+    QCOMPARE(Captions(history), weeks);
+    for (int i = 0; i < weeks.size(); ++i) {
+        QCOMPARE(NodeTypeOf(history->child(i)), NODE_WEEK);
+        QVERIFY(SameImage(history->child(i), IMG_WEEK));
+        QCOMPARE(history->child(i)->childCount(), counts[i]);
+    }
+    // Newest first inside a week too.
+    const QStringList all = Captions(history->child(0)) + Captions(history->child(1));
+    QCOMPARE(all, (QStringList{"Next Mon", "Wed", "Mon"}));
+    QCOMPARE(f.w->gblPlannedEventsNode->childCount(), 0);
+}
+
+void TestEventTree::eventCaptions()
+{
+    TWindowFixture f;
+    StoreLogged(Event(QDate(2005, 6, 24), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("  Race day ")));
+    StoreLogged(Event(QDate(2005, 6, 23), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("   ")));
+    StoreLogged(Event(QDate(2005, 6, 22), QStringLiteral("Long Run"), QStringLiteral("0")));
+    f.w->LoadUserEvents();
+
+    QTreeWidgetItem *week = f.w->gblEventHistoryNode->child(0);
+    QCOMPARE(Captions(week), (QStringList{"Race day", "06/23/2005 :: Treadmill :: 5 Mile(s)", "06/22/2005 :: Treadmill"}));
+
+    // A template that shows nothing captions an untitled event with its date.
+    frmMainState().DefaultTitle = QStringLiteral("-D%-E%-C%-T%-L%");
+    f.w->LoadUserEvents();
+    QCOMPARE(f.w->gblEventHistoryNode->child(0)->child(1)->text(0), QStringLiteral("06/23/2005"));
+}
+
+void TestEventTree::placeEventNode_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QStringList>("weeks");
+    QTest::addColumn<int>("weekIndex");
+    QTest::addColumn<int>("childIndex");
+
+    // Existing weeks (weeks start on Sunday): 03/03/2024 and 02/04/2024.
+    QTest::newRow("newer than every week") << QDate(2024, 4, 10)
+                                           << QStringList{"04/07/2024 - 04/13/2024", "03/03/2024 - 03/09/2024",
+                                                          "02/04/2024 - 02/10/2024"}
+                                           << 0 << 0;
+    QTest::newRow("older than every week") << QDate(2024, 1, 10)
+                                           << QStringList{"03/03/2024 - 03/09/2024", "02/04/2024 - 02/10/2024",
+                                                          "01/07/2024 - 01/13/2024"}
+                                           << 2 << 0;
+    QTest::newRow("between two weeks") << QDate(2024, 2, 21)
+                                       << QStringList{"03/03/2024 - 03/09/2024", "02/18/2024 - 02/24/2024",
+                                                      "02/04/2024 - 02/10/2024"}
+                                       << 1 << 0;
+    QTest::newRow("joins an existing week") << QDate(2024, 3, 4)
+                                            << QStringList{"03/03/2024 - 03/09/2024", "02/04/2024 - 02/10/2024"}
+                                            << 0 << 1;
+}
+
+void TestEventTree::placeEventNode()
+{
+    QFETCH(QDate, date);
+    QFETCH(QStringList, weeks);
+    QFETCH(int, weekIndex);
+    QFETCH(int, childIndex);
+
+    TWindowFixture f;
+    StoreLogged(Event(QDate(2024, 3, 6)));
+    StoreLogged(Event(QDate(2024, 2, 7)));
+    f.w->LoadUserEvents();
+
+    TEventInfoStructure saved = Event(date, QStringLiteral("Ride"), QStringLiteral("20"));
+    saved.evt_icon = 7;
+    saved.evt_id = StoreLogged(saved);
+    QTreeWidgetItem *node = f.w->PlaceEventNode(saved, f.w->gblEventHistoryNode);
+    QVERIFY(node);
+
+    QTreeWidgetItem *history = f.w->gblEventHistoryNode;
+    QCOMPARE(Captions(history), weeks);
+    QCOMPARE(history->child(weekIndex)->child(childIndex), node);
+    QCOMPARE(NodeTypeOf(node), NODE_LOGGED_EVENT);
+    QVERIFY(SameImage(node, IMG_BIKE));
+    QCOMPARE(node->text(0), date.toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral(" :: Treadmill :: 20 Mile(s)"));
+    const TEventInfoStructure *record = EventOf(node);
+    QCOMPARE(record->evt_id, saved.evt_id);
+    QCOMPARE(record->evt_user_id, 0);
+    QCOMPARE(record->evt_icon, 0);
+    QCOMPARE(f.w->FindEventNode(KeyOf(*record)), node);
+
+    // A planned event goes under "Planned Events" with its own node type.
+    TEventInfoStructure planned = Event(date, QStringLiteral("Ride"), QStringLiteral("20"), QStringLiteral("Plan"));
+    planned.evt_id = StorePlanned(planned);
+    QTreeWidgetItem *plannedNode = f.w->PlaceEventNode(planned, f.w->gblPlannedEventsNode);
+    QCOMPARE(NodeTypeOf(plannedNode), NODE_PLANNED_EVENT);
+    QCOMPARE(plannedNode->text(0), QStringLiteral("Plan"));
+    QCOMPARE(plannedNode->parent()->parent(), f.w->gblPlannedEventsNode);
+    QCOMPARE(f.w->FindEventNode(TEventKey{EVENT_PLANNED, planned.evt_id}), plannedNode);
+
+    // Imported records keep no title in the node.
+    TEventInfoStructure imported = Event(date, QStringLiteral("Ride"), QStringLiteral("20"), QStringLiteral("From file"));
+    imported.evt_id = StoreLogged(imported);
+    QTreeWidgetItem *importedNode = f.w->PlaceEventNode(imported, f.w->gblEventHistoryNode, false);
+    QVERIFY(EventOf(importedNode)->evt_title.isEmpty());
+    QCOMPARE(importedNode->text(0), node->text(0));
+}
+
+void TestEventTree::classFilter()
+{
+    TWindowFixture f;
+    StoreLogged(Event(QDate(2024, 5, 1), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Run")));
+    StoreLogged(Event(QDate(2024, 5, 2), QStringLiteral("Ride"), QStringLiteral("20"), QStringLiteral("Ride")));
+    StoreLogged(Event(QDate(2024, 4, 1), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Old run")));
+    f.w->LoadUserEvents();
+    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 2);
+
+    f.w->mnuFilterBikeClick();
+    QCOMPARE(frmMainState().FilterByClass, 2);
+    QCOMPARE(f.w->statusPanel(1)->text(), QStringLiteral(" Events Filter: Show Bike events only."));
+    // Only the bike event's week is left.
+    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 1);
+    QCOMPARE(Captions(f.w->gblEventHistoryNode->child(0)), QStringList{"Ride"});
+    for (int i = 0; i < 6; ++i) {
+        QVERIFY(f.w->mnuFilter[i] && f.w->popFilter[i]);
+        QCOMPARE(f.w->mnuFilter[i]->isChecked(), i == 2);
+        QCOMPARE(f.w->popFilter[i]->isChecked(), i == 2);
+    }
+
+    // Choosing another entry afterwards leaves that one entry checked.
+    f.w->popFilter[1]->trigger();
+    QCOMPARE(frmMainState().FilterByClass, 1);
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(f.w->mnuFilter[i]->isChecked(), i == 1);
+        QCOMPARE(f.w->popFilter[i]->isChecked(), i == 1);
+    }
+
+    f.w->mnuFilterAllClick();
+    QCOMPARE(f.w->statusPanel(1)->text(), QStringLiteral(" Events Filter: Show All events."));
+    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 2);
+    QVERIFY(f.w->mnuFilter[0]->isChecked());
+}
+
+void TestEventTree::initialSelection_data()
+{
+    QTest::addColumn<int>("selection");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("rightSide");
+
+    QTest::newRow("0 first logged event") << 0 << "Logged" << "pnlInformation";
+    QTest::newRow("1 first planned event") << 1 << "Planned" << "pnlInformation";
+    QTest::newRow("2 current week") << 2 << "Current Week" << "pnlInformation";
+    QTest::newRow("3 month to date") << 3 << "Month to Date" << "pnlInformation";
+    QTest::newRow("4 year to date") << 4 << "Year to Date" << "pnlInformation";
+    QTest::newRow("5 gear") << 5 << "Gear" << "lsvGearSummary";
+    QTest::newRow("6 by event type") << 6 << "By Event Type" << "pnlInformation";
+    QTest::newRow("7 by course") << 7 << "By Course" << "pnlInformation";
+    QTest::newRow("8 graphs") << 8 << "Graphs" << "pnlChart";
+    QTest::newRow("other values keep the root") << 9 << "Halvora" << "pnlInformation";
+}
+
+void TestEventTree::initialSelection()
+{
+    QFETCH(int, selection);
+    QFETCH(QString, caption);
+    QFETCH(QString, rightSide);
+
+    TWindowFixture f;
+    StoreLogged(Event(QDate(2024, 5, 1), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Logged")));
+    StorePlanned(Event(QDate(2024, 6, 1), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Planned")));
+    frmMainState().InitialSelection = selection;
+    f.w->LoadUserEvents();
+
+    QCOMPARE(f.tree()->currentItem()->text(0), caption);
+    QCOMPARE(f.form()->stkRight->currentWidget()->objectName(), rightSide);
+    if (selection == 0 || selection == 1) {
+        // The selected event is shown in the detail panes.
+        QCOMPARE(f.w->ShownEvent(), KeyOf(*EventOf(f.tree()->currentItem())));
+        QCOMPARE(f.form()->stkHeader->currentWidget(), f.form()->pnlEventDetails);
+    }
+}
+
+void TestEventTree::buildingListsTheFinalSelectionOnce()
+{
+    TWindowFixture f;
+    const int year = QDate::currentDate().year();
+    StoreLogged(Event(QDate(year, 1, 1)));
+    StoreLogged(Event(QDate(year, 12, 31)));
+    StoreLogged(Event(QDate(year - 1, 12, 31)));
+    frmMainState().InitialSelection = 4;   // Year to Date
+
+    int inserted = 0;
+    QAbstractItemModel *model = f.form()->lstDetails->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [&inserted](const QModelIndex &, int first, int last) { inserted += last - first + 1; });
+    f.w->LoadUserEvents();
+
+    // Listing the root (selected first while building) would have added all
+    // three events before the two of this year.
+    QCOMPARE(f.form()->lstDetails->topLevelItemCount(), 2);
+    QCOMPARE(inserted, 2);
+
+    inserted = 0;
+    f.w->actRefreshExecute();
+    QCOMPARE(inserted, 2);
+}
+
+void TestEventTree::labelEditing()
+{
+    TWindowFixture f;
+    const int id = StoreLogged(Event(QDate(2005, 6, 24)));
+    f.w->show();
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *week = f.w->gblEventHistoryNode->child(0);
+    QTreeWidgetItem *node = week->child(0);
+    const QString defaultCaption = QStringLiteral("06/24/2005 :: Treadmill :: 5 Mile(s)");
+    QCOMPARE(node->text(0), defaultCaption);
+
+    auto storedTitle = [id] {
+        return dbModule()->Query(QStringLiteral("select evt_title from event where evt_id = ?"), {id})[0][0];
+    };
+    auto editTo = [&f](QTreeWidgetItem *item, const QString &text) {
+        f.tree()->setCurrentItem(item);
+        f.tree()->editItem(item);
+        auto *editor = f.tree()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits through a queued call and deletes the editor later.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    // Only event nodes are editable.
+    QVERIFY(node->flags() & Qt::ItemIsEditable);
+    QVERIFY(!(week->flags() & Qt::ItemIsEditable));
+    QVERIFY(!(f.w->gblEventHistoryNode->flags() & Qt::ItemIsEditable));
+
+    editTo(node, QStringLiteral("Tempo by the lake"));
+    QCOMPARE(node->text(0), QStringLiteral("Tempo by the lake"));
+    QCOMPARE(EventOf(node)->evt_title, QStringLiteral("Tempo by the lake"));
+    QCOMPARE(storedTitle(), QStringLiteral("Tempo by the lake"));
+
+    // Captions set in code are not edits: nothing is stored.
+    node->setText(0, QStringLiteral("Set in code"));
+    QCOMPARE(storedTitle(), QStringLiteral("Tempo by the lake"));
+
+    // An empty title is stored; the next rebuild shows the default caption.
+    editTo(node, QString());
+    QCOMPARE(node->text(0), QString());
+    QCOMPARE(storedTitle(), QString());
+    f.w->LoadUserEvents();
+    QCOMPARE(f.w->gblEventHistoryNode->child(0)->child(0)->text(0), defaultCaption);
+
+    // A non-event node handed to the edit handler changes nothing.
+    f.w->trvEventsEdited(f.w->gblEventHistoryNode, QStringLiteral("Renamed"));
+    QCOMPARE(f.w->gblEventHistoryNode->text(0), QStringLiteral("Event History"));
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+void TestEventTree::dragOfSavedSearches()
+{
+    TWindowFixture f;
+    StoreLogged(Event(QDate(2024, 5, 1)));
+    f.w->LoadUserEvents();
+    auto addSearch = [&f](const QString &caption) {
+        auto *node = new TTreeNode(NODE_SAVED_SEARCH);
+        node->setText(0, caption);
+        f.w->gblDateRangeNode->addChild(node);
+        return node;
+    };
+    TTreeNode *first = addSearch(QStringLiteral("First"));
+    TTreeNode *second = addSearch(QStringLiteral("Second"));
+    QTreeWidgetItem *event = f.w->gblEventHistoryNode->child(0)->child(0);
+
+    // Only a saved search dragged within the tree onto another one is accepted.
+    f.tree()->setCurrentItem(event);
+    QVERIFY(!f.w->trvEventsDragOver(f.tree(), first));
+    f.tree()->setCurrentItem(second);
+    QVERIFY(!f.w->trvEventsDragOver(f.tree(), event));
+    QVERIFY(!f.w->trvEventsDragOver(f.form()->lstDetails, first));
+    QVERIFY(f.w->trvEventsDragOver(f.tree(), first));
+
+    f.w->trvEventsDragDrop(first);
+    QCOMPARE(Captions(f.w->gblDateRangeNode), (QStringList{"Second", "First"}));
+    QCOMPARE(f.tree()->currentItem(), second);
+    // The event branch is untouched.
+    QCOMPARE(f.w->gblEventHistoryNode->child(0)->child(0), event);
+}
+
+void TestEventTree::renameGroupChild()
+{
+    TWindowFixture f;
+    f.w->LoadUserEvents();
+    f.w->RenameGroupChild(NODE_BY_COURSE, QStringLiteral("Treadmill"), QStringLiteral("Gym Treadmill"));
+    f.w->RenameGroupChild(NODE_BY_EVENT_TYPE, QStringLiteral("Ride"), QStringLiteral("Road Ride"));
+    QVERIFY(Captions(f.w->gblByCourseNode).contains(QStringLiteral("Gym Treadmill")));
+    QVERIFY(!Captions(f.w->gblByCourseNode).contains(QStringLiteral("Treadmill")));
+    QVERIFY(Captions(f.w->gblByEventTypeNode).contains(QStringLiteral("Road Ride")));
+}
+
+void TestEventTree::deletingTheSelectedNodeListsTheNewSelection()
+{
+    TWindowFixture f;
+    StoreLogged(Event(QDate(2024, 5, 8), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Alone")));
+    StoreLogged(Event(QDate(2024, 4, 3), QStringLiteral("Long Run"), QStringLiteral("7"), QStringLiteral("Older")));
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *alone = f.w->gblEventHistoryNode->child(0)->child(0);
+    QCOMPARE(alone->text(0), QStringLiteral("Alone"));
+    f.tree()->setCurrentItem(alone);
+    QCOMPARE(f.form()->stkHeader->currentWidget(), f.form()->pnlEventDetails);
+
+    f.w->DeleteEventNode(alone);
+    // Its week went with it, and whatever is selected now is what is shown.
+    QCOMPARE(Captions(f.w->gblEventHistoryNode), QStringList{"03/31/2024 - 04/06/2024"});
+    // The selection moved to the remaining week, which is listed.
+    QCOMPARE(f.tree()->currentItem(), f.w->gblEventHistoryNode->child(0));
+    QCOMPARE(f.form()->stkHeader->currentWidget(), f.form()->lstDetails);
+    QCOMPARE(f.form()->lstDetails->topLevelItemCount(), 1);
+    QCOMPARE(f.form()->lstDetails->topLevelItem(0)->text(3), QStringLiteral("7 Mile(s)"));
+    QCOMPARE(f.form()->lblTotalDistance->text(), QStringLiteral("7 Mile(s)"));
+}
+
+QTEST_MAIN(TestEventTree)
+#include "test_eventtree.moc"

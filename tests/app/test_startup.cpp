@@ -1,0 +1,218 @@
+// Start-up and shutdown of the main window: the data file checks, seeding,
+// the first user, the preferences with their defaults and the saves at exit.
+
+#include "AppState.h"
+#include "DataModule.h"
+#include "Lookups.h"
+#include "MainWindow.h"
+#include "Settings.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// Answers the new-user dialog as a newcomer would, as soon as it shows.
+void AnswerNewUserDialog(const QString &name, const QString &weight)
+{
+    QTimer::singleShot(0, [name, weight] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) {
+            AnswerNewUserDialog(name, weight);
+            return;
+        }
+        auto *user = modal->findChild<QComboBox *>(QStringLiteral("cboUserName"));
+        auto *edtWeight = modal->findChild<QLineEdit *>(QStringLiteral("edtDefaultWeight"));
+        auto *ok = modal->findChild<QPushButton *>(QStringLiteral("btnOK"));
+        QVERIFY(user && edtWeight && ok);
+        user->setEditText(name);
+        edtWeight->clear();
+        QTest::keyClicks(edtWeight, weight);
+        QVERIFY(ok->isEnabled());
+        ok->click();
+    });
+}
+
+int Count(const char *table)
+{
+    return dbModule()->Query(QStringLiteral("select count(*) from ") + QString::fromLatin1(table)).at(0).at(0).toInt();
+}
+
+QVariant Stored(const QString &name, const QString &group = QString())
+{
+    auto s = OpenSettingsKey(group);
+    return s->value(name);
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TfrmMain::SplashPauseMs = 0; }
+
+    void missingDataFileWarnsAndOpensEmpty()
+    {
+        TTestProgramFolder folder(false);
+        TRecordingUi ui;
+        {
+            TfrmMain w;
+            w.FormCreate();
+            QCOMPARE(int(ui.messages.size()), 1);
+            QCOMPARE(ui.messages[0].kind, TUiService::Warning);
+            QCOMPARE(ui.messages[0].text,
+                     QStringLiteral("The data file could not be located.  Please reinstall the application."));
+            QVERIFY(w.isVisible());
+            QCOMPARE(w.trvEvents()->topLevelItemCount(), 0);
+            QVERIFY(!frmMainState().StartingUp);
+            // Exit after such a start touches no missing node.
+            w.mnuMainExitClick();
+            QVERIFY(w.gblEventHistoryNode == nullptr);
+        }
+        QVERIFY(!QFile::exists(folder.dataFile()));
+        QCOMPARE(Stored(QStringLiteral("DefaultTitle")).toString(), QStringLiteral("+D%-E%+C%+T%-L%"));
+    }
+
+    void foreignFileCannotConnect()
+    {
+        TTestProgramFolder folder(false);
+        QFile junk(folder.dataFile());
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("this is not a database, it is a shopping list");
+        junk.close();
+        TRecordingUi ui;
+        TfrmMain w;
+        w.FormCreate();
+        QCOMPARE(ui.count(QStringLiteral("Unable to connect to the data file.")), 1);
+        QCOMPARE(ui.messages[0].kind, TUiService::Error);
+        QVERIFY(w.isVisible());
+        QCOMPARE(frmMainState().CurrentUser, -1);
+    }
+
+    // First start: seeding, the new-user dialog, the user made current; a
+    // second start inserts nothing and asks for no user.
+    void firstAndSecondStart()
+    {
+        TTestProgramFolder folder(true);
+        TRecordingUi ui;
+        {
+            TfrmMain w;
+            AnswerNewUserDialog(QStringLiteral("Robin"), QStringLiteral("68"));
+            w.FormCreate();
+            QCOMPARE(Count("system_lookup"), 28);
+            QCOMPARE(Count("gear_type"), 15);
+            QCOMPARE(Count("weather"), 9);
+            QCOMPARE(Count("event_type"), 16);   // the 15 seeded types and "Transition"
+            QCOMPARE(Count("course"), 2);
+            QCOMPARE(Count("user_info"), 1);
+            QVERIFY(frmMainState().CurrentUser > 0);
+            QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Robin"));
+            QVERIFY(frmMainState().TransitionEventTypeID > 0);
+            QCOMPARE(frmMainState().DistanceScaleID, 10);   // imperial: miles
+            QCOMPARE(Stored(QStringLiteral("CurrentUser")).toInt(), frmMainState().CurrentUser);
+            QCOMPARE(Stored(QStringLiteral("Halvora")).toString(), gblAppVersion);
+            QVERIFY(gblAppVersion.startsWith(QStringLiteral("Version ")));
+            QCOMPARE(gblAppVersion.mid(8).split(QLatin1Char('.')).size(), 4);
+            w.mnuMainExitClick();
+        }
+        const int user = Stored(QStringLiteral("CurrentUser")).toInt();
+        TTestProgramFolder::resetProgramState();
+        {
+            TfrmMain w;
+            w.FormCreate();   // no dialog may open: it would block here
+            QCOMPARE(frmMainState().CurrentUser, user);
+            QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Robin"));
+            QCOMPARE(Count("gear_type"), 15);
+            QCOMPARE(Count("event_type"), 16);
+            QCOMPARE(Count("course"), 2);
+            w.close();
+        }
+        QCOMPARE(int(ui.messages.size()), 0);
+    }
+
+    void emptySettingsGetEveryDefault()
+    {
+        TTestProgramFolder folder(false);
+        TfrmMain w;
+        w.LoadPreferences();
+        const std::pair<const char *, QVariant> expected[] = {
+            {"CurrentUser", -1},           {"GroupEventsBy", 0},      {"ShowAllUsers", 0},
+            {"DefaultDistance", -1},       {"DefaultTemperatureScale", 1}, {"DefaultMeasurementScale", 1},
+            {"DefaultTabOrder", "123"},    {"DefaultTitle", "+D%-E%+C%+T%-L%"}, {"WeekStartsOn", 1},
+            {"InitialSelection", 2},       {"AfterNewEvent", 0},      {"ExpandLoggedEvents", 0},
+            {"ExpandPlannedEvents", 0},    {"ExpandReports", 0},      {"CurrentWeekDisplay", 0},
+            {"MinimizeToTray", 0},         {"ShowGraphLines", 0},     {"FilterByClass", 0},
+        };
+        for (const auto &[name, value] : expected)
+            QCOMPARE(Stored(QString::fromLatin1(name)).toString(), value.toString());
+        QCOMPARE(Stored(QStringLiteral("ApplicationDirectory")).toString(), folder.path());
+        QCOMPARE(frmMainState().DefaultDistance, 3);   // stored as -1, used as miles
+        QVERIFY(!gblVersionStored);
+    }
+
+    void storedQuirksAndRoundTrip()
+    {
+        TTestProgramFolder folder(false);
+        {
+            auto s = OpenSettingsKey();
+            s->setValue(QStringLiteral("WeekStartsOn"), 9);
+            s->setValue(QStringLiteral("DefaultTitle"), QStringLiteral("+D%"));
+            s->setValue(QStringLiteral("DefaultTabOrder"), QStringLiteral("31"));
+            s->setValue(QStringLiteral("FilterByClass"), 7);
+        }
+        TfrmMain w;
+        w.LoadPreferences();
+        QCOMPARE(frmMainState().WeekStartsOn, 1);
+        QCOMPARE(Stored(QStringLiteral("WeekStartsOn")).toInt(), 9);   // kept until the next save
+        QCOMPARE(frmMainState().DefaultTitle, QStringLiteral("+D%-E%+C%+T%-L%"));
+        QCOMPARE(frmMainState().DefaultTabOrder, QStringLiteral("123"));
+        QCOMPARE(frmMainState().FilterByClass, 7);
+
+        frmMainState().DefaultMeasurementScale = MEASURE_METRIC;
+        frmMainState().AfterNewEvent = AFTER_NEW_RETAIN_SELECTION;
+        frmMainState().DefaultTitle = QStringLiteral("+L%-D%+E%+C%+T%");
+        w.SavePreferences();
+        QCOMPARE(Stored(QStringLiteral("WeekStartsOn")).toInt(), 1);
+        TTestProgramFolder::resetProgramState();
+        w.LoadPreferences();
+        QCOMPARE(frmMainState().DefaultMeasurementScale, MEASURE_METRIC);
+        QCOMPARE(frmMainState().AfterNewEvent, AFTER_NEW_RETAIN_SELECTION);
+        QCOMPARE(frmMainState().DefaultTitle, QStringLiteral("+L%-D%+E%+C%+T%"));
+    }
+
+    // Exit and the close box each save once; the layout comes back.
+    void exitSavesPreferencesAndLayout()
+    {
+        TTestProgramFolder folder(false);
+        TRecordingUi ui;
+        {
+            TfrmMain w;
+            w.FormCreate();
+            w.resize(1000, 700);
+            frmMainState().ExpandReports = true;
+            w.close();
+            QCOMPARE(Stored(QStringLiteral("ExpandReports")).toInt(), 1);
+            QCOMPARE(Stored(QStringLiteral("Width"), QStringLiteral("Main")).toInt(), 1000);
+            // A second close or exit writes nothing more.
+            auto s = OpenSettingsKey();
+            s->setValue(QStringLiteral("ExpandReports"), 0);
+            s->sync();
+            w.mnuMainExitClick();
+            QCOMPARE(Stored(QStringLiteral("ExpandReports")).toInt(), 0);
+        }
+        TfrmMain again;
+        again.ReadApplicationLayout();
+        QCOMPARE(again.width(), 1000);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
