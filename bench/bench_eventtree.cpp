@@ -3,7 +3,10 @@
 // through the store's own operations, then the tree query, the tree loading,
 // the main window's start-up and the listing of "Event History" are timed.
 //
-//   bench_eventtree [events]      (runs offscreen; prints times and ratios)
+//   bench_eventtree [events] [folder]   (runs offscreen; prints times and ratios)
+//
+// With a folder, the generated program folder (data file and settings) is
+// kept there, to look at the result in the program itself.
 
 #include "AppState.h"
 #include "DataModule.h"
@@ -11,6 +14,7 @@
 #include "Lookups.h"
 #include "MainWindow.h"
 #include "Settings.h"
+#include "TestSupport.h"
 
 
 #include <QApplication>
@@ -29,33 +33,6 @@
 #include <cstdio>
 
 namespace {
-
-bool CreateDataFile(const QString &file)
-{
-    QFile f(QStringLiteral(HALVORA_SCHEMA_FILE));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QString script = QString::fromUtf8(f.readAll());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-schema"));
-        db.setDatabaseName(file);
-        if (!db.open())
-            return false;
-        QString statement;
-        for (const QString &line : script.split(QLatin1Char('\n'))) {
-            if (line.trimmed().startsWith(QLatin1String("--")))
-                continue;
-            statement += line + QLatin1Char('\n');
-            if (line.trimmed().endsWith(QLatin1Char(';'))) {
-                QSqlQuery(db).exec(statement);
-                statement.clear();
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-schema"));
-    return true;
-}
 
 long PeakKiB()
 {
@@ -227,14 +204,22 @@ int main(int argc, char *argv[])
     const int events = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
 
     QTemporaryDir dir;
-    const QString folder = dir.path() + QLatin1Char('/');
+    QString folder = dir.path() + QLatin1Char('/');
+    if (argc > 2) {
+        folder = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + QLatin1Char('/');
+        if (QFile::exists(folder + QStringLiteral("data/Halvora.add"))) {
+            std::fprintf(stderr, "%s already holds a data file\n", qPrintable(folder));
+            return 1;
+        }
+    }
     QDir(folder).mkpath(QStringLiteral("data"));
     SetAppPathOverride(folder);
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder + QStringLiteral("settings"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder + QStringLiteral("settings"));
     TfrmMain::SplashPauseMs = 0;
     const QString dataFile = folder + QStringLiteral("data/Halvora.add");
-    if (!CreateDataFile(dataFile)) {
+    if (!RunSqlScript(dataFile, QStringLiteral(HALVORA_SCHEMA_FILE))) {
         std::fprintf(stderr, "could not create the data file\n");
         return 1;
     }

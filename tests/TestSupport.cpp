@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "ErrorLog.h"
 #include "Lookups.h"
+#include "MainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,5 +146,102 @@ int TTestDatabase::addUser(const QString &name, const QString &weight)
     frmMainState().CurrentUser = id;
     frmMainState().CurrentUserName = name;
     frmMainState().CurrentUserWeight = weight;
+    return id;
+}
+
+// Reaches the main window's private start-up step that fills the caches and
+// the metrics pane's keys.
+class TMainWindowTest {
+public:
+    static void LoadReferenceData(TfrmMain &w) { w.GetEventDetailInfo(); }
+};
+
+TWindowFixture::TWindowFixture()
+{
+    db.addUser(QStringLiteral("Pat"));
+    w = std::make_unique<TfrmMain>();
+    TMainWindowTest::LoadReferenceData(*w);
+}
+
+TWindowFixture::~TWindowFixture() = default;
+
+QTreeWidget *TWindowFixture::tree() { return w->trvEvents(); }
+
+Ui::frmMain *TWindowFixture::form() { return w->form(); }
+
+int ScaleId(const char *code) { return GetSystemLookupTableID(QString::fromLatin1(code)); }
+
+QString QueryCell(TdbModule &db, const QString &sql, const QVariantList &params)
+{
+    const TStringArray grid = db.Query(sql, params);
+    return grid.empty() ? QStringLiteral("<no row>") : grid[0][0];
+}
+
+QString QueryCell(const QString &sql, const QVariantList &params) { return QueryCell(*dbModule(), sql, params); }
+
+int QueryCount(TdbModule &db, const QString &sql, const QVariantList &params)
+{
+    bool counted = false;
+    const int count = QueryCell(db, sql, params).toInt(&counted);
+    return counted ? count : -1;
+}
+
+int TableCount(TdbModule &db, const QString &table)
+{
+    return QueryCount(db, QStringLiteral("select count(*) from ") + table);
+}
+
+int TableCount(const QString &table) { return TableCount(*dbModule(), table); }
+
+QString ErrorLogText(const QString &folder)
+{
+    QFile f(folder + QStringLiteral("Halvora.log"));
+    return f.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+int InsertGear(const QString &name, const QString &initialDistance, int scaleId)
+{
+    dbModule()->RunSQL(QStringLiteral("insert into gear (gear_name, gear_gt_id, gear_buy_date, gear_initial_distance, "
+                                      "gear_total_distance, gear_scale_id, gear_active) values (?, 1, '2005-01-02', ?, ?, ?, 1)"),
+                       {name, initialDistance.toDouble(), initialDistance.toDouble(), scaleId});
+    return int(dbModule()->LastInsertId());
+}
+
+TEventInfoStructure LoggedEvent(const QDate &date, const QString &typeName, const QString &courseName,
+                                const QString &distance, const QString &elapsed, float calories, const char *scaleCode)
+{
+    TEventInfoStructure e;
+    e.evt_user_id = frmMainState().CurrentUser;
+    e.evt_crs_id = GetCourseID(courseName);
+    e.evt_et_id = GetEventTypeID(typeName);
+    e.event_class = GetEventTypeClass(e.evt_et_id);
+    e.evt_wx_id = -1;
+    e.evt_distance = distance;
+    e.evt_scale_id = ScaleId(scaleCode);
+    e.evt_date = date;
+    e.evt_start_time = QTime(6, 5);
+    e.evt_end_time = elapsed;
+    e.evt_type = EVENT_LOGGED;
+    e.evt_calories = calories;
+    e.vitals.ev_weight = QStringLiteral("-1");
+    e.vitals.ev_sleep = QStringLiteral("-1");
+    e.vitals.ev_body_fat = QStringLiteral("-1");
+    return e;
+}
+
+int StoreLogged(TEventInfoStructure e)
+{
+    const int id = dbModule()->SaveNewEvent(e);
+    if (id < 0)
+        qFatal("an event could not be stored");
+    return id;
+}
+
+int StorePlanned(TEventInfoStructure e)
+{
+    e.evt_type = EVENT_PLANNED;
+    const int id = dbModule()->SavePlannedEvent(e);
+    if (id < 0)
+        qFatal("a planned event could not be stored");
     return id;
 }

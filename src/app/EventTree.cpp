@@ -14,6 +14,14 @@ TTreeNode::TTreeNode(int nodeType, const TEventInfoStructure &event)
     m_event->node_type = nodeType;
 }
 
+TTreeNode::TTreeNode(int nodeType, TEventInfoStructure &&event)
+    : QTreeWidgetItem(ItemType)
+    , m_nodeType(nodeType)
+    , m_event(std::make_unique<TEventInfoStructure>(std::move(event)))
+{
+    m_event->node_type = nodeType;
+}
+
 int NodeTypeOf(const QTreeWidgetItem *item)
 {
     if (!item || item->type() != TTreeNode::ItemType)

@@ -25,6 +25,7 @@ public:
 
     explicit TTreeNode(int nodeType);
     TTreeNode(int nodeType, const TEventInfoStructure &event);
+    TTreeNode(int nodeType, TEventInfoStructure &&event);
 
     int nodeType() const { return m_nodeType; }
     bool isEvent() const { return m_nodeType == NODE_PLANNED_EVENT || m_nodeType == NODE_LOGGED_EVENT; }

@@ -5,6 +5,7 @@
 // a command started from is looked up again when the dialog has closed.
 
 #include "MainWindow.h"
+#include "WaitCursor.h"
 
 #include "ui_MainWindow.h"
 
@@ -30,15 +31,6 @@
 
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
-
-// Shows the wait cursor for its lifetime.
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
 
 // The caption of a saved search, by its kind.
 QString SearchCaption(const TSavedSearchRecord &search)

@@ -1,6 +1,7 @@
 // The event list, its totals, the gear summary and the reaction to a selection.
 
 #include "MainWindow.h"
+#include "WaitCursor.h"
 
 #include "ui_MainWindow.h"
 
@@ -30,14 +31,6 @@ namespace {
 constexpr const char *MAIN_UNIT = "Main";
 const QString kZeroTime = QStringLiteral("00:00:00.00");
 const QString kNotAvailable = QStringLiteral("N/A");
-
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
 
 // Sort keys of the list's columns, in the order the keys are numbered: the
 // row's texts (0 to 8 show in columns 1 to 9) and the hidden keys 10 to 16.
@@ -395,6 +388,42 @@ TTotalsTexts TotalsTexts(const TRunningTotals &t, bool weekRule)
         out.calories = t.calories != 0 ? RoundedText(t.calories) : kNotAvailable;
     return out;
 }
+
+// The rows of a listing with their running sums.
+struct TListing {
+    QList<QTreeWidgetItem *> rows;
+    TRunningTotals totals;
+
+    void Add(TfrmMain &window, QTreeWidgetItem *node, const TEventInfoStructure &record)
+    {
+        rows.append(BuildListRow(node));
+        totals.distance += GetEventDistance(record);
+        window.GetEventTime(totals.time, node, totals.time);
+        totals.calories += GetEventCalories(record);
+    }
+};
+
+// Empties the totals panel; the calories' label only when asked.
+void ClearTotals(Ui::frmMain *form, bool withCalories)
+{
+    form->lblTotalDistance->clear();
+    form->lblTotalTime->clear();
+    form->lblAvgSpeed->clear();
+    form->lblAvgPace->clear();
+    if (withCalories)
+        form->lblCalsBurned->clear();
+}
+
+// Fills the totals panel and makes the first row the list's current row.
+void ShowTotals(Ui::frmMain *form, const TTotalsTexts &texts)
+{
+    form->lblTotalDistance->setText(texts.distance);
+    form->lblTotalTime->setText(texts.time);
+    form->lblAvgPace->setText(texts.pace);
+    form->lblAvgSpeed->setText(texts.speed);
+    form->lblCalsBurned->setText(texts.calories);
+    form->lstDetails->setCurrentItem(form->lstDetails->topLevelItem(0));
+}
 } // namespace
 
 void TfrmMain::LoadChildEventDetails(QTreeWidgetItem *node, int nodeKind, bool withTotals)
@@ -403,35 +432,20 @@ void TfrmMain::LoadChildEventDetails(QTreeWidgetItem *node, int nodeKind, bool w
     try {
         if (!node)
             return;
-        TRunningTotals totals;
-        QList<QTreeWidgetItem *> rows;
+        TListing listing;
         for (int i = 0; i < node->childCount(); ++i) {
             QTreeWidgetItem *child = node->child(i);
-            const TEventInfoStructure *record = EventOf(child);
-            if (!record)
-                continue;
-            rows.append(BuildListRow(child));
-            totals.distance += GetEventDistance(*record);
-            GetEventTime(totals.time, child, totals.time);
-            totals.calories += GetEventCalories(*record);
+            if (const TEventInfoStructure *record = EventOf(child))
+                listing.Add(*this, child, *record);
         }
-        ui->lstDetails->addTopLevelItems(rows);
+        ui->lstDetails->addTopLevelItems(listing.rows);
         if (!withTotals)
             return;
-        if (rows.isEmpty()) {
-            ui->lblTotalDistance->clear();
-            ui->lblTotalTime->clear();
-            ui->lblAvgPace->clear();
-            ui->lblAvgSpeed->clear();
-            return;
-        }
-        const TTotalsTexts texts = TotalsTexts(totals, true);
-        ui->lblTotalDistance->setText(texts.distance);
-        ui->lblTotalTime->setText(texts.time);
-        ui->lblAvgPace->setText(texts.pace);
-        ui->lblAvgSpeed->setText(texts.speed);
-        ui->lblCalsBurned->setText(texts.calories);
-        ui->lstDetails->setCurrentItem(ui->lstDetails->topLevelItem(0));
+        // An empty week leaves the calories' label as it was.
+        if (listing.rows.isEmpty())
+            ClearTotals(ui.get(), false);
+        else
+            ShowTotals(ui.get(), TotalsTexts(listing.totals, true));
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadChildEventDetails", e);
     }
@@ -477,39 +491,23 @@ void TfrmMain::LoadAllChildEventDetails()
         // Events live only under the two branches; the branch of the other
         // status holds no match.
         QTreeWidgetItem *branch = type == NODE_PLANNED_EVENTS ? gblPlannedEventsNode : gblEventHistoryNode;
-        TRunningTotals totals;
-        QList<QTreeWidgetItem *> rows;
+        TListing listing;
         if (branch) {
             for (int w = 0; w < branch->childCount(); ++w) {
                 QTreeWidgetItem *week = branch->child(w);
                 for (int i = 0; i < week->childCount(); ++i) {
                     QTreeWidgetItem *child = week->child(i);
                     const TEventInfoStructure *record = EventOf(child);
-                    if (!record || !matches(*record))
-                        continue;
-                    rows.append(BuildListRow(child));
-                    totals.distance += GetEventDistance(*record);
-                    GetEventTime(totals.time, child, totals.time);
-                    totals.calories += GetEventCalories(*record);
+                    if (record && matches(*record))
+                        listing.Add(*this, child, *record);
                 }
             }
         }
-        ui->lstDetails->addTopLevelItems(rows);
-        if (rows.isEmpty()) {
-            ui->lblTotalDistance->clear();
-            ui->lblTotalTime->clear();
-            ui->lblAvgPace->clear();
-            ui->lblAvgSpeed->clear();
-            ui->lblCalsBurned->clear();
-            return;
-        }
-        const TTotalsTexts texts = TotalsTexts(totals, false);
-        ui->lblTotalDistance->setText(texts.distance);
-        ui->lblTotalTime->setText(texts.time);
-        ui->lblAvgPace->setText(texts.pace);
-        ui->lblAvgSpeed->setText(texts.speed);
-        ui->lblCalsBurned->setText(texts.calories);
-        ui->lstDetails->setCurrentItem(ui->lstDetails->topLevelItem(0));
+        ui->lstDetails->addTopLevelItems(listing.rows);
+        if (listing.rows.isEmpty())
+            ClearTotals(ui.get(), true);
+        else
+            ShowTotals(ui.get(), TotalsTexts(listing.totals, false));
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadAllChildEventDetails", e);
     }
@@ -545,11 +543,7 @@ void TfrmMain::AddEventToList(QTreeWidgetItem *node)
 void TfrmMain::ClearSummaryInfoDetails()
 {
     try {
-        ui->lblTotalDistance->clear();
-        ui->lblTotalTime->clear();
-        ui->lblAvgSpeed->clear();
-        ui->lblAvgPace->clear();
-        ui->lblCalsBurned->clear();
+        ClearTotals(ui.get(), true);
         const QSignalBlocker blocker(ui->lstDetails);
         ui->lstDetails->clear();
     } catch (const std::exception &e) {
@@ -604,29 +598,26 @@ void TfrmMain::lstDetailsDblClick()
     }
 }
 
-void TfrmMain::lstDetailsColumnClick(int column)
+namespace {
+// A click on a column header turns the sort direction and sorts by the column.
+// Both lists report a failure under the event list's handler name.
+void SortByColumn(QTreeWidget *list, int column)
 {
     const TWaitCursor wait;
     try {
         gblSortOrder = -gblSortOrder;
         // The rows compare by the column's key in the direction of
         // gblSortOrder, so the view always sorts "ascending".
-        ui->lstDetails->sortItems(column, Qt::AscendingOrder);
+        list->sortItems(column, Qt::AscendingOrder);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "lstDetailsColumnClick", e);
     }
 }
+} // namespace
 
-void TfrmMain::lsvGearSummaryColumnClick(int column)
-{
-    const TWaitCursor wait;
-    try {
-        gblSortOrder = -gblSortOrder;
-        ui->lsvGearSummary->sortItems(column, Qt::AscendingOrder);
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "lstDetailsColumnClick", e);
-    }
-}
+void TfrmMain::lstDetailsColumnClick(int column) { SortByColumn(ui->lstDetails, column); }
+
+void TfrmMain::lsvGearSummaryColumnClick(int column) { SortByColumn(ui->lsvGearSummary, column); }
 
 // ---------------------------------------------------------------- gear summary
 

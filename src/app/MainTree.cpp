@@ -2,6 +2,7 @@
 // and drop of saved searches, the class filter and the refresh command.
 
 #include "MainWindow.h"
+#include "WaitCursor.h"
 
 #include "ui_MainWindow.h"
 
@@ -27,13 +28,6 @@
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
 
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
 
 // Suspends a widget's repainting for a scope.
 class TUpdatesSuspended {
@@ -253,7 +247,7 @@ void TfrmMain::LoadUserEvents()
                     QList<QTreeWidgetItem *> events;
                     events.reserve(int(group.events.size()));
                     for (TLoadedEventNode &loaded : group.events) {
-                        auto *node = new TTreeNode(status, loaded.record);
+                        auto *node = new TTreeNode(status, std::move(loaded.record));
                         node->setText(0, loaded.caption);
                         node->setIcon(0, MainImage(loaded.image));
                         MakeEditable(node);

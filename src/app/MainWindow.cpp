@@ -79,6 +79,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->splMain->setSizes({198, 712});
     ui->splMain->setStretchFactor(1, 1);
     ui->splInfo->setStretchFactor(1, 1);
+    // Laps above, vitals, weather and gear below: both get room to show rows.
+    ui->splMetrics->setSizes({150, 250});
     ui->valMetrics->horizontalHeader()->resizeSection(0, 122);
     ui->valMetrics->verticalHeader()->setDefaultSectionSize(ui->valMetrics->fontMetrics().height() + 6);
 

@@ -1,4 +1,5 @@
 #include "NewEntity.h"
+#include "NumberEdit.h"
 #include "ui_NewEntity.h"
 
 #include "AppState.h"
@@ -42,45 +43,29 @@ bool IsModifyMode(int mode)
            || mode == FORM_MODE_MODIFY_EVENT_TYPE || mode == FORM_MODE_MODIFY_RACE;
 }
 
-// Number boxes take digits only, with '.' as the one decimal separator (a
-// typed or pasted ',' becomes '.'); every other character is dropped.
-void FilterNumberText(QString &text)
-{
-    QString kept;
-    kept.reserve(text.size());
-    for (const QChar ch : text) {
-        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
-            kept.append(ch);
-        else if (ch == QLatin1Char(',') || ch == QLatin1Char('.'))
-            kept.append(QLatin1Char('.'));
-    }
-    text = kept;
-}
-
-// Runs the dialog's key filter over every change of a line edit, typed or
-// pasted, and keeps the cursor after the characters that were kept.
-class TNumberKeyFilter final : public QValidator {
-public:
-    TNumberKeyFilter(std::function<void(QString &)> filter, QObject *parent)
-        : QValidator(parent), m_filter(std::move(filter)) {}
-
-    State validate(QString &input, int &pos) const override
-    {
-        QString head = input.left(pos);
-        m_filter(head);
-        m_filter(input);
-        pos = std::min(int(head.size()), int(input.size()));
-        return Acceptable;
-    }
-
-private:
-    std::function<void(QString &)> m_filter;
-};
-
 bool IsNumberText(const QString &text)
 {
     double value = 0;
     return !text.trimmed().isEmpty() && TryParseNumber(text.trimmed(), value);
+}
+
+// The cached user with the identifier, or null.
+std::shared_ptr<TUserInfoStructure> CachedUser(int userId)
+{
+    for (const auto &user : gblUsers)
+        if (user && user->ui_id == userId)
+            return user;
+    return nullptr;
+}
+
+// The user becomes the program's current user.
+void MakeCurrent(const TUserInfoStructure &user)
+{
+    TMainState &state = frmMainState();
+    state.CurrentUser = user.ui_id;
+    state.CurrentUserName = user.ui_name;
+    state.CurrentUserWeight = user.ui_default_weight;
+    state.CurrentUserDOB = user.ui_dob;
 }
 
 QString ImageFileFilter()
@@ -113,9 +98,9 @@ TfrmNewEntity::TfrmNewEntity(QWidget *owner, int mode, int entityId)
         ui->cboSelect->hide();
 
         ui->edtDistance->setValidator(
-            new TNumberKeyFilter([this](QString &text) { edtDistanceKeyPress(text); }, ui->edtDistance));
+            new TNumberKeyFilter(ui->edtDistance, [this](QString &text) { edtDistanceKeyPress(text); }));
         ui->edtDefaultWeight->setValidator(
-            new TNumberKeyFilter([this](QString &text) { edtDefaultWeightKeyPress(text); }, ui->edtDefaultWeight));
+            new TNumberKeyFilter(ui->edtDefaultWeight, [this](QString &text) { edtDefaultWeightKeyPress(text); }));
 
         connect(ui->btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
         connect(ui->btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
@@ -346,14 +331,11 @@ void TfrmNewEntity::SetUpUser(double scale)
         setWindowTitle(QStringLiteral("Modify User"));
         ui->edtName->setMinimumWidth(int(232 * scale));
         ui->edtName->setMaxLength(USER_NAME_MAX_LENGTH);
-        for (const auto &user : gblUsers) {
-            if (user && user->ui_id == EntityID) {
-                ui->edtName->setText(user->ui_name);
-                ui->edtDefaultWeight->setText(user->ui_default_weight);
-                if (user->ui_dob.isValid())
-                    ui->dtpDate->setDate(user->ui_dob);
-                break;
-            }
+        if (const auto user = CachedUser(EntityID)) {
+            ui->edtName->setText(user->ui_name);
+            ui->edtDefaultWeight->setText(user->ui_default_weight);
+            if (user->ui_dob.isValid())
+                ui->dtpDate->setDate(user->ui_dob);
         }
     }
     ui->lblEntity->setText(QStringLiteral("User Name:"));
@@ -416,11 +398,8 @@ void TfrmNewEntity::GetGearTypes()
         ui->cboType->clear();
         TStringArray grid;
         dbModule()->GetGearTypes(grid);
-        const size_t rows = grid.size() >= 2 ? grid[0].size() : 0;
-        for (size_t row = 0; row < rows; ++row) {
-            auto type = std::make_shared<TGearTypeStructure>();
-            type->gt_id = grid[0][row].toInt();
-            type->gt_name = grid[1][row];
+        for (size_t row = 0; row < GridRowCount(grid); ++row) {
+            auto type = GearTypeFromGrid(grid, row);
             AddItemObject(ui->cboType, type->gt_name, type);
         }
         ui->cboType->setCurrentIndex(-1);
@@ -522,17 +501,9 @@ void TfrmNewEntity::edtDistanceKeyPress(QString &text) { FilterNumberText(text);
 
 void TfrmNewEntity::edtDefaultWeightKeyPress(QString &text) { FilterNumberText(text); }
 
-void TfrmNewEntity::edtDistanceKeyUp()
-{
-    if (ui->edtDistance->text().trimmed().isEmpty())
-        ui->edtDistance->setText(QStringLiteral("0"));
-}
+void TfrmNewEntity::edtDistanceKeyUp() { ZeroWhenEmpty(ui->edtDistance); }
 
-void TfrmNewEntity::edtDefaultWeightKeyUp()
-{
-    if (ui->edtDefaultWeight->text().trimmed().isEmpty())
-        ui->edtDefaultWeight->setText(QStringLiteral("0"));
-}
+void TfrmNewEntity::edtDefaultWeightKeyUp() { ZeroWhenEmpty(ui->edtDefaultWeight); }
 
 void TfrmNewEntity::chkRaceClick()
 {
@@ -665,9 +636,7 @@ void TfrmNewEntity::FormKeyDown(int key)
 bool TfrmNewEntity::SaveNewEntity()
 {
     try {
-        TdbModule *db = dbModule();
-        if (!db)
-            throw std::runtime_error("The data module is not available.");
+        TdbModule *db = &RequiredDbModule();
         const QString dateText = ProgramDateText(ui->dtpDate->date());
         const int unitId = GetDistanceTableID(ui->cboDistance->currentText());
 
@@ -744,13 +713,8 @@ bool TfrmNewEntity::SaveNewEntity()
                 if (db->SaveNewUser(name, ui->edtDefaultWeight->text().trimmed(), dateText) < 0)
                     return false;
             } else if (OwnerMode == FORM_MODE_NONE) {
-                const auto user = ItemObject<TUserInfoStructure>(ui->cboUserName, picked);
-                if (user) {
-                    state.CurrentUser = user->ui_id;
-                    state.CurrentUserName = user->ui_name;
-                    state.CurrentUserWeight = user->ui_default_weight;
-                    state.CurrentUserDOB = user->ui_dob;
-                }
+                if (const auto user = ItemObject<TUserInfoStructure>(ui->cboUserName, picked))
+                    MakeCurrent(*user);
             }
             state.SettingsChanged = true;
             done(QDialog::Accepted);
@@ -770,17 +734,12 @@ bool TfrmNewEntity::SaveNewEntity()
 
 void TfrmNewEntity::MakeStoredUserCurrent(int userId)
 {
-    TMainState &state = frmMainState();
-    for (const auto &user : gblUsers) {
-        if (user && user->ui_id == userId) {
-            state.CurrentUser = user->ui_id;
-            state.CurrentUserName = user->ui_name;
-            state.CurrentUserWeight = user->ui_default_weight;
-            state.CurrentUserDOB = user->ui_dob;
-            return;
-        }
+    if (const auto user = CachedUser(userId)) {
+        MakeCurrent(*user);
+        return;
     }
     // Not cached: read the stored record.
+    TMainState &state = frmMainState();
     state.CurrentUser = userId;
     state.CurrentUserName.clear();
     state.CurrentUserWeight = QStringLiteral("0");
@@ -792,9 +751,7 @@ bool TfrmNewEntity::UpdateEntity()
 {
     bool stored = false;
     try {
-        TdbModule *db = dbModule();
-        if (!db)
-            throw std::runtime_error("The data module is not available.");
+        TdbModule *db = &RequiredDbModule();
         const QString dateText = ProgramDateText(ui->dtpDate->date());
         const int unitId = GetDistanceTableID(ui->cboDistance->currentText());
 

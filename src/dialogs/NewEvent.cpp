@@ -2,6 +2,8 @@
 // input checks and edited marks, the lap editor and the saving of new events.
 
 #include "NewEvent.h"
+#include "NumberEdit.h"
+#include "WaitCursor.h"
 #include "ui_NewEvent.h"
 
 #include "AppState.h"
@@ -45,11 +47,7 @@ constexpr int FULL_TIME_ROLE = Qt::UserRole;
 
 template <typename Work> void Guarded(const char *procedure, Work &&work)
 {
-    try {
-        work();
-    } catch (const std::exception &e) {
-        ReportException(UNIT, procedure, e);
-    }
+    RunReported(UNIT, procedure, std::forward<Work>(work));
 }
 
 int Scaled(int size) { return int(size * gblFontScale); }
@@ -62,32 +60,6 @@ void SetBold(QWidget *widget, bool bold)
     font.setBold(bold);
     widget->setFont(font);
 }
-
-// The key filter of the number edits: digits pass, "," and "." become the
-// program's decimal separator "." and every other character is dropped. As a
-// validator it sees every change of the text, so a pasted text is filtered
-// the same way as typed keys.
-class TNumberKeyFilter final : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override
-    {
-        QString kept;
-        int cursor = pos;
-        for (int i = 0; i < input.size(); ++i) {
-            const QChar c = input.at(i);
-            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                kept += c;
-            else if (c == QLatin1Char(',') || c == QLatin1Char('.'))
-                kept += QLatin1Char('.');
-            else if (i < pos)
-                --cursor;
-        }
-        input = kept;
-        pos = cursor;
-        return Acceptable;
-    }
-};
 
 // Draws the captions of the tabs whose data is true in bold. Every tab is
 // sized for a bold caption so that switching needs no new layout.
@@ -135,15 +107,6 @@ private:
                 return bar->tabData(i).toBool();
         return false;
     }
-};
-
-// The wait cursor for the length of a scope.
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
 };
 
 // Sorts a filled combo box by item text, ignoring letter case, and leaves it
@@ -199,8 +162,6 @@ bool ReadStringSetting(QSettings &s, const QString &name, const QString &default
     s.setValue(name, defaultValue);
     return false;
 }
-
-int RowCount(const TStringArray &grid) { return grid.empty() ? 0 : int(grid[0].size()); }
 
 // A measurement text read back as the whole number an up-down shows.
 int WholeNumber(const QString &text)
@@ -440,6 +401,22 @@ void TfrmNewEvent::MarkChanged(const QWidget *control, bool setDataChanged, bool
         EnableOkSaveButton();
 }
 
+void TfrmNewEvent::MarkStepped(const TUpDownSpinBox *upDown)
+{
+    MarkChanged(upDown, true, false);
+    SetModified(upDown->edit(), true);
+}
+
+void TfrmNewEvent::CheckMeasurement(const char *procedure, const QCheckBox *box,
+                                    std::initializer_list<QWidget *> controls, const QWidget *edit)
+{
+    Guarded(procedure, [&] {
+        for (QWidget *control : controls)
+            control->setEnabled(box->isChecked());
+        ToggleModified(edit);
+    });
+}
+
 void TfrmNewEvent::SetMemoText(QPlainTextEdit *memo, const QString &text)
 {
     ++m_codeWrites;
@@ -553,15 +530,10 @@ void TfrmNewEvent::FormCreate()
             ui->dtpDate->setDate(QDate::currentDate());
         }
 
-        if (LessMoreValue == LESS_VIEW) {
-            ui->btnLess->hide();
-            ui->btnMore->show();
+        if (LessMoreValue == LESS_VIEW)
             btnLessClick();
-        } else {
-            ui->btnLess->show();
-            ui->btnMore->hide();
+        else
             btnMoreClick();
-        }
 
         SetUpMode();
 
@@ -581,10 +553,7 @@ void TfrmNewEvent::SetUpMode()
     case FORM_MODE_NEW_EVENT:
         ui->btnSave->setEnabled(false);
         ui->btnApply->setEnabled(false);
-        gblLoadEventClasses(ui->cboEventClass);
-        gblSetEventClass(EventClass, ui->cboEventClass);
-        GetEventTypes();
-        cboEventClassChange();
+        ShowEventClasses();
         SelectIndex(ui->cboDistance, frmMainState().DefaultDistance);
         break;
 
@@ -621,10 +590,7 @@ void TfrmNewEvent::SetUpMode()
         } else {
             ui->btnSave->setEnabled(false);
             ui->btnApply->setEnabled(false);
-            gblLoadEventClasses(ui->cboEventClass);
-            gblSetEventClass(EventClass, ui->cboEventClass);
-            GetEventTypes();
-            cboEventClassChange();
+            ShowEventClasses();
         }
         break;
 
@@ -638,6 +604,14 @@ void TfrmNewEvent::SetUpMode()
     default:
         break;
     }
+}
+
+void TfrmNewEvent::ShowEventClasses()
+{
+    gblLoadEventClasses(ui->cboEventClass);
+    gblSetEventClass(EventClass, ui->cboEventClass);
+    GetEventTypes();
+    cboEventClassChange();
 }
 
 // The remembered weather and vitals defaults do not belong to a stored event.
@@ -675,10 +649,7 @@ void TfrmNewEvent::FillFromStoredRecord(bool withDetails)
     const TEventInfoStructure &r = m_stored;
 
     EventClass = r.event_class;
-    gblLoadEventClasses(ui->cboEventClass);
-    gblSetEventClass(EventClass, ui->cboEventClass);
-    GetEventTypes();
-    cboEventClassChange();
+    ShowEventClasses();
 
     EventID = r.evt_id;
     ui->edtTitle->setText(r.evt_title);
@@ -763,16 +734,12 @@ void TfrmNewEvent::SetStoredVitals()
 void TfrmNewEvent::SetStoredLaps()
 {
     ui->lsvLapData->clear();
-    for (const TEventLapStructure &lap : m_stored.laps) {
-        auto *row = new QTreeWidgetItem(QStringList{QString::number(lap.el_lap_id), lap.el_time,
-                                                    lap.el_distance + QLatin1Char(' ') + GetDistanceValue(lap.el_scale_id),
-                                                    GetEventTypeNameValue(lap.el_et_id), lap.el_notes});
-        row->setTextAlignment(COL_TIME, Qt::AlignRight | Qt::AlignVCenter);
-        row->setData(COL_LAP, FULL_TIME_ROLE, FormatTime(lap.el_time));
-        ui->lsvLapData->addTopLevelItem(row);
-    }
-    if (IsMultisport())
-        SetLapsCaptionBold(ui->lsvLapData->topLevelItemCount() == 0);
+    for (const TEventLapStructure &lap : m_stored.laps)
+        AddLapRow({QString::number(lap.el_lap_id), lap.el_time,
+                   lap.el_distance + QLatin1Char(' ') + GetDistanceValue(lap.el_scale_id),
+                   GetEventTypeNameValue(lap.el_et_id), lap.el_notes},
+                  FormatTime(lap.el_time));
+    ShowMissingLaps();
 }
 
 void TfrmNewEvent::SetStoredGear()
@@ -848,19 +815,12 @@ void TfrmNewEvent::GetEventTypes()
         const QSignalBlocker lapBlocker(ui->cboLapType);
         ui->cboEventType->clear();
         ui->cboLapType->clear();
-        if (!dbModule())
-            throw std::runtime_error("The data module is not available.");
         TStringArray grid;
-        dbModule()->GetEventTypes(grid);
+        RequiredDbModule().GetEventTypes(grid);
 
         std::vector<std::shared_ptr<TEventTypeStructure>> eventTypes, lapTypes;
-        for (int row = 0; row < RowCount(grid); ++row) {
-            auto type = std::make_shared<TEventTypeStructure>();
-            type->et_id = grid[0][row].toInt();
-            type->et_name = grid[1][row];
-            type->et_desc = grid[2][row];
-            type->et_deleted = grid[3][row] == QLatin1String("1");
-            type->et_class = grid[4][row].toInt();
+        for (size_t row = 0; row < GridRowCount(grid); ++row) {
+            const auto type = EventTypeFromGrid(grid, row);
             if (type->et_deleted)
                 continue;
             if ((EventClass == EVENT_CLASS_NONE || type->et_class == EventClass) && type->et_name != gblTransitionName)
@@ -892,29 +852,13 @@ void TfrmNewEvent::GetGearInfo()
             ~Restore() { --writes; }
         } restore{m_codeWrites};
         ui->cklGear->clear();
-        if (!dbModule())
-            throw std::runtime_error("The data module is not available.");
         TStringArray grid;
-        dbModule()->GetGearInfo(grid);
+        RequiredDbModule().GetGearInfo(grid);
         std::vector<std::shared_ptr<TGearInfoStructure>> items;
-        for (int row = 0; row < RowCount(grid); ++row) {
-            const bool active = grid[6][row] == QLatin1String("1");
-            const bool deleted = grid[9][row] == QLatin1String("1");
-            if (!active || deleted)
-                continue;
-            auto gear = std::make_shared<TGearInfoStructure>();
-            gear->gear_id = grid[0][row].toInt();
-            gear->gear_name = grid[1][row];
-            gear->gear_buy_date = DateFromGridText(grid[2][row]);
-            gear->gear_initial_distance = grid[3][row];
-            gear->gear_total_distance = grid[4][row];
-            gear->gear_scale_id = grid[5][row].toInt();
-            gear->gear_active = active;
-            gear->gear_type = std::make_shared<TGearTypeStructure>();
-            gear->gear_type->gt_id = grid[7][row].toInt();
-            gear->gear_type->gt_name = grid[8][row];
-            gear->gear_deleted = deleted;
-            items.push_back(std::move(gear));
+        for (size_t row = 0; row < GridRowCount(grid); ++row) {
+            auto gear = GearFromGrid(grid, row);
+            if (gear->gear_active && !gear->gear_deleted)
+                items.push_back(std::move(gear));
         }
         std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) {
             return a->gear_name.compare(b->gear_name, Qt::CaseInsensitive) < 0;
@@ -1088,7 +1032,7 @@ void TfrmNewEvent::cboEventClassChange()
             if (!ui->btnMore->isHidden())
                 btnMoreClick();
             if (IsLoggedMode()) {
-                SetLapsCaptionBold(ui->lsvLapData->topLevelItemCount() == 0);
+                ShowMissingLaps();
                 ui->pgcEventData->setCurrentWidget(ui->tabLaps);
             } else {
                 SetLapsCaptionBold(false);
@@ -1119,6 +1063,12 @@ void TfrmNewEvent::SetLapsCaptionBold(bool bold)
         return;
     bar->setTabData(index, bold);
     bar->update();
+}
+
+void TfrmNewEvent::ShowMissingLaps()
+{
+    if (IsMultisport())
+        SetLapsCaptionBold(ui->lsvLapData->topLevelItemCount() == 0);
 }
 
 void TfrmNewEvent::cboCourseChange()
@@ -1156,29 +1106,27 @@ void TfrmNewEvent::ResizeToHeight(int designHeight)
     resize(width(), height);
 }
 
+void TfrmNewEvent::ShowDetailControls(bool shown)
+{
+    // The button that goes is hidden after the one that comes is shown, so
+    // the focus can pass from one to the other.
+    (shown ? ui->btnLess : ui->btnMore)->show();
+    (shown ? ui->btnMore : ui->btnLess)->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->lblGear, ui->cklGear, ui->btnNewGear, ui->chkWeather,
+                                                       ui->grpWeather, ui->pgcEventData})
+        w->setVisible(shown);
+    ResizeToHeight(shown ? 624 : 234);
+}
+
 void TfrmNewEvent::btnLessClick()
 {
-    Guarded("btnLessClick", [&] {
-        ui->btnMore->show();
-        ui->btnLess->hide();
-        for (QWidget *w : std::initializer_list<QWidget *>{ui->lblGear, ui->cklGear, ui->btnNewGear, ui->chkWeather,
-                                                           ui->grpWeather, ui->pgcEventData})
-            w->hide();
-        ResizeToHeight(234);
-    });
+    Guarded("btnLessClick", [&] { ShowDetailControls(false); });
     LessMoreValue = LESS_VIEW;
 }
 
 void TfrmNewEvent::btnMoreClick()
 {
-    Guarded("btnMoreClick", [&] {
-        ui->btnLess->show();
-        ui->btnMore->hide();
-        for (QWidget *w : std::initializer_list<QWidget *>{ui->lblGear, ui->cklGear, ui->btnNewGear, ui->chkWeather,
-                                                           ui->grpWeather, ui->pgcEventData})
-            w->show();
-        ResizeToHeight(624);
-    });
+    Guarded("btnMoreClick", [&] { ShowDetailControls(true); });
     LessMoreValue = MORE_VIEW;
 }
 
@@ -1314,17 +1262,8 @@ void TfrmNewEvent::EnableWeatherControls()
     });
 }
 
-void TfrmNewEvent::edtDistanceKeyUp()
-{
-    if (ui->edtDistance->text().trimmed().isEmpty())
-        ui->edtDistance->setText(QStringLiteral("0"));
-}
-
-void TfrmNewEvent::edtLapDistanceKeyUp()
-{
-    if (ui->edtLapDistance->text().trimmed().isEmpty())
-        ui->edtLapDistance->setText(QStringLiteral("0"));
-}
+void TfrmNewEvent::edtDistanceKeyUp() { ZeroWhenEmpty(ui->edtDistance); }
+void TfrmNewEvent::edtLapDistanceKeyUp() { ZeroWhenEmpty(ui->edtLapDistance); }
 
 void TfrmNewEvent::mskEventTimeExit() { CorrectMaskTime(ui->mskEventTime); }
 void TfrmNewEvent::mskLapTimeExit() { CorrectMaskTime(ui->mskLapTime); }
@@ -1393,18 +1332,12 @@ void TfrmNewEvent::chkWeatherClick() { EnableWeatherControls(); }
 
 void TfrmNewEvent::chkTemperatureClick()
 {
-    Guarded("chkTemperatureClick", [&] {
-        ui->updTemp->setEnabled(ui->chkTemperature->isChecked());
-        ToggleModified(edtTemp);
-    });
+    CheckMeasurement("chkTemperatureClick", ui->chkTemperature, {ui->updTemp}, edtTemp);
 }
 
 void TfrmNewEvent::chkHumidityClick()
 {
-    Guarded("chkHumidityClick", [&] {
-        ui->updHumidity->setEnabled(ui->chkHumidity->isChecked());
-        ToggleModified(edtHumidity);
-    });
+    CheckMeasurement("chkHumidityClick", ui->chkHumidity, {ui->updHumidity}, edtHumidity);
 }
 
 void TfrmNewEvent::chkPrecipitationClick()
@@ -1422,110 +1355,53 @@ void TfrmNewEvent::chkWindsClick()
 
 void TfrmNewEvent::chkHRRestClick()
 {
-    Guarded("chkHRRestClick", [&] {
-        ui->updHRRest->setEnabled(ui->chkHRRest->isChecked());
-        ToggleModified(edtHRRest);
-    });
+    CheckMeasurement("chkHRRestClick", ui->chkHRRest, {ui->updHRRest}, edtHRRest);
 }
 
 void TfrmNewEvent::chkHRChronClick()
 {
-    Guarded("chkHRChronClick", [&] {
-        ui->updHRChron->setEnabled(ui->chkHRChron->isChecked());
-        ToggleModified(edtHRChron);
-    });
+    CheckMeasurement("chkHRChronClick", ui->chkHRChron, {ui->updHRChron}, edtHRChron);
 }
 
 void TfrmNewEvent::chkHRZoneClick()
 {
-    Guarded("chkHRZoneClick", [&] {
-        const bool on = ui->chkHRZone->isChecked();
-        ui->updHRZone->setEnabled(on);
-        ui->cboHRZone->setEnabled(on);
-        ui->mskHRTime->setEnabled(on);
-        ToggleModified(edtHRZone);
-    });
+    CheckMeasurement("chkHRZoneClick", ui->chkHRZone, {ui->updHRZone, ui->cboHRZone, ui->mskHRTime}, edtHRZone);
 }
 
 void TfrmNewEvent::chkHRMaxClick()
 {
-    Guarded("chkHRMaxClick", [&] {
-        ui->updHRMax->setEnabled(ui->chkHRMax->isChecked());
-        ToggleModified(edtHRMax);
-    });
+    CheckMeasurement("chkHRMaxClick", ui->chkHRMax, {ui->updHRMax}, edtHRMax);
 }
 
 void TfrmNewEvent::chkWeightClick()
 {
-    Guarded("chkWeightClick", [&] {
-        ui->edtWeight->setEnabled(ui->chkWeight->isChecked());
-        ToggleModified(ui->edtWeight);
-    });
+    CheckMeasurement("chkWeightClick", ui->chkWeight, {ui->edtWeight}, ui->edtWeight);
 }
 
 void TfrmNewEvent::chkSleepClick()
 {
-    Guarded("chkSleepClick", [&] {
-        ui->edtSleep->setEnabled(ui->chkSleep->isChecked());
-        ToggleModified(ui->edtSleep);
-    });
+    CheckMeasurement("chkSleepClick", ui->chkSleep, {ui->edtSleep}, ui->edtSleep);
 }
 
 void TfrmNewEvent::chkBodyFatClick()
 {
-    Guarded("chkBodyFatClick", [&] {
-        ui->edtBodyFat->setEnabled(ui->chkBodyFat->isChecked());
-        ToggleModified(ui->edtBodyFat);
-    });
+    CheckMeasurement("chkBodyFatClick", ui->chkBodyFat, {ui->edtBodyFat}, ui->edtBodyFat);
 }
 
-void TfrmNewEvent::updPrecipClick()
-{
-    SetTag(ui->updPrecip, TAG_MODIFIED);
-    DataChanged = true;
-}
+// The precipitation's edit keeps its modified flag: only typing sets it.
+void TfrmNewEvent::updPrecipClick() { MarkChanged(ui->updPrecip, true, false); }
 
-void TfrmNewEvent::updTempClick()
-{
-    SetTag(ui->updTemp, TAG_MODIFIED);
-    DataChanged = true;
-    SetModified(edtTemp, true);
-}
+void TfrmNewEvent::updTempClick() { MarkStepped(ui->updTemp); }
 
-void TfrmNewEvent::updHumidityClick()
-{
-    SetTag(ui->updHumidity, TAG_MODIFIED);
-    DataChanged = true;
-    SetModified(edtHumidity, true);
-}
+void TfrmNewEvent::updHumidityClick() { MarkStepped(ui->updHumidity); }
 
-void TfrmNewEvent::updHRRestClick()
-{
-    SetTag(ui->updHRRest, TAG_MODIFIED);
-    DataChanged = true;
-    SetModified(edtHRRest, true);
-}
+void TfrmNewEvent::updHRRestClick() { MarkStepped(ui->updHRRest); }
 
-void TfrmNewEvent::updHRChronClick()
-{
-    SetTag(ui->updHRChron, TAG_MODIFIED);
-    DataChanged = true;
-    SetModified(edtHRChron, true);
-}
+void TfrmNewEvent::updHRChronClick() { MarkStepped(ui->updHRChron); }
 
-void TfrmNewEvent::updHRZoneClick()
-{
-    SetTag(ui->updHRZone, TAG_MODIFIED);
-    DataChanged = true;
-    SetModified(edtHRZone, true);
-}
+void TfrmNewEvent::updHRZoneClick() { MarkStepped(ui->updHRZone); }
 
-void TfrmNewEvent::updHRMaxClick()
-{
-    SetTag(ui->updHRMax, TAG_MODIFIED);
-    DataChanged = true;
-    SetModified(edtHRMax, true);
-}
+void TfrmNewEvent::updHRMaxClick() { MarkStepped(ui->updHRMax); }
 
 void TfrmNewEvent::cboEventTypeChange()
 {
@@ -1539,8 +1415,7 @@ void TfrmNewEvent::cboEventTypeChange()
             SelectIndex(ui->cboLapType, GetEventTypeIndex(ui->cboLapType, SelectedEventTypeId()));
             EnableLapButtons();
         }
-        SetTag(ui->cboEventType, TAG_MODIFIED);
-        DataChanged = true;
+        MarkChanged(ui->cboEventType, true, false);
     });
     EnableOkSaveButton();
 }
@@ -1653,10 +1528,7 @@ void TfrmNewEvent::btnAddLapClick(QPushButton *sender)
                                 ui->edtLapDistance->text() + QLatin1Char(' ') + ui->cboLapDistance->currentText(),
                                 ui->cboLapType->currentText(), ui->memLapNotes->toPlainText()};
         if (adding) {
-            row = new QTreeWidgetItem(texts);
-            row->setTextAlignment(COL_TIME, Qt::AlignRight | Qt::AlignVCenter);
-            row->setData(COL_LAP, FULL_TIME_ROLE, fullTime);
-            ui->lsvLapData->addTopLevelItem(row);
+            AddLapRow(texts, fullTime);
             ui->updLapID->setValue(ui->updLapID->value() + 1);
         } else {
             for (int c = 0; c < texts.size(); ++c)
@@ -1664,10 +1536,17 @@ void TfrmNewEvent::btnAddLapClick(QPushButton *sender)
             row->setData(COL_LAP, FULL_TIME_ROLE, fullTime);
             ResetLapEntry();
         }
-        if (IsMultisport())
-            SetLapsCaptionBold(ui->lsvLapData->topLevelItemCount() == 0);
+        ShowMissingLaps();
     });
     EnableLapButtons();
+}
+
+void TfrmNewEvent::AddLapRow(const QStringList &texts, const QString &fullTime)
+{
+    auto *row = new QTreeWidgetItem(texts);
+    row->setTextAlignment(COL_TIME, Qt::AlignRight | Qt::AlignVCenter);
+    row->setData(COL_LAP, FULL_TIME_ROLE, fullTime);
+    ui->lsvLapData->addTopLevelItem(row);
 }
 
 void TfrmNewEvent::ResetLapEntry()
@@ -1715,17 +1594,12 @@ void TfrmNewEvent::lsvLapDataKeyDown(int key)
             != TUiService::Yes)
             return;
         qDeleteAll(ui->lsvLapData->selectedItems());
-        if (IsMultisport())
-            SetLapsCaptionBold(ui->lsvLapData->topLevelItemCount() == 0);
+        ShowMissingLaps();
     });
     EnableOkSaveButton();
 }
 
-void TfrmNewEvent::lsvLapDataChange()
-{
-    SetTag(ui->lsvLapData, TAG_MODIFIED);
-    DataChanged = true;
-}
+void TfrmNewEvent::lsvLapDataChange() { MarkChanged(ui->lsvLapData, true, false); }
 
 void TfrmNewEvent::EnableLapButtons()
 {
@@ -1910,11 +1784,54 @@ TEventInfoStructure TfrmNewEvent::RecordFromControls(int status) const
     return r;
 }
 
+TEventLapStructure TfrmNewEvent::LapFromRow(const QTreeWidgetItem *row, int eventTypeId) const
+{
+    TEventLapStructure lap;
+    lap.el_lap_id = row->text(COL_LAP).toInt();
+    lap.el_time = row->text(COL_TIME);
+    lap.display_time = FormatTime(row->text(COL_TIME));
+    lap.el_distance = GetDistance(row->text(COL_DISTANCE));
+    lap.el_scale_id = GetScaleIDFromLapDistance(row->text(COL_DISTANCE));
+    // The laps of a single-sport event carry the event's own type.
+    lap.el_et_id = IsMultisport() ? GetEventTypeID(row->text(COL_TYPE)) : eventTypeId;
+    lap.el_notes = row->text(COL_NOTES);
+    return lap;
+}
+
+void TfrmNewEvent::ReadVitals(TVitalStatsStructure &v) const
+{
+    v.ev_hr_resting = ui->chkHRRest->isChecked() ? ui->updHRRest->value() : -1;
+    v.ev_hr_chron = ui->chkHRChron->isChecked() ? ui->updHRChron->value() : -1;
+    v.ev_hr_max = ui->chkHRMax->isChecked() ? ui->updHRMax->value() : -1;
+    v.ev_hr_notes = ui->memHRNotes->toPlainText();
+    v.ev_weight = ui->chkWeight->isChecked() ? ui->edtWeight->text() : QStringLiteral("-1");
+    v.ev_sleep = ui->chkSleep->isChecked() ? ui->edtSleep->text() : QStringLiteral("-1");
+    v.ev_body_fat = ui->chkBodyFat->isChecked() ? ui->edtBodyFat->text() : QStringLiteral("-1");
+}
+
+void TfrmNewEvent::ReadWeather(TEventInfoStructure &r, bool skipUnchosenWinds) const
+{
+    if (!ui->chkWeather->isChecked())
+        return;
+    const auto condition = SelectedObject<TWeatherInfoStructure>(ui->cboConditions);
+    r.evt_wx_id = condition ? condition->id : -1;
+    if (ui->chkPrecipitation->isChecked())
+        r.weather.push_back({0, QString::number(ui->updPrecip->value()),
+                             GetPrecipitationTableID(ui->cboPrecip->currentText())});
+    if (ui->chkTemperature->isChecked())
+        r.weather.push_back({0, QString::number(ui->updTemp->value()), TemperatureScaleId()});
+    if (ui->chkHumidity->isChecked())
+        r.weather.push_back({0, QString::number(ui->updHumidity->value()),
+                             GetSystemLookupTableID(QStringLiteral("SCALE_HUMIDITY"))});
+    if (ui->chkWinds->isChecked() && !(skipUnchosenWinds && ui->cboWinds->currentIndex() < 0))
+        r.weather.push_back({0, QString::number(ui->cboWinds->currentIndex()),
+                             GetSystemLookupTableID(QStringLiteral("SCALE_WINDS"))});
+}
+
 bool TfrmNewEvent::SaveNewEvent()
 {
     try {
-        if (!dbModule())
-            throw std::runtime_error("The data module is not available.");
+        TdbModule &db = RequiredDbModule();
         if (!VitalNumbersValid())
             return false;
 
@@ -1927,19 +1844,11 @@ bool TfrmNewEvent::SaveNewEvent()
         const int rows = ui->lsvLapData->topLevelItemCount();
         r.lap_count = rows;
         for (int i = 0; i < rows; ++i) {
-            const QTreeWidgetItem *row = ui->lsvLapData->topLevelItem(i);
-            TEventLapStructure lap;
-            lap.el_lap_id = row->text(COL_LAP).toInt();
-            lap.el_time = row->text(COL_TIME);
-            lap.display_time = FormatTime(row->text(COL_TIME));
-            lap.el_distance = GetDistance(row->text(COL_DISTANCE));
-            lap.el_scale_id = GetScaleIDFromLapDistance(row->text(COL_DISTANCE));
-            lap.el_et_id = IsMultisport() ? GetEventTypeID(row->text(COL_TYPE)) : r.evt_et_id;
+            TEventLapStructure lap = LapFromRow(ui->lsvLapData->topLevelItem(i), r.evt_et_id);
             const int lapClass = GetEventTypeClass(lap.el_et_id);
             lap.el_calories = lapClass == EVENT_CLASS_OTHER
                 ? 0
                 : GetCalorieCount(lap.el_distance, lap.el_scale_id, lap.display_time, lapClass);
-            lap.el_notes = row->text(COL_NOTES);
             r.laps.push_back(lap);
         }
 
@@ -1954,16 +1863,10 @@ bool TfrmNewEvent::SaveNewEvent()
 
         // Vitals.
         TVitalStatsStructure &v = r.vitals;
-        v.ev_hr_resting = ui->chkHRRest->isChecked() ? ui->updHRRest->value() : -1;
-        v.ev_hr_chron = ui->chkHRChron->isChecked() ? ui->updHRChron->value() : -1;
+        ReadVitals(v);
         v.ev_hr_in_zone = ui->chkHRZone->isChecked() ? ui->updHRZone->value() : -1;
-        v.ev_hr_max = ui->chkHRMax->isChecked() ? ui->updHRMax->value() : -1;
         v.ev_hr_scale_id = ui->cboHRZone->currentText().isEmpty() ? -1 : GetHRTableID(ui->cboHRZone->currentText());
         v.ev_hr_time = MaskValue(ui->mskHRTime);
-        v.ev_hr_notes = ui->memHRNotes->toPlainText();
-        v.ev_weight = ui->chkWeight->isChecked() ? ui->edtWeight->text() : QStringLiteral("-1");
-        v.ev_sleep = ui->chkSleep->isChecked() ? ui->edtSleep->text() : QStringLiteral("-1");
-        v.ev_body_fat = ui->chkBodyFat->isChecked() ? ui->edtBodyFat->text() : QStringLiteral("-1");
 
         // Gear: the checked items, in list order.
         for (int i = 0; i < ui->cklGear->count(); ++i)
@@ -1971,24 +1874,10 @@ bool TfrmNewEvent::SaveNewEvent()
                 if (const auto gear = ItemObject<TGearInfoStructure>(ui->cklGear->item(i)))
                     r.gear.push_back(*gear);
 
-        // Weather.
-        if (ui->chkWeather->isChecked()) {
-            const auto condition = SelectedObject<TWeatherInfoStructure>(ui->cboConditions);
-            r.evt_wx_id = condition ? condition->id : -1;
-            if (ui->chkPrecipitation->isChecked())
-                r.weather.push_back({0, QString::number(ui->updPrecip->value()),
-                                     GetPrecipitationTableID(ui->cboPrecip->currentText())});
-            if (ui->chkTemperature->isChecked())
-                r.weather.push_back({0, QString::number(ui->updTemp->value()), TemperatureScaleId()});
-            if (ui->chkHumidity->isChecked())
-                r.weather.push_back({0, QString::number(ui->updHumidity->value()),
-                                     GetSystemLookupTableID(QStringLiteral("SCALE_HUMIDITY"))});
-            if (ui->chkWinds->isChecked() && ui->cboWinds->currentIndex() >= 0)
-                r.weather.push_back({0, QString::number(ui->cboWinds->currentIndex()),
-                                     GetSystemLookupTableID(QStringLiteral("SCALE_WINDS"))});
-        }
+        // Weather: no wind measurement is stored without a chosen band.
+        ReadWeather(r, true);
 
-        NewEventID = dbModule()->SaveNewEvent(r);
+        NewEventID = db.SaveNewEvent(r);
         if (NewEventID == -1)
             return false;   // the data module has reported the failure
         DataChanged = true;
@@ -2003,14 +1892,13 @@ bool TfrmNewEvent::SavePlannedEvent()
 {
     const TWaitCursor wait;
     try {
-        if (!dbModule())
-            throw std::runtime_error("The data module is not available.");
+        TdbModule &db = RequiredDbModule();
         TEventInfoStructure r = RecordFromControls(EVENT_PLANNED);
         r.evt_title = ui->edtTitle->text().trimmed();
         r.evt_crs_id = SelectedCourseId();
         r.evt_end_time = MaskValue(ui->mskEventTime);
         r.evt_calories = 0;
-        const int id = dbModule()->SavePlannedEvent(r);
+        const int id = db.SavePlannedEvent(r);
         if (id == -1)
             return false;   // the data module has reported the failure
         NewEventID = id;
@@ -2047,8 +1935,7 @@ void TfrmNewEvent::UpdateEventInfo()
         }
 
         TVitalStatsStructure &v = r.vitals;
-        v.ev_hr_resting = ui->chkHRRest->isChecked() ? ui->updHRRest->value() : -1;
-        v.ev_hr_chron = ui->chkHRChron->isChecked() ? ui->updHRChron->value() : -1;
+        ReadVitals(v);
         if (ui->chkHRZone->isChecked()) {
             v.ev_hr_in_zone = ui->updHRZone->value();
             v.ev_hr_scale_id = GetHRTableID(ui->cboHRZone->currentText());
@@ -2058,25 +1945,13 @@ void TfrmNewEvent::UpdateEventInfo()
             v.ev_hr_scale_id = -1;
             v.ev_hr_time = kZeroTime;
         }
-        v.ev_hr_max = ui->chkHRMax->isChecked() ? ui->updHRMax->value() : -1;
-        v.ev_hr_notes = ui->memHRNotes->toPlainText();
-        v.ev_weight = ui->chkWeight->isChecked() ? ui->edtWeight->text() : QStringLiteral("-1");
-        v.ev_sleep = ui->chkSleep->isChecked() ? ui->edtSleep->text() : QStringLiteral("-1");
-        v.ev_body_fat = ui->chkBodyFat->isChecked() ? ui->edtBodyFat->text() : QStringLiteral("-1");
 
         const int rows = ui->lsvLapData->topLevelItemCount();
         r.lap_count = rows;
         for (int i = 0; i < rows; ++i) {
             const QTreeWidgetItem *row = ui->lsvLapData->topLevelItem(i);
-            TEventLapStructure lap;
+            TEventLapStructure lap = LapFromRow(row, r.evt_et_id);
             lap.el_evt_id = r.evt_id;
-            lap.el_lap_id = row->text(COL_LAP).toInt();
-            lap.el_time = row->text(COL_TIME);
-            lap.display_time = FormatTime(row->text(COL_TIME));
-            lap.el_distance = GetDistance(row->text(COL_DISTANCE));
-            lap.el_scale_id = GetScaleIDFromLapDistance(row->text(COL_DISTANCE));
-            lap.el_et_id = IsMultisport() ? GetEventTypeID(row->text(COL_TYPE)) : r.evt_et_id;
-            lap.el_notes = row->text(COL_NOTES);
             const QString fullTime = row->data(COL_LAP, FULL_TIME_ROLE).toString();
             const int kind = GetEventTypeClass(GetEventTypeID(row->text(COL_TYPE)));
             if (kind == EVENT_CLASS_OTHER)
@@ -2099,21 +1974,7 @@ void TfrmNewEvent::UpdateEventInfo()
             r.gear.push_back(copy);
         }
 
-        if (ui->chkWeather->isChecked()) {
-            const auto condition = SelectedObject<TWeatherInfoStructure>(ui->cboConditions);
-            r.evt_wx_id = condition ? condition->id : -1;
-            if (ui->chkPrecipitation->isChecked())
-                r.weather.push_back({0, QString::number(ui->updPrecip->value()),
-                                     GetPrecipitationTableID(ui->cboPrecip->currentText())});
-            if (ui->chkTemperature->isChecked())
-                r.weather.push_back({0, QString::number(ui->updTemp->value()), TemperatureScaleId()});
-            if (ui->chkHumidity->isChecked())
-                r.weather.push_back({0, QString::number(ui->updHumidity->value()),
-                                     GetSystemLookupTableID(QStringLiteral("SCALE_HUMIDITY"))});
-            if (ui->chkWinds->isChecked())
-                r.weather.push_back({0, QString::number(ui->cboWinds->currentIndex()),
-                                     GetSystemLookupTableID(QStringLiteral("SCALE_WINDS"))});
-        }
+        ReadWeather(r, false);
 
         SavedEvents.push_back(r);
         SavedEventCount = int(SavedEvents.size());

@@ -19,8 +19,10 @@
 #include <QHash>
 #include <QSet>
 #include <QSpinBox>
+#include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -28,6 +30,7 @@ namespace Ui {
 class TfrmNewEvent;
 }
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -197,6 +200,10 @@ private:
     void ConnectHandlers();
     void SetUpMode();
     void ClearRegistryDefaults();
+    // Lists the event classes with EventClass chosen, then the types of that class.
+    void ShowEventClasses();
+    // The less view (false) or the more view (true) of gear, weather and pages.
+    void ShowDetailControls(bool shown);
     void FillFromStoredRecord(bool withDetails);
     void SetStoredWeather();
     void SetStoredVitals();
@@ -204,6 +211,9 @@ private:
     void SetStoredGear();
     void ShowLapTypeEditor(bool multisport);
     void SetLapsCaptionBold(bool bold);
+    // A multisport event without laps shows the Laps sheet's caption in bold.
+    void ShowMissingLaps();
+    void AddLapRow(const QStringList &texts, const QString &fullTime);
     void ResetLapEntry();
     void ResetForNextEvent();
     void ResizeToHeight(int designHeight);
@@ -213,6 +223,12 @@ private:
     void SetModified(const QWidget *control, bool modified);
     void ToggleModified(const QWidget *control);
     void MarkChanged(const QWidget *control, bool setDataChanged, bool enableButtons);
+    // A step of an up-down by the user: the up-down and its edit count as changed.
+    void MarkStepped(const TUpDownSpinBox *upDown);
+    // A measurement's check box: its controls follow the box, and the click
+    // flips the modified flag of the measurement's edit.
+    void CheckMeasurement(const char *procedure, const QCheckBox *box, std::initializer_list<QWidget *> controls,
+                          const QWidget *edit);
 
     // Writes from code that must not count as the user's typing.
     void SetMemoText(QPlainTextEdit *memo, const QString &text);
@@ -230,6 +246,15 @@ private:
     QTreeWidgetItem *SelectedLapRow() const;
     // The record built from the controls, shared by the store and the result.
     TEventInfoStructure RecordFromControls(int status) const;
+    // A lap of the lap list as the record takes it (calories and the event's
+    // identifier aside); eventTypeId is the type of a single-sport event's laps.
+    TEventLapStructure LapFromRow(const QTreeWidgetItem *row, int eventTypeId) const;
+    // The heart rates, notes, weight, sleep and body fat; an unchecked entry
+    // reads as none (-1). The heart-rate zone is left to the caller.
+    void ReadVitals(TVitalStatsStructure &vitals) const;
+    // The condition and the checked measurements when the weather is used.
+    // skipUnchosenWinds: no wind measurement without a chosen band.
+    void ReadWeather(TEventInfoStructure &record, bool skipUnchosenWinds) const;
     // Number texts of the vitals that are checked but not numbers; the
     // user is told and nothing is stored.
     bool VitalNumbersValid() const;

@@ -8,6 +8,7 @@
 #include "AppState.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
+#include "ListLoaders.h"
 #include "Lookups.h"
 #include "Numbers.h"
 
@@ -29,32 +30,13 @@ constexpr const char *GLOBALS_UNIT = "Globals";
 // gives the routine's value for "nothing found".
 template <typename R, typename Work> R Guarded(const char *procedure, R failure, Work &&work)
 {
-    try {
-        return work();
-    } catch (const std::exception &e) {
-        ReportException(GLOBALS_UNIT, procedure, e);
-        return failure;
-    }
+    return RunReported(GLOBALS_UNIT, procedure, std::move(failure), std::forward<Work>(work));
 }
 
 template <typename Work> void Guarded(const char *procedure, Work &&work)
 {
-    try {
-        work();
-    } catch (const std::exception &e) {
-        ReportException(GLOBALS_UNIT, procedure, e);
-    }
+    RunReported(GLOBALS_UNIT, procedure, std::forward<Work>(work));
 }
-
-TdbModule &Db()
-{
-    TdbModule *db = dbModule();
-    if (!db)
-        throw std::runtime_error("The data module is not available.");
-    return *db;
-}
-
-size_t Rows(const TStringArray &grid) { return grid.empty() ? 0 : grid[0].size(); }
 
 bool IsOne(const QString &text) { return text == QLatin1String("1"); }
 
@@ -90,11 +72,11 @@ std::shared_ptr<TUserInfoStructure> FindUser(int id)
 void gblGetEventTypes()
 {
     Guarded("gblGetEventTypes", [] {
-        TdbModule &db = Db();
+        TdbModule &db = RequiredDbModule();
         TStringArray grid;
         db.GetEventTypes(grid);
         gblEventTypes.clear();
-        for (size_t row = 0; row < Rows(grid); ++row) {
+        for (size_t row = 0; row < GridRowCount(grid); ++row) {
             const int id = grid[0][row].toInt();
             const bool deleted = IsOne(grid[3][row]);
             if (deleted && db.GetEventCount(COUNT_BY_EVENT_TYPE, grid[0][row]) <= 0) {
@@ -105,13 +87,7 @@ void gblGetEventTypes()
                 if (left.empty() || left[0][0].toInt() == 0)
                     continue;
             }
-            auto type = std::make_shared<TEventTypeStructure>();
-            type->et_id = id;
-            type->et_name = grid[1][row];
-            type->et_desc = grid[2][row];
-            type->et_deleted = deleted;
-            type->et_class = grid[4][row].toInt();
-            gblEventTypes.push_back(std::move(type));
+            gblEventTypes.push_back(EventTypeFromGrid(grid, row));
         }
     });
 }
@@ -119,11 +95,11 @@ void gblGetEventTypes()
 void gblGetCourseInfo()
 {
     Guarded("gblGetCourseInfo", [] {
-        TdbModule &db = Db();
+        TdbModule &db = RequiredDbModule();
         TStringArray grid;
         db.GetCourseInfo(grid);
         gblCourseInfo.clear();
-        for (size_t row = 0; row < Rows(grid); ++row) {
+        for (size_t row = 0; row < GridRowCount(grid); ++row) {
             const int id = grid[0][row].toInt();
             const bool deleted = IsOne(grid[7][row]);
             if (deleted && db.GetEventCount(COUNT_BY_COURSE, grid[0][row]) <= 0) {
@@ -149,9 +125,9 @@ void gblGetRaceInfo()
 {
     Guarded("gblGetRaceInfo", [] {
         TStringArray grid;
-        Db().GetRaceInfo(grid);
+        RequiredDbModule().GetRaceInfo(grid);
         gblRaceInfo.clear();
-        for (size_t row = 0; row < Rows(grid); ++row) {
+        for (size_t row = 0; row < GridRowCount(grid); ++row) {
             auto race = std::make_shared<TRaceInfoStructure>();
             race->race_id = grid[0][row].toInt();
             race->race_name = grid[1][row];
@@ -167,24 +143,14 @@ void gblGetGearInfo()
 {
     Guarded("gblGetGearInfo", [] {
         TStringArray grid;
-        Db().GetGearInfo(grid);
+        RequiredDbModule().GetGearInfo(grid);
         gblGearInfo.clear();
-        for (size_t row = 0; row < Rows(grid); ++row) {
-            auto gear = std::make_shared<TGearInfoStructure>();
-            gear->gear_id = grid[0][row].toInt();
-            gear->gear_name = grid[1][row];
-            gear->gear_buy_date = DateFromGridText(grid[2][row]);
-            gear->gear_initial_distance = grid[3][row];
+        for (size_t row = 0; row < GridRowCount(grid); ++row) {
+            auto gear = GearFromGrid(grid, row);
+            // The cache shows the running total to two places.
             double total = 0;
-            gear->gear_total_distance = TryParseNumber(grid[4][row], total) ? FloatToStr(RoundTiesEven(total, 2))
-                                                                            : grid[4][row];
-            gear->gear_scale_id = grid[5][row].toInt();
-            gear->gear_active = IsOne(grid[6][row]);
-            auto type = std::make_shared<TGearTypeStructure>();
-            type->gt_id = grid[7][row].toInt();
-            type->gt_name = grid[8][row];
-            gear->gear_type = std::move(type);
-            gear->gear_deleted = IsOne(grid[9][row]);
+            if (TryParseNumber(gear->gear_total_distance, total))
+                gear->gear_total_distance = FloatToStr(RoundTiesEven(total, 2));
             gblGearInfo.push_back(std::move(gear));
         }
     });
@@ -194,14 +160,10 @@ void gblGetGearTypes()
 {
     Guarded("gblGetGearTypes", [] {
         TStringArray grid;
-        Db().GetGearTypes(grid);
+        RequiredDbModule().GetGearTypes(grid);
         gblGearTypes.clear();
-        for (size_t row = 0; row < Rows(grid); ++row) {
-            auto type = std::make_shared<TGearTypeStructure>();
-            type->gt_id = grid[0][row].toInt();
-            type->gt_name = grid[1][row];
-            gblGearTypes.push_back(std::move(type));
-        }
+        for (size_t row = 0; row < GridRowCount(grid); ++row)
+            gblGearTypes.push_back(GearTypeFromGrid(grid, row));
     });
 }
 
@@ -209,14 +171,10 @@ void gblGetWxConditions()
 {
     Guarded("gblGetWxConditions", [] {
         TStringArray grid;
-        Db().GetWxConditions(grid);
+        RequiredDbModule().GetWxConditions(grid);
         gblWxConditions.clear();
-        for (size_t row = 0; row < Rows(grid); ++row) {
-            auto condition = std::make_shared<TWeatherInfoStructure>();
-            condition->id = grid[0][row].toInt();
-            condition->text = grid[1][row];
-            gblWxConditions.push_back(std::move(condition));
-        }
+        for (size_t row = 0; row < GridRowCount(grid); ++row)
+            gblWxConditions.push_back(ConditionFromGrid(grid, row));
     });
 }
 

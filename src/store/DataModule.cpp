@@ -29,6 +29,13 @@ void BindAll(QSqlQuery &query, const TSqlParams &params)
 TdbModule *dbModule() { return theModule; }
 void SetDbModule(TdbModule *module) { theModule = module; }
 
+TdbModule &RequiredDbModule()
+{
+    if (!theModule)
+        throw std::runtime_error("The data module is not available.");
+    return *theModule;
+}
+
 TdbModule::TdbModule()
     : m_connectionName(QStringLiteral("halvora-%1").arg(++connectionCounter))
 {
@@ -79,17 +86,24 @@ void TdbModule::Disconnect()
 
 bool TdbModule::Connected() const { return QSqlDatabase::contains(m_connectionName) && database().isOpen(); }
 
-int TdbModule::RunSQL(const QString &sql, const TSqlParams &params)
+QSqlQuery TdbModule::Execute(const QString &sql, const TSqlParams &params, bool forwardOnly)
 {
     QSqlDatabase db = database();
     if (!db.isOpen())
         throw TDatabaseError(QStringLiteral("A database error has occured. The data file is not connected."));
     QSqlQuery query(db);
+    query.setForwardOnly(forwardOnly);
     if (!query.prepare(sql))
         RaiseDatabaseError(query.lastError());
     BindAll(query, params);
     if (!query.exec())
         RaiseDatabaseError(query.lastError());
+    return query;
+}
+
+int TdbModule::RunSQL(const QString &sql, const TSqlParams &params)
+{
+    QSqlQuery query = Execute(sql, params, false);
     const int affected = query.numRowsAffected();
     const QVariant id = query.lastInsertId();
     if (id.isValid())
@@ -100,32 +114,34 @@ int TdbModule::RunSQL(const QString &sql, const TSqlParams &params)
 
 void TdbModule::GetQueryResults(const QString &sql, TStringArray &grid, const TSqlParams &params)
 {
-    RowCount = 0;
     grid.clear();
-    QSqlDatabase db = database();
-    if (!db.isOpen())
-        throw TDatabaseError(QStringLiteral("A database error has occured. The data file is not connected."));
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        RaiseDatabaseError(query.lastError());
-    BindAll(query, params);
-    if (!query.exec())
-        RaiseDatabaseError(query.lastError());
-    const int columns = query.record().count();
-    TStringArray result(columns);
-    while (query.next()) {
-        ++RowCount;
+    TStringArray result;
+    ReadRows(sql, params, [&result](const QSqlQuery &query) {
+        const int columns = query.record().count();
+        if (result.empty())
+            result.resize(columns);
         for (int c = 0; c < columns; ++c) {
             const QVariant v = query.value(c);
             result[c].push_back(v.isNull() ? QString() : v.toString());
         }
+    });
+    if (RowCount > 0)
+        grid = std::move(result);
+}
+
+int TdbModule::ReadRows(const QString &sql, const TSqlParams &params,
+                        const std::function<void(const QSqlQuery &)> &reader)
+{
+    RowCount = 0;
+    QSqlQuery query = Execute(sql, params, true);
+    while (query.next()) {
+        ++RowCount;
+        reader(query);
     }
     if (query.lastError().isValid())
         RaiseDatabaseError(query.lastError());
     query.finish();
-    if (RowCount > 0)
-        grid = std::move(result);
+    return RowCount;
 }
 
 TStringArray TdbModule::Query(const QString &sql, const TSqlParams &params)
@@ -179,7 +195,21 @@ QStringList TdbModule::TableColumns(const QString &table)
     return names;
 }
 
-QString ProgramDateText(const QDate &date) { return date.toString(QStringLiteral("MM/dd/yyyy")); }
+QString ProgramDateText(const QDate &date)
+{
+    // Written by hand: the tree formats a date for every event it loads, and
+    // the format-string path costs several times as much.
+    if (!date.isValid())
+        return QString();
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 0 || y > 9999)
+        return date.toString(QStringLiteral("MM/dd/yyyy"));
+    const QChar text[10] = {QChar(u'0' + m / 10), QChar(u'0' + m % 10), QChar(u'/'), QChar(u'0' + d / 10),
+                            QChar(u'0' + d % 10), QChar(u'/'), QChar(u'0' + y / 1000), QChar(u'0' + y / 100 % 10),
+                            QChar(u'0' + y / 10 % 10), QChar(u'0' + y % 10)};
+    return QString(text, 10);
+}
 
 QString IsoFromProgramDate(const QString &programDate)
 {
@@ -202,6 +232,16 @@ QDate DateFromGridText(const QString &text)
 
 QTime TimeFromGridText(const QString &text)
 {
+    // The stored form "hh:mm:ss" is read directly; other forms go the long way.
+    if (text.size() == 8 && text[2] == QLatin1Char(':') && text[5] == QLatin1Char(':')) {
+        auto two = [&](int i) {
+            const QChar a = text[i], b = text[i + 1];
+            return (a.isDigit() && b.isDigit()) ? (a.unicode() - u'0') * 10 + (b.unicode() - u'0') : -1;
+        };
+        const int h = two(0), m = two(3), sec = two(6);
+        if (h >= 0 && m >= 0 && sec >= 0 && QTime::isValid(h, m, sec))
+            return QTime(h, m, sec);
+    }
     const QString t = text.trimmed();
     QTime time = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
     if (!time.isValid())

@@ -11,6 +11,7 @@
 #include "Records.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
@@ -61,6 +62,10 @@ public:
     // empty text, dates as MM/DD/YYYY where the statement formats them so).
     void GetQueryResults(const QString &sql, TStringArray &grid, const TSqlParams &params = {});
     TStringArray Query(const QString &sql, const TSqlParams &params = {});
+    // Runs one SELECT and hands each row to the reader as it is read, without
+    // building a grid of texts first (the tree loader reads thousands of rows).
+    // Raises TDatabaseError as GetQueryResults does; returns the row count.
+    int ReadRows(const QString &sql, const TSqlParams &params, const std::function<void(const QSqlQuery &)> &reader);
     // Identifier of the row inserted by the last statement.
     qint64 LastInsertId() const { return m_lastInsertId; }
     // Runs work inside one transaction; any exception rolls it back and is
@@ -155,11 +160,16 @@ private:
     qint64 m_lastInsertId = 0;
     int m_transactionDepth = 0;
     QSqlDatabase database() const;
+    // Prepares, binds and executes one statement; raises TDatabaseError.
+    QSqlQuery Execute(const QString &sql, const TSqlParams &params, bool forwardOnly);
 };
 
 // The one instance, created by the main window at start (nullptr before).
 TdbModule *dbModule();
 void SetDbModule(TdbModule *module);
+// The connected data module; throws when there is none, so that an operation
+// that needs the store fails (and is reported) as a whole.
+TdbModule &RequiredDbModule();
 
 // Unit name of the data module's reports.
 inline constexpr const char *DATABASE_UNIT = "Database";

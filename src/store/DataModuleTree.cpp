@@ -8,6 +8,7 @@
 #include "Lookups.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <QSet>
 
 namespace {
@@ -66,7 +67,11 @@ std::vector<TWeekGroup> TdbModule::GetUserEvents(int status)
         if (filter < 0 || filter > 5)
             return weeks;   // any other filter value keeps no event
 
-        const TStringArray grid = Query(
+        TTreeLookups lookups;
+        const QString titleTemplate = state.DefaultTitle;
+        const int weekStartsOn = state.WeekStartsOn;
+        QDate lastWeekStart;
+        ReadRows(
             QStringLiteral("select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_wx_id, evt_distance, "
                            "evt_scale_id, evt_date, evt_start_time, evt_end_time, evt_icon, evt_notes, "
                            "evt_calories, ev_id, ev_hr_resting, ev_hr_chron, ev_hr_max, ev_hr_in_zone, "
@@ -75,22 +80,17 @@ std::vector<TWeekGroup> TdbModule::GetUserEvents(int status)
                            "from event left outer join event_vitals on evt_id = ev_evt_id "
                            "where evt_user_id = ? and evt_type = ? "
                            "order by evt_date desc, evt_id desc"),
-            {state.CurrentUser, status});
-        if (grid.empty())
-            return weeks;
-
-        TTreeLookups lookups;
-        const QString titleTemplate = state.DefaultTitle;
-        const int weekStartsOn = state.WeekStartsOn;
-        const size_t rows = grid[0].size();
-        QDate lastDate;
-        for (size_t r = 0; r < rows; ++r) {
-            auto col = [&](int c) -> const QString & { return grid[c][r]; };
+            {state.CurrentUser, status}, [&](const QSqlQuery &q) {
+            // Texts as the grid gives them: NULL reads as an empty text.
+            auto col = [&](int c) -> QString {
+                const QVariant v = q.value(c);
+                return v.isNull() ? QString() : v.toString();
+            };
 
             const int eventTypeId = col(C_ET).toInt();
             const int eventClass = lookups.typeClass.value(eventTypeId, 0);
             if (filter != 0 && eventClass != filter - 1)
-                continue;
+                return;
 
             TLoadedEventNode node;
             TEventInfoStructure &e = node.record;
@@ -112,7 +112,7 @@ std::vector<TWeekGroup> TdbModule::GetUserEvents(int status)
             e.evt_icon = IntOr(col(C_ICON), -1);
             e.evt_notes = col(C_NOTES);
             e.evt_type = status;
-            e.evt_calories = col(C_CALORIES).toFloat();
+            e.evt_calories = q.value(C_CALORIES).toFloat();
             e.lap_count = -1;
 
             TVitalStatsStructure &v = e.vitals;
@@ -131,11 +131,10 @@ std::vector<TWeekGroup> TdbModule::GetUserEvents(int status)
 
             // Rows come newest first, so a new week starts whenever the date
             // leaves the current week.
-            if (weeks.empty() || e.evt_date != lastDate) {
-                const QString week = GetEventWeek(e.evt_date, weekStartsOn);
-                if (weeks.empty() || weeks.back().caption != week)
-                    weeks.push_back(TWeekGroup{week, {}});
-                lastDate = e.evt_date;
+            const QDate weekStart = e.evt_date.addDays(-DaysBackToWeekStart(e.evt_date, weekStartsOn));
+            if (weeks.empty() || weekStart != lastWeekStart) {
+                weeks.push_back(TWeekGroup{GetEventWeek(e.evt_date, weekStartsOn), {}});
+                lastWeekStart = weekStart;
             }
 
             const QString title = e.evt_title.trimmed();
@@ -151,7 +150,7 @@ std::vector<TWeekGroup> TdbModule::GetUserEvents(int status)
                 : EventClassImage(eventClass);
 
             weeks.back().events.push_back(std::move(node));
-        }
+        });
     } catch (const std::exception &e) {
         ReportException(DATABASE_UNIT, "GetUserEvents", e);
     }

@@ -17,6 +17,28 @@ void WriteToLog(const TExceptionInfoStructure &info);
 void ReportException(const char *unit, const char *procedure, const std::exception &e);
 void ReportException(const QString &unit, const QString &procedure, const QString &message);
 
+// Runs work and reports what it throws under the unit and procedure; the
+// handler that almost every operation of the program needs. The second form
+// returns the failure value after a report.
+template <typename Work> void RunReported(const char *unit, const char *procedure, Work &&work)
+{
+    try {
+        work();
+    } catch (const std::exception &e) {
+        ReportException(unit, procedure, e);
+    }
+}
+
+template <typename R, typename Work> R RunReported(const char *unit, const char *procedure, R failure, Work &&work)
+{
+    try {
+        return work();
+    } catch (const std::exception &e) {
+        ReportException(unit, procedure, e);
+        return failure;
+    }
+}
+
 // The lines of one log block, without line ends.
 QStringList BuildLogBlock(const TExceptionInfoStructure &info, const QString &timestamp);
 // The e-mail report link: every part percent-encoded, so nothing in a message

@@ -15,32 +15,13 @@ constexpr const char *GLOBALS_UNIT = "Globals";
 
 template <typename Work> void Guarded(const char *procedure, Work &&work)
 {
-    try {
-        work();
-    } catch (const std::exception &e) {
-        ReportException(GLOBALS_UNIT, procedure, e);
-    }
+    RunReported(GLOBALS_UNIT, procedure, std::forward<Work>(work));
 }
 
 template <typename Work> int GuardedIndex(const char *procedure, Work &&work)
 {
-    try {
-        return work();
-    } catch (const std::exception &e) {
-        ReportException(GLOBALS_UNIT, procedure, e);
-        return -1;
-    }
+    return RunReported(GLOBALS_UNIT, procedure, -1, std::forward<Work>(work));
 }
-
-TdbModule &Db()
-{
-    TdbModule *db = dbModule();
-    if (!db)
-        throw std::runtime_error("The data module is not available.");
-    return *db;
-}
-
-size_t Rows(const TStringArray &grid) { return grid.empty() ? 0 : grid[0].size(); }
 
 // Adds the cache entries that pass the filter, then leaves nothing selected.
 template <typename T, typename Keep, typename Text>
@@ -81,34 +62,67 @@ int IndexOfText(const QComboBox *combo, const QString &text)
 TStringArray GearTypeRows()
 {
     TStringArray grid;
-    Db().GetGearTypes(grid);
+    RequiredDbModule().GetGearTypes(grid);
     return grid;
 }
 
 TStringArray WxConditionRows()
 {
     TStringArray grid;
-    Db().GetWxConditions(grid);
+    RequiredDbModule().GetWxConditions(grid);
     return grid;
 }
 
-std::shared_ptr<TGearTypeStructure> NewGearType(const TStringArray &grid, size_t row)
+bool IsOne(const QString &text) { return text == QLatin1String("1"); }
+
+} // namespace
+
+// ================================================================ records from grids
+
+
+size_t GridRowCount(const TStringArray &grid) { return grid.empty() ? 0 : grid[0].size(); }
+
+std::shared_ptr<TEventTypeStructure> EventTypeFromGrid(const TStringArray &grid, size_t row)
 {
-    auto type = std::make_shared<TGearTypeStructure>();
-    type->gt_id = grid[0][row].toInt();
-    type->gt_name = grid[1][row];
+    auto type = std::make_shared<TEventTypeStructure>();
+    type->et_id = grid[0][row].toInt();
+    type->et_name = grid[1][row];
+    type->et_desc = grid[2][row];
+    type->et_deleted = IsOne(grid[3][row]);
+    type->et_class = grid[4][row].toInt();
     return type;
 }
 
-std::shared_ptr<TWeatherInfoStructure> NewCondition(const TStringArray &grid, size_t row)
+std::shared_ptr<TGearInfoStructure> GearFromGrid(const TStringArray &grid, size_t row)
+{
+    auto gear = std::make_shared<TGearInfoStructure>();
+    gear->gear_id = grid[0][row].toInt();
+    gear->gear_name = grid[1][row];
+    gear->gear_buy_date = DateFromGridText(grid[2][row]);
+    gear->gear_initial_distance = grid[3][row];
+    gear->gear_total_distance = grid[4][row];
+    gear->gear_scale_id = grid[5][row].toInt();
+    gear->gear_active = IsOne(grid[6][row]);
+    gear->gear_type = GearTypeFromGrid(grid, row, 7);
+    gear->gear_deleted = IsOne(grid[9][row]);
+    return gear;
+}
+
+std::shared_ptr<TGearTypeStructure> GearTypeFromGrid(const TStringArray &grid, size_t row, size_t firstColumn)
+{
+    auto type = std::make_shared<TGearTypeStructure>();
+    type->gt_id = grid[firstColumn][row].toInt();
+    type->gt_name = grid[firstColumn + 1][row];
+    return type;
+}
+
+std::shared_ptr<TWeatherInfoStructure> ConditionFromGrid(const TStringArray &grid, size_t row)
 {
     auto condition = std::make_shared<TWeatherInfoStructure>();
     condition->id = grid[0][row].toInt();
     condition->text = grid[1][row];
     return condition;
 }
-
-} // namespace
 
 // ================================================================ loaders
 
@@ -120,10 +134,10 @@ void gblLoadAllUsers(QComboBox *combo)
     combo->clear();
     Guarded("gblLoadAllUsers", [&] {
         const TStringArray grid =
-            Db().Query(QStringLiteral("select ui_id, ui_name, strftime('%m/%d/%Y', ui_dob), ui_default_weight, ui_scale_id "
+            RequiredDbModule().Query(QStringLiteral("select ui_id, ui_name, strftime('%m/%d/%Y', ui_dob), ui_default_weight, ui_scale_id "
                                       "from user_info order by ui_id"));
         TCache<TUserInfoStructure> users;
-        for (size_t row = 0; row < Rows(grid); ++row) {
+        for (size_t row = 0; row < GridRowCount(grid); ++row) {
             auto user = std::make_shared<TUserInfoStructure>();
             user->ui_id = grid[0][row].toInt();
             user->ui_name = grid[1][row];
@@ -249,8 +263,8 @@ void gblLoadGearTypes(QListWidget *list)
         const QSignalBlocker blocker(list);
         list->clear();
         const TStringArray grid = GearTypeRows();
-        for (size_t row = 0; row < Rows(grid); ++row)
-            AddItemObject(list, grid[1][row], NewGearType(grid, row));
+        for (size_t row = 0; row < GridRowCount(grid); ++row)
+            AddItemObject(list, grid[1][row], GearTypeFromGrid(grid, row));
     });
 }
 
@@ -262,8 +276,8 @@ void gblLoadWxConditions(QComboBox *combo)
         const QSignalBlocker blocker(combo);
         combo->clear();
         const TStringArray grid = WxConditionRows();
-        for (size_t row = 0; row < Rows(grid); ++row)
-            AddItemObject(combo, grid[1][row], NewCondition(grid, row));
+        for (size_t row = 0; row < GridRowCount(grid); ++row)
+            AddItemObject(combo, grid[1][row], ConditionFromGrid(grid, row));
         combo->setCurrentIndex(-1);
     });
 }
@@ -276,8 +290,8 @@ void gblLoadWxConditions(QListWidget *list)
         const QSignalBlocker blocker(list);
         list->clear();
         const TStringArray grid = WxConditionRows();
-        for (size_t row = 0; row < Rows(grid); ++row)
-            AddItemObject(list, grid[1][row], NewCondition(grid, row));
+        for (size_t row = 0; row < GridRowCount(grid); ++row)
+            AddItemObject(list, grid[1][row], ConditionFromGrid(grid, row));
     });
 }
 

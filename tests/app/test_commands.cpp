@@ -103,10 +103,7 @@ bool ShowsImage(const QAction *action, int image)
     return action->icon().pixmap(16, 16).toImage() == MainImage(image).pixmap(16, 16).toImage();
 }
 
-int StoredEvents()
-{
-    return dbModule()->Query(QStringLiteral("select count(*) from event")).at(0).at(0).toInt();
-}
+int StoredEvents() { return TableCount(QStringLiteral("event")); }
 
 QTreeWidget *List(TfrmMain &w) { return w.findChild<QTreeWidget *>(QStringLiteral("lstDetails")); }
 
@@ -456,9 +453,9 @@ private slots:
         f.w->actDelete->trigger();
         // The store's failure is reported once, and logged with its reason.
         QCOMPARE(f.ui.count(QStringLiteral("An error has occurred")), 1);
-        QFile log(f.folder.path() + QStringLiteral("Halvora.log"));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(log.readAll().contains("deleting is refused"));
+        const QString log = ErrorLogText(f.folder.path());
+        QVERIFY(!log.isEmpty());
+        QVERIFY(log.contains(QStringLiteral("deleting is refused")));
         QCOMPARE(StoredEvents(), 2);
         QVERIFY(f.node(EVENT_LOGGED, id));
         QCOMPARE(list->topLevelItemCount(), 2);

@@ -18,30 +18,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-// Reaches the main window's private start-up step that fills the caches and
-// the metrics pane's keys.
-class TMainWindowTest {
-public:
-    static void LoadReferenceData(TfrmMain &w) { w.GetEventDetailInfo(); }
-};
-
 namespace {
-int Scale(const char *code) { return GetSystemLookupTableID(QString::fromLatin1(code)); }
-
-struct TWindowFixture {
-    TTestDatabase db;
-    TRecordingUi ui;
-    std::unique_ptr<TfrmMain> w;
-
-    TWindowFixture()
-    {
-        db.addUser(QStringLiteral("Pat"));
-        w = std::make_unique<TfrmMain>();
-        TMainWindowTest::LoadReferenceData(*w);
-    }
-    QTreeWidget *tree() { return w->trvEvents(); }
+// The window with readers of its event list, totals and metrics.
+struct TListFixture : TWindowFixture {
     QTreeWidget *list() { return w->form()->lstDetails; }
-    Ui::frmMain *form() { return w->form(); }
 
     // The five totals: distance, time, pace, speed, calories.
     QStringList totals()
@@ -80,10 +60,11 @@ struct TWindowFixture {
 };
 
 // An untitled event starting at 6:05 AM.
-struct TSpec {
-    TSpec(const QDate &d, const QString &t = QStringLiteral("Long Run"), const QString &c = QStringLiteral("Treadmill"),
-          const QString &dist = QStringLiteral("3"), const QString &elapsed = QStringLiteral("00:30:00.00"),
-          float cal = 300, const char *scaleCode = "SCALE_DISTANCE_MI")
+struct TListEvent {
+    TListEvent(const QDate &d, const QString &t = QStringLiteral("Long Run"),
+               const QString &c = QStringLiteral("Treadmill"), const QString &dist = QStringLiteral("3"),
+               const QString &elapsed = QStringLiteral("00:30:00.00"), float cal = 300,
+               const char *scaleCode = "SCALE_DISTANCE_MI")
         : date(d), type(t), course(c), distance(dist), time(elapsed), calories(cal), scale(scaleCode)
     {
     }
@@ -96,46 +77,13 @@ struct TSpec {
     const char *scale;
 };
 
-TEventInfoStructure Event(const TSpec &s)
+TEventInfoStructure Event(const TListEvent &s)
 {
-    TEventInfoStructure e;
-    e.evt_user_id = frmMainState().CurrentUser;
-    
-    e.evt_crs_id = GetCourseID(s.course);
-    e.evt_et_id = GetEventTypeID(s.type);
-    e.event_class = GetEventTypeClass(e.evt_et_id);
-    e.evt_wx_id = -1;
-    e.evt_distance = s.distance;
-    e.evt_scale_id = Scale(s.scale);
-    e.evt_date = s.date;
-    e.evt_start_time = QTime(6, 5);
-    e.evt_end_time = s.time;
-    e.evt_type = EVENT_LOGGED;
-    e.evt_calories = s.calories;
-    e.vitals.ev_weight = QStringLiteral("-1");
-    e.vitals.ev_sleep = QStringLiteral("-1");
-    e.vitals.ev_body_fat = QStringLiteral("-1");
-    return e;
+    return LoggedEvent(s.date, s.type, s.course, s.distance, s.time, s.calories, s.scale);
 }
 
-int StoreLogged(TEventInfoStructure e)
-{
-    const int id = dbModule()->SaveNewEvent(e);
-    if (id < 0)
-        qFatal("an event could not be stored");
-    return id;
-}
-int StoreLogged(const TSpec &s) { return StoreLogged(Event(s)); }
-
-int StorePlanned(const TSpec &s)
-{
-    TEventInfoStructure e = Event(s);
-    e.evt_type = EVENT_PLANNED;
-    const int id = dbModule()->SavePlannedEvent(e);
-    if (id < 0)
-        qFatal("a planned event could not be stored");
-    return id;
-}
+int StoreLogged(const TListEvent &s) { return ::StoreLogged(Event(s)); }
+int StorePlanned(const TListEvent &s) { return ::StorePlanned(Event(s)); }
 
 QTreeWidgetItem *Child(QTreeWidgetItem *parent, const QString &caption)
 {
@@ -145,13 +93,7 @@ QTreeWidgetItem *Child(QTreeWidgetItem *parent, const QString &caption)
     return nullptr;
 }
 
-int AddGear(const QString &name)
-{
-    dbModule()->RunSQL(QStringLiteral("insert into gear (gear_name, gear_gt_id, gear_buy_date, gear_initial_distance, "
-                                      "gear_total_distance, gear_scale_id, gear_active) values (?, 1, '2005-01-02', 10, 10, ?, 1)"),
-                       {name, Scale("SCALE_DISTANCE_MI")});
-    return int(dbModule()->LastInsertId());
-}
+int AddGear(const QString &name) { return InsertGear(name, QStringLiteral("10"), ScaleId("SCALE_DISTANCE_MI")); }
 } // namespace
 
 class TestEventList : public QObject {
@@ -214,14 +156,14 @@ void TestEventList::totalsOfEachNodeKind()
     QFETCH(int, rows);
     QFETCH(QStringList, totals);
 
-    TWindowFixture f;
+    TListFixture f;
     frmMainState().DefaultMeasurementScale = metric ? MEASURE_METRIC : MEASURE_IMPERIAL;
-    StoreLogged(TSpec{QDate(2024, 5, 7)});
-    StoreLogged(TSpec{QDate(2024, 5, 6), "Ride", "General", "2", "00:20:00.00", 200.5f});
-    StoreLogged(TSpec{QDate(2024, 4, 16), "Weight Training", "Treadmill", "0", "00:30:00.00", 250});
-    StoreLogged(TSpec{QDate(2024, 3, 12), "Long Run", "Treadmill", "20", "99:30:00.00", 1000});
-    StoreLogged(TSpec{QDate(2024, 3, 11), "Long Run", "Treadmill", "5", "01:00:00.00", 100});
-    StorePlanned(TSpec{QDate(2024, 6, 4), "Long Run", "Treadmill", "4", "00:40:00.00", 0});
+    StoreLogged(TListEvent{QDate(2024, 5, 7)});
+    StoreLogged(TListEvent{QDate(2024, 5, 6), "Ride", "General", "2", "00:20:00.00", 200.5f});
+    StoreLogged(TListEvent{QDate(2024, 4, 16), "Weight Training", "Treadmill", "0", "00:30:00.00", 250});
+    StoreLogged(TListEvent{QDate(2024, 3, 12), "Long Run", "Treadmill", "20", "99:30:00.00", 1000});
+    StoreLogged(TListEvent{QDate(2024, 3, 11), "Long Run", "Treadmill", "5", "01:00:00.00", 100});
+    StorePlanned(TListEvent{QDate(2024, 6, 4), "Long Run", "Treadmill", "4", "00:40:00.00", 0});
     f.w->LoadUserEvents();
 
     QTreeWidgetItem *target = nullptr;
@@ -258,10 +200,10 @@ void TestEventList::totalsOfEachNodeKind()
 
 void TestEventList::rowTexts()
 {
-    TWindowFixture f;
-    StoreLogged(TSpec{QDate(2024, 5, 7)});
-    StoreLogged(TSpec{QDate(2024, 5, 6), "Weight Training", "General", "0", "00:45:00.00", 262.5f});
-    StorePlanned(TSpec{QDate(2024, 5, 8), "Ride", "General", "20", "01:00:00.00", 0});
+    TListFixture f;
+    StoreLogged(TListEvent{QDate(2024, 5, 7)});
+    StoreLogged(TListEvent{QDate(2024, 5, 6), "Weight Training", "General", "0", "00:45:00.00", 262.5f});
+    StorePlanned(TListEvent{QDate(2024, 5, 8), "Ride", "General", "20", "01:00:00.00", 0});
     f.w->LoadUserEvents();
 
     f.select(f.tree()->topLevelItem(0));
@@ -302,15 +244,15 @@ void TestEventList::currentWeek()
     QFETCH(QStringList, distances);
     QFETCH(QStringList, totals);
 
-    TWindowFixture f;
+    TListFixture f;
     const QDate today = QDate::currentDate();
     if (logged)
-        StoreLogged(TSpec{today});
+        StoreLogged(TListEvent{today});
     if (planned)
-        StorePlanned(TSpec{today, "Long Run", "Treadmill", "4", "00:40:00.00", 0});
+        StorePlanned(TListEvent{today, "Long Run", "Treadmill", "4", "00:40:00.00", 0});
     // Events of other weeks never show here.
-    StoreLogged(TSpec{today.addDays(-14), "Long Run", "Treadmill", "9"});
-    StorePlanned(TSpec{today.addDays(14), "Long Run", "Treadmill", "9", "00:40:00.00", 0});
+    StoreLogged(TListEvent{today.addDays(-14), "Long Run", "Treadmill", "9"});
+    StorePlanned(TListEvent{today.addDays(14), "Long Run", "Treadmill", "9", "00:40:00.00", 0});
     frmMainState().InitialSelection = 2;
     f.w->LoadUserEvents();
 
@@ -321,17 +263,17 @@ void TestEventList::currentWeek()
 
 void TestEventList::monthAndYearToDate()
 {
-    TWindowFixture f;
+    TListFixture f;
     const QDate today = QDate::currentDate();
     const QDate firstOfMonth(today.year(), today.month(), 1);
     const QDate lastOfMonth = firstOfMonth.addMonths(1).addDays(-1);
     const QDate firstOfLastMonth = firstOfMonth.addMonths(-1);
-    StoreLogged(TSpec{firstOfMonth, "Long Run", "Treadmill", "1"});
-    StoreLogged(TSpec{lastOfMonth, "Long Run", "Treadmill", "2"});
-    StoreLogged(TSpec{firstOfLastMonth, "Long Run", "Treadmill", "4"});
-    StoreLogged(TSpec{QDate(today.year(), 1, 1), "Long Run", "Treadmill", "8"});
-    StoreLogged(TSpec{QDate(today.year() - 1, 12, 31), "Long Run", "Treadmill", "16"});
-    StorePlanned(TSpec{firstOfMonth, "Long Run", "Treadmill", "32", "00:40:00.00", 0});
+    StoreLogged(TListEvent{firstOfMonth, "Long Run", "Treadmill", "1"});
+    StoreLogged(TListEvent{lastOfMonth, "Long Run", "Treadmill", "2"});
+    StoreLogged(TListEvent{firstOfLastMonth, "Long Run", "Treadmill", "4"});
+    StoreLogged(TListEvent{QDate(today.year(), 1, 1), "Long Run", "Treadmill", "8"});
+    StoreLogged(TListEvent{QDate(today.year() - 1, 12, 31), "Long Run", "Treadmill", "16"});
+    StorePlanned(TListEvent{firstOfMonth, "Long Run", "Treadmill", "32", "00:40:00.00", 0});
     f.w->LoadUserEvents();
 
     const bool january = today.month() == 1;
@@ -368,12 +310,12 @@ void TestEventList::sortingComparesTheFiguresShown()
     QFETCH(int, column);
     QFETCH(QStringList, ascending);
 
-    TWindowFixture f;
-    StoreLogged(TSpec{QDate(2024, 5, 1), "Long Run", "Treadmill", "9.5", "01:35:00.00", 950});
-    StoreLogged(TSpec{QDate(2024, 5, 2), "Long Run", "Treadmill", "10", "01:00:00.00", 1000});
-    StoreLogged(TSpec{QDate(2024, 5, 3), "Long Run", "Treadmill", "99.5", "10:00:00.00", 95});
-    StoreLogged(TSpec{QDate(2024, 5, 4), "Long Run", "Treadmill", "100", "05:00:00.00", 100});
-    StoreLogged(TSpec{QDate(2024, 5, 5), "Long Run", "Treadmill", "2", "00:10:00.00", 9.5f, "SCALE_DISTANCE_KM"});
+    TListFixture f;
+    StoreLogged(TListEvent{QDate(2024, 5, 1), "Long Run", "Treadmill", "9.5", "01:35:00.00", 950});
+    StoreLogged(TListEvent{QDate(2024, 5, 2), "Long Run", "Treadmill", "10", "01:00:00.00", 1000});
+    StoreLogged(TListEvent{QDate(2024, 5, 3), "Long Run", "Treadmill", "99.5", "10:00:00.00", 95});
+    StoreLogged(TListEvent{QDate(2024, 5, 4), "Long Run", "Treadmill", "100", "05:00:00.00", 100});
+    StoreLogged(TListEvent{QDate(2024, 5, 5), "Long Run", "Treadmill", "2", "00:10:00.00", 9.5f, "SCALE_DISTANCE_KM"});
     f.w->LoadUserEvents();
     f.select(f.w->gblEventHistoryNode);
     QCOMPARE(f.list()->topLevelItemCount(), 5);
@@ -396,10 +338,10 @@ void TestEventList::sortingComparesTheFiguresShown()
 
 void TestEventList::rowsKeepNamingTheirEventAfterADeletion()
 {
-    TWindowFixture f;
-    const int oldest = StoreLogged(TSpec{QDate(2024, 3, 5), "Long Run", "Treadmill", "1"});
-    const int middle = StoreLogged(TSpec{QDate(2024, 4, 2), "Long Run", "Treadmill", "2"});
-    const int newest = StoreLogged(TSpec{QDate(2024, 5, 7), "Long Run", "Treadmill", "3"});
+    TListFixture f;
+    const int oldest = StoreLogged(TListEvent{QDate(2024, 3, 5), "Long Run", "Treadmill", "1"});
+    const int middle = StoreLogged(TListEvent{QDate(2024, 4, 2), "Long Run", "Treadmill", "2"});
+    const int newest = StoreLogged(TListEvent{QDate(2024, 5, 7), "Long Run", "Treadmill", "3"});
     f.w->LoadUserEvents();
     f.select(f.w->gblEventHistoryNode);
     QCOMPARE(f.column(3), (QStringList{"3 Mile(s)", "2 Mile(s)", "1 Mile(s)"}));
@@ -432,9 +374,9 @@ void TestEventList::rowsKeepNamingTheirEventAfterADeletion()
 
 void TestEventList::gearSummary()
 {
-    TWindowFixture f;
+    TListFixture f;
     const int gearId = AddGear(QStringLiteral("Pegasus"));
-    TEventInfoStructure e = Event(TSpec{QDate(2024, 5, 7)});
+    TEventInfoStructure e = Event(TListEvent{QDate(2024, 5, 7)});
     TGearInfoStructure link;
     link.gear_id = gearId;
     e.gear.push_back(link);
@@ -462,24 +404,24 @@ void TestEventList::gearSummary()
 
 void TestEventList::eventDetails()
 {
-    TWindowFixture f;
+    TListFixture f;
     const int gearId = AddGear(QStringLiteral("Pegasus"));
-    TEventInfoStructure e = Event(TSpec{QDate(2024, 5, 7), "Long Run", "Treadmill", "6.2", "00:50:00.00", 523.5f});
+    TEventInfoStructure e = Event(TListEvent{QDate(2024, 5, 7), "Long Run", "Treadmill", "6.2", "00:50:00.00", 523.5f});
     e.evt_wx_id = GetWeatherID(QStringLiteral("CLEAR"));
     e.evt_notes = QStringLiteral("Felt good");
     e.vitals.ev_hr_resting = 52;
     e.vitals.ev_hr_in_zone = 150;
-    e.vitals.ev_hr_scale_id = Scale("SCALE_HRZONE_AEROBIC");
+    e.vitals.ev_hr_scale_id = ScaleId("SCALE_HRZONE_AEROBIC");
     e.vitals.ev_hr_time = QStringLiteral("00:30:00.00");
     e.vitals.ev_hr_notes = QStringLiteral("Steady");
     e.vitals.ev_sleep = QStringLiteral("7.5");
-    e.weather.push_back({0, QStringLiteral("21"), Scale("SCALE_TEMP_CEL")});
-    e.weather.push_back({0, QStringLiteral("80"), Scale("SCALE_HUMIDITY")});
+    e.weather.push_back({0, QStringLiteral("21"), ScaleId("SCALE_TEMP_CEL")});
+    e.weather.push_back({0, QStringLiteral("80"), ScaleId("SCALE_HUMIDITY")});
     TEventLapStructure lap1;
     lap1.el_lap_id = 1;
     lap1.el_time = QStringLiteral("00:25:00.00");
     lap1.el_distance = QStringLiteral("3.1");
-    lap1.el_scale_id = Scale("SCALE_DISTANCE_MI");
+    lap1.el_scale_id = ScaleId("SCALE_DISTANCE_MI");
     lap1.el_et_id = GetEventTypeID(QStringLiteral("Long Run"));
     lap1.el_calories = 261.75f;
     lap1.el_notes = QStringLiteral("first");
@@ -487,7 +429,7 @@ void TestEventList::eventDetails()
     lap2.el_lap_id = 2;
     lap2.el_time = QStringLiteral("00:10:00.00");
     lap2.el_distance = QStringLiteral("1760");   // one mile in yards
-    lap2.el_scale_id = Scale("SCALE_DISTANCE_YD");
+    lap2.el_scale_id = ScaleId("SCALE_DISTANCE_YD");
     lap2.el_calories = 100;
     lap2.el_notes.clear();
     e.laps = {lap1, lap2};
@@ -495,7 +437,7 @@ void TestEventList::eventDetails()
     link.gear_id = gearId;
     e.gear.push_back(link);
     const int id = StoreLogged(e);
-    StoreLogged(TSpec{QDate(2024, 5, 8), "Triathlon", "General", "30", "02:00:00.00", 1500});
+    StoreLogged(TListEvent{QDate(2024, 5, 8), "Triathlon", "General", "30", "02:00:00.00", 1500});
     f.w->LoadUserEvents();
 
     QTreeWidgetItem *node = f.w->FindEventNode(TEventKey{EVENT_LOGGED, id});
@@ -565,8 +507,8 @@ void TestEventList::eventDetails()
 
 void TestEventList::plannedEventDetails()
 {
-    TWindowFixture f;
-    const int id = StorePlanned(TSpec{QDate(2024, 6, 4), "Long Run", "Treadmill", "4", "00:40:00.00", 0});
+    TListFixture f;
+    const int id = StorePlanned(TListEvent{QDate(2024, 6, 4), "Long Run", "Treadmill", "4", "00:40:00.00", 0});
     f.w->LoadUserEvents();
     QTreeWidgetItem *node = f.w->FindEventNode(TEventKey{EVENT_PLANNED, id});
     QVERIFY(node);

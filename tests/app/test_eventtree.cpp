@@ -19,70 +19,15 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-// Reaches the main window's private start-up step that fills the caches and
-// the metrics pane's keys.
-class TMainWindowTest {
-public:
-    static void LoadReferenceData(TfrmMain &w) { w.GetEventDetailInfo(); }
-};
-
 namespace {
-int Scale(const char *code) { return GetSystemLookupTableID(QString::fromLatin1(code)); }
-
-// A window over a fresh data file with one user, caches filled, not built yet.
-struct TWindowFixture {
-    TTestDatabase db;
-    TRecordingUi ui;
-    std::unique_ptr<TfrmMain> w;
-
-    TWindowFixture()
-    {
-        db.addUser(QStringLiteral("Pat"));
-        w = std::make_unique<TfrmMain>();
-        TMainWindowTest::LoadReferenceData(*w);
-    }
-    QTreeWidget *tree() { return w->trvEvents(); }
-    Ui::frmMain *form() { return w->form(); }
-};
-
+// A 5-mile run of 40 minutes on the treadmill.
 TEventInfoStructure Event(const QDate &date, const QString &typeName = QStringLiteral("Long Run"),
                           const QString &distance = QStringLiteral("5"), const QString &title = QString())
 {
-    TEventInfoStructure e;
-    e.evt_user_id = frmMainState().CurrentUser;
+    TEventInfoStructure e =
+        LoggedEvent(date, typeName, QStringLiteral("Treadmill"), distance, QStringLiteral("00:40:00.00"), 400);
     e.evt_title = title;
-    e.evt_crs_id = GetCourseID(QStringLiteral("Treadmill"));
-    e.evt_et_id = GetEventTypeID(typeName);
-    e.event_class = GetEventTypeClass(e.evt_et_id);
-    e.evt_wx_id = -1;
-    e.evt_distance = distance;
-    e.evt_scale_id = Scale("SCALE_DISTANCE_MI");
-    e.evt_date = date;
-    e.evt_start_time = QTime(6, 5);
-    e.evt_end_time = QStringLiteral("00:40:00.00");
-    e.evt_type = EVENT_LOGGED;
-    e.evt_calories = 400;
-    e.vitals.ev_weight = QStringLiteral("-1");
-    e.vitals.ev_sleep = QStringLiteral("-1");
-    e.vitals.ev_body_fat = QStringLiteral("-1");
     return e;
-}
-
-int StoreLogged(TEventInfoStructure e)
-{
-    const int id = dbModule()->SaveNewEvent(e);
-    if (id < 0)
-        qFatal("an event could not be stored");
-    return id;
-}
-
-int StorePlanned(TEventInfoStructure e)
-{
-    e.evt_type = EVENT_PLANNED;
-    const int id = dbModule()->SavePlannedEvent(e);
-    if (id < 0)
-        qFatal("a planned event could not be stored");
-    return id;
 }
 
 QStringList Captions(const QTreeWidgetItem *parent)

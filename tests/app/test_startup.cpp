@@ -41,11 +41,6 @@ void AnswerNewUserDialog(const QString &name, const QString &weight)
     });
 }
 
-int Count(const char *table)
-{
-    return dbModule()->Query(QStringLiteral("select count(*) from ") + QString::fromLatin1(table)).at(0).at(0).toInt();
-}
-
 QVariant Stored(const QString &name, const QString &group = QString())
 {
     auto s = OpenSettingsKey(group);
@@ -107,12 +102,12 @@ private slots:
             TfrmMain w;
             AnswerNewUserDialog(QStringLiteral("Robin"), QStringLiteral("68"));
             w.FormCreate();
-            QCOMPARE(Count("system_lookup"), 28);
-            QCOMPARE(Count("gear_type"), 15);
-            QCOMPARE(Count("weather"), 9);
-            QCOMPARE(Count("event_type"), 16);   // the 15 seeded types and "Transition"
-            QCOMPARE(Count("course"), 2);
-            QCOMPARE(Count("user_info"), 1);
+            QCOMPARE(TableCount(QStringLiteral("system_lookup")), 28);
+            QCOMPARE(TableCount(QStringLiteral("gear_type")), 15);
+            QCOMPARE(TableCount(QStringLiteral("weather")), 9);
+            QCOMPARE(TableCount(QStringLiteral("event_type")), 16);   // the 15 seeded types and "Transition"
+            QCOMPARE(TableCount(QStringLiteral("course")), 2);
+            QCOMPARE(TableCount(QStringLiteral("user_info")), 1);
             QVERIFY(frmMainState().CurrentUser > 0);
             QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Robin"));
             QVERIFY(frmMainState().TransitionEventTypeID > 0);
@@ -130,9 +125,9 @@ private slots:
             w.FormCreate();   // no dialog may open: it would block here
             QCOMPARE(frmMainState().CurrentUser, user);
             QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Robin"));
-            QCOMPARE(Count("gear_type"), 15);
-            QCOMPARE(Count("event_type"), 16);
-            QCOMPARE(Count("course"), 2);
+            QCOMPARE(TableCount(QStringLiteral("gear_type")), 15);
+            QCOMPARE(TableCount(QStringLiteral("event_type")), 16);
+            QCOMPARE(TableCount(QStringLiteral("course")), 2);
             w.close();
         }
         QCOMPARE(int(ui.messages.size()), 0);

@@ -51,17 +51,6 @@ template <typename T> T *Ctl(QWidget &dialog, const char *name)
     return w;
 }
 
-QString Cell(TdbModule &db, const QString &sql, const TSqlParams &params = {})
-{
-    const TStringArray grid = db.Query(sql, params);
-    return grid.empty() || grid[0].empty() ? QString() : grid[0][0];
-}
-
-int Count(TdbModule &db, const QString &table)
-{
-    return Cell(db, QStringLiteral("select count(*) from ") + table).toInt();
-}
-
 int AddUser(TdbModule &db, const QString &name, const QString &weight, const QString &isoDob)
 {
     db.RunSQL(QStringLiteral("insert into user_info (ui_name, ui_dob, ui_default_weight, ui_scale_id) values (?, ?, ?, 1)"),
@@ -293,7 +282,7 @@ private slots:
         QCOMPARE(frmMainState().CurrentUserWeight, QStringLiteral("80"));
         QCOMPARE(frmMainState().CurrentUserDOB, QDate(1975, 6, 15));
         QVERIFY(frmMainState().SettingsChanged);
-        QCOMPARE(Count(db(), QStringLiteral("user_info")), 2);
+        QCOMPARE(TableCount(db(), QStringLiteral("user_info")), 2);
         QVERIFY(m_ui->messages.empty());
     }
 
@@ -326,7 +315,7 @@ private slots:
         QCOMPARE(m_ui->messages[0].text,
                  QStringLiteral("The name \"sAM\" is already defined.\n\r\n\rClick YES to open that user's events; or\n\r"
                                 "Click NO to define a different user name."));
-        QCOMPARE(Count(db(), QStringLiteral("user_info")), 2);
+        QCOMPARE(TableCount(db(), QStringLiteral("user_info")), 2);
         if (answer == TUiService::Yes) {
             QCOMPARE(finished.count(), 1);
             QCOMPARE(frmMainState().CurrentUser, sam);
@@ -367,10 +356,10 @@ private slots:
 
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(m_ui->messages.empty());
-        const QString id = Cell(db(), QStringLiteral("select ui_id from user_info where ui_name = ?"), {QStringLiteral("Alex")});
-        QVERIFY(!id.isEmpty());
+        const QString id = QueryCell(db(), QStringLiteral("select ui_id from user_info where ui_name = ?"), {QStringLiteral("Alex")});
+        QVERIFY(id.toInt() > 0);
         QCOMPARE(frmMainState().CurrentUser, id.toInt());
-        QCOMPARE(Cell(db(), QStringLiteral("select ui_dob from user_info where ui_id = ?"), {id.toInt()}),
+        QCOMPARE(QueryCell(db(), QStringLiteral("select ui_dob from user_info where ui_id = ?"), {id.toInt()}),
                  QStringLiteral("1990-04-05"));
         QVERIFY(frmMainState().SettingsChanged);
     }
@@ -392,7 +381,7 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(frmMainState().CurrentUser, pat);
         QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Pat"));
-        QCOMPARE(Count(db(), QStringLiteral("user_info")), 2);
+        QCOMPARE(TableCount(db(), QStringLiteral("user_info")), 2);
     }
 
     // ------------------------------------------------------------ closing at start-up
@@ -493,11 +482,11 @@ private slots:
         const int course = GetCourseID(QStringLiteral("Lakeside"));   // the course cache was refreshed
         QVERIFY(course > 0);
         const QString raceId =
-            Cell(db(), QStringLiteral("select race_id from race_info where race_name = ?"), {QStringLiteral("Spring 10K")});
-        QVERIFY(!raceId.isEmpty());
-        QCOMPARE(Cell(db(), QStringLiteral("select race_website from race_info where race_id = ?"), {raceId.toInt()}),
+            QueryCell(db(), QStringLiteral("select race_id from race_info where race_name = ?"), {QStringLiteral("Spring 10K")});
+        QVERIFY(raceId.toInt() > 0);
+        QCOMPARE(QueryCell(db(), QStringLiteral("select race_website from race_info where race_id = ?"), {raceId.toInt()}),
                  QStringLiteral("https://example.org/spring"));
-        QCOMPARE(Cell(db(), QStringLiteral("select rc_race_id from race_course where rc_course_id = ?"), {course}), raceId);
+        QCOMPARE(QueryCell(db(), QStringLiteral("select rc_race_id from race_course where rc_course_id = ?"), {course}), raceId);
         QVERIFY(QFile::exists(m_db->path() + QStringLiteral("courses/crs_") + QString::number(course) + QStringLiteral(".png")));
         QVERIFY(IsRaceCourse(course));
         QVERIFY(races->findText(QStringLiteral("Spring 10K")) >= 0);
@@ -516,9 +505,9 @@ private slots:
         Ctl<QCheckBox>(dialog, "chkRace")->setChecked(true);
         races->setEditText(QStringLiteral("Spring 10K"));
         QTest::mouseClick(Ctl<QPushButton>(dialog, "btnApply"), Qt::LeftButton);
-        QCOMPARE(Count(db(), QStringLiteral("race_info")), 1);
+        QCOMPARE(TableCount(db(), QStringLiteral("race_info")), 1);
         const int second = GetCourseID(QStringLiteral("Lakeside Short"));
-        QCOMPARE(Cell(db(), QStringLiteral("select rc_race_id from race_course where rc_course_id = ?"), {second}), raceId);
+        QCOMPARE(QueryCell(db(), QStringLiteral("select rc_race_id from race_course where rc_course_id = ?"), {second}), raceId);
         QVERIFY(m_ui->messages.empty());
     }
 
@@ -541,7 +530,7 @@ private slots:
         Ctl<QLineEdit>(race, "edtName")->setText(QStringLiteral("  City Marathon "));
         Ctl<QLineEdit>(race, "edtWebSite")->setText(QStringLiteral(" example.org "));
         QTest::mouseClick(Ctl<QPushButton>(race, "btnOK"), Qt::LeftButton);
-        QCOMPARE(Cell(db(), QStringLiteral("select race_website from race_info where race_name = 'City Marathon'")),
+        QCOMPARE(QueryCell(db(), QStringLiteral("select race_website from race_info where race_name = 'City Marathon'")),
                  QStringLiteral("example.org"));
     }
 
@@ -583,8 +572,8 @@ private slots:
 
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         const QString stored = mode == FORM_MODE_MODIFY_COURSE
-                                   ? Cell(db(), QStringLiteral("select crs_name from course where crs_id = ?"), {id})
-                                   : Cell(db(), QStringLiteral("select et_name from event_type where et_id = ?"), {id});
+                                   ? QueryCell(db(), QStringLiteral("select crs_name from course where crs_id = ?"), {id})
+                                   : QueryCell(db(), QStringLiteral("select et_name from event_type where et_id = ?"), {id});
         QCOMPARE(stored, QStringLiteral("hill loop"));
         QCOMPARE(int(mainWindow.renames.size()), 1);
         QCOMPARE(mainWindow.renames[0].group, mode == FORM_MODE_MODIFY_COURSE ? NODE_BY_COURSE : NODE_BY_EVENT_TYPE);
@@ -609,9 +598,9 @@ private slots:
         races->setCurrentIndex(races->findText(QStringLiteral("Park Run")));
         QVERIFY(ok->isEnabled());
         QTest::mouseClick(ok, Qt::LeftButton);
-        QCOMPARE(Cell(db(), QStringLiteral("select rc_race_id from race_course where rc_course_id = ?"), {course}).toInt(),
+        QCOMPARE(QueryCell(db(), QStringLiteral("select rc_race_id from race_course where rc_course_id = ?"), {course}).toInt(),
                  race);
-        QCOMPARE(Count(db(), QStringLiteral("race_info")), 1);
+        QCOMPARE(TableCount(db(), QStringLiteral("race_info")), 1);
     }
 
     void modifyUserStoresWeightAndBirthDate()

@@ -127,11 +127,6 @@ private:
         B(d, "btnAddLap")->click();
     }
 
-    int Count(const QString &table)
-    {
-        return Cell(db().Query(QStringLiteral("select count(*) from ") + table), 0).toInt();
-    }
-
     // A stored logged run and a stored planned race, as the tree hands them over.
     TEventInfoStructure StoredRun()
     {
@@ -189,12 +184,12 @@ private slots:
         GetTransitionEventTypeID();
         gblGetEventTypes();
         gblGetCourseInfo();
-        const int shoes = Cell(db().Query(QStringLiteral("select gt_id from gear_type where gt_name = 'Shoes'")), 0).toInt();
+        const int shoes = QueryCell(db(), QStringLiteral("select gt_id from gear_type where gt_name = 'Shoes'")).toInt();
         const int miles = GetDistanceTableID(QStringLiteral("Mile(s)"));
         db().SaveNewGear(QStringLiteral("Trail Shoes"), shoes, QStringLiteral("01/01/2020"), QStringLiteral("10"), miles, true);
         db().SaveNewGear(QStringLiteral("Road Shoes"), shoes, QStringLiteral("01/01/2020"), QStringLiteral("0"), miles, true);
         db().SaveNewGear(QStringLiteral("Old Shoes"), shoes, QStringLiteral("01/01/2010"), QStringLiteral("0"), miles, false);
-        m_shoesId = Cell(db().Query(QStringLiteral("select gear_id from gear where gear_name = 'Trail Shoes'")), 0).toInt();
+        m_shoesId = QueryCell(db(), QStringLiteral("select gear_id from gear where gear_name = 'Trail Shoes'")).toInt();
         gblGetGearInfo();
     }
 
@@ -413,7 +408,7 @@ private slots:
         TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
         auto *gear = W<QListWidget>(&d, "cklGear");
         gear->item(1)->setCheckState(Qt::Checked);   // Trail Shoes
-        const int shoes = Cell(db().Query(QStringLiteral("select gt_id from gear_type where gt_name = 'Shoes'")), 0).toInt();
+        const int shoes = QueryCell(db(), QStringLiteral("select gt_id from gear_type where gt_name = 'Shoes'")).toInt();
         int ranMode = -1;
         d.NewEntityRunner = [&](int mode) {
             ranMode = mode;
@@ -851,7 +846,7 @@ private slots:
         // 0.075 x 70 x 50 = 262.5, rounded ties to even.
         QCOMPARE(Cell(event, 6).toDouble(), 262.0);
         QCOMPARE(Cell(event, 7), QStringLiteral("1"));
-        QCOMPARE(Cell(event, 8), Cell(db().Query(QStringLiteral("select wx_id from weather where wx_name = 'Clear'")), 0));
+        QCOMPARE(Cell(event, 8), QueryCell(db(), QStringLiteral("select wx_id from weather where wx_name = 'Clear'")));
         QCOMPARE(Cell(event, 9), QStringLiteral("Windy"));
         QCOMPARE(Cell(event, 10).toInt(), GetCourseID(QStringLiteral("General")));
 
@@ -873,8 +868,8 @@ private slots:
         QCOMPARE(Cell(laps, 3, 0).toInt(), GetEventTypeID(QStringLiteral("Long Run")));
         QCOMPARE(Cell(laps, 4, 0).toDouble(), 131.0);   // 131.25
 
-        QCOMPARE(Cell(db().Query(QStringLiteral("select eg_gear_id from event_gear")), 0).toInt(), m_shoesId);
-        QCOMPARE(Cell(db().Query(QStringLiteral("select gear_total_distance from gear where gear_id = ?"), {m_shoesId}), 0)
+        QCOMPARE(QueryCell(db(), QStringLiteral("select eg_gear_id from event_gear")).toInt(), m_shoesId);
+        QCOMPARE(QueryCell(db(), QStringLiteral("select gear_total_distance from gear where gear_id = ?"), {m_shoesId})
                      .toDouble(),
                  15.0);
 
@@ -919,7 +914,7 @@ private slots:
         const bool stored = mode == FORM_MODE_MODIFY_EVENT || mode == FORM_MODE_MODIFY_PLANNED_EVENT
             || mode == FORM_MODE_LOG_PLANNED_EVENT;
         const TEventInfoStructure record = mode == FORM_MODE_MODIFY_EVENT ? StoredRun() : StoredPlanned();
-        const int eventsBefore = Count(QStringLiteral("event"));
+        const int eventsBefore = TableCount(db(), QStringLiteral("event"));
         TfrmNewEvent d(nullptr, stored ? &record : nullptr, mode);
         if (mode == FORM_MODE_NEW_EVENT || mode == FORM_MODE_NEW_PLANNED_EVENT)
             FillRun(&d);
@@ -934,12 +929,12 @@ private slots:
         QCOMPARE(r.node_type, planned ? EVENT_PLANNED : EVENT_LOGGED);
         if (stored) {
             QCOMPARE(r.evt_id, record.evt_id);
-            QCOMPARE(Count(QStringLiteral("event")), eventsBefore);
+            QCOMPARE(TableCount(db(), QStringLiteral("event")), eventsBefore);
         } else {
-            QCOMPARE(Count(QStringLiteral("event")), eventsBefore + 1);
-            const int newest = Cell(db().Query(QStringLiteral("select max(evt_id) from event")), 0).toInt();
+            QCOMPARE(TableCount(db(), QStringLiteral("event")), eventsBefore + 1);
+            const int newest = QueryCell(db(), QStringLiteral("select max(evt_id) from event")).toInt();
             QCOMPARE(r.evt_id, newest);
-            QCOMPARE(Cell(db().Query(QStringLiteral("select evt_type from event where evt_id = ?"), {newest}), 0).toInt(),
+            QCOMPARE(QueryCell(db(), QStringLiteral("select evt_type from event where evt_id = ?"), {newest}).toInt(),
                      planned ? EVENT_PLANNED : EVENT_LOGGED);
         }
         QVERIFY(r.evt_id > 0);
@@ -991,14 +986,14 @@ private slots:
         if (mode == FORM_MODE_NEW_EVENT) {
             QCOMPARE(Laps(&d)->topLevelItemCount(), 1);
             // Nothing of the event stays behind.
-            QCOMPARE(Count(QStringLiteral("event")), 0);
+            QCOMPARE(TableCount(db(), QStringLiteral("event")), 0);
         }
         db().RunSQL(QStringLiteral("alter table broken rename to ") + brokenTable);
 
         // Once the store works again, the same entries are stored.
         B(&d, saveNew ? "btnApply" : "btnSave")->click();
         QCOMPARE(d.SavedEventCount, 1);
-        QCOMPARE(Count(QStringLiteral("event")), 1);
+        QCOMPARE(TableCount(db(), QStringLiteral("event")), 1);
     }
 
     void vitalNumbersAreCheckedBeforeStoring()
@@ -1009,7 +1004,7 @@ private slots:
         Type(E(&d, "edtSleep"), QStringLiteral("7.5.1"));
         B(&d, "btnSave")->click();
         QVERIFY(d.result() != QDialog::Accepted);
-        QCOMPARE(Count(QStringLiteral("event")), 0);
+        QCOMPARE(TableCount(db(), QStringLiteral("event")), 0);
         QCOMPARE(m_ui->messages.size(), size_t(1));
         QVERIFY(m_ui->lastText().contains(QStringLiteral("hours of sleep")));
     }
@@ -1035,7 +1030,7 @@ private slots:
         QCOMPARE(d.SavedEventCount, 1);
         QCOMPARE(d.SavedEvents[0].evt_calories, 224.0f);
         QCOMPARE(d.SavedEvents[0].laps[1].el_calories, 0.0f);
-        QCOMPARE(Cell(db().Query(QStringLiteral("select sum(el_calories) from event_lap")), 0).toDouble(), 224.0);
+        QCOMPARE(QueryCell(db(), QStringLiteral("select sum(el_calories) from event_lap")).toDouble(), 224.0);
 
         // Ready for the next event: title, date and class stay.
         QCOMPARE(E(&d, "edtTitle")->text(), QStringLiteral("Brick"));
@@ -1066,7 +1061,7 @@ private slots:
         QCOMPARE(d.SavedEventCount, 2);
         QCOMPARE(d.SavedEvents[1].evt_calories, 47.0f);   // 46.9
         QVERIFY(d.SavedEvents[1].evt_id > d.SavedEvents[0].evt_id);
-        QCOMPARE(Count(QStringLiteral("event")), 2);
+        QCOMPARE(TableCount(db(), QStringLiteral("event")), 2);
     }
 
     void closingKeepsTheWeatherAndVitalDefaults()

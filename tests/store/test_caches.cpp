@@ -12,12 +12,6 @@
 
 namespace {
 
-int CountRows(TdbModule &db, const QString &sql, const TSqlParams &params = {})
-{
-    const TStringArray grid = db.Query(sql, params);
-    return grid.empty() ? 0 : grid[0][0].toInt();
-}
-
 QStringList Texts(const QComboBox &combo)
 {
     QStringList texts;
@@ -75,7 +69,7 @@ private slots:
 
         gblGetCourseInfo();
 
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from course where crs_id = ?"), {unused}), 0);
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from course where crs_id = ?"), {unused}), 0);
         QVERIFY(!GetCourseInformation(unused));
         const auto kept = GetCourseInformation(used);
         QVERIFY(kept);
@@ -103,7 +97,7 @@ private slots:
 
         gblGetEventTypes();
 
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from event_type where et_id = ?"), {unused}), 0);
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from event_type where et_id = ?"), {unused}), 0);
         QCOMPARE(GetEventTypeID(QStringLiteral("unused")), -1);
         // Types that events or multisport laps still use stay, marked deleted.
         for (int id : {byEvent, byLap}) {

@@ -33,11 +33,8 @@ class TestConversions : public QObject {
     // Methods named in the error log since init(), in order.
     QStringList reported() const
     {
-        QFile log(GetAppPath() + QStringLiteral("Halvora.log"));
         QStringList methods;
-        if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
-            return methods;
-        for (const QString &line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n')))
+        for (const QString &line : ErrorLogText(GetAppPath()).split(QLatin1Char('\n')))
             if (line.startsWith(QLatin1String("Method Name:")))
                 methods << line.section(QLatin1Char('\t'), 1);
         return methods;

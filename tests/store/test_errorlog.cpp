@@ -13,14 +13,6 @@
 namespace {
 const TExceptionInfoStructure kInfo{QStringLiteral("Database"), QStringLiteral("SaveNewEvent"),
                                     QStringLiteral("A database error has occured. disk I/O error")};
-
-QStringList LogLines(const QString &folder)
-{
-    QFile f(folder + QStringLiteral("Halvora.log"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-}
 } // namespace
 
 class TestErrorLog : public QObject {
@@ -51,7 +43,7 @@ private slots:
         TRecordingUi ui;
         WriteToLog(kInfo);
         WriteToLog(kInfo);
-        const QStringList lines = LogLines(folder.path());
+        const QStringList lines = ErrorLogText(folder.path()).split(QLatin1Char('\n'));
         QCOMPARE(lines.count(QStringLiteral("******************** LOG INFO **********************")), 2);
         QCOMPARE(lines.size(), 25);   // two blocks of 12 lines and the final line end
         QCOMPARE(ui.count(QStringLiteral("Would you like to report this error via e-mail?")), 2);

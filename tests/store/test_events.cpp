@@ -6,38 +6,12 @@
 #include "Lookups.h"
 #include "TestSupport.h"
 
-#include <QFile>
 #include <QtTest>
 
 namespace {
-int Scale(const char *code) { return GetSystemLookupTableID(QString::fromLatin1(code)); }
-
-// The first cell of a query, or "<no row>".
-QString Cell(const QString &sql, const TSqlParams &params = {})
-{
-    const TStringArray grid = dbModule()->Query(sql, params);
-    return grid.empty() ? QStringLiteral("<no row>") : grid[0][0];
-}
-
-int Count(const QString &table) { return Cell(QStringLiteral("select count(*) from ") + table).toInt(); }
-
-QString LogText(const TTestDatabase &t)
-{
-    QFile f(t.path() + QStringLiteral("Halvora.log"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-int AddGear(const QString &name, const QString &initial, int scaleId)
-{
-    dbModule()->RunSQL(QStringLiteral("insert into gear (gear_name, gear_gt_id, gear_buy_date, gear_initial_distance, "
-                                      "gear_total_distance, gear_scale_id, gear_active) values (?, 1, '2005-01-02', ?, ?, ?, 1)"),
-                       {name, initial.toDouble(), initial.toDouble(), scaleId});
-    return int(dbModule()->LastInsertId());
-}
-
 QString GearTotal(int gearId)
 {
-    return Cell(QStringLiteral("select gear_total_distance from gear where gear_id = ?"), {gearId});
+    return QueryCell(QStringLiteral("select gear_total_distance from gear where gear_id = ?"), {gearId});
 }
 
 TGearInfoStructure GearRef(int gearId)
@@ -56,7 +30,7 @@ TEventInfoStructure PlainEvent(const QString &distance = QStringLiteral("3"), in
     e.evt_et_id = 1;
     e.evt_wx_id = -1;
     e.evt_distance = distance;
-    e.evt_scale_id = scaleId > 0 ? scaleId : Scale("SCALE_DISTANCE_MI");
+    e.evt_scale_id = scaleId > 0 ? scaleId : ScaleId("SCALE_DISTANCE_MI");
     e.evt_date = QDate(2005, 6, 24);
     e.evt_start_time = QTime(7, 15, 30);
     e.evt_end_time = QStringLiteral("00:27:10.50");
@@ -88,8 +62,8 @@ private slots:
         TTestDatabase t;
         TRecordingUi ui;
         t.addUser();
-        const int km = Scale("SCALE_DISTANCE_KM");
-        const int gearId = AddGear(QStringLiteral("Trainers"), QStringLiteral("10"), Scale("SCALE_DISTANCE_MI"));
+        const int km = ScaleId("SCALE_DISTANCE_KM");
+        const int gearId = InsertGear(QStringLiteral("Trainers"), QStringLiteral("10"), ScaleId("SCALE_DISTANCE_MI"));
 
         TEventInfoStructure e = PlainEvent(QStringLiteral("5.0"));
         e.evt_title = QStringLiteral("  Morning tempo  ");
@@ -99,7 +73,7 @@ private slots:
         e.vitals.ev_hr_chron = 60;
         e.vitals.ev_hr_max = 181;
         e.vitals.ev_hr_in_zone = 150;
-        e.vitals.ev_hr_scale_id = Scale("SCALE_HRZONE_AEROBIC");
+        e.vitals.ev_hr_scale_id = ScaleId("SCALE_HRZONE_AEROBIC");
         e.vitals.ev_hr_time = QStringLiteral(" 00:20:00.00 ");
         e.vitals.ev_hr_notes = QStringLiteral("steady");
         e.vitals.ev_weight = QStringLiteral("70.5");
@@ -112,7 +86,7 @@ private slots:
                                 QStringLiteral(" first ")};
         e.laps = {lap2, lap1};
         e.gear = {GearRef(gearId)};
-        e.weather = {{0, QStringLiteral("21.5"), Scale("SCALE_TEMP_CEL")}, {0, QStringLiteral("60"), Scale("SCALE_HUMIDITY")}};
+        e.weather = {{0, QStringLiteral("21.5"), ScaleId("SCALE_TEMP_CEL")}, {0, QStringLiteral("60"), ScaleId("SCALE_HUMIDITY")}};
 
         const int id = t.db().SaveNewEvent(e);
         QVERIFY(id > 0);
@@ -120,12 +94,12 @@ private slots:
         QCOMPARE(ui.messages.size(), size_t(0));
 
         // Stored forms: distance as typed text, ISO date, hh:mm:ss time, trimmed title, notes untrimmed.
-        QCOMPARE(Cell(QStringLiteral("select evt_distance || '|' || typeof(evt_distance) || '|' || evt_date || '|' || "
+        QCOMPARE(QueryCell(QStringLiteral("select evt_distance || '|' || typeof(evt_distance) || '|' || evt_date || '|' || "
                                      "evt_start_time || '|' || evt_title || '|' || evt_notes from event")),
                  QStringLiteral("5.0|text|2005-06-24|07:15:30|Morning tempo| felt good "));
-        QCOMPARE(Cell(QStringLiteral("select ev_hr_time || '|' || typeof(ev_weight) from event_vitals")),
+        QCOMPARE(QueryCell(QStringLiteral("select ev_hr_time || '|' || typeof(ev_weight) from event_vitals")),
                  QStringLiteral("00:20:00.00|real"));
-        QCOMPARE(Cell(QStringLiteral("select count(*) from event_lap where el_notes is null")), QStringLiteral("1"));
+        QCOMPARE(QueryCell(QStringLiteral("select count(*) from event_lap where el_notes is null")), QStringLiteral("1"));
 
         // Read back through the tree loader...
         const auto weeks = t.db().GetUserEvents(EVENT_LOGGED);
@@ -183,7 +157,7 @@ private slots:
         QCOMPARE(details.gear[0].gear_type->gt_id, 1);
         QCOMPARE(details.weather.size(), size_t(2));
         QCOMPARE(details.weather[0].text, QStringLiteral("21.5"));
-        QCOMPARE(details.weather[0].scale_id, Scale("SCALE_TEMP_CEL"));
+        QCOMPARE(details.weather[0].scale_id, ScaleId("SCALE_TEMP_CEL"));
         QCOMPARE(details.weather[1].text, QStringLiteral("60"));
     }
 
@@ -201,12 +175,12 @@ private slots:
         e.vitals.ev_weight = QString();   // empty counts as none as well
         const int id = t.db().SaveNewEvent(e);
         QVERIFY(id > 0);
-        QCOMPARE(Cell(QStringLiteral("select coalesce(evt_title, 'NULL') || coalesce(evt_wx_id, 'NULL') || "
+        QCOMPARE(QueryCell(QStringLiteral("select coalesce(evt_title, 'NULL') || coalesce(evt_wx_id, 'NULL') || "
                                      "coalesce(evt_notes, 'NULL') from event")),
                  QStringLiteral("NULLNULLNULL"));
-        QCOMPARE(Count(QStringLiteral("event_vitals")), 0);
-        QCOMPARE(Count(QStringLiteral("event_lap")) + Count(QStringLiteral("event_gear")) +
-                     Count(QStringLiteral("event_weather")),
+        QCOMPARE(TableCount(QStringLiteral("event_vitals")), 0);
+        QCOMPARE(TableCount(QStringLiteral("event_lap")) + TableCount(QStringLiteral("event_gear")) +
+                     TableCount(QStringLiteral("event_weather")),
                  0);
 
         const auto weeks = t.db().GetUserEvents(EVENT_LOGGED);
@@ -253,8 +227,8 @@ private slots:
         if (field == QLatin1String("weight_scale")) v.ev_weight_scale_id = 4;
         if (field == QLatin1String("sleep")) v.ev_sleep = QStringLiteral("8");
         QVERIFY(t.db().SaveNewEvent(e) > 0);
-        QCOMPARE(Count(QStringLiteral("event_vitals")), 1);
-        QCOMPARE(Cell(QStringLiteral(
+        QCOMPARE(TableCount(QStringLiteral("event_vitals")), 1);
+        QCOMPARE(QueryCell(QStringLiteral(
                      "select coalesce(ev_hr_resting, '-') || '|' || coalesce(ev_hr_chron, '-') || '|' || "
                      "coalesce(ev_hr_max, '-') || '|' || coalesce(ev_hr_in_zone, '-') || '|' || "
                      "coalesce(ev_hr_scale_id, '-') || '|' || coalesce(ev_hr_time, '-') || '|' || "
@@ -276,9 +250,9 @@ private slots:
         TEventInfoStructure logged = PlainEvent();
         logged.evt_crs_id = 0;
         const int loggedId = t.db().SaveNewEvent(logged);
-        QCOMPARE(Cell(QStringLiteral("select coalesce(evt_crs_id, 'NULL') from event where evt_id = ?"), {plannedId}),
+        QCOMPARE(QueryCell(QStringLiteral("select coalesce(evt_crs_id, 'NULL') from event where evt_id = ?"), {plannedId}),
                  QStringLiteral("NULL"));
-        QCOMPARE(Cell(QStringLiteral("select evt_crs_id from event where evt_id = ?"), {loggedId}), QStringLiteral("0"));
+        QCOMPARE(QueryCell(QStringLiteral("select evt_crs_id from event where evt_id = ?"), {loggedId}), QStringLiteral("0"));
 
         const auto weeks = t.db().GetUserEvents(EVENT_PLANNED);
         const TLoadedEventNode *node = FindLoaded(weeks, plannedId);
@@ -303,13 +277,13 @@ private slots:
         const int id = t.db().SavePlannedEvent(e);
         QVERIFY(id > 0);
         QCOMPARE(e.evt_id, id);
-        QCOMPARE(Cell(QStringLiteral("select evt_type || '|' || evt_crs_id || '|' || evt_calories from event "
+        QCOMPARE(QueryCell(QStringLiteral("select evt_type || '|' || evt_crs_id || '|' || evt_calories from event "
                                      "where evt_id = ?"),
                       {id}),
                  QStringLiteral("0|0|262.2"));
-        QCOMPARE(Count(QStringLiteral("event_vitals")) + Count(QStringLiteral("event_lap")), 0);
+        QCOMPARE(TableCount(QStringLiteral("event_vitals")) + TableCount(QStringLiteral("event_lap")), 0);
         QVERIFY(t.db().DeleteEvent(e.evt_id, e.evt_distance, e.evt_scale_id));
-        QCOMPARE(Count(QStringLiteral("event")), 0);
+        QCOMPARE(TableCount(QStringLiteral("event")), 0);
     }
 
     void gearTotalsFollowEachGearScale()
@@ -317,11 +291,11 @@ private slots:
         TTestDatabase t;
         TRecordingUi ui;
         const int me = t.addUser();
-        const int mi = Scale("SCALE_DISTANCE_MI");
-        const int km = Scale("SCALE_DISTANCE_KM");
-        const int shoeMi = AddGear(QStringLiteral("Shoe in miles"), QStringLiteral("10"), mi);
-        const int shoeKm = AddGear(QStringLiteral("Shoe in km"), QStringLiteral("100"), km);
-        const int unused = AddGear(QStringLiteral("Spare"), QStringLiteral("42.5"), km);
+        const int mi = ScaleId("SCALE_DISTANCE_MI");
+        const int km = ScaleId("SCALE_DISTANCE_KM");
+        const int shoeMi = InsertGear(QStringLiteral("Shoe in miles"), QStringLiteral("10"), mi);
+        const int shoeKm = InsertGear(QStringLiteral("Shoe in km"), QStringLiteral("100"), km);
+        const int unused = InsertGear(QStringLiteral("Spare"), QStringLiteral("42.5"), km);
 
         TEventInfoStructure first = PlainEvent(QStringLiteral("3"), mi);
         first.gear = {GearRef(shoeMi), GearRef(shoeKm)};
@@ -341,7 +315,7 @@ private slots:
 
         // Another user's event on the same gear counts too.
         const int other = t.addUser(QStringLiteral("Sam"));
-        TEventInfoStructure theirs = PlainEvent(QStringLiteral("1000"), Scale("SCALE_DISTANCE_MTR"));
+        TEventInfoStructure theirs = PlainEvent(QStringLiteral("1000"), ScaleId("SCALE_DISTANCE_MTR"));
         theirs.evt_user_id = other;
         theirs.gear = {GearRef(shoeKm)};
         QVERIFY(t.db().SaveNewEvent(theirs) > 0);
@@ -351,7 +325,7 @@ private slots:
         QVERIFY(t.db().DeleteEvent(first.evt_id, first.evt_distance, first.evt_scale_id));
         QCOMPARE(GearTotal(shoeMi), QStringLiteral("13.11"));
         QCOMPARE(GearTotal(shoeKm), QStringLiteral("105.83"));
-        QCOMPARE(Cell(QStringLiteral("select count(*) from event_gear where eg_evt_id = ?"), {first.evt_id}),
+        QCOMPARE(QueryCell(QStringLiteral("select count(*) from event_gear where eg_evt_id = ?"), {first.evt_id}),
                  QStringLiteral("0"));
 
         // Reconciling agrees with what saving and deleting kept, and restores
@@ -369,9 +343,9 @@ private slots:
         TTestDatabase t;
         TRecordingUi ui;
         t.addUser();
-        const int mi = Scale("SCALE_DISTANCE_MI");
-        const int a = AddGear(QStringLiteral("A"), QStringLiteral("1"), mi);
-        const int b = AddGear(QStringLiteral("B"), QStringLiteral("2"), mi);
+        const int mi = ScaleId("SCALE_DISTANCE_MI");
+        const int a = InsertGear(QStringLiteral("A"), QStringLiteral("1"), mi);
+        const int b = InsertGear(QStringLiteral("B"), QStringLiteral("2"), mi);
         TEventInfoStructure e = PlainEvent(QStringLiteral("3"), mi);
         e.gear = {GearRef(a), GearRef(b)};
         QVERIFY(t.db().SaveNewEvent(e) > 0);
@@ -382,7 +356,7 @@ private slots:
         QVERIFY(!t.db().ReconcileGearMileage());
         QCOMPARE(GearTotal(a), QStringLiteral("99"));
         QCOMPARE(GearTotal(b), QStringLiteral("99"));
-        QVERIFY(LogText(t).contains(QStringLiteral("ReconcileGearMileage")));
+        QVERIFY(ErrorLogText(t.path()).contains(QStringLiteral("ReconcileGearMileage")));
     }
 
     // A statement that fails late in a save leaves no part of the event behind.
@@ -391,21 +365,21 @@ private slots:
         TTestDatabase t;
         TRecordingUi ui;
         t.addUser();
-        const int mi = Scale("SCALE_DISTANCE_MI");
-        const int shoe = AddGear(QStringLiteral("Shoe"), QStringLiteral("10"), mi);
+        const int mi = ScaleId("SCALE_DISTANCE_MI");
+        const int shoe = InsertGear(QStringLiteral("Shoe"), QStringLiteral("10"), mi);
         t.db().RunSQL(QStringLiteral("drop table event_weather"));
         TEventInfoStructure e = PlainEvent(QStringLiteral("3"), mi);
         e.vitals.ev_hr_resting = 50;
         e.laps = {TEventLapStructure{0, 0, 1, QStringLiteral("00:27:10.50"), {}, QStringLiteral("3"), 1, mi, 0.f, {}}};
         e.gear = {GearRef(shoe)};
-        e.weather = {{0, QStringLiteral("20"), Scale("SCALE_TEMP_CEL")}};
+        e.weather = {{0, QStringLiteral("20"), ScaleId("SCALE_TEMP_CEL")}};
         QCOMPARE(t.db().SaveNewEvent(e), -1);
         QCOMPARE(e.evt_id, 0);
-        QCOMPARE(Count(QStringLiteral("event")) + Count(QStringLiteral("event_vitals")) +
-                     Count(QStringLiteral("event_lap")) + Count(QStringLiteral("event_gear")),
+        QCOMPARE(TableCount(QStringLiteral("event")) + TableCount(QStringLiteral("event_vitals")) +
+                     TableCount(QStringLiteral("event_lap")) + TableCount(QStringLiteral("event_gear")),
                  0);
         QCOMPARE(GearTotal(shoe), QStringLiteral("10"));
-        QVERIFY(LogText(t).contains(QStringLiteral("SaveNewEvent")));
+        QVERIFY(ErrorLogText(t.path()).contains(QStringLiteral("SaveNewEvent")));
         QVERIFY(!ui.messages.empty());
     }
 
@@ -428,8 +402,8 @@ private slots:
         if (part == QLatin1String("lap")) e.laps = {TEventLapStructure{0, 0, 1, {}, {}, QStringLiteral("2,5x"), 1, 10, 0.f, {}}};
         if (part == QLatin1String("weather")) e.weather = {{0, QStringLiteral("warm"), 1}};
         QCOMPARE(t.db().SaveNewEvent(e), -1);
-        QCOMPARE(Count(QStringLiteral("event")), 0);
-        QVERIFY(LogText(t).contains(QStringLiteral("is not a valid number")));
+        QCOMPARE(TableCount(QStringLiteral("event")), 0);
+        QVERIFY(ErrorLogText(t.path()).contains(QStringLiteral("is not a valid number")));
     }
 
     void failedDeleteChangesNothing()
@@ -437,22 +411,22 @@ private slots:
         TTestDatabase t;
         TRecordingUi ui;
         t.addUser();
-        const int mi = Scale("SCALE_DISTANCE_MI");
-        const int shoe = AddGear(QStringLiteral("Shoe"), QStringLiteral("10"), mi);
+        const int mi = ScaleId("SCALE_DISTANCE_MI");
+        const int shoe = InsertGear(QStringLiteral("Shoe"), QStringLiteral("10"), mi);
         TEventInfoStructure e = PlainEvent(QStringLiteral("3"), mi);
         e.vitals.ev_hr_max = 170;
         e.gear = {GearRef(shoe)};
-        e.weather = {{0, QStringLiteral("20"), Scale("SCALE_TEMP_CEL")}};
+        e.weather = {{0, QStringLiteral("20"), ScaleId("SCALE_TEMP_CEL")}};
         QVERIFY(t.db().SaveNewEvent(e) > 0);
         t.db().RunSQL(QStringLiteral("create trigger keep_events before delete on event "
                                      "begin select raise(abort, 'events are locked'); end"));
         QVERIFY(!t.db().DeleteEvent(e.evt_id, e.evt_distance, e.evt_scale_id));
-        QCOMPARE(Count(QStringLiteral("event")), 1);
-        QCOMPARE(Count(QStringLiteral("event_vitals")), 1);
-        QCOMPARE(Count(QStringLiteral("event_weather")), 1);
-        QCOMPARE(Count(QStringLiteral("event_gear")), 1);
+        QCOMPARE(TableCount(QStringLiteral("event")), 1);
+        QCOMPARE(TableCount(QStringLiteral("event_vitals")), 1);
+        QCOMPARE(TableCount(QStringLiteral("event_weather")), 1);
+        QCOMPARE(TableCount(QStringLiteral("event_gear")), 1);
         QCOMPARE(GearTotal(shoe), QStringLiteral("13"));
-        QVERIFY(LogText(t).contains(QStringLiteral("DeleteEvent")));
+        QVERIFY(ErrorLogText(t.path()).contains(QStringLiteral("DeleteEvent")));
     }
 
     // Details replace whatever the record held, also with nothing.
@@ -490,13 +464,13 @@ private slots:
         QVERIFY(t.db().SaveNewEvent(b) > 0);
 
         QVERIFY(t.db().UpdateEventTitle(a.evt_id, QStringLiteral("It's a \"race\"")));
-        QCOMPARE(Cell(QStringLiteral("select evt_title from event where evt_id = ?"), {a.evt_id}),
+        QCOMPARE(QueryCell(QStringLiteral("select evt_title from event where evt_id = ?"), {a.evt_id}),
                  QStringLiteral("It's a \"race\""));
         QCOMPARE(t.db().GetEventCount(COUNT_BY_COURSE, QStringLiteral("2")), 2);
         QCOMPARE(t.db().GetEventCount(COUNT_BY_EVENT_TYPE, QStringLiteral("3")), 1);
         QCOMPARE(t.db().GetEventCount(COUNT_BY_EVENT_TYPE, QStringLiteral("99")), 0);
         QCOMPARE(t.db().GetEventCount(COUNT_BY_COURSE, QStringLiteral("2 or 1=1")), 0);
-        QVERIFY(LogText(t).contains(QStringLiteral("GetEventCount")));
+        QVERIFY(ErrorLogText(t.path()).contains(QStringLiteral("GetEventCount")));
     }
 
     // The importers' duplicate test.
@@ -505,7 +479,7 @@ private slots:
         TTestDatabase t;
         TRecordingUi ui;
         const int me = t.addUser();
-        const int mi = Scale("SCALE_DISTANCE_MI");
+        const int mi = ScaleId("SCALE_DISTANCE_MI");
         TEventInfoStructure logged = PlainEvent(QStringLiteral("5"), mi);
         QVERIFY(t.db().SaveNewEvent(logged) > 0);
         const QDate future = QDate::currentDate().addDays(30);
@@ -523,7 +497,7 @@ private slots:
         QCOMPARE(t.db().GetEventID(QStringLiteral("5"), mi, day, QTime(7, 15, 30), time), logged.evt_id);
         QCOMPARE(t.db().GetEventID(QStringLiteral("5"), mi, day, QTime(7, 15, 31), time), 0);
         QCOMPARE(t.db().GetEventID(QStringLiteral("5.0"), mi, day, QTime(7, 15, 30), time), 0);
-        QCOMPARE(t.db().GetEventID(QStringLiteral("5"), Scale("SCALE_DISTANCE_KM"), day, QTime(7, 15, 30), time), 0);
+        QCOMPARE(t.db().GetEventID(QStringLiteral("5"), ScaleId("SCALE_DISTANCE_KM"), day, QTime(7, 15, 30), time), 0);
         QCOMPARE(t.db().GetEventID(QStringLiteral("5"), mi, day.addDays(1), QTime(7, 15, 30), time), 0);
         // A future event matches only planned events, whatever its start time.
         QCOMPARE(t.db().GetEventID(QStringLiteral("5"), mi, future, QTime(18, 0), time), planned.evt_id);

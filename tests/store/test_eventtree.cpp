@@ -10,8 +10,6 @@
 #include <QtTest>
 
 namespace {
-int Scale(const char *code) { return GetSystemLookupTableID(QString::fromLatin1(code)); }
-
 // Event types 1 to 5 of classes Run, Bike, Swim, Multisport and Other; courses
 // 1 "Park" and 2 "Harbour 10K", the second linked to a race; an unlinked race
 // (course link 0) as well.
@@ -53,7 +51,7 @@ int AddEvent(const QDate &date, int eventType = 1, int status = EVENT_LOGGED, co
     e.evt_et_id = eventType;
     e.evt_wx_id = -1;
     e.evt_distance = QStringLiteral("5");
-    e.evt_scale_id = Scale("SCALE_DISTANCE_MI");
+    e.evt_scale_id = ScaleId("SCALE_DISTANCE_MI");
     e.evt_date = date;
     e.evt_start_time = QTime(6, 0);
     e.evt_end_time = QStringLiteral("00:40:00.00");
@@ -72,6 +70,20 @@ QString Shape(const std::vector<TWeekGroup> &weeks)
         parts << w.caption + QStringLiteral(": ") + ids.join(QLatin1Char(' '));
     }
     return parts.join(QStringLiteral("; "));
+}
+
+// Stores one logged event of type 1 for each date (identifiers 1, 2, ... in
+// that order) and compares the weeks the events are grouped in.
+void CompareWeeks(const QList<QDate> &dates, int weekStartsOn, const QString &shape)
+{
+    TTestDatabase t;
+    TRecordingUi ui;
+    t.addUser();
+    FillCaches();
+    for (int i = 0; i < dates.size(); ++i)
+        QCOMPARE(AddEvent(dates[i]), i + 1);
+    frmMainState().WeekStartsOn = weekStartsOn;
+    QCOMPARE(Shape(t.db().GetUserEvents(EVENT_LOGGED)), shape);
 }
 } // namespace
 
@@ -130,15 +142,7 @@ private slots:
     {
         QFETCH(int, weekStartsOn);
         QFETCH(QString, shape);
-        TTestDatabase t;
-        TRecordingUi ui;
-        t.addUser();
-        FillCaches();
-        QCOMPARE(AddEvent(QDate(2006, 7, 3)), 1);
-        QCOMPARE(AddEvent(QDate(2006, 7, 5)), 2);
-        QCOMPARE(AddEvent(QDate(2006, 7, 10)), 3);
-        frmMainState().WeekStartsOn = weekStartsOn;
-        QCOMPARE(Shape(t.db().GetUserEvents(EVENT_LOGGED)), shape);
+        CompareWeeks({QDate(2006, 7, 3), QDate(2006, 7, 5), QDate(2006, 7, 10)}, weekStartsOn, shape);
     }
 
     void weeksAcrossTheYearEnd_data()
@@ -153,14 +157,7 @@ private slots:
     {
         QFETCH(int, weekStartsOn);
         QFETCH(QString, shape);
-        TTestDatabase t;
-        TRecordingUi ui;
-        t.addUser();
-        FillCaches();
-        QCOMPARE(AddEvent(QDate(2005, 12, 30)), 1);
-        QCOMPARE(AddEvent(QDate(2006, 1, 2)), 2);
-        frmMainState().WeekStartsOn = weekStartsOn;
-        QCOMPARE(Shape(t.db().GetUserEvents(EVENT_LOGGED)), shape);
+        CompareWeeks({QDate(2005, 12, 30), QDate(2006, 1, 2)}, weekStartsOn, shape);
     }
 
     // Only the current user's events of the branch's status, by class filter;
@@ -300,7 +297,7 @@ private slots:
         e.evt_crs_id = 1;
         e.evt_et_id = 1;
         e.evt_distance = QStringLiteral("5");
-        e.evt_scale_id = Scale("SCALE_DISTANCE_MI");
+        e.evt_scale_id = ScaleId("SCALE_DISTANCE_MI");
         QCOMPARE(GetDefaultNodeCaption(e), QStringLiteral("06/24/2005 :: Park :: 5 Mile(s)"));
         frmMainState().DefaultTitle = QStringLiteral("+E%+L%-D%-C%-T%");
         QCOMPARE(GetDefaultNodeCaption(e), QStringLiteral("Tempo :: Run"));

@@ -15,18 +15,6 @@
 
 namespace {
 
-int CountRows(TdbModule &db, const QString &sql, const TSqlParams &params = {})
-{
-    const TStringArray grid = db.Query(sql, params);
-    return grid.empty() ? 0 : grid[0][0].toInt();
-}
-
-QString Value(TdbModule &db, const QString &sql, const TSqlParams &params = {})
-{
-    const TStringArray grid = db.Query(sql, params);
-    return grid.empty() ? QStringLiteral("<no row>") : grid[0][0];
-}
-
 // One event of a user, with a detail row in every detail table.
 int AddEventWithDetails(TdbModule &db, int userId, int typeId = 1, int courseId = 1)
 {
@@ -94,9 +82,9 @@ private slots:
         QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Sam"));
         QCOMPARE(frmMainState().CurrentUserWeight, QStringLiteral("82"));
         QCOMPARE(frmMainState().CurrentUserDOB, QDate(1975, 12, 1));
-        QCOMPARE(Value(t.db(), QStringLiteral("select ui_dob from user_info where ui_id = ?"), {first}),
+        QCOMPARE(QueryCell(t.db(), QStringLiteral("select ui_dob from user_info where ui_id = ?"), {first}),
                  QStringLiteral("1980-02-29"));
-        QCOMPARE(Value(t.db(), QStringLiteral("select ui_scale_id from user_info where ui_id = ?"), {first}),
+        QCOMPARE(QueryCell(t.db(), QStringLiteral("select ui_scale_id from user_info where ui_id = ?"), {first}),
                  QString::number(frmMainState().DefaultMeasurementScale));
 
         // Reading the current user back fills the state from the row.
@@ -125,7 +113,7 @@ private slots:
         TTestDatabase t;
         TRecordingUi ui;
         QCOMPARE(t.db().SaveNewUser(QStringLiteral("Kim"), weight, dob), -1);
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from user_info")), 0);
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from user_info")), 0);
         QCOMPARE(frmMainState().CurrentUser, -1);
         QCOMPARE(ui.messages.size(), size_t(1));   // reported once
     }
@@ -159,7 +147,7 @@ private slots:
         TTestDatabase t;
         const int id = t.addUser(QStringLiteral("Pat"));
         QVERIFY(t.db().UpdateUserName(QStringLiteral("Patricia"), id));
-        QCOMPARE(Value(t.db(), QStringLiteral("select ui_name from user_info where ui_id = ?"), {id}),
+        QCOMPARE(QueryCell(t.db(), QStringLiteral("select ui_name from user_info where ui_id = ?"), {id}),
                  QStringLiteral("Patricia"));
         QVERIFY(t.db().UpdateUserInfo(id, QStringLiteral("Pat R"), QStringLiteral("64.5"), QStringLiteral("07/04/1990")));
         const TStringArray row = t.db().Query(
@@ -170,7 +158,7 @@ private slots:
 
         TRecordingUi ui;
         QVERIFY(!t.db().UpdateUserInfo(id, QStringLiteral("X"), QStringLiteral("heavy"), QStringLiteral("07/04/1990")));
-        QCOMPARE(Value(t.db(), QStringLiteral("select ui_name from user_info where ui_id = ?"), {id}), QStringLiteral("Pat R"));
+        QCOMPARE(QueryCell(t.db(), QStringLiteral("select ui_name from user_info where ui_id = ?"), {id}), QStringLiteral("Pat R"));
     }
 
     void deleteUserRemovesEventsWithDetailsAndKeepsGearTotals()
@@ -185,8 +173,8 @@ private slots:
 
         QVERIFY(t.db().DeleteUser(gone));
 
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from user_info where ui_id = ?"), {gone}), 0);
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from event")), 1);
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from user_info where ui_id = ?"), {gone}), 0);
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from event")), 1);
         // Only the kept user's row is left in each detail table.
         const std::pair<const char *, const char *> details[] = {{"event_gear", "eg_evt_id"},   {"event_lap", "el_evt_id"},
                                                                  {"event_race", "er_evt_id"},   {"event_vitals", "ev_evt_id"},
@@ -196,7 +184,7 @@ private slots:
             QCOMPARE(grid.size(), size_t(1));
             QCOMPARE(grid[0], std::vector<QString>{QString::number(keptEvent)});
         }
-        QCOMPARE(Value(t.db(), QStringLiteral("select gear_total_distance from gear")), QStringLiteral("12.5"));
+        QCOMPARE(QueryCell(t.db(), QStringLiteral("select gear_total_distance from gear")), QStringLiteral("12.5"));
     }
 
     void deleteUserIsAllOrNothing()
@@ -210,10 +198,10 @@ private slots:
                                      "begin select raise(abort, 'vitals locked'); end"));
         QVERIFY(!t.db().DeleteUser(id));
         QCOMPARE(ui.messages.size(), size_t(1));
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from event_gear")), 1);
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from event_lap")), 1);
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from event")), 1);
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from user_info")), 1);
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from event_gear")), 1);
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from event_lap")), 1);
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from event")), 1);
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from user_info")), 1);
     }
 
     // ------------------------------------------------------------ event types
@@ -262,7 +250,7 @@ private slots:
             t.db().RunSQL(QStringLiteral("insert into event_lap (el_evt_id, el_et_id, el_lap_id) values (1, ?, 1)"), {id});
 
         QVERIFY(t.db().DeleteEventType(id));
-        const QString deleted = Value(t.db(), QStringLiteral("select et_deleted from event_type where et_id = ?"), {id});
+        const QString deleted = QueryCell(t.db(), QStringLiteral("select et_deleted from event_type where et_id = ?"), {id});
         QCOMPARE(deleted, kept ? QStringLiteral("1") : QStringLiteral("<no row>"));
 
         // Every type, deleted ones included, is in the full grid.
@@ -284,12 +272,12 @@ private slots:
         t.db().SaveNewGear(QStringLiteral("Carbon"), used, QStringLiteral("01/01/2024"), QStringLiteral("0"), 10, true);
 
         QVERIFY(t.db().UpdateGearType(unused, QStringLiteral("Long Fins")));
-        QCOMPARE(Value(t.db(), QStringLiteral("select gt_name from gear_type where gt_id = ?"), {unused}),
+        QCOMPARE(QueryCell(t.db(), QStringLiteral("select gt_name from gear_type where gt_id = ?"), {unused}),
                  QStringLiteral("Long Fins"));
         QVERIFY(t.db().DeleteGearType(used));
         QVERIFY(t.db().DeleteGearType(unused));
-        QCOMPARE(Value(t.db(), QStringLiteral("select gt_deleted from gear_type where gt_id = ?"), {used}), QStringLiteral("1"));
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from gear_type where gt_id = ?"), {unused}), 0);
+        QCOMPARE(QueryCell(t.db(), QStringLiteral("select gt_deleted from gear_type where gt_id = ?"), {used}), QStringLiteral("1"));
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from gear_type where gt_id = ?"), {unused}), 0);
 
         TStringArray grid;
         t.db().GetGearTypes(grid);
@@ -370,7 +358,7 @@ private slots:
         const int id = int(t.db().LastInsertId());
         t.db().RunSQL(QStringLiteral("update gear set gear_total_distance = ? where gear_id = ?"), {total, id});
         QVERIFY(t.db().DeleteGear(id));
-        QCOMPARE(Value(t.db(), QStringLiteral("select gear_deleted from gear where gear_id = ?"), {id}),
+        QCOMPARE(QueryCell(t.db(), QStringLiteral("select gear_deleted from gear where gear_id = ?"), {id}),
                  removed ? QStringLiteral("<no row>") : QStringLiteral("1"));
     }
 
@@ -428,14 +416,14 @@ private slots:
     {
         TTestDatabase t;
         TRecordingUi ui;
-        const int before = CountRows(t.db(), QStringLiteral("select count(*) from course"));
+        const int before = QueryCount(t.db(), QStringLiteral("select count(*) from course"));
         QVERIFY(t.db().SaveNewCourse(QStringLiteral("A"), QString(), QStringLiteral("ten"), 10, QStringLiteral("01/01/2024"),
                                      QString())
                     .isEmpty());
         QVERIFY(t.db().SaveNewCourse(QStringLiteral("B"), QString(), QStringLiteral("10"), 10, QStringLiteral("13/01/2024"),
                                      QString())
                     .isEmpty());
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from course")), before);
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from course")), before);
         QCOMPARE(ui.messages.size(), size_t(2));
     }
 
@@ -452,13 +440,13 @@ private slots:
         QVERIFY(t.db().UpdateCourseInfo(id, QStringLiteral("Park"), QStringLiteral("Loop"), QStringLiteral("3.10"), 10,
                                         QStringLiteral("6/1/2024"), QString(), false, -1, QString(), QString(), false,
                                         previous));
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from course_updates")), 0);
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from course_updates")), 0);
 
         // A name changed only in letter case is a change.
         QVERIFY(t.db().UpdateCourseInfo(id, QStringLiteral("PARK"), QStringLiteral("Loop"), QStringLiteral("3.1"), 10,
                                         QStringLiteral("06/01/2024"), QString(), false, -1, QString(), QString(), false,
                                         previous));
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from course_updates")), 1);
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from course_updates")), 1);
         TCourseInfoStructure now = t.db().GetCourseInfo(id);
         QCOMPARE(now.crs_name, QStringLiteral("PARK"));
         QCOMPARE(now.crs_desc, QStringLiteral("Loop"));
@@ -485,7 +473,7 @@ private slots:
         QVERIFY(t.db().UpdateCourseInfo(id, QStringLiteral("Track"), QString(), QStringLiteral("0.25"), 10,
                                         QStringLiteral("01/01/2024"), lower, false, -1, QString(), QString(), false,
                                         previous));
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from course_image where ci_crs_id = ?"), {id}), 1);
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from course_image where ci_crs_id = ?"), {id}), 1);
         QCOMPARE(t.db().GetCourseInfo(id).ci_filename, lower);
 
         // On this system "MAP.png" is another file: the path and the copy change.
@@ -494,7 +482,7 @@ private slots:
         QVERIFY(t.db().UpdateCourseInfo(id, QStringLiteral("Track"), QString(), QStringLiteral("0.25"), 10,
                                         QStringLiteral("01/01/2024"), upper, false, -1, QString(), QString(), false,
                                         previous));
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from course_image where ci_crs_id = ?"), {id}), 1);
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from course_image where ci_crs_id = ?"), {id}), 1);
         QCOMPARE(t.db().GetCourseInfo(id).ci_filename, upper);
         QVERIFY(QFile::exists(TdbModule::CourseMapCopyPath(id, upper)));
     }
@@ -511,7 +499,7 @@ private slots:
             return grid.empty() ? std::vector<QString>() : grid[0];
         };
         auto site = [&](int race) {
-            return Value(t.db(), QStringLiteral("select race_website from race_info where race_id = ?"), {race});
+            return QueryCell(t.db(), QStringLiteral("select race_website from race_info where race_id = ?"), {race});
         };
         auto update = [&](bool checked, int raceId, const QString &raceName, const QString &webSite, bool newRace) {
             const TCourseInfoStructure previous = t.db().GetCourseInfo(rc.course);
@@ -538,7 +526,7 @@ private slots:
         const std::vector<QString> now = links();
         QCOMPARE(now.size(), size_t(1));
         const int night = now[0].toInt();
-        QCOMPARE(Value(t.db(), QStringLiteral("select race_name from race_info where race_id = ?"), {night}),
+        QCOMPARE(QueryCell(t.db(), QStringLiteral("select race_name from race_info where race_id = ?"), {night}),
                  QStringLiteral("Night Run"));
         QCOMPARE(site(night), QStringLiteral("night.example.org"));
 
@@ -549,9 +537,9 @@ private slots:
         // Clearing the box removes the course's link and marks the race deleted.
         QVERIFY(update(false, -1, QString(), QString(), false));
         QVERIFY(links().empty());
-        QCOMPARE(Value(t.db(), QStringLiteral("select race_deleted from race_info where race_id = ?"), {night}),
+        QCOMPARE(QueryCell(t.db(), QStringLiteral("select race_deleted from race_info where race_id = ?"), {night}),
                  QStringLiteral("1"));
-        QCOMPARE(Value(t.db(), QStringLiteral("select race_deleted from race_info where race_id = ?"), {other}),
+        QCOMPARE(QueryCell(t.db(), QStringLiteral("select race_deleted from race_info where race_id = ?"), {other}),
                  QStringLiteral("0"));
         QVERIFY(!t.db().GetCourseInfo(rc.course).race_flag);
 
@@ -596,12 +584,12 @@ private slots:
 
         QVERIFY(t.db().DeleteCourse(used.course));
         QVERIFY(t.db().DeleteCourse(unused.course));
-        QCOMPARE(Value(t.db(), QStringLiteral("select crs_deleted from course where crs_id = ?"), {used.course}),
+        QCOMPARE(QueryCell(t.db(), QStringLiteral("select crs_deleted from course where crs_id = ?"), {used.course}),
                  QStringLiteral("1"));
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from race_course where rc_course_id = ?"), {used.course}), 1);
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from course where crs_id = ?"), {unused.course}), 0);
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from course_image where ci_crs_id = ?"), {unused.course}), 0);
-        QCOMPARE(CountRows(t.db(), QStringLiteral("select count(*) from race_course where rc_course_id = ?"), {unused.course}),
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from race_course where rc_course_id = ?"), {used.course}), 1);
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from course where crs_id = ?"), {unused.course}), 0);
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from course_image where ci_crs_id = ?"), {unused.course}), 0);
+        QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from race_course where rc_course_id = ?"), {unused.course}),
                  0);
 
         // The full grid lists deleted courses, with dates in the program's form.
@@ -661,7 +649,7 @@ private slots:
         QVERIFY(t.db().DeleteWeatherType(fog));
         t.db().GetWxConditions(grid);
         QCOMPARE(int(grid[0].size()), rows);
-        QCOMPARE(Value(t.db(), QStringLiteral("select wx_deleted from weather where wx_id = ?"), {fog}), QStringLiteral("1"));
+        QCOMPARE(QueryCell(t.db(), QStringLiteral("select wx_deleted from weather where wx_id = ?"), {fog}), QStringLiteral("1"));
     }
 
     void failedGridGetterKeepsThePreviousGrid()
@@ -673,9 +661,8 @@ private slots:
         t.db().GetWxConditions(grid);
         QCOMPARE(grid, (TStringArray{{QStringLiteral("kept")}}));
         QCOMPARE(ui.messages.size(), size_t(1));
-        QFile log(t.path() + QStringLiteral("Halvora.log"));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(log.readAll());
+        const QString text = ErrorLogText(t.path());
+        QVERIFY(!text.isEmpty());
         QVERIFY(text.contains(QStringLiteral("Unit Name:\tDatabase")));
         QVERIFY(text.contains(QStringLiteral("Method Name:\tGetWxConditions")));
     }

@@ -9,24 +9,17 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-namespace {
-int Count(TdbModule &db, const char *table)
-{
-    return db.Query(QStringLiteral("select count(*) from ") + QString::fromLatin1(table)).at(0).at(0).toInt();
-}
-} // namespace
-
 class TestSchema : public QObject {
     Q_OBJECT
 private slots:
     void firstStartSeedsEveryTable()
     {
         TTestDatabase t(true);
-        QCOMPARE(Count(t.db(), "system_lookup"), 28);
-        QCOMPARE(Count(t.db(), "gear_type"), 15);
-        QCOMPARE(Count(t.db(), "weather"), 9);
-        QCOMPARE(Count(t.db(), "event_type"), 15);
-        QCOMPARE(Count(t.db(), "course"), 2);
+        QCOMPARE(TableCount(t.db(), QStringLiteral("system_lookup")), 28);
+        QCOMPARE(TableCount(t.db(), QStringLiteral("gear_type")), 15);
+        QCOMPARE(TableCount(t.db(), QStringLiteral("weather")), 9);
+        QCOMPARE(TableCount(t.db(), QStringLiteral("event_type")), 15);
+        QCOMPARE(TableCount(t.db(), QStringLiteral("course")), 2);
         QCOMPARE(int(gblSystemLookup.size()), 28);
         QCOMPARE(GetSystemLookupTableID(QStringLiteral("scale_distance_mi")), 10);
         QCOMPARE(GetSystemLookupTableValue(28), QStringLiteral("SCALE_WINDS"));
@@ -50,12 +43,12 @@ private slots:
     {
         TTestDatabase t(true);
         t.db().LoadStartUpValues();
-        QCOMPARE(Count(t.db(), "gear_type"), 15);
-        QCOMPARE(Count(t.db(), "system_lookup"), 28);
+        QCOMPARE(TableCount(t.db(), QStringLiteral("gear_type")), 15);
+        QCOMPARE(TableCount(t.db(), QStringLiteral("system_lookup")), 28);
         t.db().RunSQL(QStringLiteral("delete from weather"));
         t.db().LoadStartUpValues();
-        QCOMPARE(Count(t.db(), "weather"), 9);
-        QCOMPARE(Count(t.db(), "course"), 2);
+        QCOMPARE(TableCount(t.db(), QStringLiteral("weather")), 9);
+        QCOMPARE(TableCount(t.db(), QStringLiteral("course")), 2);
     }
 
     // "Transition" is created once, with class Other, and found afterwards.
