@@ -127,10 +127,13 @@ void TfrmMain::actConvertPlannedEventExecute()
             if (i == 0) {
                 // Select the logged node before its planned node goes, so the
                 // selection never rests on a node that is about to vanish.
-                if (newNode)
+                // The planned node goes only once its logged node stands, so a
+                // failed placing never makes the event vanish from the tree.
+                if (newNode) {
                     ui->trvEvents->setCurrentItem(newNode);
-                if (QTreeWidgetItem *plannedNode = FindEventNode(plannedKey))
-                    DeleteEventNode(plannedNode);
+                    if (QTreeWidgetItem *plannedNode = FindEventNode(plannedKey))
+                        DeleteEventNode(plannedNode);
+                }
             }
         }
         if (newNode)
@@ -184,11 +187,13 @@ void TfrmMain::actModifyEventExecute()
                                 placedRecord->evt_user_id = moved.evt_user_id;
                                 placedRecord->evt_icon = moved.evt_icon;
                             }
-                            if (wasSelected && placed)
-                                ui->trvEvents->setCurrentItem(placed);
-                            DeleteEventNode(node);
-                            if (!wasSelected)
-                                RefreshCurrentNode();
+                            if (placed) {
+                                if (wasSelected)
+                                    ui->trvEvents->setCurrentItem(placed);
+                                DeleteEventNode(node);
+                                if (!wasSelected)
+                                    RefreshCurrentNode();
+                            }
                         } else {
                             if (fromList) {
                                 // Rewrite the list's row in place with the event's new values.

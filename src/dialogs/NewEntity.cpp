@@ -603,8 +603,10 @@ void TfrmNewEntity::btnOKClick()
     case FORM_MODE_NEW_GEAR:
     case FORM_MODE_NEW_COURSE:
     case FORM_MODE_NEW_RACE:
-        SaveNewEntity();
-        done(QDialog::Accepted);
+        // A failed save keeps the dialog and its entries, so nothing typed is
+        // lost; the failure has been reported.
+        if (SaveNewEntity())
+            done(QDialog::Accepted);
         break;
     case FORM_MODE_NEW_USER:
         // The save decides whether the dialog closes.
@@ -775,6 +777,8 @@ bool TfrmNewEntity::UpdateEntity()
             const auto type = SelectedObject<TGearTypeStructure>(ui->cboType);
             stored = db->UpdateGearInfo(EntityID, ui->edtName->text(), type ? type->gt_id : -1, dateText,
                                         ui->edtDistance->text(), unitId, ui->chkActive->isChecked(), m_oldGear);
+            if (stored)
+                gblGetGearInfo();
             break;
         }
 
@@ -790,21 +794,32 @@ bool TfrmNewEntity::UpdateEntity()
                                           ui->edtDistance->text(), unitId, dateText, ui->edtCourseMap->text(),
                                           raceChecked, raceId, raceName, ui->edtWebSite->text().trimmed(), newRace,
                                           m_oldCourse);
-            if (stored && MainWindowServices())
-                MainWindowServices()->RenameGroupChild(NODE_BY_COURSE, m_oldCourse.crs_name, ui->edtName->text());
+            if (stored) {
+                // The lists and captions look courses and races up by name in
+                // the caches, so a changed course must be read again there.
+                gblGetCourseInfo();
+                gblGetRaceInfo();
+                if (MainWindowServices())
+                    MainWindowServices()->RenameGroupChild(NODE_BY_COURSE, m_oldCourse.crs_name, ui->edtName->text());
+            }
             break;
         }
 
         case FORM_MODE_MODIFY_EVENT_TYPE:
             stored = db->UpdateEventType(EntityID, ui->edtName->text(), ui->memDesc->toPlainText(),
                                          ui->cboEventType->currentIndex(), m_oldEventType);
-            if (stored && MainWindowServices())
-                MainWindowServices()->RenameGroupChild(NODE_BY_EVENT_TYPE, m_oldEventType.et_name,
-                                                       ui->edtName->text());
+            if (stored) {
+                gblGetEventTypes();
+                if (MainWindowServices())
+                    MainWindowServices()->RenameGroupChild(NODE_BY_EVENT_TYPE, m_oldEventType.et_name,
+                                                           ui->edtName->text());
+            }
             break;
 
         case FORM_MODE_MODIFY_RACE:
             stored = db->UpdateRaceInfo(EntityID, ui->edtName->text().trimmed(), ui->edtWebSite->text().trimmed());
+            if (stored)
+                gblGetRaceInfo();
             break;
 
         default:
@@ -813,9 +828,10 @@ bool TfrmNewEntity::UpdateEntity()
     } catch (const std::exception &e) {
         ReportException(UNIT_NAME, "UpdateEntity", e);
     }
-    // The dialog closes whether or not the store succeeded; a failure has
-    // been reported.
-    done(QDialog::Accepted);
+    // A failed store has been reported; the dialog stays open with the
+    // entries so that nothing typed is lost.
+    if (stored)
+        done(QDialog::Accepted);
     return stored;
 }
 

@@ -38,6 +38,7 @@ class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidgetItem;
+struct TUpdateClauses;
 
 // An up-down with its edit: the spin box's own line edit plays the edit. A
 // step by the user (arrow, arrow key, wheel) is reported as arrowClicked;
@@ -192,10 +193,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Saving changes to a stored event: written by the stored-event update
-    // routines; until then they store nothing and report success.
+    // Saving changes to a stored event: only the values the user changed (by
+    // the edited marks) are rewritten, all in one transaction. False, with the
+    // failure reported and nothing changed, when the store failed.
     bool SaveEventChanges();
     bool SavePlannedEventChanges();
+    // The event row's clauses for a changed date, title, start time, type,
+    // course, distance, unit or elapsed time; true when one that the calories
+    // depend on is among them.
+    bool AddEventClauses(TUpdateClauses &clauses) const;
+    // The calories of the event as the controls give them now, and of one lap.
+    float ChangedEventCalories() const;
+    float LapCalories(const QTreeWidgetItem *row) const;
 
     void ConnectHandlers();
     void SetUpMode();

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 class TDatabaseError : public std::runtime_error {
@@ -37,6 +38,16 @@ struct TLoadedEventNode {
 struct TWeekGroup {
     QString caption;
     std::vector<TLoadedEventNode> events;
+};
+
+// What a stored event adds to the totals of its gear items: a logged event
+// adds its distance to every linked item, a planned one adds nothing.
+struct TEventGearShare {
+    bool logged = false;
+    QString distance;
+    int scaleId = 0;
+    // One entry per link: the gear item and the scale of its totals.
+    std::vector<std::pair<int, int>> links;
 };
 
 class TdbModule {
@@ -149,6 +160,17 @@ public:
     void GetWxConditions(TStringArray &grid);
     bool UpdateWxCondition(int id, const QString &name);
     bool DeleteWeatherType(int id);
+
+    // ---- gear totals of a stored event whose values change (DataModuleChanges.cpp)
+    // Both raise TDatabaseError instead of reporting: they run inside the
+    // caller's transaction, whose failure the caller reports.
+    // What the event adds to its gear items' totals as stored now; raises
+    // when the event does not exist.
+    TEventGearShare GetEventGearShare(int eventId);
+    // Moves the gear totals from the event's share before its change to its
+    // share after: each item's total loses what the old share added and gains
+    // what the new one adds, in the item's own scale, rounded to 2 decimals.
+    void ChangeEventGearTotals(const TEventGearShare &before, const TEventGearShare &after);
 
     // ---- maintenance
     bool ReconcileGearMileage();

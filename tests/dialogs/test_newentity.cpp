@@ -579,6 +579,42 @@ private slots:
         QCOMPARE(mainWindow.renames[0].group, mode == FORM_MODE_MODIFY_COURSE ? NODE_BY_COURSE : NODE_BY_EVENT_TYPE);
         QCOMPARE(mainWindow.renames[0].from, QStringLiteral("Hill Loop"));
         QCOMPARE(mainWindow.renames[0].to, QStringLiteral("hill loop"));
+        // The caches know the new name at once: lists and captions find it.
+        if (mode == FORM_MODE_MODIFY_COURSE)
+            QCOMPARE(GetCourseNameValue(id), QStringLiteral("hill loop"));
+        else
+            QCOMPARE(GetEventTypeNameValue(id), QStringLiteral("hill loop"));
+    }
+
+    // A store that fails keeps the dialog open with what was typed.
+    void failedStoreKeepsTheEntries_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("new gear") << int(FORM_MODE_NEW_GEAR);
+        QTest::newRow("modify race") << int(FORM_MODE_MODIFY_RACE);
+    }
+
+    void failedStoreKeepsTheEntries()
+    {
+        QFETCH(int, mode);
+        int id = -1;
+        if (mode == FORM_MODE_MODIFY_RACE)
+            id = db().SaveNewRace(QStringLiteral("Park Run"), QStringLiteral("example.org")).toInt();
+        TfrmNewEntity dialog(nullptr, mode, id);
+        dialog.show();
+        auto *name = Ctl<QLineEdit>(dialog, "edtName");
+        name->setText(QStringLiteral("Kept"));
+        if (mode == FORM_MODE_NEW_GEAR)
+            Ctl<QComboBox>(dialog, "cboType")->setCurrentIndex(0);
+        // Every write now fails.
+        db().RunSQL(QStringLiteral("create trigger no_gear before insert on gear begin select raise(abort, 'refused'); end"));
+        db().RunSQL(QStringLiteral("create trigger no_race before update on race_info begin select raise(abort, 'refused'); end"));
+        auto *ok = Ctl<QPushButton>(dialog, "btnOK");
+        QVERIFY(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(name->text(), QStringLiteral("Kept"));
+        QCOMPARE(m_ui->count(QStringLiteral("Would you like to report this error via e-mail?")), 1);
     }
 
     void modifyCourseLinksExistingRace()

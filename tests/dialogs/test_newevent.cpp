@@ -5,6 +5,7 @@
 #include "NewEvent.h"
 
 #include "AppState.h"
+#include "Conversions.h"
 #include "DataModule.h"
 #include "Lookups.h"
 #include "Settings.h"
@@ -1116,6 +1117,423 @@ private slots:
         QCOMPARE(W<QSpinBox>(&next, "updHRMax")->value(), 181);
         QCOMPARE(C(&next, "cboHRZone")->currentText(), QStringLiteral("Easy (61 - 70%)"));
         QCOMPARE(W<QTimeEdit>(&next, "dtpStartTime")->time(), QTime(17, 5));
+    }
+
+private:
+    // ------------------------------------------------------------ saving changes to stored events
+
+    // Every column of the event's row and of its detail rows, for comparing a
+    // stored event before and after.
+    QString EventSnapshot(int eventId)
+    {
+        QStringList parts;
+        const char *queries[] = {
+            "select * from event where evt_id = ?",
+            "select ev_hr_resting, ev_hr_chron, ev_hr_max, ev_hr_in_zone, ev_hr_scale_id, ev_hr_time, ev_hr_notes, "
+            "ev_weight, ev_weight_scale_id, ev_sleep, ev_body_fat from event_vitals where ev_evt_id = ?",
+            "select el_et_id, el_lap_id, el_time, el_distance, el_calories, el_scale_id, el_notes from event_lap "
+            "where el_evt_id = ? order by el_lap_id",
+            "select eg_gear_id from event_gear where eg_evt_id = ? order by eg_gear_id",
+            "select ew_measurement, ew_scale_id from event_weather where ew_evt_id = ? order by ew_scale_id",
+            "select gear_name, gear_total_distance from gear where ? > 0 order by gear_id"};
+        for (const char *sql : queries) {
+            const TStringArray grid = db().Query(QString::fromLatin1(sql), {eventId});
+            for (const auto &column : grid)
+                parts << QStringList(column.begin(), column.end()).join(QLatin1Char(','));
+            parts << QStringLiteral("|");
+        }
+        return parts.join(QLatin1Char(';'));
+    }
+
+    QString GearTotal(const char *name)
+    {
+        return QueryCell(db(), QStringLiteral("select gear_total_distance from gear where gear_name = ?"),
+                         {QString::fromLatin1(name)});
+    }
+
+    QString EventCell(const char *column, int eventId)
+    {
+        return QueryCell(db(), QStringLiteral("select %1 from event where evt_id = ?").arg(QString::fromLatin1(column)),
+                         {eventId});
+    }
+
+    // A click on a gear item's name, as the user makes it.
+    static void ClickGear(TfrmNewEvent &d, const QString &name)
+    {
+        auto *gear = W<QListWidget>(&d, "cklGear");
+        const QList<QListWidgetItem *> items = gear->findItems(name, Qt::MatchExactly);
+        QVERIFY(!items.isEmpty());
+        const QRect rect = gear->visualItemRect(items.front());
+        QTest::mouseClick(gear->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 4, rect.center().y()));
+    }
+
+    // A stored run on Trail Shoes with two laps.
+    TEventInfoStructure StoredRunWithLapsAndGear()
+    {
+        TEventInfoStructure r = StoredRunTemplate();
+        r.gear.push_back(*GetGearInformation(m_shoesId));
+        const int longRun = GetEventTypeID(QStringLiteral("Long Run"));
+        const int miles = GetDistanceTableID(QStringLiteral("Mile(s)"));
+        for (int lap = 1; lap <= 2; ++lap) {
+            TEventLapStructure l;
+            l.el_lap_id = lap;
+            l.el_et_id = longRun;
+            l.el_time = QStringLiteral("20:00.00");
+            l.el_distance = QStringLiteral("2.5");
+            l.el_scale_id = miles;
+            l.el_calories = 105;
+            l.el_notes = lap == 1 ? QStringLiteral("first") : QString();
+            r.laps.push_back(l);
+        }
+        r.lap_count = 2;
+        r.evt_id = db().SaveNewEvent(r);
+        return r;
+    }
+
+    TEventInfoStructure StoredRunTemplate()
+    {
+        TEventInfoStructure r = StoredRun();
+        db().DeleteEvent(r.evt_id, r.evt_distance, r.evt_scale_id);
+        r.evt_id = 0;
+        return r;
+    }
+
+private slots:
+    void okWithoutChangesRewritesOnlyTheTitle_data()
+    {
+        QTest::addColumn<QString>("storedTitle");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("titled") << "  Morning run  " << "Morning run";
+        QTest::newRow("untitled") << "" << "<null>";
+    }
+
+    void okWithoutChangesRewritesOnlyTheTitle()
+    {
+        QFETCH(QString, storedTitle);
+        QFETCH(QString, title);
+        TEventInfoStructure record = StoredRunWithLapsAndGear();
+        db().RunSQL(QStringLiteral("update event set evt_title = ? where evt_id = ?"),
+                    {storedTitle.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(storedTitle),
+                     record.evt_id});
+        record.evt_title = storedTitle;
+        const QString before = EventSnapshot(record.evt_id);
+        TfrmNewEvent d(nullptr, &record, FORM_MODE_MODIFY_EVENT);
+        B(&d, "btnSave")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.SavedEventCount, 1);
+        const QString storedNow = QueryCell(
+            db(), QStringLiteral("select coalesce(evt_title, '<null>') from event where evt_id = ?"), {record.evt_id});
+        QCOMPARE(storedNow, title);
+        // Apart from the trimmed title, nothing of the event or its gear changed.
+        if (!storedTitle.isEmpty())
+            db().RunSQL(QStringLiteral("update event set evt_title = ? where evt_id = ?"), {storedTitle, record.evt_id});
+        QCOMPARE(EventSnapshot(record.evt_id), before);
+        QCOMPARE(d.SavedEvents.front().evt_calories, 210.0f);
+        QCOMPARE(m_ui->count(QStringLiteral("error")), 0);
+    }
+
+    void loggingAPlannedEventMakesItLogged_data()
+    {
+        QTest::addColumn<bool>("withGear");
+        QTest::newRow("unchanged") << false;
+        QTest::newRow("with gear") << true;
+    }
+
+    void loggingAPlannedEventMakesItLogged()
+    {
+        QFETCH(bool, withGear);
+        TEventInfoStructure record = StoredPlanned();
+        record.evt_end_time = QStringLiteral("01:50:00.00");
+        db().RunSQL(QStringLiteral("update event set evt_end_time = ? where evt_id = ?"),
+                    {record.evt_end_time, record.evt_id});
+        TfrmNewEvent d(nullptr, &record, FORM_MODE_LOG_PLANNED_EVENT);
+        if (withGear) {
+            B(&d, "btnMore")->click();
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            ClickGear(d, QStringLiteral("Road Shoes"));
+        }
+        QVERIFY(B(&d, "btnSave")->isEnabled());
+        B(&d, "btnSave")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(EventCell("evt_type", record.evt_id).toInt(), EVENT_LOGGED);
+        QCOMPARE(EventCell("evt_distance", record.evt_id), QStringLiteral("13.1"));
+        QCOMPARE(EventCell("evt_end_time", record.evt_id), QStringLiteral("01:50:00.00"));
+        // The planned event added nothing to its gear; the logged one adds its distance.
+        QCOMPARE(GearTotal("Road Shoes"), withGear ? QStringLiteral("13.1") : QStringLiteral("0"));
+        QCOMPARE(GearTotal("Trail Shoes"), QStringLiteral("10"));
+        QCOMPARE(d.SavedEvents.front().evt_calories, EventCell("evt_calories", record.evt_id).toFloat());
+    }
+
+    // A course chosen while logging offers its length and unit; what the
+    // dialog then shows is what is stored.
+    void loggingWithACourseStoresItsDistance()
+    {
+        TEventInfoStructure record = StoredPlanned();
+        record.evt_end_time = QStringLiteral("00:52:00.00");
+        db().RunSQL(QStringLiteral("update event set evt_end_time = ? where evt_id = ?"),
+                    {record.evt_end_time, record.evt_id});
+        db().SaveNewCourse(QStringLiteral("Harbour 10K"), QString(), QStringLiteral("10"),
+                           GetDistanceTableID(QStringLiteral("Kilometer(s)")), QStringLiteral("05/01/2020"), QString());
+        gblGetCourseInfo();
+        TfrmNewEvent d(nullptr, &record, FORM_MODE_LOG_PLANNED_EVENT);
+        auto *course = d.findChild<QComboBox *>(QStringLiteral("cboCourse"));
+        course->setCurrentIndex(course->findText(QStringLiteral("Harbour 10K")));
+        QCOMPARE(d.findChild<QLineEdit *>(QStringLiteral("edtDistance"))->text(), QStringLiteral("10"));
+        QVERIFY(B(&d, "btnSave")->isEnabled());
+        B(&d, "btnSave")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(EventCell("evt_distance", record.evt_id), QStringLiteral("10"));
+        QCOMPARE(EventCell("evt_scale_id", record.evt_id).toInt(), GetDistanceTableID(QStringLiteral("Kilometer(s)")));
+    }
+
+    void distanceUnitAndGearChangesMoveTheGearTotals_data()
+    {
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<bool>("switchGear");
+        QTest::addColumn<QString>("trail");
+        QTest::addColumn<QString>("road");
+        QTest::newRow("distance") << "8" << "" << false << "18" << "0";
+        QTest::newRow("unit") << "" << "Kilometer(s)" << false << "13.11" << "0";
+        QTest::newRow("gear") << "" << "" << true << "10" << "5";
+        QTest::newRow("distance and gear") << "6.5" << "" << true << "10" << "6.5";
+    }
+
+    void distanceUnitAndGearChangesMoveTheGearTotals()
+    {
+        QFETCH(QString, distance);
+        QFETCH(QString, unit);
+        QFETCH(bool, switchGear);
+        QFETCH(QString, trail);
+        QFETCH(QString, road);
+        const TEventInfoStructure record = StoredRunWithLapsAndGear();
+        QCOMPARE(GearTotal("Trail Shoes"), QStringLiteral("15"));
+        const QString lapsBefore = db().Query(QStringLiteral("select group_concat(el_id) from event_lap"))[0][0];
+        TfrmNewEvent d(nullptr, &record, FORM_MODE_MODIFY_EVENT);
+        B(&d, "btnMore")->click();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        if (!distance.isEmpty())
+            Type(E(&d, "edtDistance"), distance);
+        if (!unit.isEmpty())
+            QVERIFY(Choose(C(&d, "cboDistance"), unit));
+        if (switchGear) {
+            ClickGear(d, QStringLiteral("Trail Shoes"));
+            ClickGear(d, QStringLiteral("Road Shoes"));
+        }
+        B(&d, "btnSave")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+
+        const QString stored = distance.isEmpty() ? QStringLiteral("5") : distance;
+        QCOMPARE(EventCell("evt_distance", record.evt_id), stored);
+        const int scale = GetDistanceTableID(unit.isEmpty() ? QStringLiteral("Mile(s)") : unit);
+        QCOMPARE(EventCell("evt_scale_id", record.evt_id).toInt(), scale);
+        const float calories = switchGear && distance.isEmpty()
+            ? 210.0f
+            : GetCalorieCount(stored, scale, QStringLiteral("00:40:00.00"), EVENT_CLASS_RUN);
+        QCOMPARE(EventCell("evt_calories", record.evt_id).toFloat(), calories);
+        QCOMPARE(d.SavedEvents.front().evt_calories, calories);
+        QCOMPARE(GearTotal("Trail Shoes"), trail);
+        QCOMPARE(GearTotal("Road Shoes"), road);
+        QCOMPARE(QueryCount(db(), QStringLiteral("select count(*) from event_gear where eg_evt_id = ?"),
+                            {record.evt_id}),
+                 1);
+        // The laps were not touched.
+        QCOMPARE(db().Query(QStringLiteral("select group_concat(el_id) from event_lap"))[0][0], lapsBefore);
+
+        // Deleting the event afterwards takes back exactly what it now adds.
+        QVERIFY(db().DeleteEvent(record.evt_id, stored, scale));
+        QCOMPARE(GearTotal("Trail Shoes"), QStringLiteral("10"));
+        QCOMPARE(GearTotal("Road Shoes"), QStringLiteral("0"));
+    }
+
+    void weatherChangesByScale_data()
+    {
+        QTest::addColumn<bool>("uncheckWeather");
+        QTest::addColumn<QString>("rows");   // measurement@scale code, by scale
+        QTest::newRow("weather unchecked") << true << "";
+        QTest::newRow("celsius edited") << false << "60@SCALE_TEMP_FAHR,20@SCALE_TEMP_CEL";
+    }
+
+    void weatherChangesByScale()
+    {
+        QFETCH(bool, uncheckWeather);
+        QFETCH(QString, rows);
+        TEventInfoStructure record = StoredRunTemplate();
+        QVERIFY(db().SaveNewWxCondition(QStringLiteral("Sunny")));
+        gblGetWxConditions();
+        const int sunny = QueryCell(db(), QStringLiteral("select wx_id from weather where wx_name = 'Sunny'")).toInt();
+        QVERIFY(sunny > 0);
+        record.evt_wx_id = sunny;
+        record.weather.push_back({0, QStringLiteral("60"), ScaleId("SCALE_TEMP_FAHR")});
+        record.weather.push_back({0, QStringLiteral("15"), ScaleId("SCALE_TEMP_CEL")});
+        record.weather.push_back({0, QStringLiteral("40"), ScaleId("SCALE_HUMIDITY")});
+        record.evt_id = db().SaveNewEvent(record);
+        // The preference was switched to Celsius after the event was stored.
+        frmMainState().DefaultTemperatureScale = TEMP_CELSIUS;
+
+        TfrmNewEvent d(nullptr, &record, FORM_MODE_MODIFY_EVENT);
+        B(&d, "btnMore")->click();
+        QVERIFY(X(&d, "chkWeather")->isChecked());
+        if (uncheckWeather)
+            X(&d, "chkWeather")->click();
+        else
+            TypeSpin(W<QSpinBox>(&d, "updTemp"), QStringLiteral("20"));
+        B(&d, "btnSave")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+
+        QStringList stored;
+        const TStringArray grid = db().Query(QStringLiteral("select ew_measurement, ew_scale_id from event_weather "
+                                                            "where ew_evt_id = ? and ew_scale_id <> ? order by ew_id"),
+                                             {record.evt_id, ScaleId("SCALE_HUMIDITY")});
+        if (!grid.empty())
+            for (size_t row = 0; row < grid[0].size(); ++row)
+                stored << grid[0][row].section(QLatin1Char('.'), 0, 0) + QLatin1Char('@')
+                        + GetSystemLookupTableValue(grid[1][row].toInt());
+        QCOMPARE(stored.join(QLatin1Char(',')), rows);
+        // The humidity goes only with the weather; the condition always stays.
+        QCOMPARE(QueryCount(db(), QStringLiteral("select count(*) from event_weather where ew_evt_id = ? "
+                                                 "and ew_scale_id = ?"),
+                            {record.evt_id, ScaleId("SCALE_HUMIDITY")}),
+                 uncheckWeather ? 0 : 1);
+        QCOMPARE(EventCell("evt_wx_id", record.evt_id).toInt(), sunny);
+    }
+
+    void choosingALapRowRewritesTheLapsAsTheyWere()
+    {
+        const TEventInfoStructure record = StoredRunWithLapsAndGear();
+        const QString lapColumns = QStringLiteral(
+            "select group_concat(el_et_id || '/' || el_lap_id || '/' || el_time || '/' || el_distance || '/' || "
+            "el_scale_id || '/' || coalesce(el_notes, '-'), ';') from event_lap where el_evt_id = ?");
+        const QString before = QueryCell(db(), lapColumns, {record.evt_id});
+        const QString idsBefore = QueryCell(db(), QStringLiteral("select group_concat(el_id) from event_lap"));
+        TfrmNewEvent d(nullptr, &record, FORM_MODE_MODIFY_EVENT);
+        Laps(&d)->setCurrentItem(Laps(&d)->topLevelItem(1));
+        QCOMPARE(d.Tag(Laps(&d)), int(TAG_MODIFIED));
+        B(&d, "btnSave")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(QueryCell(db(), QStringLiteral("select group_concat(el_id) from event_lap")) != idsBefore);
+        QCOMPARE(QueryCell(db(), lapColumns, {record.evt_id}), before);
+        QCOMPARE(QueryCount(db(), QStringLiteral("select count(*) from event_lap where el_evt_id = ? and el_et_id = ?"),
+                            {record.evt_id, GetEventTypeID(QStringLiteral("Long Run"))}),
+                 2);
+        QCOMPARE(GearTotal("Trail Shoes"), QStringLiteral("15"));
+    }
+
+    void eventWithoutVitalsGetsThemWhenEntered_data()
+    {
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("nothing entered") << false;
+        QTest::newRow("resting HR and weight") << true;
+    }
+
+    void eventWithoutVitalsGetsThemWhenEntered()
+    {
+        QFETCH(bool, enter);
+        TEventInfoStructure record = StoredRunTemplate();
+        record.vitals = TVitalStatsStructure();
+        record.vitals.ev_hr_resting = record.vitals.ev_hr_chron = record.vitals.ev_hr_max = -1;
+        record.vitals.ev_hr_in_zone = record.vitals.ev_hr_scale_id = -1;
+        record.vitals.ev_weight = record.vitals.ev_sleep = record.vitals.ev_body_fat = QStringLiteral("-1");
+        record.evt_id = db().SaveNewEvent(record);
+        QCOMPARE(TableCount(db(), QStringLiteral("event_vitals")), 0);
+        TfrmNewEvent d(nullptr, &record, FORM_MODE_MODIFY_EVENT);
+        QVERIFY(!d.VitalsUsed);
+        B(&d, "btnMore")->click();
+        if (enter) {
+            X(&d, "chkHRRest")->click();
+            TypeSpin(W<QSpinBox>(&d, "updHRRest"), QStringLiteral("55"));
+            X(&d, "chkWeight")->click();
+            Type(E(&d, "edtWeight"), QStringLiteral("71.5"));
+        }
+        B(&d, "btnSave")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(TableCount(db(), QStringLiteral("event_vitals")), enter ? 1 : 0);
+        if (enter) {
+            QCOMPARE(QueryCell(db(), QStringLiteral("select ev_hr_resting || '/' || ev_weight || '/' || "
+                                                    "ev_weight_scale_id || '/' || coalesce(ev_sleep, '-') from "
+                                                    "event_vitals where ev_evt_id = ?"),
+                               {record.evt_id}),
+                     QStringLiteral("55/71.5/%1/-").arg(frmMainState().DefaultMeasurementScale));
+        }
+    }
+
+    void plannedEventStoresTheCorrectedTime()
+    {
+        TEventInfoStructure record = StoredPlanned();
+        db().RunSQL(QStringLiteral("update event set evt_calories = 123 where evt_id = ?"), {record.evt_id});
+        const QString before = EventSnapshot(record.evt_id);
+        TfrmNewEvent d(nullptr, &record, FORM_MODE_MODIFY_PLANNED_EVENT);
+        TypeTime(E(&d, "mskEventTime"), QStringLiteral("01750000"));
+        B(&d, "btnSave")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(EventCell("evt_end_time", record.evt_id), QStringLiteral("02:15:00.00"));
+        QCOMPARE(EventCell("evt_calories", record.evt_id).toFloat(), 123.0f);
+        QCOMPARE(EventCell("evt_type", record.evt_id).toInt(), EVENT_PLANNED);
+        // The result record tells the calories the event has.
+        QCOMPARE(d.SavedEvents.front().evt_calories, 123.0f);
+        db().RunSQL(QStringLiteral("update event set evt_end_time = '00:00:00.00' where evt_id = ?"), {record.evt_id});
+        QCOMPARE(EventSnapshot(record.evt_id), before);
+    }
+
+    void failedChangeLeavesTheEventAsItWas_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("procedure");
+        QTest::newRow("logged, lap insert fails")
+            << int(FORM_MODE_MODIFY_EVENT) << "before insert on event_lap" << "SaveEventChanges";
+        QTest::newRow("planned, event update fails")
+            << int(FORM_MODE_MODIFY_PLANNED_EVENT) << "before update on event" << "SavePlannedEventChanges";
+    }
+
+    void failedChangeLeavesTheEventAsItWas()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, trigger);
+        QFETCH(QString, procedure);
+        const bool logged = mode == FORM_MODE_MODIFY_EVENT;
+        const TEventInfoStructure record = logged ? StoredRunWithLapsAndGear() : StoredPlanned();
+        const QString before = EventSnapshot(record.evt_id);
+        db().RunSQL(QStringLiteral("create trigger refuse ") + trigger
+                    + QStringLiteral(" begin select raise(abort, 'refused'); end"));
+
+        TfrmNewEvent d(nullptr, &record, mode);
+        B(&d, "btnMore")->click();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        Type(E(&d, "edtTitle"), QStringLiteral("Changed"));
+        Type(E(&d, "edtDistance"), QStringLiteral("9"));
+        if (logged) {
+            ClickGear(d, QStringLiteral("Road Shoes"));
+            X(&d, "chkHRChron")->click();
+            Laps(&d)->setCurrentItem(Laps(&d)->topLevelItem(0));
+        }
+        B(&d, "btnSave")->click();
+
+        QVERIFY(d.result() != QDialog::Accepted);
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.SavedEventCount, 0);
+        QVERIFY(d.SavedEvents.empty());
+        QCOMPARE(m_ui->count(QStringLiteral("An error has occurred")), 1);
+        QVERIFY(ErrorLogText(m_db->path()).contains(procedure));
+        QCOMPARE(EventSnapshot(record.evt_id), before);
+        QCOMPARE(E(&d, "edtTitle")->text(), QStringLiteral("Changed"));
+        QCOMPARE(E(&d, "edtDistance")->text(), QStringLiteral("9"));
+
+        // Once the store takes it, the same entries are stored.
+        db().RunSQL(QStringLiteral("drop trigger refuse"));
+        B(&d, "btnSave")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.SavedEventCount, 1);
+        QCOMPARE(EventCell("evt_title", record.evt_id), QStringLiteral("Changed"));
+        QCOMPARE(EventCell("evt_distance", record.evt_id), QStringLiteral("9"));
+        if (logged) {
+            QCOMPARE(GearTotal("Trail Shoes"), QStringLiteral("19"));
+            QCOMPARE(GearTotal("Road Shoes"), QStringLiteral("9"));
+            QCOMPARE(TableCount(db(), QStringLiteral("event_lap")), 2);
+        }
     }
 };
 
