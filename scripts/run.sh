@@ -3,6 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORA_BUILD_TESTS=OFF
 cmake --build build
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  # No screen to show it on (a bare server or a container): run it on a
+  # virtual one so that it still starts.
+  echo "No display found: starting Halvora on a virtual display (xvfb-run)." >&2
+  exec xvfb-run -a build/bin/Halvora
+fi
 exec build/bin/Halvora

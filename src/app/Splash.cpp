@@ -14,6 +14,9 @@ TfrmSplash::TfrmSplash(QWidget *parent, bool startingUp)
     : QDialog(parent)
     , ui(std::make_unique<Ui::frmSplash>())
 {
+    // The picture lives in the application library's resources; a static
+    // library's resources must be registered by hand.
+    Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
     try {
         if (gblAppVersion.isEmpty())

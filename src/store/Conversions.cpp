@@ -354,6 +354,15 @@ QString GetAverageSpeed(const QString &distance, int scaleId, const QString &dur
     try {
         if (duration == kZeroDuration || distance == QLatin1String("0"))
             return kNotAvailable;
+        // Zero minutes in any spelling ("0:00:00.00", "00:00:00.50") has no
+        // speed, whichever form the text is read in below.
+        double minutes = -1;
+        try {
+            minutes = ColonDuration(duration, false).totalMinutes();
+        } catch (const std::exception &) {
+        }
+        if (minutes == 0)
+            return kNotAvailable;
         const bool imperial = UserIsImperial();
         return SpeedText(DistanceIn(distance, scaleId, imperial), FixedDuration(duration).totalMinutes(), true,
                          imperial);

@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
 
 #include <atomic>
 
@@ -58,13 +59,17 @@ bool TdbModule::Connect()
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
         ? QSqlDatabase::database(m_connectionName, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    db.setDatabaseName(QStringLiteral("file:") + QFileInfo(m_path).absoluteFilePath() + QStringLiteral("?mode=rw"));
+    // The path is a URI here: '#', '?' and '%' in a folder name must be encoded.
+    db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(m_path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                       + QStringLiteral("?mode=rw"));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
         return false;
     // A file that is not a database opens but fails its first read.
     QSqlQuery check(db);
-    if (!check.exec(QStringLiteral("select count(*) from sqlite_master")) || !check.next()) {
+    // An empty or foreign SQLite file opens as well; only a file that holds
+    // the program's own tables counts as the data file.
+    if (!check.exec(QStringLiteral("select count(*) from system_lookup")) || !check.next()) {
         check.finish();
         db.close();
         return false;
@@ -155,14 +160,25 @@ void TdbModule::Transaction(const std::function<void()> &work)
 {
     QSqlDatabase db = database();
     if (m_transactionDepth > 0) {
+        // A nested group is a savepoint: when it fails, its own statements
+        // are undone even if its caller reports the failure and carries on,
+        // so the outer group never commits half of it.
+        const QString savepoint = QStringLiteral("group%1").arg(m_transactionDepth);
+        RunSQL(QStringLiteral("SAVEPOINT ") + savepoint);
         ++m_transactionDepth;
         try {
             work();
         } catch (...) {
             --m_transactionDepth;
+            try {
+                RunSQL(QStringLiteral("ROLLBACK TO ") + savepoint);
+                RunSQL(QStringLiteral("RELEASE ") + savepoint);
+            } catch (...) {
+            }
             throw;
         }
         --m_transactionDepth;
+        RunSQL(QStringLiteral("RELEASE ") + savepoint);
         return;
     }
     if (!db.transaction())

@@ -65,7 +65,7 @@ QUrl BuildErrorReportUrl(const QString &address, const TExceptionInfoStructure &
         + QStringLiteral("Method:") + tabs + info.ProcedureName + crlf
         + QStringLiteral("Error:") + tabs + info.ErrorMessage + crlf + crlf
         + QStringLiteral("Please add a brief description of what you were doing, as well as ")
-        + QStringLiteral("which version of the operating system you're using.");
+        + QStringLiteral("which version of Windows you're using.");
 
     // Values are percent-encoded whole before they go into the query, so '&',
     // '=', '?', '%' and line breaks in a message stay inside their field.

@@ -6,14 +6,18 @@
 #include "Lookups.h"
 #include "MainWindow.h"
 #include "Settings.h"
+#include "Splash.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -76,20 +80,51 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("DefaultTitle")).toString(), QStringLiteral("+D%-E%+C%+T%-L%"));
     }
 
+    void foreignFileCannotConnect_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("sqliteFile");
+        QTest::newRow("text") << QByteArray("this is not a database, it is a shopping list") << false;
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("another program's database") << QByteArray() << true;
+    }
+
     void foreignFileCannotConnect()
     {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, sqliteFile);
         TTestProgramFolder folder(false);
-        QFile junk(folder.dataFile());
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("this is not a database, it is a shopping list");
-        junk.close();
+        if (sqliteFile) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+            db.setDatabaseName(folder.dataFile());
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("create table recipes (name text)")));
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+        } else {
+            QFile junk(folder.dataFile());
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write(content);
+            junk.close();
+        }
         TRecordingUi ui;
         TfrmMain w;
         w.FormCreate();
+        QCOMPARE(int(ui.messages.size()), 1);
         QCOMPARE(ui.count(QStringLiteral("Unable to connect to the data file.")), 1);
         QCOMPARE(ui.messages[0].kind, TUiService::Error);
         QVERIFY(w.isVisible());
         QCOMPARE(frmMainState().CurrentUser, -1);
+    }
+
+    void splashShowsThePictureAndVersion()
+    {
+        TTestProgramFolder folder(false);
+        TfrmSplash about(nullptr, false);
+        const auto *picture = about.findChild<QLabel *>(QStringLiteral("imgSplash"));
+        QVERIFY(picture && !picture->pixmap().isNull());
+        QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblVersionNum"))->text(), gblAppVersion);
     }
 
     // First start: seeding, the new-user dialog, the user made current; a

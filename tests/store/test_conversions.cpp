@@ -298,6 +298,7 @@ private slots:
         QTest::newRow("zero duration scale form") << "5" << kMiles << MEASURE_IMPERIAL << true << "00:00:00.00" << "N/A";
         QTest::newRow("only hundredths") << "5" << -1 << MEASURE_IMPERIAL << true << "00:00:00.50" << "N/A";
         QTest::newRow("short zero spelling") << "5" << -1 << MEASURE_IMPERIAL << true << "0:00:00.00" << "N/A";
+        QTest::newRow("short zero spelling scale form") << "5" << kMiles << MEASURE_IMPERIAL << true << "0:00:00.00" << "N/A";
         QTest::newRow("only hundredths scale form") << "5" << kMiles << MEASURE_IMPERIAL << true << "00:00:00.50" << "N/A";
         QTest::newRow("rounds to zero") << "0.001" << -1 << MEASURE_IMPERIAL << true << "10:00:00.00" << "N/A";
         QTest::newRow("distance not a number") << "abc" << -1 << MEASURE_IMPERIAL << true << "01:00:00.00" << "N/A";

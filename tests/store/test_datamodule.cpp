@@ -5,6 +5,7 @@
 #include "DataModule.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -74,6 +75,25 @@ private slots:
         QCOMPARE(t.db().Query(QStringLiteral("select count(*) from gear_type")).at(0).at(0), QStringLiteral("1"));
     }
 
+    // A nested group that fails is undone on its own, even when the caller
+    // reports the failure and goes on: the outer group keeps only its own work.
+    void failedNestedGroupIsUndoneAlone()
+    {
+        TTestDatabase t(false);
+        t.db().Transaction([&] {
+            t.db().RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {QStringLiteral("outer")});
+            try {
+                t.db().Transaction([&] {
+                    t.db().RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {QStringLiteral("inner")});
+                    t.db().RunSQL(QStringLiteral("insert into nowhere values (1)"));
+                });
+            } catch (const TDatabaseError &) {
+            }
+        });
+        const TStringArray names = t.db().Query(QStringLiteral("select gt_name from gear_type"));
+        QCOMPARE(names.at(0), (std::vector<QString>{QStringLiteral("outer")}));
+    }
+
     // A missing file and a file that is not a database are told apart from a
     // good one; connecting never creates a file.
     void connectRefusesMissingAndForeignFiles()
@@ -89,6 +109,20 @@ private slots:
         junk.close();
         QVERIFY(!db.Connect());
         QVERIFY(!db.Connected());
+    }
+
+    // The data file's path goes into a URI: characters with a meaning there
+    // must not change which file is opened.
+    void connectsInFoldersWithUriCharacters()
+    {
+        TTestProgramFolder folder(false);
+        const QString dir = folder.path() + QStringLiteral("runs #1 ?50% done/data");
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(RunSqlScript(dir + QStringLiteral("/Halvora.add"), QStringLiteral(HALVORA_SCHEMA_FILE)));
+        TdbModule db;
+        db.SetConnectPath(dir + QStringLiteral("/Halvora.add"));
+        QVERIFY(db.Connect());
+        QCOMPARE(db.Query(QStringLiteral("select count(*) from event")).at(0).at(0), QStringLiteral("0"));
     }
 
     void tableColumnsReadsPragma()
