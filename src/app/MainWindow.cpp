@@ -251,26 +251,27 @@ void TfrmMain::LoadPreferences()
 {
     TMainState &st = State();
     try {
+        // The defaults are those of the shared state; only the preferences are reset.
         const TMainState defaults;
         st.CurrentUser = defaults.CurrentUser;
-        st.GroupEventsBy = DEFAULT_GROUP_EVENTS_BY;
-        st.ShowAllUsers = false;
-        st.DefaultDistance = 3;
-        st.InitialSelection = 2;
-        st.DefaultMeasurementScale = MEASURE_IMPERIAL;
-        st.DefaultTabOrder = QStringLiteral("123");
-        st.DefaultTemperatureScale = TEMP_FAHRENHEIT;
-        st.DefaultTitle = QStringLiteral("+D%-E%+C%+T%-L%");
-        st.ExpandLoggedEvents = false;
-        st.ExpandPlannedEvents = false;
-        st.ExpandReports = false;
+        st.GroupEventsBy = defaults.GroupEventsBy;
+        st.ShowAllUsers = defaults.ShowAllUsers;
+        st.DefaultDistance = defaults.DefaultDistance;
+        st.InitialSelection = defaults.InitialSelection;
+        st.DefaultMeasurementScale = defaults.DefaultMeasurementScale;
+        st.DefaultTabOrder = defaults.DefaultTabOrder;
+        st.DefaultTemperatureScale = defaults.DefaultTemperatureScale;
+        st.DefaultTitle = defaults.DefaultTitle;
+        st.ExpandLoggedEvents = defaults.ExpandLoggedEvents;
+        st.ExpandPlannedEvents = defaults.ExpandPlannedEvents;
+        st.ExpandReports = defaults.ExpandReports;
+        st.WeekStartsOn = defaults.WeekStartsOn;
+        st.CurrentWeekDisplay = defaults.CurrentWeekDisplay;
+        st.MinimizeToTray = defaults.MinimizeToTray;
+        st.AfterNewEvent = defaults.AfterNewEvent;
+        st.FilterByClass = defaults.FilterByClass;
+        st.ShowGraphLines = defaults.ShowGraphLines;
         st.ApplicationDirectory = GetAppPath();
-        st.WeekStartsOn = 1;
-        st.CurrentWeekDisplay = WEEK_DISPLAY_LOGGED;
-        st.MinimizeToTray = false;
-        st.AfterNewEvent = AFTER_NEW_SELECT_NEW;
-        st.FilterByClass = 0;
-        st.ShowGraphLines = false;
         ui->pgcEventData->setCurrentWidget(ui->tabMetrics);
 
         auto s = OpenSettingsKey();
@@ -297,7 +298,7 @@ void TfrmMain::LoadPreferences()
             } else {
                 if (!s->contains(QStringLiteral("DefaultDistance")))
                     s->setValue(QStringLiteral("DefaultDistance"), -1);
-                st.DefaultDistance = 3;
+                st.DefaultDistance = defaults.DefaultDistance;
             }
         }
         st.DefaultTemperatureScale =
@@ -309,15 +310,15 @@ void TfrmMain::LoadPreferences()
             st.ApplicationDirectory += QLatin1Char('/');
         {
             const QString order = ReadStringOrWrite(*s, QStringLiteral("DefaultTabOrder"), st.DefaultTabOrder);
-            st.DefaultTabOrder = order.size() < 3 ? QStringLiteral("123") : order;
+            st.DefaultTabOrder = order.size() < 3 ? defaults.DefaultTabOrder : order;
         }
         {
             const QString title = ReadStringOrWrite(*s, QStringLiteral("DefaultTitle"), st.DefaultTitle);
-            st.DefaultTitle = title.size() < 15 ? QStringLiteral("+D%-E%+C%+T%-L%") : title;
+            st.DefaultTitle = title.size() < 15 ? defaults.DefaultTitle : title;
         }
         {
             const int week = ReadIntOrWrite(*s, QStringLiteral("WeekStartsOn"), st.WeekStartsOn);
-            st.WeekStartsOn = (week < 1 || week > 7) ? 1 : week;
+            st.WeekStartsOn = (week < 1 || week > 7) ? defaults.WeekStartsOn : week;
         }
         st.InitialSelection = ReadIntOrWrite(*s, QStringLiteral("InitialSelection"), st.InitialSelection);
         st.AfterNewEvent = ReadIntOrWrite(*s, QStringLiteral("AfterNewEvent"), st.AfterNewEvent);
@@ -326,7 +327,7 @@ void TfrmMain::LoadPreferences()
         st.ExpandReports = ReadBoolOrWrite(*s, QStringLiteral("ExpandReports"), st.ExpandReports);
         st.CurrentWeekDisplay = ReadIntOrWrite(*s, QStringLiteral("CurrentWeekDisplay"), st.CurrentWeekDisplay);
         st.MinimizeToTray = ReadBoolOrWrite(*s, QStringLiteral("MinimizeToTray"), st.MinimizeToTray);
-        st.ShowGraphLines = ReadBoolOrWrite(*s, QStringLiteral("ShowGraphLines"), false);
+        st.ShowGraphLines = ReadBoolOrWrite(*s, QStringLiteral("ShowGraphLines"), st.ShowGraphLines);
         st.FilterByClass = ReadIntOrWrite(*s, QStringLiteral("FilterByClass"), st.FilterByClass);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadPreferences", e);

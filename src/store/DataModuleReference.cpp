@@ -51,12 +51,6 @@ int CountOf(TdbModule &db, const QString &sql, const TSqlParams &params)
     return Cell(db.Query(sql, params), 0).toInt();
 }
 
-QString CoursesFolder()
-{
-    const QString base = frmMainState().ApplicationDirectory.isEmpty() ? GetAppPath() : frmMainState().ApplicationDirectory;
-    return base + QStringLiteral("courses");
-}
-
 // The statements of the race operations, raising their failure so that an
 // operation that runs several of them can roll back as a whole.
 QString InsertRace(TdbModule &db, const QString &name, const QString &webSite)

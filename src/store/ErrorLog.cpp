@@ -142,6 +142,12 @@ QString GetAppPath()
 
 void SetAppPathOverride(const QString &path) { appPathOverride = path; }
 
+QString CoursesFolder()
+{
+    const QString &base = frmMainState().ApplicationDirectory;
+    return (base.isEmpty() ? GetAppPath() : base) + QStringLiteral("courses");
+}
+
 double FontScaleForDpi(double logicalDpiX)
 {
     const double x = logicalDpiX / 96.0;
@@ -179,9 +185,7 @@ QUrl SafeTargetUrl(const QString &target, QString *refusal)
 
     const QFileInfo file(t);
     if (file.isAbsolute()) {
-        const QString courses = QDir::cleanPath(frmMainState().ApplicationDirectory.isEmpty()
-                                                    ? GetAppPath() + QStringLiteral("courses")
-                                                    : frmMainState().ApplicationDirectory + QStringLiteral("courses"));
+        const QString courses = QDir::cleanPath(CoursesFolder());
         const QString canonicalDir = QFileInfo(courses).canonicalFilePath();
         const QString canonicalFile = file.canonicalFilePath();
         const QByteArray suffix = file.suffix().toLower().toLatin1();
@@ -192,13 +196,9 @@ QUrl SafeTargetUrl(const QString &target, QString *refusal)
         return QUrl::fromLocalFile(canonicalFile);
     }
 
-    QUrl url = QUrl::fromUserInput(t);
     const int colon = t.indexOf(QLatin1Char(':'));
     const bool hasScheme = colon > 0 && !t.left(colon).contains(QLatin1Char('.'));
-    if (!hasScheme)
-        url = QUrl(QStringLiteral("http://") + t, QUrl::StrictMode);
-    else
-        url = QUrl(t, QUrl::StrictMode);
+    const QUrl url(hasScheme ? t : QStringLiteral("http://") + t, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
         return refuse(QStringLiteral("Only web addresses that start with http or https can be opened."));

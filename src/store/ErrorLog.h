@@ -51,6 +51,9 @@ QString FeedbackAddress();
 // The program folder with a trailing '/'. Tests point it at a temporary folder.
 QString GetAppPath();
 void SetAppPathOverride(const QString &path);
+// The folder that holds the course map copies: "courses" under the course-map
+// folder preference, or under the program folder when that is not set.
+QString CoursesFolder();
 
 // The screen scale factor: logical dots per inch / 96, plus 0.1 above 1.
 double GetFontSize(const QWidget *window);
