@@ -18,6 +18,7 @@
 #include "NewEvent.h"
 #include "Splash.h"
 #include "UiService.h"
+#include "UiHelpers.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -11,6 +11,7 @@
 #include "Settings.h"
 #include "Splash.h"
 #include "UiService.h"
+#include "UiHelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>

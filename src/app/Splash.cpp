@@ -5,6 +5,7 @@
 #include "AppState.h"
 #include "ErrorLog.h"
 #include "Version.h"
+#include "UiHelpers.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "UiHelpers.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Halvora"));
     QApplication::setOrganizationName(QStringLiteral("Brellcot Works"));
     QApplication::setApplicationDisplayName(QStringLiteral("Halvora"));
+    InstallErrorReportOffer();
     TfrmMain window;
     window.FormCreate();
     return app.exec();

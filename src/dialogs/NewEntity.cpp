@@ -10,6 +10,7 @@
 #include "Numbers.h"
 #include "Settings.h"
 #include "UiService.h"
+#include "UiHelpers.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -16,6 +16,7 @@
 #include "Numbers.h"
 #include "Settings.h"
 #include "UiService.h"
+#include "UiHelpers.h"
 
 #include <QApplication>
 #include <QFont>

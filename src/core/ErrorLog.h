@@ -1,7 +1,8 @@
 #pragma once
 // The central error report: a block in "Halvora.log" in the program folder,
-// a message to the user and the offer to send an e-mail report. Also the few
-// application helpers that every window uses.
+// then the offer to send an e-mail report, which the user interface installs
+// (without one, the error only goes to the log and the debug output). Also
+// the few application helpers that every layer uses.
 
 #include "Records.h"
 
@@ -10,7 +11,15 @@
 
 #include <exception>
 
-class QWidget;
+// Tells the user about an error that WriteToLog has just logged (or failed to
+// log) and offers the e-mail report; installed by the user interface.
+class TErrorReportOffer {
+public:
+    virtual ~TErrorReportOffer() = default;
+    virtual void Offer(const TExceptionInfoStructure &info, const QString &timestamp, bool logWritten) = 0;
+};
+// Installs the offer (not owned); nullptr removes it.
+void SetErrorReportOffer(TErrorReportOffer *offer);
 
 void WriteToLog(const TExceptionInfoStructure &info);
 // Convenience for the usual handler: unit, procedure and the exception's text.
@@ -55,16 +64,8 @@ void SetAppPathOverride(const QString &path);
 // folder preference, or under the program folder when that is not set.
 QString CoursesFolder();
 
-// The screen scale factor: logical dots per inch / 96, plus 0.1 above 1.
-double GetFontSize(const QWidget *window);
+// The screen scale factor for a logical dots-per-inch value: dpi / 96, plus 0.1 above 1.
 double FontScaleForDpi(double logicalDpiX);
 
 // Shows a text in the main window's status bar and starts its clearing timer.
 void UpdateStatusTimer(const QString &text);
-
-// Opens a course map or a web address. Web addresses only with http or https
-// ("http://" added when no scheme is given); map files only as images inside
-// the program's courses folder. Anything else is refused with a message.
-void ViewCourseInfo(const QString &target, const QString &verb = QStringLiteral("open"), QWidget *parent = nullptr);
-// The URL ViewCourseInfo would open, or an empty URL when it refuses.
-QUrl SafeTargetUrl(const QString &target, QString *refusal = nullptr);

@@ -36,6 +36,7 @@ int GetHRTableID(const QString &displayName);
 int GetPrecipitationTableID(const QString &displayName);
 
 // ---- cache refills
+void gblGetUsers();
 void gblGetEventTypes();
 void gblGetCourseInfo();
 void gblGetRaceInfo();

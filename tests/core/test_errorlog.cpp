@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "ErrorLog.h"
 #include "TestSupport.h"
+#include "UiHelpers.h"
 
 #include <QDir>
 #include <QFile>

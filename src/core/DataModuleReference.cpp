@@ -78,6 +78,12 @@ void StoreCourseImage(TdbModule &db, int courseId, const QString &mapFile)
 
 // ================================================================ users
 
+TStringArray TdbModule::GetUsers()
+{
+    return Query(QStringLiteral("select ui_id, ui_name, strftime('%m/%d/%Y', ui_dob), ui_default_weight, ui_scale_id "
+                                "from user_info order by ui_id"));
+}
+
 int TdbModule::SaveNewUser(const QString &name, const QString &weight, const QString &dob)
 {
     try {

@@ -8,7 +8,7 @@
 #include "AppState.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
-#include "ListLoaders.h"
+#include "GridRecords.h"
 #include "Lookups.h"
 #include "Numbers.h"
 
@@ -164,6 +164,17 @@ void gblGetGearTypes()
         gblGearTypes.clear();
         for (size_t row = 0; row < GridRowCount(grid); ++row)
             gblGearTypes.push_back(GearTypeFromGrid(grid, row));
+    });
+}
+
+void gblGetUsers()
+{
+    Guarded("gblGetUsers", [] {
+        const TStringArray grid = RequiredDbModule().GetUsers();
+        TCache<TUserInfoStructure> users;
+        for (size_t row = 0; row < GridRowCount(grid); ++row)
+            users.push_back(UserFromGrid(grid, row));
+        gblUsers = std::move(users);
     });
 }
 

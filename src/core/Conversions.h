@@ -15,7 +15,6 @@
 #include <QDateTime>
 #include <QString>
 
-class QLineEdit;
 
 // The distance in the current user's unit (miles or kilometres); 0, without a
 // report, when the text is not a number (planned events may have none).
@@ -66,8 +65,6 @@ QString GetImportedEventTime(const QString &first, const QString &second);
 QString FormatTime(const QString &time);                    // "5:30.00" -> "00:05:30.00"
 QString FormatTimeToMask(const QString &time);              // the same, trimmed first
 QString StripTimeFromMask(const QString &duration);         // "00:45:30.00" -> "45:30"
-// Every blank of the masked edit's text becomes "0" and the text is written back.
-void CorrectMaskTime(QLineEdit *edit);
 // Parts above their range carried: "00:59:75.00" -> "01:00:15.00".
 QString CorrectTimeValue(const QString &duration);
 // True when the text ("h:mm:ss", "hh:mm:ss" or "hh:mm:ss.zz") is a time of day

@@ -5,6 +5,7 @@
 #include "Numbers.h"
 #include "Records.h"
 #include "TestSupport.h"
+#include "UiHelpers.h"
 
 #include <QFile>
 #include <QLineEdit>

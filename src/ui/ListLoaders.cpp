@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
+#include "GridRecords.h"
 #include "Lookups.h"
 
 #include <QSignalBlocker>
@@ -73,56 +74,7 @@ TStringArray WxConditionRows()
     return grid;
 }
 
-bool IsOne(const QString &text) { return text == QLatin1String("1"); }
-
 } // namespace
-
-// ================================================================ records from grids
-
-
-size_t GridRowCount(const TStringArray &grid) { return grid.empty() ? 0 : grid[0].size(); }
-
-std::shared_ptr<TEventTypeStructure> EventTypeFromGrid(const TStringArray &grid, size_t row)
-{
-    auto type = std::make_shared<TEventTypeStructure>();
-    type->et_id = grid[0][row].toInt();
-    type->et_name = grid[1][row];
-    type->et_desc = grid[2][row];
-    type->et_deleted = IsOne(grid[3][row]);
-    type->et_class = grid[4][row].toInt();
-    return type;
-}
-
-std::shared_ptr<TGearInfoStructure> GearFromGrid(const TStringArray &grid, size_t row)
-{
-    auto gear = std::make_shared<TGearInfoStructure>();
-    gear->gear_id = grid[0][row].toInt();
-    gear->gear_name = grid[1][row];
-    gear->gear_buy_date = DateFromGridText(grid[2][row]);
-    gear->gear_initial_distance = grid[3][row];
-    gear->gear_total_distance = grid[4][row];
-    gear->gear_scale_id = grid[5][row].toInt();
-    gear->gear_active = IsOne(grid[6][row]);
-    gear->gear_type = GearTypeFromGrid(grid, row, 7);
-    gear->gear_deleted = IsOne(grid[9][row]);
-    return gear;
-}
-
-std::shared_ptr<TGearTypeStructure> GearTypeFromGrid(const TStringArray &grid, size_t row, size_t firstColumn)
-{
-    auto type = std::make_shared<TGearTypeStructure>();
-    type->gt_id = grid[firstColumn][row].toInt();
-    type->gt_name = grid[firstColumn + 1][row];
-    return type;
-}
-
-std::shared_ptr<TWeatherInfoStructure> ConditionFromGrid(const TStringArray &grid, size_t row)
-{
-    auto condition = std::make_shared<TWeatherInfoStructure>();
-    condition->id = grid[0][row].toInt();
-    condition->text = grid[1][row];
-    return condition;
-}
 
 // ================================================================ loaders
 
@@ -133,20 +85,7 @@ void gblLoadAllUsers(QComboBox *combo)
     const QSignalBlocker blocker(combo);
     combo->clear();
     Guarded("gblLoadAllUsers", [&] {
-        const TStringArray grid =
-            RequiredDbModule().Query(QStringLiteral("select ui_id, ui_name, strftime('%m/%d/%Y', ui_dob), ui_default_weight, ui_scale_id "
-                                      "from user_info order by ui_id"));
-        TCache<TUserInfoStructure> users;
-        for (size_t row = 0; row < GridRowCount(grid); ++row) {
-            auto user = std::make_shared<TUserInfoStructure>();
-            user->ui_id = grid[0][row].toInt();
-            user->ui_name = grid[1][row];
-            user->ui_dob = DateFromGridText(grid[2][row]);
-            user->ui_default_weight = grid[3][row];
-            user->ui_scale_id = grid[4][row].toInt();
-            users.push_back(std::move(user));
-        }
-        gblUsers = std::move(users);
+        gblGetUsers();
         for (const auto &user : gblUsers)
             AddItemObject(combo, user->ui_name, user);
     });

@@ -1,8 +1,6 @@
 #pragma once
 // Fills combo boxes and list widgets from the lookup caches, and finds an
-// entry's position in a filled combo box. Also reads reference records out of
-// the data module's grids, the one way that the cache refills, these loaders
-// and the dialogs that read the store directly all share.
+// entry's position in a filled combo box.
 //
 // Each item carries its object as a shared pointer in its Qt::UserRole data.
 // The loaders that read a cache put the cache's own entry there, so the item
@@ -11,6 +9,7 @@
 // The loaders block the control's signals while they fill it, so no change
 // handler runs for their work.
 
+#include "GridRecords.h"
 #include "Records.h"
 
 #include <QComboBox>
@@ -81,21 +80,6 @@ template <typename T> QListWidgetItem *AddItemObject(QListWidget *list, const QS
     item->setData(Qt::UserRole, QVariant::fromValue(std::move(object)));
     return item;
 }
-
-// ---- reference records from the data module's grids
-
-// Rows of a grid (column-major: grid[column][row]).
-size_t GridRowCount(const TStringArray &grid);
-// One row of TdbModule::GetEventTypes: id, name, description, deleted, class.
-std::shared_ptr<TEventTypeStructure> EventTypeFromGrid(const TStringArray &grid, size_t row);
-// One row of TdbModule::GetGearInfo: id, name, bought, initial and total
-// distance (as stored), scale, active, type id, type name, deleted.
-std::shared_ptr<TGearInfoStructure> GearFromGrid(const TStringArray &grid, size_t row);
-// A gear type {id, name} in two columns from firstColumn on: a row of
-// TdbModule::GetGearTypes, or the type part of a gear row.
-std::shared_ptr<TGearTypeStructure> GearTypeFromGrid(const TStringArray &grid, size_t row, size_t firstColumn = 0);
-// One row of TdbModule::GetWxConditions: id, text.
-std::shared_ptr<TWeatherInfoStructure> ConditionFromGrid(const TStringArray &grid, size_t row);
 
 // ---- loaders
 

@@ -6,7 +6,6 @@
 #include "Numbers.h"
 #include "Records.h"
 
-#include <QLineEdit>
 #include <QRegularExpression>
 
 #include <charconv>
@@ -576,26 +575,6 @@ QString StripTimeFromMask(const QString &duration)
     } catch (const std::exception &e) {
         ReportException("Globals", "StripTimeFromMask", e);
         return QString();
-    }
-}
-
-void CorrectMaskTime(QLineEdit *edit)
-{
-    if (!edit)
-        return;
-    try {
-        // With an input mask, text() leaves the unfilled places out; the
-        // displayed text shows them as the mask's blank character.
-        const QString mask = edit->inputMask();
-        QString text = mask.isEmpty() ? edit->text() : edit->displayText();
-        const qsizetype semicolon = mask.lastIndexOf(QLatin1Char(';'));
-        if (semicolon >= 0 && semicolon + 1 < mask.size())
-            text.replace(mask.at(semicolon + 1), QLatin1Char('0'));
-        text.replace(QLatin1Char(' '), QLatin1Char('0'));
-        text.replace(QLatin1Char('_'), QLatin1Char('0'));
-        edit->setText(text);
-    } catch (const std::exception &e) {
-        ReportException("Globals", "CorrectMaskTime", e);
     }
 }
 

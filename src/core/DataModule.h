@@ -107,6 +107,9 @@ public:
     std::vector<TWeekGroup> GetUserEvents(int status);
 
     // ---- users
+    // Every user: id, name, birth date (MM/DD/YYYY), weight, scale; by id.
+    // Raises TDatabaseError when the users cannot be read.
+    TStringArray GetUsers();
     int SaveNewUser(const QString &name, const QString &weight, const QString &dob);   // new ui_id or -1
     void GetCurrentUserName();
     bool UserNameExists(const QString &name, int &userId);

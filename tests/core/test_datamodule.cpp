@@ -3,7 +3,7 @@
 
 #include "AppState.h"
 #include "DataModule.h"
-#include "TestSupport.h"
+#include "TestSupportCore.h"
 
 #include <QDir>
 #include <QFile>

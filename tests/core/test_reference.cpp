@@ -7,6 +7,7 @@
 #include "ErrorLog.h"
 #include "Lookups.h"
 #include "TestSupport.h"
+#include "UiHelpers.h"
 
 #include <QDir>
 #include <QFile>

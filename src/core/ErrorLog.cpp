@@ -2,23 +2,21 @@
 
 #include "AppState.h"
 #include "Settings.h"
-#include "UiService.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QTextStream>
 #include <QUrlQuery>
-#include <QWidget>
 
 #include <functional>
 
 namespace {
 QString appPathOverride;
 std::function<void(const QString &)> statusHandler;
+TErrorReportOffer *reportOffer = nullptr;
 
 QString NowText()
 {
@@ -79,11 +77,13 @@ QUrl BuildErrorReportUrl(const QString &address, const TExceptionInfoStructure &
     return url;
 }
 
+void SetErrorReportOffer(TErrorReportOffer *offer) { reportOffer = offer; }
+
 void WriteToLog(const TExceptionInfoStructure &info)
 {
     bool written = false;
+    const QString timestamp = NowText();
     try {
-        const QString timestamp = NowText();
         QFile file(GetAppPath() + QStringLiteral("Halvora.log"));
         if (!file.open(QIODevice::Append | QIODevice::Text))
             throw std::runtime_error(file.errorString().toStdString());
@@ -99,27 +99,17 @@ void WriteToLog(const TExceptionInfoStructure &info)
         if (file.error() != QFileDevice::NoError)
             throw std::runtime_error(file.errorString().toStdString());
         written = true;
-
-        const QString text = QStringLiteral("An error has occurred.  Please restart Halvora") + gblLineBreak
-            + QStringLiteral("and try your operation again.") + gblLineBreak + gblLineBreak
-            + QStringLiteral("Would you like to report this error via e-mail?");
-        if (ShowMessage(TUiService::Error, text, TUiService::YesNoButtons) == TUiService::Yes) {
-            const QUrl url = BuildErrorReportUrl(FeedbackAddress(), info, timestamp, frmMainState().CurrentUser);
-            if (!UiService().openUrl(url))
-                throw std::runtime_error("No e-mail program could be started.");
-        }
     } catch (...) {
-        const QString head = written
-            ? QStringLiteral("The following error occurred in Halvora:")
-            : QStringLiteral("The following error occurred in Halvora and was unable to be written to the log file:");
-        const QString text = head + gblLineBreak + gblLineBreak + QStringLiteral("Unit:") + gblTab + info.UnitName
-            + gblLineBreak + QStringLiteral("Method:") + gblTab + info.ProcedureName + gblLineBreak
-            + QStringLiteral("Error:") + gblLineBreak + info.ErrorMessage;
+        written = false;
+    }
+    if (reportOffer) {
         try {
-            ShowMessage(TUiService::Error, text, TUiService::OkButton);
+            reportOffer->Offer(info, timestamp, written);
         } catch (...) {
         }
-    }
+    } else
+        qWarning("%s: %s: %s", qUtf8Printable(info.UnitName), qUtf8Printable(info.ProcedureName),
+                 qUtf8Printable(info.ErrorMessage));
 }
 
 void ReportException(const QString &unit, const QString &procedure, const QString &message)
@@ -154,74 +144,9 @@ double FontScaleForDpi(double logicalDpiX)
     return x > 1.0 ? x + 0.1 : x;
 }
 
-double GetFontSize(const QWidget *window)
-{
-    try {
-        if (!window)
-            return 1.0;
-        return FontScaleForDpi(window->logicalDpiX());
-    } catch (const std::exception &e) {
-        ReportException("Globals", "GetFontSize", e);
-        return 1.0;
-    }
-}
-
 void UpdateStatusTimer(const QString &text)
 {
     if (statusHandler)
         statusHandler(text);
 }
 
-QUrl SafeTargetUrl(const QString &target, QString *refusal)
-{
-    const QString t = target.trimmed();
-    auto refuse = [&](const QString &why) {
-        if (refusal)
-            *refusal = why;
-        return QUrl();
-    };
-    if (t.isEmpty())
-        return refuse(QStringLiteral("There is nothing to open."));
-
-    const QFileInfo file(t);
-    if (file.isAbsolute()) {
-        const QString courses = QDir::cleanPath(CoursesFolder());
-        const QString canonicalDir = QFileInfo(courses).canonicalFilePath();
-        const QString canonicalFile = file.canonicalFilePath();
-        const QByteArray suffix = file.suffix().toLower().toLatin1();
-        if (canonicalDir.isEmpty() || canonicalFile.isEmpty()
-            || !canonicalFile.startsWith(canonicalDir + QLatin1Char('/'))
-            || !QImageReader::supportedImageFormats().contains(suffix))
-            return refuse(QStringLiteral("Only course map pictures in the program's courses folder can be opened."));
-        return QUrl::fromLocalFile(canonicalFile);
-    }
-
-    const int colon = t.indexOf(QLatin1Char(':'));
-    const bool hasScheme = colon > 0 && !t.left(colon).contains(QLatin1Char('.'));
-    const QUrl url(hasScheme ? t : QStringLiteral("http://") + t, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
-        return refuse(QStringLiteral("Only web addresses that start with http or https can be opened."));
-    return url;
-}
-
-void ViewCourseInfo(const QString &target, const QString &verb, QWidget *parent)
-{
-    Q_UNUSED(verb);
-    try {
-        QString refusal;
-        const QUrl url = SafeTargetUrl(target, &refusal);
-        if (url.isEmpty()) {
-            UiService().beep();
-            ShowMessage(TUiService::Warning, refusal, TUiService::OkButton, parent);
-            return;
-        }
-        if (!UiService().openUrl(url)) {
-            UiService().beep();
-            ShowMessage(TUiService::Warning, QStringLiteral("The address could not be opened: ") + url.toDisplayString(),
-                        TUiService::OkButton, parent);
-        }
-    } catch (const std::exception &e) {
-        ReportException("Globals", "ViewCourseInfo", e);
-    }
-}

@@ -1,0 +1,28 @@
+#pragma once
+// Helpers of the user interface layer that sit on top of the core: the
+// error report's offer to the user, the screen scale, the time boxes' masks
+// and the opening of course maps and race web sites.
+
+#include <QString>
+#include <QUrl>
+
+class QLineEdit;
+class QWidget;
+
+// Makes WriteToLog ask the user whether to send the e-mail report (through
+// UiService, so tests record the question). The program and the widget tests
+// install it at start.
+void InstallErrorReportOffer();
+
+// Replaces the unfilled places of a masked time box with zeros.
+void CorrectMaskTime(QLineEdit *edit);
+
+// The screen scale factor of a window: logical dots per inch / 96, plus 0.1 above 1.
+double GetFontSize(const QWidget *window);
+
+// Opens a course map or a web address. Web addresses only with http or https
+// ("http://" added when no scheme is given); map files only as images inside
+// the program's courses folder. Anything else is refused with a message.
+void ViewCourseInfo(const QString &target, const QString &verb = QStringLiteral("open"), QWidget *parent = nullptr);
+// The URL ViewCourseInfo would open, or an empty URL when it refuses.
+QUrl SafeTargetUrl(const QString &target, QString *refusal = nullptr);

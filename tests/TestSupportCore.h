@@ -1,0 +1,94 @@
+#pragma once
+// Shared fixtures without widgets: a temporary program folder with its own
+// data file (made from data/schema.sql) and settings, a recorder of the error
+// reports, and the readers and writers of test data that several tests share.
+
+#include "Records.h"
+#include "ErrorLog.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+class TdbModule;
+
+// Records the errors that WriteToLog reports, in place of the user
+// interface's offer; installed for its lifetime.
+class TRecordingReports final : public TErrorReportOffer {
+public:
+    TRecordingReports();
+    ~TRecordingReports() override;
+    void Offer(const TExceptionInfoStructure &info, const QString &timestamp, bool logWritten) override;
+    std::vector<TExceptionInfoStructure> reports;
+};
+
+// A temporary program folder: settings, log, data file and courses folder.
+class TTestProgramFolder {
+public:
+    // createDataFile: make data/Halvora.add from the schema.
+    explicit TTestProgramFolder(bool createDataFile = true);
+    ~TTestProgramFolder();
+    QString path() const;          // ends with '/'
+    QString dataFile() const;
+    // Resets the shared state and caches the program keeps between windows.
+    static void resetProgramState();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A program folder with a connected, seeded data module installed as dbModule().
+class TTestDatabase {
+public:
+    explicit TTestDatabase(bool seed = true);
+    ~TTestDatabase();
+    TdbModule &db() { return *m_db; }
+    QString path() const { return m_folder.path(); }
+    // Adds a user and makes it current; its identifier.
+    int addUser(const QString &name = QStringLiteral("Pat"), const QString &weight = QStringLiteral("70"));
+
+private:
+    TTestProgramFolder m_folder;
+    std::unique_ptr<TdbModule> m_db;
+};
+
+// Runs a whole SQL script (statements separated by ';' at line ends).
+bool RunSqlScript(const QString &databaseFile, const QString &scriptFile);
+
+// ---- test data
+
+// The identifier of a system lookup code ("SCALE_DISTANCE_MI" ...).
+int ScaleId(const char *code);
+
+// The first cell of a query's first row; "<no row>" when it gives no row.
+// Without a data module the query runs on dbModule().
+QString QueryCell(TdbModule &db, const QString &sql, const QVariantList &params = {});
+QString QueryCell(const QString &sql, const QVariantList &params = {});
+// The number a counting query gives; -1 when it gives none.
+int QueryCount(TdbModule &db, const QString &sql, const QVariantList &params = {});
+// The rows of a table; -1 when they cannot be counted.
+int TableCount(TdbModule &db, const QString &table);
+int TableCount(const QString &table);
+
+// The text of the error log in a program folder; empty when there is none.
+QString ErrorLogText(const QString &folder);
+
+// A gear row written straight into dbModule()'s data file: type 1, bought
+// 01/02/2005, active, its total equal to its initial distance. Its identifier.
+int InsertGear(const QString &name, const QString &initialDistance, int scaleId);
+
+// A logged event of the current user starting at 6:05 AM, without title,
+// notes, weather, vitals, laps or gear; type and course by name, the distance
+// unit by its lookup code.
+TEventInfoStructure LoggedEvent(const QDate &date, const QString &typeName, const QString &courseName,
+                                const QString &distance, const QString &elapsed, float calories,
+                                const char *scaleCode = "SCALE_DISTANCE_MI");
+// Stores the event through dbModule() as logged or as planned; its identifier.
+// A test that cannot store its data stops at once.
+int StoreLogged(TEventInfoStructure e);
+int StorePlanned(TEventInfoStructure e);
