@@ -1,0 +1,317 @@
+#include "XmlBinding.h"
+
+#include "XsdValues.h"
+
+#include <QFile>
+
+#include <cstring>
+#include <string_view>
+
+using xmlbinding_detail::Document;
+using xmlbinding_detail::DocumentPtr;
+
+EXmlBindingError::EXmlBindingError(Kind kind, const QString &message)
+    : std::runtime_error(message.toStdString()), m_kind(kind)
+{
+}
+
+namespace {
+
+// Only what is needed to read a file: no DOCTYPE node, no comments, no
+// processing instructions; pugixml never expands entities other than the five
+// predefined ones and character references, and never loads anything.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol;
+
+std::string_view prefixOf(const char *qualifiedName)
+{
+    const char *colon = std::strchr(qualifiedName, ':');
+    return colon ? std::string_view(qualifiedName, static_cast<std::size_t>(colon - qualifiedName))
+                 : std::string_view();
+}
+
+const char *localNameOf(const char *qualifiedName)
+{
+    const char *colon = std::strchr(qualifiedName, ':');
+    return colon ? colon + 1 : qualifiedName;
+}
+
+// The namespace declaration of the prefix on this element itself, if any.
+const char *declaredHere(pugi::xml_node node, std::string_view prefix)
+{
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        const char *name = a.name();
+        if (std::strncmp(name, "xmlns", 5) != 0)
+            continue;
+        if (prefix.empty() ? name[5] == '\0'
+                           : (name[5] == ':' && std::string_view(name + 6) == prefix))
+            return a.value();
+    }
+    return nullptr;
+}
+
+bool hasNamespaceDeclarations(pugi::xml_node node)
+{
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+        if (std::strncmp(a.name(), "xmlns", 5) == 0)
+            return true;
+    return false;
+}
+
+// The namespace URI of an element: the nearest declaration of its prefix.
+const char *resolveNamespace(pugi::xml_node node)
+{
+    const std::string_view prefix = prefixOf(node.name());
+    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent())
+        if (const char *uri = declaredHere(n, prefix))
+            return uri;
+    if (prefix == "xml")
+        return "http://www.w3.org/XML/1998/namespace";
+    return "";
+}
+
+// The namespace of a child of an element whose namespace is known: the same
+// as the parent's when it shares the parent's prefix and declares nothing
+// itself, which is nearly every element of a real file.
+const char *childNamespace(pugi::xml_node child, pugi::xml_node parent, const char *parentNs)
+{
+    if (!hasNamespaceDeclarations(child) && prefixOf(child.name()) == prefixOf(parent.name()))
+        return parentNs;
+    return resolveNamespace(child);
+}
+
+bool nameMatches(pugi::xml_node node, const char *tag)
+{
+    const char *name = node.name();
+    return std::strcmp(name, tag) == 0 || std::strcmp(localNameOf(name), tag) == 0;
+}
+
+QString describeParseError(const Document &d, const pugi::xml_parse_result &result, const char *data,
+                           std::size_t size)
+{
+    const std::size_t offset = std::min(static_cast<std::size_t>(std::max<ptrdiff_t>(result.offset, 0)), size);
+    int line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < offset; ++i)
+        if (data[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    std::size_t lineEnd = lineStart;
+    while (lineEnd < size && lineEnd - lineStart < 40 && data[lineEnd] != '\n' && data[lineEnd] != '\r')
+        ++lineEnd;
+    const QString source = QString::fromUtf8(data + lineStart, static_cast<qsizetype>(lineEnd - lineStart));
+    return QStringLiteral("%1: %2\nLine: %3\n%4").arg(d.fileName, QString::fromUtf8(result.description())).arg(line).arg(source);
+}
+
+DocumentPtr parseInto(std::shared_ptr<Document> d, const char *data, std::size_t size)
+{
+    const pugi::xml_parse_result result = d->doc.load_buffer(data, size, kParseOptions, pugi::encoding_auto);
+    if (!result)
+        throw EXmlBindingError(EXmlBindingError::Kind::Parse, describeParseError(*d, result, data, size));
+    if (!d->doc.document_element())
+        throw EXmlBindingError(EXmlBindingError::Kind::Parse,
+                               QStringLiteral("%1: the file holds no XML element").arg(d->fileName));
+    return d;
+}
+
+} // namespace
+
+// ---- TXmlDocument
+
+TXmlDocument TXmlDocument::load(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EXmlBindingError(EXmlBindingError::Kind::Load,
+                               QStringLiteral("%1: the file cannot be read (%2)").arg(fileName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EXmlBindingError(EXmlBindingError::Kind::Load,
+                               QStringLiteral("%1: the file cannot be read (%2)").arg(fileName, file.errorString()));
+    return parse(bytes.constData(), static_cast<std::size_t>(bytes.size()), fileName);
+}
+
+TXmlDocument TXmlDocument::parse(const char *data, std::size_t size, const QString &name)
+{
+    auto d = std::make_shared<Document>();
+    d->fileName = name;
+    return TXmlDocument(parseInto(std::move(d), data, size));
+}
+
+QString TXmlDocument::fileName() const
+{
+    return m_d->fileName;
+}
+
+QString TXmlDocument::rootName() const
+{
+    const pugi::xml_node root = m_d->doc.document_element();
+    return root ? QString::fromUtf8(localNameOf(root.name())) : QString();
+}
+
+bool TXmlDocument::hasTopLevelElement(const char *localName) const
+{
+    for (pugi::xml_node n = m_d->doc.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element && std::strcmp(localNameOf(n.name()), localName) == 0)
+            return true;
+    return false;
+}
+
+TXmlElement TXmlDocument::bindRoot(const char *tag, const char *namespaceUri) const
+{
+    const pugi::xml_node root = m_d->doc.document_element();
+    const char *ns = root ? resolveNamespace(root) : "";
+    const bool nsOk = !namespaceUri || !*namespaceUri || std::strcmp(ns, namespaceUri) == 0;
+    if (!root || !nameMatches(root, tag) || !nsOk)
+        throw EXmlBindingError(EXmlBindingError::Kind::WrongRoot,
+                               QStringLiteral("%1: the document is not a \"%2\" document of the namespace \"%3\"")
+                                   .arg(m_d->fileName, QString::fromUtf8(tag), QString::fromUtf8(namespaceUri ? namespaceUri : "")));
+    return TXmlElement(root, ns, m_d);
+}
+
+// ---- TXmlElement
+
+QString TXmlElement::localName() const
+{
+    return m_node ? QString::fromUtf8(localNameOf(m_node.name())) : QString();
+}
+
+QString TXmlElement::fileName() const
+{
+    return m_doc ? m_doc->fileName : QString();
+}
+
+std::vector<pugi::xml_node> TXmlElement::matchingChildren(const char *tag) const
+{
+    std::vector<pugi::xml_node> out;
+    for (pugi::xml_node c = m_node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element || !nameMatches(c, tag))
+            continue;
+        if (*m_ns && std::strcmp(childNamespace(c, m_node, m_ns), m_ns) != 0)
+            continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+TXmlElement TXmlElement::child(const char *tag) const
+{
+    for (pugi::xml_node c = m_node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element || !nameMatches(c, tag))
+            continue;
+        if (*m_ns && std::strcmp(childNamespace(c, m_node, m_ns), m_ns) != 0)
+            continue;
+        return TXmlElement(c, m_ns, m_doc);
+    }
+    // The stand-in of a missing child: no node, the parent's namespace.
+    return TXmlElement(pugi::xml_node(), m_ns, m_doc);
+}
+
+std::string TXmlElement::rawText() const
+{
+    const pugi::xml_node first = m_node.first_child();
+    if (!first)
+        return {};
+    const bool single = !first.next_sibling();
+    if (!single || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata))
+        throw EXmlBindingError(EXmlBindingError::Kind::NotSingleText,
+                               QStringLiteral("%1: Element does not contain a single text node (%2)")
+                                   .arg(fileName(), localName()));
+    return first.value();
+}
+
+QString TXmlElement::text() const
+{
+    return QString::fromStdString(rawText());
+}
+
+bool TXmlElement::tryChildText(const char *tag, QString &out) const
+{
+    const TXmlElement c = child(tag);
+    if (!c.exists())
+        return false;
+    try {
+        out = c.text();
+        return true;
+    } catch (const EXmlBindingError &) {
+        return false;
+    }
+}
+
+void TXmlElement::conversionFailed(const char *tag, const char *type, const std::string &text) const
+{
+    const QString what = QString::fromUtf8(tag);
+    if (xsd::isBlank(text))
+        throw EXmlBindingError(EXmlBindingError::Kind::Conversion,
+                               QStringLiteral("%1: Could not convert variant of type (Null) into type (%2) (%3)")
+                                   .arg(fileName(), QString::fromUtf8(type), what));
+    throw EXmlBindingError(EXmlBindingError::Kind::Conversion,
+                           QStringLiteral("%1: Could not convert variant of type (String) into type (%2) (%3: \"%4\")")
+                               .arg(fileName(), QString::fromUtf8(type), what,
+                                    QString::fromStdString(text.substr(0, 40))));
+}
+
+std::int32_t TXmlElement::intOf(const char *tag) const
+{
+    const std::string t = child(tag).rawText();
+    std::int64_t v = 0;
+    if (!xsd::parseInteger(t, v) || v < INT32_MIN || v > INT32_MAX)
+        conversionFailed(tag, "Integer", t);
+    return static_cast<std::int32_t>(v);
+}
+
+std::uint32_t TXmlElement::u32Of(const char *tag) const
+{
+    const std::string t = child(tag).rawText();
+    std::int64_t v = 0;
+    if (!xsd::parseInteger(t, v))
+        conversionFailed(tag, "Int64", t);
+    return static_cast<std::uint32_t>(v);
+}
+
+double TXmlElement::doubleOf(const char *tag) const
+{
+    const std::string t = child(tag).rawText();
+    double v = 0;
+    if (!xsd::parseDouble(t, v))
+        conversionFailed(tag, "Double", t);
+    return v;
+}
+
+bool TXmlElement::boolOf(const char *tag) const
+{
+    const std::string t = child(tag).rawText();
+    bool v = false;
+    if (!xsd::parseBoolean(t, v))
+        conversionFailed(tag, "Boolean", t);
+    return v;
+}
+
+QString TXmlElement::attributeText(const char *name) const
+{
+    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
+        if (std::strncmp(a.name(), "xmlns", 5) == 0)
+            continue;
+        if (std::strcmp(a.name(), name) == 0 || std::strcmp(localNameOf(a.name()), name) == 0)
+            return QString::fromUtf8(a.value());
+    }
+    return QString();
+}
+
+std::uint32_t TXmlElement::attributeU32(const char *name) const
+{
+    const std::string t = attributeText(name).toStdString();
+    std::int64_t v = 0;
+    if (!xsd::parseInteger(t, v))
+        conversionFailed(name, "Int64", t);
+    return static_cast<std::uint32_t>(v);
+}
+
+bool TXmlElement::attributeBool(const char *name) const
+{
+    const std::string t = attributeText(name).toStdString();
+    bool v = false;
+    if (!xsd::parseBoolean(t, v))
+        conversionFailed(name, "Boolean", t);
+    return v;
+}

@@ -1,0 +1,205 @@
+#pragma once
+// A small read-only binding of XML documents to typed element classes.
+//
+// Every element class derives from TXmlElement (or TXmlCollection for an
+// element whose repeated children are its items) and reads its schema with the
+// protected helpers below. One reading idiom serves every schema:
+//
+//     const TXmlDocument doc = TXmlDocument::load(path);   // parse, or throw
+//     const TXMLHistory_t history = GetHistory(doc);       // root tag and namespace checked
+//     for (int i = 0; i < history.Count(); ++i) {
+//         const TXMLRun_t run = history.Get_Item(i);
+//         const auto laps = run.Get_Lap();                 // built once; keep it while reading
+//         for (int j = 0; j < laps.Count(); ++j)
+//             use(laps.Get_Item(j).Get_StartTime(), laps.Get_Item(j).Get_Calories());
+//     }
+//
+// Rules that every binding shares:
+// - A document is bound by its root: the document element must have the
+//   expected tag in the expected namespace URI, else EXmlBindingError
+//   (WrongRoot). An empty namespace accepts any.
+// - A child is the first child element, in document order, whose local name
+//   (or qualified name) is the tag and whose namespace is the parent's. A
+//   prefixed element in that namespace is found; the same name in another
+//   namespace (extensions) is not.
+// - A missing child reads as an empty element: its text is "", every typed
+//   value of it fails with the conversion error, its children are missing too
+//   and its lists are empty. Reading never changes the document.
+// - Text: an element without children gives "", one with a single text or
+//   CDATA child gives that text; anything else (nested elements, mixed
+//   content) fails with "Element does not contain a single text node".
+// - Typed values are read with the C locale, as XML Schema writes them: '.'
+//   decimal separator, no group separators, surrounding white space ignored.
+//   An empty or missing value fails with "Could not convert variant of type
+//   (Null) into type (Integer|Int64|Double|Boolean)"; text that is not a
+//   number of the kind fails too. Integers are read as signed 32-bit numbers
+//   (a fraction is rounded, ties to even); the 8- and 16-bit getters keep the
+//   low bits (300 read as 8 bits gives 44); the unsigned 32-bit getter reads
+//   through 64 bits and keeps the low 32. Doubles must be finite.
+// - Lists and collections are built by one scan of the parent's children when
+//   they are obtained; Count and Get_Item are then constant time. Get_Item out
+//   of range fails with "List index out of bounds (n)".
+// - Documents are parsed without DTD processing or entity expansion (only the
+//   five predefined entities and character references) and never touch the
+//   network. Every failure names the file.
+//
+// Handles are cheap values sharing the parsed document; they stay valid as long
+// as any of them (or the TXmlDocument) lives.
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include <pugixml.hpp>
+
+class EXmlBindingError : public std::runtime_error {
+public:
+    enum class Kind { Load, Parse, WrongRoot, NotSingleText, Conversion, ListIndex };
+    EXmlBindingError(Kind kind, const QString &message);
+    Kind kind() const { return m_kind; }
+    QString message() const { return QString::fromUtf8(what()); }
+
+private:
+    Kind m_kind;
+};
+
+namespace xmlbinding_detail {
+struct Document {
+    pugi::xml_document doc;
+    QString fileName;
+};
+using DocumentPtr = std::shared_ptr<const Document>;
+} // namespace xmlbinding_detail
+
+class TXmlElement;
+
+class TXmlDocument {
+public:
+    // Reads and parses a file. Throws EXmlBindingError (Load, Parse).
+    static TXmlDocument load(const QString &fileName);
+    // Parses bytes held in memory; name stands for the file in messages.
+    static TXmlDocument parse(const char *data, std::size_t size, const QString &name);
+
+    QString fileName() const;
+    // The local name of the document element; "" when there is none.
+    QString rootName() const;
+    // True when a top-level element of the document has this local name.
+    bool hasTopLevelElement(const char *localName) const;
+    // The document element when it has the tag in the namespace (empty: any);
+    // else EXmlBindingError (WrongRoot) naming the file, the tag and the namespace.
+    TXmlElement bindRoot(const char *tag, const char *namespaceUri) const;
+
+private:
+    explicit TXmlDocument(xmlbinding_detail::DocumentPtr d) : m_d(std::move(d)) {}
+    xmlbinding_detail::DocumentPtr m_d;
+};
+
+template <class Item> class TXmlList;
+
+// One element (or the empty stand-in for a missing one). Element classes
+// derive from it and add getters named after their schema.
+class TXmlElement {
+public:
+    TXmlElement() = default;
+
+    // False for the stand-in of a missing element.
+    bool exists() const { return !m_node.empty(); }
+    QString localName() const;
+    QString namespaceUri() const { return QString::fromUtf8(m_ns); }
+    QString fileName() const;
+
+    // Generic access, for values that the element classes do not bind.
+    TXmlElement child(const char *tag) const;
+    // The element's own text (rules above).
+    QString text() const;
+    // The child's text without the empty-element rule: false when the child is
+    // missing or its text cannot be read.
+    bool tryChildText(const char *tag, QString &out) const;
+
+protected:
+    TXmlElement(pugi::xml_node node, const char *ns, xmlbinding_detail::DocumentPtr doc)
+        : m_node(node), m_ns(ns ? ns : ""), m_doc(std::move(doc)) {}
+
+    // Simple children.
+    QString textOf(const char *tag) const { return child(tag).text(); }
+    std::int32_t intOf(const char *tag) const;
+    std::uint8_t u8Of(const char *tag) const { return static_cast<std::uint8_t>(intOf(tag)); }
+    std::uint16_t u16Of(const char *tag) const { return static_cast<std::uint16_t>(intOf(tag)); }
+    std::uint32_t u32Of(const char *tag) const;
+    double doubleOf(const char *tag) const;
+    bool boolOf(const char *tag) const;
+
+    // Attributes (any namespace); a missing attribute reads as empty.
+    QString attributeText(const char *name) const;
+    std::uint32_t attributeU32(const char *name) const;
+    bool attributeBool(const char *name) const;
+
+    // Element-typed and repeated children.
+    template <class E> E elementOf(const char *tag) const { return E(child(tag)); }
+    template <class E> TXmlList<E> listOf(const char *tag) const { return TXmlList<E>(*this, tag); }
+
+private:
+    template <class Item> friend class TXmlList;
+    friend class TXmlDocument;
+
+    // The children of this element that match the tag in its namespace.
+    std::vector<pugi::xml_node> matchingChildren(const char *tag) const;
+    [[noreturn]] void conversionFailed(const char *tag, const char *type, const std::string &text) const;
+    std::string rawText() const;
+
+    pugi::xml_node m_node;
+    const char *m_ns = "";
+    xmlbinding_detail::DocumentPtr m_doc;
+};
+
+// The repeated children of one tag under one element, in document order.
+template <class Item> class TXmlList {
+public:
+    TXmlList() = default;
+    TXmlList(const TXmlElement &parent, const char *tag)
+        : m_parent(parent), m_items(parent.matchingChildren(tag)) {}
+
+    int Count() const { return static_cast<int>(m_items.size()); }
+    Item Get_Item(int index) const
+    {
+        if (index < 0 || index >= Count())
+            throwIndex(index);
+        return Item(TXmlElement(m_items[static_cast<std::size_t>(index)], m_parent.m_ns, m_parent.m_doc));
+    }
+
+private:
+    [[noreturn]] void throwIndex(int index) const
+    {
+        throw EXmlBindingError(EXmlBindingError::Kind::ListIndex,
+                               QStringLiteral("%1: List index out of bounds (%2)").arg(m_parent.fileName()).arg(index));
+    }
+    TXmlElement m_parent;
+    std::vector<pugi::xml_node> m_items;
+};
+
+// An element whose repeated children of one tag are its items (a track of
+// trackpoints). The items are collected when the element is bound.
+template <class Item> class TXmlCollection : public TXmlElement {
+public:
+    TXmlCollection() = default;
+    TXmlCollection(const TXmlElement &e, const char *itemTag) : TXmlElement(e), m_items(e, itemTag) {}
+    int Count() const { return m_items.Count(); }
+    Item Get_Item(int index) const { return m_items.Get_Item(index); }
+
+private:
+    TXmlList<Item> m_items;
+};
+
+// The constructors every element class needs: a default (an unbound, missing
+// element) and one from the generic element that a getter or list gives.
+#define HALVORA_XML_ELEMENT(Class)                                                                        \
+    Class() = default;                                                                                     \
+    explicit Class(const TXmlElement &e) : TXmlElement(e) {}
+
+// The same for a collection element class, with the tag of its items.
+#define HALVORA_XML_COLLECTION(Class, Item, itemTag)                                                      \
+    Class() = default;                                                                                     \
+    explicit Class(const TXmlElement &e) : TXmlCollection<Item>(e, itemTag) {}

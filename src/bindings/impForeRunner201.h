@@ -1,0 +1,64 @@
+#pragma once
+// The Forerunner 201 logbook: runs with their laps and track, under the root
+// "History" of the logbook namespace. Read-only.
+
+#include "DeviceNamespaces.h"
+#include "XmlBinding.h"
+
+namespace impForeRunner201 {
+
+class TXMLPosition_t : public TXmlElement {
+public:
+    HALVORA_XML_ELEMENT(TXMLPosition_t)
+    QString Get_Latitude() const { return textOf("Latitude"); }
+    QString Get_Longitude() const { return textOf("Longitude"); }
+    QString Get_Altitude() const { return textOf("Altitude"); }
+};
+
+class TXMLTrackpoint_t : public TXmlElement {
+public:
+    HALVORA_XML_ELEMENT(TXMLTrackpoint_t)
+    TXMLPosition_t Get_Position() const { return elementOf<TXMLPosition_t>("Position"); }
+    QString Get_Time() const { return textOf("Time"); }
+};
+
+class TXMLTrack_t : public TXmlCollection<TXMLTrackpoint_t> {
+public:
+    HALVORA_XML_COLLECTION(TXMLTrack_t, TXMLTrackpoint_t, "Trackpoint")
+};
+
+class TXMLLap_t : public TXmlElement {
+public:
+    HALVORA_XML_ELEMENT(TXMLLap_t)
+    QString Get_StartTime() const { return textOf("StartTime"); }
+    QString Get_Duration() const { return textOf("Duration"); }
+    TXMLPosition_t Get_BeginPosition() const { return elementOf<TXMLPosition_t>("BeginPosition"); }
+    TXMLPosition_t Get_EndPosition() const { return elementOf<TXMLPosition_t>("EndPosition"); }
+    QString Get_Length() const { return textOf("Length"); }
+    std::uint32_t Get_Calories() const { return u32Of("Calories"); }
+};
+
+using TXMLLap_tList = TXmlList<TXMLLap_t>;
+
+class TXMLRun_t : public TXmlElement {
+public:
+    HALVORA_XML_ELEMENT(TXMLRun_t)
+    QString Get_Notes() const { return textOf("Notes"); }
+    TXMLLap_tList Get_Lap() const { return listOf<TXMLLap_t>("Lap"); }
+    TXMLTrack_t Get_Track() const { return elementOf<TXMLTrack_t>("Track"); }
+};
+
+class TXMLHistory_t : public TXmlCollection<TXMLRun_t> {
+public:
+    HALVORA_XML_COLLECTION(TXMLHistory_t, TXMLRun_t, "Run")
+    std::uint32_t Get_Version() const { return attributeU32("version"); }
+};
+
+// The document's root as a logbook; EXmlBindingError (WrongRoot) when it is
+// not "History" in the logbook namespace.
+inline TXMLHistory_t GetHistory(const TXmlDocument &doc)
+{
+    return TXMLHistory_t(doc.bindRoot("History", kForerunnerLogbookNamespace));
+}
+
+} // namespace impForeRunner201
