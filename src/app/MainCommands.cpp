@@ -401,28 +401,6 @@ void TfrmMain::RefreshCalendarMarks()
 
 // ---------------------------------------------------------------- windows and files
 
-void TfrmMain::actSettingsExecute()
-{
-    try {
-        // The settings dialog opens here once it exists; when it leaves
-        // SettingsChanged set, the tree is rebuilt (LoadUserEvents), and the
-        // flag is cleared in every case.
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "actSettingsExecute", e);
-    }
-}
-
-void TfrmMain::actDataMgmtExecute()
-{
-    try {
-        // The data-management page of the settings dialog opens here once it
-        // exists; like the new-user command it rebuilds the tree when the
-        // current user changed (RebuildWhenUserChanged).
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "actDataMgmtExecute", e);
-    }
-}
-
 void TfrmMain::actNewUserExecute()
 {
     const int userBefore = State().CurrentUser;

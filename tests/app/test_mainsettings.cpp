@@ -1,0 +1,166 @@
+// The settings and data-management commands of the main window: after the
+// dialog the tree shows the events of the user who is current, grouped by the
+// week start and captioned by the title template that were chosen.
+
+#include "AppState.h"
+#include "DataModule.h"
+#include "ListLoaders.h"
+#include "Lookups.h"
+#include "MainWindow.h"
+#include "SettingsDialog.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Runs drive on the modal settings dialog as soon as it shows; a dialog left
+// open is closed with Close, so a failing check never hangs the test.
+void WhenSettingsShow(std::function<void(TfrmSettings *)> drive, int tries = 1000)
+{
+    QTimer::singleShot(tries > 900 ? 0 : 5, [drive, tries] {
+        auto *dialog = qobject_cast<TfrmSettings *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (tries > 0)
+                WhenSettingsShow(drive, tries - 1);
+            return;
+        }
+        drive(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+template <typename T> T *Child(QWidget *parent, const char *name)
+{
+    T *child = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!child)
+        qFatal("missing control %s", name);
+    return child;
+}
+
+void CollectTexts(QTreeWidgetItem *item, QStringList &texts)
+{
+    texts << item->text(0);
+    for (int i = 0; i < item->childCount(); ++i)
+        CollectTexts(item->child(i), texts);
+}
+
+QStringList TreeTexts(QTreeWidget *tree)
+{
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        CollectTexts(tree->topLevelItem(i), texts);
+    return texts;
+}
+
+} // namespace
+
+class TestMainSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { TfrmMain::SplashPauseMs = 0; }
+
+    // Another user chosen in the settings: the tree is that user's.
+    void settingsUserChangeRebuildsTheTree()
+    {
+        TWindowFixture f;
+        const int pat = frmMainState().CurrentUser;
+        StoreLogged(LoggedEvent(QDate(2024, 3, 6), QStringLiteral("Tempo"), QStringLiteral("Treadmill"),
+                                QStringLiteral("5"), QStringLiteral("00:40:00.00"), 400));
+        const int kim = f.db.addUser(QStringLiteral("Kim"));
+        StoreLogged(LoggedEvent(QDate(2024, 3, 7), QStringLiteral("Laps"), QStringLiteral("General"),
+                                QStringLiteral("2"), QStringLiteral("00:50:00.00"), 300));
+        frmMainState().CurrentUser = pat;
+        frmMainState().CurrentUserName = QStringLiteral("Pat");
+        f.w->LoadUserEvents();
+        QVERIFY(TreeTexts(f.tree()).contains(QStringLiteral("03/06/2024 :: Treadmill :: 5 Mile(s)")));
+
+        WhenSettingsShow([kim](TfrmSettings *d) {
+            auto *users = Child<QComboBox>(d, "cboUsers");
+            users->setCurrentIndex(GetUserIndex(users, kim));
+            Child<QPushButton>(d, "btnOk")->click();
+        });
+        f.w->actSettingsExecute();
+
+        QCOMPARE(frmMainState().CurrentUser, kim);
+        QVERIFY(!frmMainState().SettingsChanged);
+        QCOMPARE(f.w->statusPanel(0)->text(), QStringLiteral(" Current User: Kim"));
+        const QStringList texts = TreeTexts(f.tree());
+        QVERIFY(texts.contains(QStringLiteral("03/07/2024 :: General :: 2 Mile(s)")));
+        QVERIFY(!texts.contains(QStringLiteral("03/06/2024 :: Treadmill :: 5 Mile(s)")));
+    }
+
+    // The week start and the title template change what the tree shows.
+    void weekStartAndTitleReshapeTheTree()
+    {
+        TWindowFixture f;
+        StoreLogged(LoggedEvent(QDate(2024, 3, 6), QStringLiteral("Tempo"), QStringLiteral("Treadmill"),
+                                QStringLiteral("5"), QStringLiteral("00:40:00.00"), 400));
+        f.w->LoadUserEvents();
+        QVERIFY(TreeTexts(f.tree()).contains(QStringLiteral("03/03/2024 - 03/09/2024")));
+
+        WhenSettingsShow([](TfrmSettings *d) {
+            Child<QComboBox>(d, "cboWeekStartsOn")->setCurrentIndex(1);   // Monday
+            Child<QListWidget>(d, "chkTitle")->item(1)->setCheckState(Qt::Checked);   // Event Type
+            Child<QPushButton>(d, "btnOk")->click();
+        });
+        f.w->actSettingsExecute();
+
+        QCOMPARE(f.w->findChild<QCalendarWidget *>()->firstDayOfWeek(), Qt::Monday);
+        const QStringList texts = TreeTexts(f.tree());
+        QVERIFY(texts.contains(QStringLiteral("03/04/2024 - 03/10/2024")));
+        QVERIFY(!texts.contains(QStringLiteral("03/03/2024 - 03/09/2024")));
+        QVERIFY(texts.contains(QStringLiteral("03/06/2024 :: Tempo :: Treadmill :: 5 Mile(s)")));
+    }
+
+    // Deleting the current user empties the tree; a user created afterwards
+    // on the same page becomes current and the tree shows that user.
+    void dataManagementFollowsTheCurrentUser()
+    {
+        TWindowFixture f;
+        StoreLogged(LoggedEvent(QDate(2024, 3, 6), QStringLiteral("Tempo"), QStringLiteral("Treadmill"),
+                                QStringLiteral("5"), QStringLiteral("00:40:00.00"), 400));
+        f.w->LoadUserEvents();
+
+        QStringList textsAfterDelete;
+        WhenSettingsShow([&](TfrmSettings *d) {
+            auto *users = Child<QComboBox>(d, "cboModUsers");
+            users->setCurrentIndex(users->findText(QStringLiteral("Pat")));
+            f.ui.answers = {TUiService::Yes, TUiService::Yes};
+            Child<QToolButton>(d, "btnDel_User")->click();
+            textsAfterDelete = TreeTexts(f.tree());
+            QCOMPARE(f.w->statusPanel(0)->text(), QStringLiteral(" Current User: "));
+
+            d->OpenEntityDialog = [](int mode, int) {
+                QCOMPARE(mode, int(FORM_MODE_NEW_USER));
+                QVERIFY(dbModule()->SaveNewUser(QStringLiteral("Lee"), QStringLiteral("60"), QStringLiteral("02/03/1990")) > 0);
+            };
+            Child<QToolButton>(d, "btnAdd_User")->click();
+            Child<QPushButton>(d, "btnOk")->click();
+        });
+        f.w->actDataMgmtExecute();
+
+        QVERIFY(!textsAfterDelete.isEmpty());
+        QVERIFY(!textsAfterDelete.contains(QStringLiteral("03/06/2024 :: Treadmill :: 5 Mile(s)")));
+        QCOMPARE(f.ui.count(QStringLiteral("The current user was deleted.")), 1);
+        QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Lee"));
+        QCOMPARE(f.w->statusPanel(0)->text(), QStringLiteral(" Current User: Lee"));
+        QVERIFY(!frmMainState().SettingsChanged);
+    }
+};
+
+QTEST_MAIN(TestMainSettings)
+#include "test_mainsettings.moc"
