@@ -1,0 +1,43 @@
+#include "ImportErrorLog.h"
+
+#include "Records.h"
+
+#include <QDir>
+#include <QFile>
+
+QString ImportErrorLogPath(const QString &folder, const QDate &day)
+{
+    return folder + day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+}
+
+QStringList ImportErrorBlock(const QString &startTime, int lapCount, const QString &notes)
+{
+    return {
+        QStringLiteral("******************** EVENT DATA ********************"),
+        QStringLiteral("The following event data was unable to be imported."),
+        QStringLiteral("Please check the data for accuracy and try again."),
+        QString(),
+        QStringLiteral("Event Start Time:") + gblTab + startTime,
+        QStringLiteral("Number of Laps:") + gblTab + gblTab + QString::number(lapCount),
+        QStringLiteral("Event Notes:") + gblTab + gblTab + notes,
+        QString(52, QLatin1Char('*')),
+        QString(),
+    };
+}
+
+bool WriteImportErrorEntry(const QString &logPath, const QString &startTime, int lapCount, const QString &notes)
+{
+    QFile file(logPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return false;
+    const QByteArray text = ImportErrorBlock(startTime, lapCount, notes).join(QLatin1Char('\n')).toUtf8() + '\n';
+    if (file.write(text) != text.size())
+        return false;
+    return file.flush();
+}
+
+QString ImportErrorLogMessage(const QString &logPath)
+{
+    return QStringLiteral("An error has occurred processing the data.  Please check the log file located at:")
+           + gblLineBreak + gblLineBreak + QDir::toNativeSeparators(logPath);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The day's import error log: events that could not be imported are appended
+// to "YYYYMMDD.log" in the program folder, one block each.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The log of a day in a folder (the folder ends with '/').
+QString ImportErrorLogPath(const QString &folder, const QDate &day);
+// The lines of one block.
+QStringList ImportErrorBlock(const QString &startTime, int lapCount, const QString &notes);
+// Appends one block; false when the file could not be written.
+bool WriteImportErrorEntry(const QString &logPath, const QString &startTime, int lapCount, const QString &notes);
+// The message that sends the user to the log.
+QString ImportErrorLogMessage(const QString &logPath);

@@ -1,0 +1,25 @@
+#pragma once
+// Numbers and texts as the importers read them from files. Distance texts come
+// from one helper because the duplicate test compares distances as text: a
+// value is rounded (ties to even) and written in its shortest form, "5.2" or
+// "2", never "5.19999980926514".
+
+#include <QByteArray>
+#include <QString>
+
+// The distance text of a value rounded to the given decimals.
+QString ImportDistanceText(double value, int decimals);
+// A distance in a scale (lookup id) in the current user's unit; 0 for a text
+// that is not a number. Unknown scales pass the value unchanged.
+double ImportUserDistance(const QString &distance, int scaleId);
+
+// Numbers of the device maker's files: the C locale, '.' only, the whole text.
+bool ParseDeviceNumber(const QString &text, double &value);
+// Numbers of the user's own files: '.' or ',' as the separator, the whole text.
+bool ParseUserNumber(const QString &text, double &value);
+// A whole number of the user's own files (blanks around it allowed).
+bool ParseUserInteger(const QString &text, int &value);
+
+// Text of a file: UTF-8 when it is valid UTF-8, else Latin-1 (older files
+// were written in an 8-bit code page).
+QString DecodeFileText(const QByteArray &bytes);

@@ -1,0 +1,271 @@
+#include "ImportPipeline.h"
+
+#include "AppState.h"
+#include "Conversions.h"
+#include "DataModule.h"
+#include "DataModuleImport.h"
+#include "ErrorLog.h"
+#include "ImportErrorLog.h"
+#include "Importer.h"
+#include "Lookups.h"
+#include "TimeZones.h"
+
+bool TImportFilter::Passes(const QDate &day) const
+{
+    switch (kind) {
+    case SEARCH_ALL_DATES:
+        return true;
+    case SEARCH_SPECIFIED_DATE:
+        return day == start;
+    case SEARCH_BEFORE_DATE:
+        return day <= start;
+    case SEARCH_AFTER_DATE:
+        return day >= start;
+    case SEARCH_BETWEEN_DATES:
+        return day >= start && day <= end;
+    default:
+        return true;
+    }
+}
+
+TImportContext TImportContext::FromProgramState()
+{
+    const TMainState &state = frmMainState();
+    TImportContext context;
+    context.userId = state.CurrentUser;
+    context.userWeight = state.CurrentUserWeight;
+    context.distanceScaleId = state.DistanceScaleID;
+    context.temperatureScale = state.DefaultTemperatureScale;
+    context.store = dbModule();
+    context.programFolder = GetAppPath();
+    return context;
+}
+
+bool IsPlannedImport(const QDateTime &now, const QDate &date, const QString &distance, const QString &elapsed,
+                     bool ownFormat, int eventClass)
+{
+    if (now < QDateTime(date, QTime(0, 0)))
+        return true;
+    if (ownFormat && eventClass >= EVENT_CLASS_OTHER)
+        return false;
+    return !IsValidEventDistance(distance) || !IsValidEventTime(elapsed);
+}
+
+TImportPipeline::TImportPipeline(const TImportContext &context) : m_context(context)
+{
+    if (!m_context.store)
+        throw TImportError(QStringLiteral("The data file is not open."));
+    if (!m_context.prompt)
+        throw TImportError(QStringLiteral("The import has no way to ask the user."));
+    const QDate today = m_context.Now().date();
+    m_result.errorLogPath = ImportErrorLogPath(m_context.programFolder, today);
+}
+
+bool TImportPipeline::ImportEvent(const QDate &day) const { return m_context.filter.Passes(day); }
+
+bool TImportPipeline::ParseLapDateTime(const QString &utcStamp, QDate &day, QTime &time) const
+{
+    QDateTime utc;
+    if (!ParseUtcStamp(utcStamp, utc))
+        return false;
+    const QDateTime local = ToLocal(utc);
+    day = local.date();
+    time = local.time();
+    return true;
+}
+
+QDateTime TImportPipeline::ToLocal(const QDateTime &utc) const { return ToZoneLocal(utc, m_context.zone); }
+
+int TImportPipeline::GetDefaultEventTypeID(const QString &sport) const
+{
+    if (sport == QLatin1String("RUNNING"))
+        return m_context.defaults.msRunTypeId;
+    if (sport == QLatin1String("BIKING"))
+        return m_context.defaults.msBikeTypeId;
+    if (sport == QLatin1String("OTHER"))
+        return m_context.defaults.msOtherTypeId;
+    return -1;
+}
+
+QString TImportPipeline::DuplicateQuestion(const QString &distance, const QDate &date, const QTime &startTime) const
+{
+    return QStringLiteral("An event being imported matches one that already exists:") + gblLineBreak + gblLineBreak
+           + gblTab + QStringLiteral("Date:") + gblTab + gblTab + date.toString(QStringLiteral("MM/dd/yyyy"))
+           + gblLineBreak + gblTab + QStringLiteral("Time:") + gblTab + gblTab
+           + startTime.toString(QStringLiteral("h:mm AP")) + gblLineBreak + gblTab + QStringLiteral("Distance:")
+           + gblTab + distance + QLatin1Char(' ') + GetDistanceValue(m_context.distanceScaleId) + gblLineBreak
+           + gblLineBreak + QStringLiteral("Do you want to import it anyway?");
+}
+
+bool TImportPipeline::CheckDuplicateEventExists(const QString &elapsed, const QString &distance, const QDate &date,
+                                                const QTime &startTime, bool ownFormat, int eventClass)
+{
+    const bool planned = IsPlannedImport(m_context.Now(), date, distance, elapsed, ownFormat, eventClass);
+    if (FindImportDuplicate(*m_context.store, m_context.userId, distance, m_context.distanceScaleId, date, startTime,
+                            planned)
+        <= 0)
+        return true;
+    if (m_duplicateAnswer != -1)
+        return m_duplicateAnswer == 1;
+    switch (m_context.prompt->AskDuplicate(DuplicateQuestion(distance, date, startTime))) {
+    case TImportPrompt::DuplicateYes:
+        return true;
+    case TImportPrompt::DuplicateNo:
+        return false;
+    case TImportPrompt::DuplicateNoToAll:
+        m_duplicateAnswer = 0;
+        return false;
+    case TImportPrompt::DuplicateYesToAll:
+        m_duplicateAnswer = 1;
+        return true;
+    }
+    return false;
+}
+
+TEventInfoStructure TImportPipeline::BuildRecord(TImportedEvent &event, bool planned) const
+{
+    TEventInfoStructure record;
+    record.evt_id = -1;
+    record.evt_title = event.title;
+    record.evt_user_id = m_context.userId;
+    record.evt_crs_id = event.courseId;
+    record.evt_et_id = event.eventTypeId;
+    record.event_class = event.eventClass;
+    record.evt_wx_id = event.wxId;
+    record.evt_distance = event.distance;
+    record.evt_scale_id = m_context.distanceScaleId;
+    record.evt_date = event.date;
+    record.evt_start_time = event.startTime;
+    record.evt_end_time = event.elapsed;
+    record.evt_notes = event.notes;
+    record.evt_calories = event.calories;
+    record.evt_type = planned ? EVENT_PLANNED : EVENT_LOGGED;
+    record.node_type = record.evt_type;
+
+    TVitalStatsStructure &v = record.vitals;
+    v.ev_hr_resting = event.hrResting;
+    v.ev_hr_chron = event.hrChron;
+    v.ev_hr_max = event.hrMax;
+    v.ev_hr_in_zone = event.hrInZone;
+    v.ev_hr_scale_id = event.hrScaleId;
+    v.ev_hr_time = event.hrTime;
+    v.ev_hr_notes = event.hrNotes;
+    v.ev_weight = event.weight;
+    v.ev_sleep = event.sleep;
+    v.ev_body_fat = event.bodyFat;
+
+    for (const TEventLapStructure &lap : event.laps) {
+        TEventLapStructure copy;
+        copy.el_lap_id = lap.el_lap_id;
+        copy.el_time = lap.el_time;
+        copy.display_time = FormatTime(lap.el_time);
+        copy.el_distance = lap.el_distance;
+        copy.el_et_id = lap.el_et_id;
+        copy.el_scale_id = lap.el_scale_id;
+        copy.el_calories = lap.el_calories;
+        copy.el_notes = event.ownFormat ? lap.el_notes : QString();
+        record.laps.push_back(std::move(copy));
+    }
+    record.lap_count = int(record.laps.size());
+
+    if (!event.weather.empty()) {
+        record.weather = std::move(event.weather);
+    } else if (event.temperature != QLatin1String("-1") && IsValidNumber(event.temperature)) {
+        const char *code = m_context.temperatureScale == TEMP_CELSIUS ? "SCALE_TEMP_CEL" : "SCALE_TEMP_FAHR";
+        record.weather.push_back({0, event.temperature.trimmed(), GetSystemLookupTableID(QLatin1String(code))});
+    }
+
+    if (!event.gear.empty()) {
+        record.gear = std::move(event.gear);
+    } else if (event.gearName != QLatin1String("-1")) {
+        TGearInfoStructure gear;
+        gear.gear_name = event.gearName;
+        gear.gear_id = GetGearID(event.gearName.toUpper());
+        // A name that is no gear links nothing.
+        if (gear.gear_id > 0)
+            record.gear.push_back(std::move(gear));
+    }
+    return record;
+}
+
+TImportPipeline::TOutcome TImportPipeline::Submit(TImportedEvent event)
+{
+    const QString stampText = !event.utcStamp.isEmpty() ? event.utcStamp : event.logStartText;
+    auto fail = [&](const QString &reason) {
+        QString start = stampText;
+        if (start.isEmpty() && event.date.isValid())
+            start = event.date.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char(' ')
+                    + event.startTime.toString(QStringLiteral("h:mm:ss AP"));
+        EventFailed(start, int(event.laps.size()), event.notes, reason);
+        return Failed;
+    };
+
+    try {
+        if (!event.utcStamp.isEmpty()) {
+            if (!ParseLapDateTime(event.utcStamp, event.date, event.startTime))
+                return fail(QStringLiteral("The time stamp \"%1\" is not a date and time.").arg(event.utcStamp));
+        } else if (event.utcStart.isValid()) {
+            const QDateTime local = ToLocal(event.utcStart);
+            event.date = local.date();
+            event.startTime = local.time();
+        }
+        if (!event.date.isValid())
+            return fail(QStringLiteral("The event has no valid date."));
+        if (!ImportEvent(event.date)) {
+            ++m_result.filteredCount;
+            return Filtered;
+        }
+        if (!CheckDuplicateEventExists(event.elapsed, event.distance, event.date, event.startTime, event.ownFormat,
+                                       event.eventClass)) {
+            ++m_result.duplicateCount;
+            return Duplicate;
+        }
+        const bool planned = IsPlannedImport(m_context.Now(), event.date, event.distance, event.elapsed,
+                                             event.ownFormat, event.eventClass);
+        TEventInfoStructure record = BuildRecord(event, planned);
+        // The store writes the event with all its rows in one transaction, or nothing.
+        const int id = m_context.store->SaveNewEvent(record);
+        if (id < 1)
+            return fail(QStringLiteral("The event could not be stored."));
+        record.evt_id = id;
+        if (planned)
+            ++m_result.plannedCount;
+        m_result.imported.push_back(std::move(record));
+        return Stored;
+    } catch (const std::exception &e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+}
+
+void TImportPipeline::EventFailed(const QString &startText, int lapCount, const QString &notes, const QString &reason)
+{
+    ++m_result.failedCount;
+    if (WriteImportErrorEntry(m_result.errorLogPath, startText, lapCount, notes))
+        m_result.errorLogWritten = true;
+    else
+        m_result.unloggedFailures << (startText + QStringLiteral(": ") + reason);
+}
+
+bool TImportPipeline::Progress(qint64 done, qint64 total)
+{
+    if (m_context.progress && !m_context.progress(done, total))
+        m_result.cancelled = true;
+    return !m_result.cancelled;
+}
+
+TImportResult RunImport(TImporter &importer, const QString &path, const TImportContext &context)
+{
+    TImportPipeline pipeline(context);
+    try {
+        importer.Import(path, pipeline);
+    } catch (const TImportError &e) {
+        TImportResult result = pipeline.TakeResult();
+        result.fileError = e.message();
+        return result;
+    } catch (const std::exception &e) {
+        TImportResult result = pipeline.TakeResult();
+        result.fileError = QString::fromUtf8(e.what());
+        return result;
+    }
+    return pipeline.TakeResult();
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The import pipeline: every importer hands each event it reads to one
+// TImportPipeline, which
+//   1. turns a device time in UTC into the local day and time of the chosen zone,
+//   2. applies the date filter,
+//   3. looks for an equal stored event and asks the user what to do with it
+//      (the answers "Yes to All" and "No to All" hold for the rest of the import),
+//   4. builds the event record, decides planned or logged, and stores it with
+//      its laps, vitals, weather and gear in one transaction,
+//   5. counts it, and keeps the stored record for the main window.
+// An event that cannot be read or stored is written to the day's import error
+// log ("YYYYMMDD.log" in the program folder) and the import goes on.
+//
+// How an importer uses it (see Importer.h):
+//     for each event in the file:
+//         if (!pipeline.ImportEvent(day)) continue;      // optional early skip
+//         TImportedEvent e; ... fill it ...
+//         pipeline.Submit(std::move(e));
+//     an event that cannot be read: pipeline.EventFailed(startText, laps, notes, reason)
+//     now and then: if (!pipeline.Progress(done, total)) break;
+
+#include "ImportContext.h"
+#include "ImportTypes.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+class TImportPipeline {
+public:
+    enum TOutcome { Stored, Filtered, Duplicate, Failed };
+
+    explicit TImportPipeline(const TImportContext &context);
+
+    const TImportContext &Context() const { return m_context; }
+
+    // The date filter on a whole day.
+    bool ImportEvent(const QDate &day) const;
+
+    // A device stamp in UTC ("yyyy-mm-ddThh:mm:ss", fractions and zone letters
+    // after the seconds ignored) as the local day and time of the chosen zone;
+    // false, leaving day and time alone, when the stamp cannot be read.
+    bool ParseLapDateTime(const QString &utcStamp, QDate &day, QTime &time) const;
+    QDateTime ToLocal(const QDateTime &utc) const;
+
+    // The event type chosen for a multisport leg by its upper-case sport name:
+    // "RUNNING", "BIKING" or "OTHER"; -1 for any other name.
+    int GetDefaultEventTypeID(const QString &sport) const;
+
+    // True when the event is to be stored: no equal event exists, or the user
+    // chose to import it anyway. The distance and elapsed texts must be those
+    // that will be stored.
+    bool CheckDuplicateEventExists(const QString &elapsed, const QString &distance, const QDate &date,
+                                   const QTime &startTime, bool ownFormat = false, int eventClass = -1);
+
+    // Runs the whole pipeline for one event.
+    TOutcome Submit(TImportedEvent event);
+
+    // An event that could not be read: logged to the day's import error log
+    // and counted as failed.
+    void EventFailed(const QString &startText, int lapCount, const QString &notes, const QString &reason);
+
+    // Progress of the importer; false when the user asked to stop.
+    bool Progress(qint64 done, qint64 total);
+    bool Cancelled() const { return m_result.cancelled; }
+
+    // A note for the user, shown once when the import ends.
+    void Information(const QString &text) { m_result.information << text; }
+
+    const TImportResult &Result() const { return m_result; }
+    TImportResult TakeResult() { return std::move(m_result); }
+
+private:
+    TImportContext m_context;
+    TImportResult m_result;
+    int m_duplicateAnswer = -1;   // -1 ask, 0 no to all, 1 yes to all
+
+    TEventInfoStructure BuildRecord(TImportedEvent &event, bool planned) const;
+    QString DuplicateQuestion(const QString &distance, const QDate &date, const QTime &startTime) const;
+};
+
+// The one rule that decides whether an imported event comes in as planned:
+// a day after today, or a distance or elapsed time that is not valid (for the
+// program's own files only for classes below Other). The duplicate test uses
+// it too, so it looks for the same kind of event that would be stored.
+bool IsPlannedImport(const QDateTime &now, const QDate &date, const QString &distance, const QString &elapsed,
+                     bool ownFormat, int eventClass);

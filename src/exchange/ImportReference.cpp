@@ -1,0 +1,77 @@
+#include "ImportReference.h"
+
+#include "DataModule.h"
+#include "Lookups.h"
+
+#include <stdexcept>
+
+namespace {
+[[noreturn]] void Fail(const QString &message) { throw std::runtime_error(message.toStdString()); }
+QString ProgramDate(const QDate &day) { return day.toString(QStringLiteral("MM/dd/yyyy")); }
+} // namespace
+
+int ImportEventTypeID(const QString &name, const TImportDefaults &defaults, int &eventClass)
+{
+    const int id = GetEventTypeID(name.trimmed());
+    if (id > 0 && !name.trimmed().isEmpty()) {
+        eventClass = GetEventTypeClass(id);
+        return id;
+    }
+    eventClass = defaults.eventClass;
+    return defaults.eventTypeId;
+}
+
+int ImportCourseID(const QString &name, const QString &lengthText, int lengthScaleId, const QDate &today,
+                   const TImportDefaults &defaults)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return defaults.courseId;
+    const int id = GetCourseID(trimmed);
+    if (id > 0)
+        return id;
+    const QString newId = RequiredDbModule().SaveNewCourse(trimmed, QString(), lengthText, lengthScaleId,
+                                                           ProgramDate(today), QString());
+    if (newId.isEmpty())
+        Fail(QStringLiteral("The course \"%1\" could not be created.").arg(trimmed));
+    gblGetCourseInfo();
+    return newId.toInt();
+}
+
+QString ImportShoes(const QString &name, int scaleId, const QDate &today)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("-1");
+    if (GetGearID(trimmed.toUpper()) >= 1)
+        return trimmed;
+    TdbModule &db = RequiredDbModule();
+    TStringArray types;
+    db.GetGearTypes(types);
+    int typeId = 0;
+    const size_t rows = types.size() >= 2 ? types[0].size() : 0;
+    for (size_t row = 0; row < rows; ++row)
+        if (types[1][row].toUpper() == QLatin1String("SHOES")) {
+            typeId = types[0][row].toInt();
+            break;
+        }
+    if (!db.SaveNewGear(trimmed, typeId, ProgramDate(today), QStringLiteral("0"), scaleId, true))
+        Fail(QStringLiteral("The gear \"%1\" could not be created.").arg(trimmed));
+    gblGetGearInfo();
+    return GetGearID(trimmed.toUpper()) >= 1 ? trimmed : QStringLiteral("-1");
+}
+
+int ImportEventTypeCreate(const QString &name, const QString &description, int eventClass)
+{
+    const QString trimmed = name.trimmed();
+    int id = GetEventTypeID(trimmed);
+    if (id > 0)
+        return id;
+    if (!RequiredDbModule().SaveNewEventType(trimmed, description, eventClass))
+        Fail(QStringLiteral("The event type \"%1\" could not be created.").arg(trimmed));
+    gblGetEventTypes();
+    id = GetEventTypeID(trimmed);
+    if (id < 1)
+        Fail(QStringLiteral("The event type \"%1\" could not be created.").arg(trimmed));
+    return id;
+}

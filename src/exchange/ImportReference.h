@@ -1,0 +1,24 @@
+#pragma once
+// Reference data that importers find by name and create when it is missing.
+// Each creation refreshes its cache at once, so a second event naming the same
+// course or gear finds it instead of creating it again. Failures are raised
+// (std::runtime_error) and fail the event at hand.
+
+#include "ImportTypes.h"
+
+#include <QDate>
+#include <QString>
+
+// The event type of that name (any letter case) and its class; the default
+// type and its class when no type has the name.
+int ImportEventTypeID(const QString &name, const TImportDefaults &defaults, int &eventClass);
+// The course of that name (any letter case); created with the length, its
+// scale and the day when missing. An empty name gives the default course.
+int ImportCourseID(const QString &name, const QString &lengthText, int lengthScaleId, const QDate &today,
+                   const TImportDefaults &defaults);
+// The gear of that name (any letter case): "-1" for an empty name; created as
+// active gear of the type "Shoes" (or of no type when there is none) in the
+// given scale when missing. The name as the pipeline links it.
+QString ImportShoes(const QString &name, int scaleId, const QDate &today);
+// The event type of that name created when missing, of the given class; its id.
+int ImportEventTypeCreate(const QString &name, const QString &description, int eventClass);

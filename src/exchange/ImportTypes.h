@@ -1,0 +1,109 @@
+#pragma once
+// The vocabulary of the import pipeline: the neutral event record that every
+// importer hands over, the date filter, the defaults chosen in the import
+// dialog and the result of one import. Nothing here knows about widgets.
+
+#include "Records.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <vector>
+
+// A failure that ends the import of a whole file (it cannot be opened, it is
+// not of the expected kind). The message is shown to the user once.
+class TImportError : public std::runtime_error {
+public:
+    explicit TImportError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// The date filter of an import. Every kind includes its bounds: "Before Date"
+// and "After Date" include the picked day, "Between Dates" both days.
+struct TImportFilter {
+    int kind = SEARCH_ALL_DATES;   // SEARCH_* of Records.h
+    QDate start;
+    QDate end;
+    bool Passes(const QDate &day) const;
+};
+
+// The defaults the user chose in the import dialog.
+struct TImportDefaults {
+    int eventTypeId = -1;      // the default event type
+    int eventClass = -1;       // that event type's class
+    int courseId = -1;         // the default course
+    int importClass = -1;      // the dialog's class choice; -1 = no class filter
+    // Event types of the legs of a multisport event (-1 = none chosen).
+    int msRunTypeId = -1;
+    int msBikeTypeId = -1;
+    int msOtherTypeId = -1;
+};
+
+// One event as an importer read it, before the pipeline filters, checks and
+// stores it. Texts "-1" and integers -1 mean "none", as in the stored record.
+struct TImportedEvent {
+    // Local start. When utcStamp or utcStart is given, the pipeline replaces
+    // date and startTime with the local day and time of the chosen zone.
+    QDate date;
+    QTime startTime;
+    // A device time stamp in UTC, "yyyy-mm-ddThh:mm:ss..." (characters 1-10
+    // the date, 12-19 the time; the rest is ignored).
+    QString utcStamp;
+    QDateTime utcStart;        // the same as a moment (invalid = not given)
+
+    QString elapsed = QStringLiteral("00:00:00.00");   // "00:00:00.00"
+    QString distance;          // user's unit, text from ImportDistanceText
+    QString notes;
+    QString title;             // stored as given (empty for most formats)
+    float calories = 0;
+    int eventTypeId = -1;
+    int eventClass = -1;
+    int courseId = -1;
+    std::vector<TEventLapStructure> laps;   // empty = no laps
+
+    int hrResting = -1;
+    int hrMax = -1;
+    int hrChron = -1;
+    int hrInZone = -1;
+    int hrScaleId = -1;
+    QString hrTime = QStringLiteral("00:00:00.00");
+    QString hrNotes;
+    QString weight = QStringLiteral("-1");
+    QString sleep = QStringLiteral("-1");
+    QString bodyFat = QStringLiteral("-1");
+
+    // A temperature in the user's scale ("-1" = none), or, for the program's
+    // own files, the weather measurements as read (these win when not empty).
+    QString temperature = QStringLiteral("-1");
+    std::vector<TWeatherInfoStructure> weather;
+    int wxId = -1;             // weather condition
+    // Gear by name ("-1" = none), or gear records as read.
+    QString gearName = QStringLiteral("-1");
+    std::vector<TGearInfoStructure> gear;
+
+    // The program's own files: planned only for a future day, or for classes
+    // below Other without a valid distance or time.
+    bool ownFormat = false;
+
+    // What the import error log shows when this event fails.
+    QString logStartText;      // empty = the stamp, else the local date and time
+};
+
+// What one import did.
+struct TImportResult {
+    std::vector<TEventInfoStructure> imported;   // stored events, in storing order
+    int plannedCount = 0;       // how many of them came in as planned
+    int filteredCount = 0;      // left out by the date filter
+    int duplicateCount = 0;     // left out as duplicates
+    int failedCount = 0;        // events that could not be read or stored
+    // The day's import error log, and whether every failed event reached it.
+    QString errorLogPath;
+    bool errorLogWritten = false;
+    QStringList unloggedFailures;   // failures that could not be written to the log
+    QString fileError;          // a failure that ended the import of the file
+    QStringList information;    // notes for the user at the end (missing start times...)
+    bool cancelled = false;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// One importer per file format. An importer reads its source and hands every
+// event it finds to the pipeline; it never stores, counts or checks for
+// duplicates itself, and it never shows a window: questions go through the
+// context's prompt.
+//
+// Import() reads the source at path (a file; for the Forerunner logbook folder
+// source, the chosen ".bin" file). A failure that ends the whole file (it
+// cannot be opened or is not of the expected kind) is thrown as TImportError;
+// an event that cannot be read is passed to TImportPipeline::EventFailed and the
+// importer goes on with the next one. Events already submitted stay stored.
+//
+// Importers are listed in ImporterRegistry.cpp; see ImporterRegistry.h.
+
+#include "ImportPipeline.h"
+
+#include <QString>
+
+class TImporter {
+public:
+    virtual ~TImporter() = default;
+    virtual void Import(const QString &path, TImportPipeline &pipeline) = 0;
+};
+
+// Runs one importer over one source: the whole import with its result.
+// Failures thrown by the importer end up in the result, never as exceptions.
+TImportResult RunImport(TImporter &importer, const QString &path, const TImportContext &context);

@@ -1,0 +1,115 @@
+// The explicit list of importers. Add a format here: one entry per extension
+// it reads (an importer is never registered by a static object, which a
+// static library would drop).
+
+#include "ImporterRegistry.h"
+
+#include "TextImporters.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+template <typename T> std::function<std::unique_ptr<TImporter>()> Make()
+{
+    return [] { return std::unique_ptr<TImporter>(new T()); };
+}
+
+std::vector<TImporterEntry> BuildRegistry()
+{
+    std::vector<TImporterEntry> entries;
+    entries.push_back({QStringLiteral(".CGI"), QStringLiteral("Cool Running Logs (*.CGI)"), TImportSourceKind::File,
+                       false, {}, Make<TCoolRunningImporter>()});
+    entries.push_back({QStringLiteral(".CSV"), QStringLiteral("Comma Separated Values (*.CSV)"),
+                       TImportSourceKind::File, false, {}, Make<TCsvImporter>()});
+    return entries;
+}
+} // namespace
+
+const std::vector<TImporterEntry> &ImporterRegistry()
+{
+    static const std::vector<TImporterEntry> entries = BuildRegistry();
+    return entries;
+}
+
+QString ImportExtension(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toUpper();
+}
+
+bool IsImportExtension(const QString &path)
+{
+    const QString extension = ImportExtension(path);
+    for (const TImporterEntry &entry : ImporterRegistry())
+        if (entry.source == TImportSourceKind::File && entry.extension == extension)
+            return true;
+    return false;
+}
+
+bool IsMultisportExtension(const QString &path)
+{
+    const QString extension = ImportExtension(path);
+    for (const TImporterEntry &entry : ImporterRegistry())
+        if (entry.source == TImportSourceKind::File && entry.extension == extension && entry.multisport)
+            return true;
+    return false;
+}
+
+std::unique_ptr<TImporter> CreateImporterFor(const QString &path)
+{
+    const QString extension = ImportExtension(path);
+    for (const TImporterEntry &entry : ImporterRegistry())
+        if (entry.source == TImportSourceKind::File && entry.extension == extension
+            && (!entry.accepts || entry.accepts(path)))
+            return entry.create();
+    return nullptr;
+}
+
+std::unique_ptr<TImporter> CreateForerunnerFolderImporter()
+{
+    for (const TImporterEntry &entry : ImporterRegistry())
+        if (entry.source == TImportSourceKind::ForerunnerFolder)
+            return entry.create();
+    return nullptr;
+}
+
+namespace {
+// Each extension once, with the caption of its first listed entry.
+std::vector<const TImporterEntry *> ListedEntries()
+{
+    std::vector<const TImporterEntry *> listed;
+    QSet<QString> seen;
+    for (const TImporterEntry &entry : ImporterRegistry())
+        if (entry.source == TImportSourceKind::File && !entry.filterCaption.isEmpty() && !seen.contains(entry.extension)) {
+            seen.insert(entry.extension);
+            listed.push_back(&entry);
+        }
+    return listed;
+}
+} // namespace
+
+QString ImportFileFilter()
+{
+    QStringList parts;
+    for (const TImporterEntry *entry : ListedEntries())
+        parts << entry->filterCaption << QLatin1Char('*') + entry->extension;
+    parts << QStringLiteral("All Files (*.*)") << QStringLiteral("*.*");
+    return parts.join(QLatin1Char('|'));
+}
+
+QString ImportQtFileFilter()
+{
+    QStringList parts;
+    for (const TImporterEntry *entry : ListedEntries()) {
+        // The caption's own pattern gives way to one that matches either case.
+        QString caption = entry->filterCaption;
+        const qsizetype open = caption.lastIndexOf(QStringLiteral(" ("));
+        if (open > 0)
+            caption.truncate(open);
+        parts << caption + QStringLiteral(" (*") + entry->extension.toLower() + QStringLiteral(" *") + entry->extension
+                     + QLatin1Char(')');
+    }
+    parts << QStringLiteral("All Files (*)");
+    return parts.join(QStringLiteral(";;"));
+}

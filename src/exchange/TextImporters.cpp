@@ -1,0 +1,316 @@
+#include "TextImporters.h"
+
+#include "Conversions.h"
+#include "ImportNumbers.h"
+#include "ImportReference.h"
+#include "Lookups.h"
+#include "Records.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace {
+constexpr int CSV_FIELDS = 8;
+constexpr int COOL_RUNNING_FIELDS = 17;
+const QString kZeroTime = QStringLiteral("00:00:00.00");
+
+// A line that cannot be read fails its own event.
+class TLineError : public std::runtime_error {
+public:
+    explicit TLineError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+QDate RequiredDate(const QString &text)
+{
+    const QDate date = ReadImportDate(text);
+    if (!date.isValid())
+        throw TLineError(QStringLiteral("\"%1\" is not a valid date.").arg(text));
+    return date;
+}
+
+QTime RequiredTime(const QString &text)
+{
+    const QTime time = ReadImportTime(text);
+    if (!time.isValid())
+        throw TLineError(QStringLiteral("\"%1\" is not a valid time.").arg(text));
+    return time;
+}
+
+QString RequiredDuration(const QString &text)
+{
+    const QString duration = ReadImportDuration(text);
+    if (duration.isEmpty())
+        throw TLineError(QStringLiteral("\"%1\" is not a valid elapsed time.").arg(text));
+    return duration;
+}
+
+double RequiredNumber(const QString &text, const QString &what)
+{
+    double value = 0;
+    if (!ParseUserNumber(text, value))
+        throw TLineError(QStringLiteral("The %1 \"%2\" is not a valid number.").arg(what, text));
+    return value;
+}
+
+// The start text of the import error log: the line's own date and time.
+QString LogStart(const QStringList &fields, int dateField, int timeField)
+{
+    return (fields.value(dateField) + QLatin1Char(' ') + fields.value(timeField)).trimmed();
+}
+
+int Percent(qsizetype done, qsizetype total) { return total > 0 ? int(done * 100 / total) : 100; }
+} // namespace
+
+QStringList ReadImportLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TImportError(QStringLiteral("The file \"%1\" could not be opened: %2").arg(path, file.errorString()));
+    const QString text = DecodeFileText(file.readAll());
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineEnd);
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QStringList GetLineValue(const QString &line)
+{
+    QStringList fields;
+    qsizetype pos = 0;
+    const qsizetype size = line.size();
+    while (fields.size() < CSV_FIELDS) {
+        QString value;
+        if (pos >= size) {
+            fields << QString();
+            continue;
+        }
+        if (line[pos] == QLatin1Char('"')) {
+            const qsizetype close = line.indexOf(QLatin1Char('"'), pos + 1);
+            if (close < 0) {
+                value = line.mid(pos + 1);
+                pos = size;
+            } else {
+                value = line.mid(pos + 1, close - pos - 1);
+                pos = close + 1;
+                // The comma after the closing quote (and anything up to it) is skipped.
+                const qsizetype comma = line.indexOf(QLatin1Char(','), pos);
+                pos = comma < 0 ? size : comma + 1;
+            }
+        } else {
+            const qsizetype comma = line.indexOf(QLatin1Char(','), pos);
+            if (comma < 0) {
+                value = line.mid(pos);
+                pos = size;
+            } else {
+                value = line.mid(pos, comma - pos);
+                pos = comma + 1;
+            }
+        }
+        value = value.trimmed();
+        if (value.startsWith(QLatin1Char('"')))
+            value.remove(0, 1);
+        fields << value;
+    }
+    return fields;
+}
+
+QStringList GetCoolRunningLineValue(const QString &line)
+{
+    QStringList fields;
+    QString rest = line;
+    for (int i = 0; i < COOL_RUNNING_FIELDS - 1; ++i) {
+        const qsizetype tab = rest.indexOf(QLatin1Char('\t'));
+        if (tab < 0) {
+            fields << rest.trimmed();
+            rest.clear();
+        } else {
+            fields << rest.left(tab).trimmed();
+            rest = rest.mid(tab + 1);
+        }
+    }
+    fields << rest;
+    return fields;
+}
+
+int GetScaleID(const QString &unitText)
+{
+    if (unitText == QLatin1String("MILE"))
+        return GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI"));
+    if (unitText == QLatin1String("YD"))
+        return GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_YD"));
+    if (unitText == QLatin1String("KM"))
+        return GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_KM"));
+    if (unitText == QLatin1String("MTR"))
+        return GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MTR"));
+    return -1;
+}
+
+QDate ReadImportDate(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch())
+        return QDate();
+    return QDate(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+}
+
+QTime ReadImportTime(const QString &text)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?$"));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch())
+        return QTime();
+    int hour = m.captured(1).toInt();
+    const int minute = m.captured(2).toInt();
+    const int second = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    const QString half = m.captured(4).toUpper();
+    if (!half.isEmpty()) {
+        if (hour < 1 || hour > 12)
+            return QTime();
+        hour = hour % 12 + (half == QLatin1String("PM") ? 12 : 0);
+    }
+    return QTime(hour, minute, second);
+}
+
+QString ReadImportDuration(const QString &text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\d{0,9}(:\\d{0,2}){0,2}(\\.\\d{0,2})?$"));
+    const QString trimmed = text.trimmed();
+    if (!shape.match(trimmed).hasMatch())
+        return QString();
+    const QString masked = FormatTimeToMask(trimmed);
+    static const QRegularExpression form(QStringLiteral("^\\d{2,}:[0-5]\\d:[0-5]\\d\\.\\d{2}$"));
+    return form.match(masked).hasMatch() ? masked : QString();
+}
+
+void TCsvImporter::Import(const QString &path, TImportPipeline &pipeline)
+{
+    const TImportContext &context = pipeline.Context();
+    const QStringList lines = ReadImportLines(path);
+    const QDate today = context.Now().date();
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        if (!pipeline.Progress(Percent(index, lines.size()), 100))
+            break;
+        const QString &line = lines[index];
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList fields = GetLineValue(line);
+        try {
+            const QDate eventDate = RequiredDate(fields[0]);
+            if (!pipeline.ImportEvent(eventDate))
+                continue;
+            TImportedEvent event;
+            event.date = eventDate;
+            event.startTime = RequiredTime(fields[1]);
+            event.elapsed = RequiredDuration(fields[2]);
+            const int scale = GetScaleID(fields[4].toUpper());
+            const double raw = RequiredNumber(fields[3], QStringLiteral("distance"));
+            const double distance = ImportUserDistance(fields[3], scale);
+            event.eventTypeId = ImportEventTypeID(fields[5], context.defaults, event.eventClass);
+            event.distance = ImportDistanceText(distance, 1);
+            event.courseId = ImportCourseID(fields[6], event.distance, context.distanceScaleId, today,
+                                            context.defaults);
+            event.notes = fields[7];
+            if (raw > 0 && event.elapsed != kZeroTime)
+                event.calories = GetCalorieCount(ImportDistanceText(raw, 1), scale, event.elapsed, event.eventClass);
+            event.weight = context.userWeight;
+            event.logStartText = LogStart(fields, 0, 1);
+            pipeline.Submit(std::move(event));
+        } catch (const std::exception &e) {
+            pipeline.EventFailed(LogStart(fields, 0, 1), 0, fields[7], QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline)
+{
+    const TImportContext &context = pipeline.Context();
+    const QStringList lines = ReadImportLines(path);
+    const QDate today = context.Now().date();
+    int missingStartCount = 0;
+    QString missingStartList;
+    // The first line is the header.
+    for (qsizetype index = 1; index < lines.size(); ++index) {
+        if (!pipeline.Progress(Percent(index, lines.size()), 100))
+            break;
+        const QString &line = lines[index];
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList fields = GetCoolRunningLineValue(line);
+        try {
+            const QDate eventDate = RequiredDate(fields[0]);
+            if (!pipeline.ImportEvent(eventDate))
+                continue;
+            TImportedEvent event;
+            event.date = eventDate;
+            if (!fields[1].trimmed().isEmpty()) {
+                event.startTime = RequiredTime(fields[1]);
+            } else {
+                const QTime now = context.Now().time();
+                event.startTime = QTime(now.hour(), now.minute(), now.second());
+                ++missingStartCount;
+                missingStartList += gblTab + fields[0] + gblLineBreak;
+            }
+            event.elapsed = RequiredDuration(fields[7]);
+            QString unit = fields[5].toUpper();
+            if (unit == QLatin1String("MILES"))
+                unit = QStringLiteral("MILE");
+            const int scale = GetScaleID(unit);
+            event.eventTypeId = ImportEventTypeID(fields[2], context.defaults, event.eventClass);
+            RequiredNumber(fields[4], QStringLiteral("distance"));
+            const double distance = ImportUserDistance(fields[4], scale);
+            event.courseId = ImportCourseID(fields[3], ImportDistanceText(distance, 2), context.distanceScaleId,
+                                            today, context.defaults);
+            event.notes = fields[16];
+            // Gear totals are kept in the user's unit, so new shoes are made in it.
+            event.gearName = ImportShoes(fields[9], context.distanceScaleId, today);
+            const QString temperature = fields[12].trimmed();
+            event.temperature = !temperature.isEmpty() && IsValidNumber(temperature) ? temperature
+                                                                                       : QStringLiteral("-1");
+            const QString weather = fields[11].trimmed();
+            if (!weather.isEmpty()) {
+                if (!event.notes.trimmed().isEmpty())
+                    event.notes += QStringLiteral(" -- Weather Information: ") + weather;
+                else
+                    event.notes = QStringLiteral("Weather Information: ") + weather;
+                const QString upper = weather.toUpper();
+                if (upper.contains(QLatin1String("SNOW")))
+                    event.wxId = GetWeatherID(QStringLiteral("SNOW"));
+                else if (upper.contains(QLatin1String("RAIN")))
+                    event.wxId = GetWeatherID(QStringLiteral("RAIN"));
+                else if (upper.contains(QLatin1String("CLOUDS")))
+                    event.wxId = GetWeatherID(QStringLiteral("CLOUDY"));
+                else if (upper.contains(QLatin1String("SUN")))
+                    event.wxId = GetWeatherID(QStringLiteral("CLEAR"));
+            }
+            const QString weight = fields[10].trimmed();
+            event.weight = !weight.isEmpty() && IsValidNumber(weight) ? weight : context.userWeight;
+            int value = -1;
+            event.hrChron = ParseUserInteger(fields[13], value) ? value : -1;
+            event.hrResting = ParseUserInteger(fields[14], value) ? value : -1;
+            event.hrMax = ParseUserInteger(fields[15], value) ? value : -1;
+            event.distance = ImportDistanceText(distance, 1);
+            if (distance > 0 && event.elapsed != kZeroTime)
+                event.calories = GetCalorieCount(event.distance, scale, event.elapsed, event.eventClass);
+            event.logStartText = LogStart(fields, 0, 1);
+            pipeline.Submit(std::move(event));
+        } catch (const std::exception &e) {
+            pipeline.EventFailed(LogStart(fields, 0, 1), 0, fields[16], QString::fromUtf8(e.what()));
+        }
+    }
+    if (missingStartCount == 1)
+        pipeline.Information(QStringLiteral("The following event didn't have a starting time associated with it:")
+                             + gblLineBreak + gblLineBreak + missingStartList + gblLineBreak
+                             + QStringLiteral("By default, it was assigned the current time.  You may modify")
+                             + gblLineBreak + QStringLiteral("it after the import has completed if you wish."));
+    else if (missingStartCount > 1)
+        pipeline.Information(
+            QStringLiteral("The following events didn't have a starting time associated with them:") + gblLineBreak
+            + gblLineBreak + missingStartList + gblLineBreak
+            + QStringLiteral("By default, they were assigned the current time.  You may modify") + gblLineBreak
+            + QStringLiteral("them after the import has completed if you wish."));
+}

@@ -1,0 +1,80 @@
+#include "TimeZones.h"
+
+#include <algorithm>
+
+namespace {
+QString OffsetText(int seconds)
+{
+    const QChar sign = seconds < 0 ? QLatin1Char('-') : QLatin1Char('+');
+    const int minutes = std::abs(seconds) / 60;
+    return QStringLiteral("UTC%1%2:%3")
+        .arg(sign)
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+bool AllDigits(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+} // namespace
+
+QString TimeZoneDisplayName(const QTimeZone &zone, const QDateTime &at)
+{
+    return QString::fromLatin1(zone.id()) + QStringLiteral(" (") + OffsetText(zone.standardTimeOffset(at))
+           + QLatin1Char(')');
+}
+
+QByteArray SystemTimeZoneId() { return QTimeZone::systemTimeZoneId(); }
+
+std::vector<TTimeZoneStructure> LoadTimeZoneInformation(const QDateTime &now)
+{
+    std::vector<TTimeZoneStructure> zones;
+    const QList<QByteArray> ids = QTimeZone::availableTimeZoneIds();
+    zones.reserve(size_t(ids.size()));
+    for (const QByteArray &id : ids) {
+        const QTimeZone zone(id);
+        if (!zone.isValid())
+            continue;
+        TTimeZoneStructure entry;
+        entry.zoneId = id;
+        entry.standardName = zone.displayName(QTimeZone::StandardTime, QTimeZone::LongName);
+        entry.displayName = TimeZoneDisplayName(zone, now);
+        entry.offset = zone.standardTimeOffset(now) / 60;
+        zones.push_back(std::move(entry));
+    }
+    std::sort(zones.begin(), zones.end(), [](const TTimeZoneStructure &a, const TTimeZoneStructure &b) {
+        return a.displayName < b.displayName;
+    });
+    return zones;
+}
+
+bool ParseUtcStamp(const QString &stamp, QDateTime &utc)
+{
+    if (stamp.size() < 19)
+        return false;
+    const QString date = stamp.left(10);
+    const QString time = stamp.mid(11, 8);
+    if (date[4] != QLatin1Char('-') || date[7] != QLatin1Char('-') || time[2] != QLatin1Char(':')
+        || time[5] != QLatin1Char(':'))
+        return false;
+    if (!AllDigits(date.left(4)) || !AllDigits(date.mid(5, 2)) || !AllDigits(date.mid(8, 2))
+        || !AllDigits(time.left(2)) || !AllDigits(time.mid(3, 2)) || !AllDigits(time.mid(6, 2)))
+        return false;
+    const QDate day(date.left(4).toInt(), date.mid(5, 2).toInt(), date.mid(8, 2).toInt());
+    const QTime clock(time.left(2).toInt(), time.mid(3, 2).toInt(), time.mid(6, 2).toInt());
+    if (!day.isValid() || !clock.isValid())
+        return false;
+    utc = QDateTime(day, clock, QTimeZone::utc());
+    return true;
+}
+
+QDateTime ToZoneLocal(const QDateTime &utc, const QTimeZone &zone)
+{
+    const QDateTime instant = utc.toUTC();
+    const int offset = zone.isValid() ? zone.offsetFromUtc(instant) : 0;
+    // Local wall time as a plain date and time, to the whole second.
+    const QDateTime wall = instant.addSecs(offset);
+    return QDateTime(wall.date(), QTime(wall.time().hour(), wall.time().minute(), wall.time().second()),
+                     QTimeZone::utc());
+}

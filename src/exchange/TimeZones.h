@@ -1,0 +1,36 @@
+#pragma once
+// Time zones of the import dialog and the conversion of device times. Devices
+// record start times in UTC; the athlete names the zone in which they trained,
+// and every device time becomes the local time of that zone at that instant,
+// with that zone's own offset and daylight-saving rules.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QTimeZone>
+
+#include <vector>
+
+// One entry of the dialog's zone list.
+struct TTimeZoneStructure {
+    QString standardName;     // the zone's standard-time name
+    QString displayName;      // the entry's caption
+    int offset = 0;           // minutes to add to UTC for standard time now
+    bool flag = false;
+    QByteArray zoneId;        // the IANA identifier ("America/New_York")
+};
+
+// Every zone the system knows, sorted by display name.
+std::vector<TTimeZoneStructure> LoadTimeZoneInformation(const QDateTime &now);
+// The caption of a zone: "America/New_York (UTC-05:00)", with the standard
+// offset at the given moment.
+QString TimeZoneDisplayName(const QTimeZone &zone, const QDateTime &at);
+// The system's own zone identifier.
+QByteArray SystemTimeZoneId();
+
+// Reads characters 1-10 as "yyyy-mm-dd" and 12-19 as "hh:mm:ss" of a UTC
+// stamp; anything else in the stamp is ignored. False when they are no date
+// and time.
+bool ParseUtcStamp(const QString &stamp, QDateTime &utc);
+// The local time of a UTC moment in the zone.
+QDateTime ToZoneLocal(const QDateTime &utc, const QTimeZone &zone);

@@ -1,0 +1,54 @@
+#pragma once
+// What the exchange tests share: a data file with a current user in miles,
+// the caches filled, and a context with a scripted prompt and a fixed clock.
+
+#include "AppState.h"
+#include "ImportContext.h"
+#include "Lookups.h"
+#include "TestSupportCore.h"
+
+#include <QFile>
+
+struct TImportFixture {
+    TTestDatabase db;
+    TRecordingReports reports;
+    TScriptedImportPrompt prompt;
+    int userId = 0;
+
+    explicit TImportFixture(int measurement = MEASURE_IMPERIAL)
+    {
+        userId = db.addUser(QStringLiteral("Pat"), QStringLiteral("70"));
+        TMainState &state = frmMainState();
+        state.DefaultMeasurementScale = measurement;
+        state.DistanceScaleID =
+            ScaleId(measurement == MEASURE_IMPERIAL ? "SCALE_DISTANCE_MI" : "SCALE_DISTANCE_KM");
+        state.DefaultTemperatureScale = TEMP_FAHRENHEIT;
+        gblGetEventTypes();
+        gblGetCourseInfo();
+        gblGetGearInfo();
+        gblGetGearTypes();
+        gblGetWxConditions();
+    }
+
+    // The user's context on a fixed day: 1 June 2010, 12:00 local.
+    TImportContext context(const QDateTime &now = QDateTime(QDate(2010, 6, 1), QTime(12, 0)))
+    {
+        TImportContext c = TImportContext::FromProgramState();
+        c.prompt = &prompt;
+        c.clock = [now] { return now; };
+        c.defaults.eventTypeId = GetEventTypeID(QStringLiteral("Training Run"));
+        c.defaults.eventClass = EVENT_CLASS_RUN;
+        c.defaults.courseId = GetCourseID(QStringLiteral("General"));
+        return c;
+    }
+
+    // Writes a file into the program folder; its path.
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = db.path() + name;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("could not write a test file");
+        return path;
+    }
+};

@@ -1,0 +1,276 @@
+// The import pipeline: the date filter, the planned-versus-logged rule, the
+// zone conversion, duplicate answers, failed events and the error log, and
+// one transaction per stored event.
+
+#include "DataModule.h"
+#include "ImportErrorLog.h"
+#include "ImportNumbers.h"
+#include "ImportPipeline.h"
+#include "ImportTestSupport.h"
+#include "TimeZones.h"
+
+#include <QtTest>
+
+namespace {
+TImportedEvent Run(const QDate &date, const QTime &start, const QString &distance,
+                   const QString &elapsed = QStringLiteral("00:30:00.00"))
+{
+    TImportedEvent e;
+    e.date = date;
+    e.startTime = start;
+    e.distance = distance;
+    e.elapsed = elapsed;
+    e.eventTypeId = GetEventTypeID(QStringLiteral("Training Run"));
+    e.eventClass = EVENT_CLASS_RUN;
+    e.courseId = GetCourseID(QStringLiteral("General"));
+    e.weight = QStringLiteral("70");
+    return e;
+}
+
+QString LogText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+} // namespace
+
+class TestPipeline : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { TTestProgramFolder::resetProgramState(); }
+
+    void filterIncludesItsBounds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<bool>("passes");
+        const QDate may9(2007, 5, 9), may10(2007, 5, 10), may11(2007, 5, 11), may12(2007, 5, 12),
+            may13(2007, 5, 13);
+        QTest::newRow("before: the day before") << SEARCH_BEFORE_DATE << may9 << true;
+        QTest::newRow("before: the picked day") << SEARCH_BEFORE_DATE << may10 << true;
+        QTest::newRow("before: the day after") << SEARCH_BEFORE_DATE << may11 << false;
+        QTest::newRow("after: the day before") << SEARCH_AFTER_DATE << may9 << false;
+        QTest::newRow("after: the picked day") << SEARCH_AFTER_DATE << may10 << true;
+        QTest::newRow("specified: the day") << SEARCH_SPECIFIED_DATE << may10 << true;
+        QTest::newRow("specified: another day") << SEARCH_SPECIFIED_DATE << may11 << false;
+        QTest::newRow("between: before") << SEARCH_BETWEEN_DATES << may9 << false;
+        QTest::newRow("between: first") << SEARCH_BETWEEN_DATES << may10 << true;
+        QTest::newRow("between: last") << SEARCH_BETWEEN_DATES << may12 << true;
+        QTest::newRow("between: after") << SEARCH_BETWEEN_DATES << may13 << false;
+        QTest::newRow("all") << SEARCH_ALL_DATES << may13 << true;
+    }
+    void filterIncludesItsBounds()
+    {
+        QFETCH(int, kind);
+        QFETCH(QDate, day);
+        QFETCH(bool, passes);
+        const TImportFilter filter{kind, QDate(2007, 5, 10), QDate(2007, 5, 12)};
+        QCOMPARE(filter.Passes(day), passes);
+    }
+
+    void plannedRule_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<QString>("elapsed");
+        QTest::addColumn<bool>("ownFormat");
+        QTest::addColumn<int>("eventClass");
+        QTest::addColumn<bool>("planned");
+        const QDate today(2010, 6, 1), tomorrow(2010, 6, 2);
+        const QString time = QStringLiteral("00:30:00.00"), zero = QStringLiteral("00:00:00.00");
+        QTest::newRow("past, valid") << today << "5" << time << false << EVENT_CLASS_RUN << false;
+        QTest::newRow("tomorrow") << tomorrow << "5" << time << false << EVENT_CLASS_RUN << true;
+        QTest::newRow("no time") << today << "5" << zero << false << EVENT_CLASS_RUN << true;
+        QTest::newRow("no distance") << today << "0" << time << false << EVENT_CLASS_RUN << true;
+        QTest::newRow("own, Other, no time") << today << "0" << zero << true << EVENT_CLASS_OTHER << false;
+        QTest::newRow("own, Run, no time") << today << "5" << zero << true << EVENT_CLASS_RUN << true;
+        QTest::newRow("own, Other, tomorrow") << tomorrow << "0" << zero << true << EVENT_CLASS_OTHER << true;
+    }
+    void plannedRule()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, distance);
+        QFETCH(QString, elapsed);
+        QFETCH(bool, ownFormat);
+        QFETCH(int, eventClass);
+        QFETCH(bool, planned);
+        const QDateTime now(QDate(2010, 6, 1), QTime(12, 0));
+        QCOMPARE(IsPlannedImport(now, date, distance, elapsed, ownFormat, eventClass), planned);
+    }
+
+    void zoneConversion_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("New York summer") << "America/New_York" << "2007-07-04T12:30:00Z" << QDate(2007, 7, 4)
+                                         << QTime(8, 30);
+        QTest::newRow("New York winter") << "America/New_York" << "2007-01-15T12:30:00Z" << QDate(2007, 1, 15)
+                                         << QTime(7, 30);
+        QTest::newRow("Sydney winter") << "Australia/Sydney" << "2007-07-04T12:30:00Z" << QDate(2007, 7, 4)
+                                       << QTime(22, 30);
+        QTest::newRow("Sydney summer") << "Australia/Sydney" << "2007-01-15T12:30:00Z"
+                                                 << QDate(2007, 1, 15) << QTime(23, 30);
+        QTest::newRow("Kolkata, half hour") << "Asia/Kolkata" << "2007-07-04T12:30:00.500Z" << QDate(2007, 7, 4)
+                                            << QTime(18, 0);
+        QTest::newRow("UTC") << "UTC" << "2007-07-04T12:30:00Z" << QDate(2007, 7, 4) << QTime(12, 30);
+        QTest::newRow("Kolkata across midnight") << "Asia/Kolkata" << "2007-12-31T23:30:00Z" << QDate(2008, 1, 1)
+                                                 << QTime(5, 0);
+        QTest::newRow("New York back a day") << "America/New_York" << "2007-03-01T02:15:09Z" << QDate(2007, 2, 28)
+                                             << QTime(21, 15, 9);
+    }
+    void zoneConversion()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QString, stamp);
+        QFETCH(QDate, day);
+        QFETCH(QTime, time);
+        TImportFixture f;
+        TImportContext c = f.context();
+        c.zone = QTimeZone(zone.toLatin1());
+        QVERIFY(c.zone.isValid());
+        TImportPipeline pipeline(c);
+        QDate gotDay;
+        QTime gotTime;
+        QVERIFY(pipeline.ParseLapDateTime(stamp, gotDay, gotTime));
+        QCOMPARE(gotDay, day);
+        QCOMPARE(gotTime, time);
+    }
+
+    void unreadableStampFailsOnlyItsEvent()
+    {
+        TImportFixture f;
+        TImportPipeline pipeline(f.context());
+        TImportedEvent bad = Run(QDate(), QTime(), QStringLiteral("3"));
+        bad.utcStamp = QStringLiteral("2007-13-45T99:00:00Z");
+        bad.notes = QStringLiteral("bad stamp");
+        TImportedEvent good = Run(QDate(), QTime(), QStringLiteral("3"));
+        good.utcStamp = QStringLiteral("2007-07-04T12:30:00Z");
+        QCOMPARE(pipeline.Submit(bad), TImportPipeline::Failed);
+        QCOMPARE(pipeline.Submit(good), TImportPipeline::Stored);
+        const TImportResult r = pipeline.TakeResult();
+        QCOMPARE(r.failedCount, 1);
+        QCOMPARE(int(r.imported.size()), 1);
+        QCOMPARE(r.imported[0].evt_date, QDate(2007, 7, 4));
+        QVERIFY(r.errorLogWritten);
+        const QString log = LogText(r.errorLogPath);
+        QVERIFY(log.contains(QStringLiteral("Event Start Time:\t2007-13-45T99:00:00Z")));
+        QVERIFY(log.contains(QStringLiteral("Event Notes:\t\tbad stamp")));
+    }
+
+    void duplicateAnswersHoldForTheImport()
+    {
+        TImportFixture f;
+        const QList<TImportedEvent> events = {Run(QDate(2007, 5, 1), QTime(6, 0), QStringLiteral("3")),
+                                              Run(QDate(2007, 5, 2), QTime(6, 0), QStringLiteral("4")),
+                                              Run(QDate(2007, 5, 3), QTime(6, 0), QStringLiteral("5"))};
+        auto importAll = [&] {
+            TImportPipeline pipeline(f.context());
+            for (const TImportedEvent &e : events)
+                pipeline.Submit(e);
+            return pipeline.TakeResult();
+        };
+        QCOMPARE(int(importAll().imported.size()), 3);
+        QVERIFY(f.prompt.questions.isEmpty());
+
+        // No to All at the first duplicate: nothing more is asked or stored.
+        f.prompt.answers = {TImportPrompt::DuplicateNoToAll};
+        TImportResult r = importAll();
+        QCOMPARE(f.prompt.questions.size(), 1);
+        QCOMPARE(int(r.imported.size()), 0);
+        QCOMPARE(r.duplicateCount, 3);
+        QVERIFY(f.prompt.questions[0].contains(QStringLiteral("\tDate:\t\t05/01/2007")));
+        QVERIFY(f.prompt.questions[0].contains(QStringLiteral("\tTime:\t\t6:00 AM")));
+        QVERIFY(f.prompt.questions[0].contains(QStringLiteral("\tDistance:\t3 Mile(s)")));
+
+        // A new import asks again: No, then Yes to All.
+        f.prompt.questions.clear();
+        f.prompt.answers = {TImportPrompt::DuplicateNo, TImportPrompt::DuplicateYesToAll};
+        r = importAll();
+        QCOMPARE(f.prompt.questions.size(), 2);
+        QCOMPARE(int(r.imported.size()), 2);
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 5);
+    }
+
+    void plannedDuplicatesMatchPlannedEvents()
+    {
+        TImportFixture f;
+        // An event of tomorrow is planned; its duplicate is found by day and
+        // distance whatever its start time.
+        TImportPipeline first(f.context());
+        QCOMPARE(first.Submit(Run(QDate(2010, 6, 2), QTime(6, 0), QStringLiteral("3"))), TImportPipeline::Stored);
+        QCOMPARE(first.Result().plannedCount, 1);
+        QCOMPARE(first.Result().imported[0].evt_type, EVENT_PLANNED);
+        TImportPipeline second(f.context());
+        QCOMPARE(second.Submit(Run(QDate(2010, 6, 2), QTime(9, 0), QStringLiteral("3"))), TImportPipeline::Duplicate);
+    }
+
+    void failedStoreInTheMiddle()
+    {
+        TImportFixture f;
+        // The data file refuses the middle event's weather row: the whole event
+        // is rolled back, the others are stored and counted.
+        f.db.db().RunSQL(QStringLiteral("create trigger refuse before insert on event_weather "
+                                        "when new.ew_measurement = 99 begin select raise(abort, 'refused'); end"));
+        TImportPipeline pipeline(f.context());
+        TImportedEvent a = Run(QDate(2007, 5, 1), QTime(6, 0), QStringLiteral("3"));
+        TImportedEvent b = Run(QDate(2007, 5, 2), QTime(6, 0), QStringLiteral("4"));
+        b.temperature = QStringLiteral("99");
+        b.notes = QStringLiteral("the refused one");
+        TImportedEvent c = Run(QDate(2007, 5, 3), QTime(6, 0), QStringLiteral("5"));
+        c.temperature = QStringLiteral("72");
+        QCOMPARE(pipeline.Submit(a), TImportPipeline::Stored);
+        QCOMPARE(pipeline.Submit(b), TImportPipeline::Failed);
+        QCOMPARE(pipeline.Submit(c), TImportPipeline::Stored);
+        const TImportResult r = pipeline.TakeResult();
+        QCOMPARE(int(r.imported.size()), 2);
+        QCOMPARE(r.failedCount, 1);
+        QVERIFY(r.imported[0].evt_id > 0 && r.imported[1].evt_id > r.imported[0].evt_id);
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 2);
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from event where evt_distance = '4'")), 0);
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event_weather")), 1);
+        QCOMPARE(QueryCell(f.db.db(), QStringLiteral("select ew_scale_id from event_weather")),
+                 QString::number(ScaleId("SCALE_TEMP_FAHR")));
+        QVERIFY(LogText(r.errorLogPath).contains(QStringLiteral("the refused one")));
+    }
+
+    void errorLogAppendsBlocksOfTheDay()
+    {
+        QTemporaryDir dir;
+        const QString path = ImportErrorLogPath(dir.path() + QLatin1Char('/'), QDate(2007, 5, 10));
+        QVERIFY(path.endsWith(QStringLiteral("/20070510.log")));
+        QVERIFY(WriteImportErrorEntry(path, QStringLiteral("first"), 2, QStringLiteral("one")));
+        QVERIFY(WriteImportErrorEntry(path, QStringLiteral("second"), 0, QString()));
+        const QStringList lines = LogText(path).split(QLatin1Char('\n'));
+        QCOMPARE(lines.count(QStringLiteral("******************** EVENT DATA ********************")), 2);
+        QCOMPARE(lines[5], QStringLiteral("Number of Laps:\t\t2"));
+        QCOMPARE(lines[7], QString(52, QLatin1Char('*')));
+        QVERIFY(lines.indexOf(QStringLiteral("Event Start Time:\tsecond")) > 8);
+        // A log that cannot be written is reported as not written.
+        QVERIFY(!WriteImportErrorEntry(dir.path() + QStringLiteral("/missing/x.log"), QStringLiteral("x"), 0, {}));
+    }
+
+    void distanceTexts_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("float noise") << double(5.2f) << 1 << "5.2";
+        QTest::newRow("tie to even down") << 5.25 << 1 << "5.2";
+        QTest::newRow("tie to even up") << 5.35 << 1 << "5.3";   // 5.35 lies below the tie
+        QTest::newRow("whole") << 2.0 << 2 << "2";
+        QTest::newRow("two decimals") << 3.10686 << 2 << "3.11";
+        QTest::newRow("zero") << -0.001 << 2 << "0";
+    }
+    void distanceTexts()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(ImportDistanceText(value, decimals), text);
+    }
+};
+
+QTEST_MAIN(TestPipeline)
+#include "test_pipeline.moc"

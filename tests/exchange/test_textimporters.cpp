@@ -1,0 +1,218 @@
+// Comma-separated and Cool Running files: the splitters, and whole imports
+// through the registry with a scripted prompt.
+
+#include "DataModule.h"
+#include "ImportTestSupport.h"
+#include "Importer.h"
+#include "ImporterRegistry.h"
+#include "TextImporters.h"
+
+#include <QtTest>
+
+namespace {
+TImportResult ImportFile(const QString &path, const TImportContext &context)
+{
+    std::unique_ptr<TImporter> importer = CreateImporterFor(path);
+    if (!importer)
+        qFatal("no importer for %s", qPrintable(path));
+    return RunImport(*importer, path, context);
+}
+} // namespace
+
+class TestTextImporters : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { TTestProgramFolder::resetProgramState(); }
+
+    void csvSplitter_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("plain") << "a,b,c,d,e,f,g,h" << QStringList{"a", "b", "c", "d", "e", "f", "g", "h"};
+        QTest::newRow("quoted comma") << "05/10/2007,6:30:00,00:45:10.00,5.5,mile,Long Run,\"Park, north loop\",notes"
+                                      << QStringList{"05/10/2007", "6:30:00", "00:45:10.00", "5.5", "mile",
+                                                     "Long Run", "Park, north loop", "notes"};
+        QTest::newRow("trimmed, short line") << " a , b " << QStringList{"a", "b", "", "", "", "", "", ""};
+        QTest::newRow("extra fields ignored") << "1,2,3,4,5,6,7,8,9,10"
+                                              << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"};
+        QTest::newRow("blank then quote loses it") << "a, \"b,c" << QStringList{"a", "b", "c", "", "", "", "", ""};
+        QTest::newRow("unclosed quote runs to the end") << "a,\"b,c" << QStringList{"a", "b,c", "", "", "", "", "", ""};
+        QTest::newRow("empty fields") << ",,x" << QStringList{"", "", "x", "", "", "", "", ""};
+        QTest::newRow("quoted then comma") << "\"x\",y" << QStringList{"x", "y", "", "", "", "", "", ""};
+    }
+    void csvSplitter()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, fields);
+        QCOMPARE(GetLineValue(line), fields);
+    }
+
+    void coolRunningSplitter()
+    {
+        const QStringList f = GetCoolRunningLineValue(QStringLiteral(" a \t\tc\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\t notes\twith tab "));
+        QCOMPARE(f.size(), 17);
+        QCOMPARE(f[0], QStringLiteral("a"));
+        QCOMPARE(f[1], QString());
+        QCOMPARE(f[15], QStringLiteral("16"));
+        QCOMPARE(f[16], QStringLiteral(" notes\twith tab "));
+        const QStringList shortLine = GetCoolRunningLineValue(QStringLiteral("a\tb"));
+        QCOMPARE(shortLine.size(), 17);
+        QCOMPARE(shortLine[1], QStringLiteral("b"));
+        QCOMPARE(shortLine[16], QString());
+    }
+
+    void readers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("date") << "05/10/2007" << "2007-05-10";
+        QTest::newRow("short date") << "5/1/2007" << "2007-05-01";
+        QTest::newRow("not a date") << "2007-05-10" << "";
+        QTest::newRow("no such day") << "02/30/2007" << "";
+    }
+    void readers()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, read);
+        QCOMPARE(ReadImportDate(text).toString(Qt::ISODate), read);
+        QCOMPARE(ReadImportTime(QStringLiteral("6:30 PM")), QTime(18, 30));
+        QCOMPARE(ReadImportTime(QStringLiteral("12:05:09 am")), QTime(0, 5, 9));
+        QVERIFY(!ReadImportTime(QStringLiteral("25:00")).isValid());
+        QCOMPARE(ReadImportDuration(QStringLiteral("45:10")), QStringLiteral("00:45:10.00"));
+        QCOMPARE(ReadImportDuration(QStringLiteral("1:02:03.5")), QStringLiteral("01:02:03.50"));
+        QCOMPARE(ReadImportDuration(QStringLiteral("abc")), QString());
+    }
+
+    void csvEndToEnd()
+    {
+        TImportFixture f(MEASURE_METRIC);
+        const QString path = f.writeFile(
+            QStringLiteral("log.csv"),
+            "05/10/2007,6:30:00,00:45:10.00,5.5,mile,long run,\"Park, north loop\",Easy \"one\"\n"
+            "05/11/2007,7:00:00,00:30:00.00,8.4,KM,No Such Type,\"PARK, NORTH LOOP\",second\r\n"
+            "not a date,7:00,00:30:00,3,KM,Long Run,General,broken\n"
+            "05/12/2007,7:00:00,00:00:00.00,0,KM,Long Run,General,planned\n"
+            "\n");
+        const TImportResult r = ImportFile(path, f.context());
+        QVERIFY(r.fileError.isEmpty());
+        QCOMPARE(int(r.imported.size()), 3);
+        QCOMPARE(r.failedCount, 1);
+        QCOMPARE(r.plannedCount, 1);
+        const TEventInfoStructure &first = r.imported[0];
+        QCOMPARE(first.evt_date, QDate(2007, 5, 10));
+        QCOMPARE(first.evt_start_time, QTime(6, 30));
+        QCOMPARE(first.evt_distance, QStringLiteral("8.9"));   // 5.5 miles in kilometres
+        QCOMPARE(first.evt_scale_id, ScaleId("SCALE_DISTANCE_KM"));
+        QCOMPARE(first.evt_et_id, GetEventTypeID(QStringLiteral("Long Run")));
+        QCOMPARE(first.evt_notes, QStringLiteral("Easy \"one\""));
+        QVERIFY(first.evt_calories > 0);
+        // The course was created once; the second line found it in any case.
+        QCOMPARE(GetCourseNameValue(first.evt_crs_id), QStringLiteral("Park, north loop"));
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from course where crs_name like 'park%'")), 1);
+        const TEventInfoStructure &second = r.imported[1];
+        QCOMPARE(second.evt_crs_id, first.evt_crs_id);
+        QCOMPARE(second.evt_et_id, GetEventTypeID(QStringLiteral("Training Run")));   // the default type
+        QCOMPARE(second.evt_distance, QStringLiteral("8.4"));
+        QCOMPARE(r.imported[2].evt_type, EVENT_PLANNED);
+    }
+
+    void csvSecondImportFindsDuplicates()
+    {
+        TImportFixture f;
+        const QString path = f.writeFile(QStringLiteral("RUNS.CSV"),
+                                         "05/10/2007,6:30:00,00:45:10.00,5.25,MILE,Long Run,General,\n"
+                                         "05/11/2007,6:30:00,00:45:10.00,3,MILE,Long Run,General,\n");
+        TImportResult r = ImportFile(path, f.context());
+        QCOMPARE(int(r.imported.size()), 2);
+        QCOMPARE(r.imported[0].evt_distance, QStringLiteral("5.2"));
+        QCOMPARE(QueryCell(f.db.db(), QStringLiteral("select evt_distance from event order by evt_id")),
+                 QStringLiteral("5.2"));
+        f.prompt.fallback = TImportPrompt::DuplicateNo;
+        r = ImportFile(path, f.context());
+        QCOMPARE(f.prompt.questions.size(), 2);
+        QCOMPARE(r.duplicateCount, 2);
+        QVERIFY(r.imported.empty());
+    }
+
+    void csvDateFilter()
+    {
+        TImportFixture f;
+        const QString path = f.writeFile(QStringLiteral("f.csv"),
+                                         "05/09/2007,6:00,30:00,3,MILE,,NewCourse,\n"
+                                         "05/10/2007,6:00,30:00,3,MILE,,General,\n"
+                                         "05/11/2007,6:00,30:00,3,MILE,,General,\n");
+        TImportContext c = f.context();
+        c.filter = {SEARCH_AFTER_DATE, QDate(2007, 5, 10), QDate()};
+        const TImportResult r = ImportFile(path, c);
+        QCOMPARE(int(r.imported.size()), 2);
+        QCOMPARE(r.imported[0].evt_date, QDate(2007, 5, 10));
+        // Nothing is created for a line the filter leaves out.
+        QCOMPARE(GetCourseID(QStringLiteral("NewCourse")), -1);
+    }
+
+    void coolRunningEndToEnd()
+    {
+        TImportFixture f;
+        // Latin-1, as older logs were written.
+        QByteArray bytes = "Date\tTime\tType\tCourse\tDist\tUnit\tx\tTime\tx\tShoes\tWeight\tWeather\tTemp\tChron\tRest\tMax\tNotes\n";
+        bytes += "05/10/2007\t6:30 AM\tLong Run\tLakeside\t5.25\tMiles\t\t00:45:10\t\tZo\xEB Racer\t71.5\tlight rain, clouds\t72\t150\t50\t180\tgood\trun\n";
+        bytes += "05/11/2007\t\tLong Run\tLakeside\t3\tmile\t\t00:25:00\t\tzo\xCB racer\tabc\t\tcold\t\t\t\t\n";
+        bytes += "05/12/2007\t\tLong Run\tLakeside\t3\tKM\t\t00:15:00\t\t\t\tSunny\t\t\t\t\t\n";
+        const QString path = f.writeFile(QStringLiteral("log.cgi"), bytes);
+        const TImportResult r = ImportFile(path, f.context());
+        QVERIFY(r.fileError.isEmpty());
+        QCOMPARE(int(r.imported.size()), 3);
+        const TEventInfoStructure &first = r.imported[0];
+        QCOMPARE(first.evt_distance, QStringLiteral("5.2"));
+        QCOMPARE(first.evt_notes, QStringLiteral("good\trun -- Weather Information: light rain, clouds"));
+        QCOMPARE(first.evt_wx_id, GetWeatherID(QStringLiteral("RAIN")));
+        QCOMPARE(first.vitals.ev_hr_chron, 150);
+        QCOMPARE(first.vitals.ev_hr_resting, 50);
+        QCOMPARE(first.vitals.ev_hr_max, 180);
+        QCOMPARE(first.vitals.ev_weight, QStringLiteral("71.5"));
+        QCOMPARE(int(first.weather.size()), 1);
+        QCOMPARE(first.weather[0].scale_id, ScaleId("SCALE_TEMP_FAHR"));
+        // The shoes were created once, in the user's unit, with the name intact.
+        const int gearId = GetGearID(QString::fromUtf8("ZOË RACER"));
+        QVERIFY(gearId > 0);
+        QCOMPARE(QueryCell(f.db.db(), QStringLiteral("select gear_scale_id from gear where gear_id = ?"), {gearId}),
+                 QString::number(ScaleId("SCALE_DISTANCE_MI")));
+        QCOMPARE(QueryCell(f.db.db(), QStringLiteral("select gt_name from gear, gear_type where gear_gt_id = gt_id and gear_id = ?"), {gearId}),
+                 QStringLiteral("Shoes"));
+        QCOMPARE(QueryCell(f.db.db(), QStringLiteral("select gear_total_distance from gear where gear_id = ?"), {gearId}),
+                 QStringLiteral("8.2"));
+        // The second line: weight not a number takes the user's, temperature not stored.
+        QCOMPARE(r.imported[1].vitals.ev_weight, QStringLiteral("70"));
+        QVERIFY(r.imported[1].weather.empty());
+        QCOMPARE(r.imported[2].evt_wx_id, GetWeatherID(QStringLiteral("CLEAR")));
+        QCOMPARE(r.imported[2].evt_distance, QStringLiteral("1.9"));
+        // Two lines without a start time: one message in the plural.
+        QCOMPARE(r.information.size(), 1);
+        QVERIFY(r.information[0].startsWith(QStringLiteral("The following events didn't have a starting time")));
+        QVERIFY(r.information[0].contains(QStringLiteral("\t05/11/2007\n\r\t05/12/2007\n\r")));
+        QCOMPARE(r.imported[1].evt_start_time, QTime(12, 0));   // the fixed clock's time
+    }
+
+    void registryByExtension()
+    {
+        QVERIFY(IsImportExtension(QStringLiteral("/x/a.csv")));
+        QVERIFY(IsImportExtension(QStringLiteral("/x/a.Cgi")));
+        QVERIFY(!IsImportExtension(QStringLiteral("/x/a.txt")));
+        QVERIFY(!IsImportExtension(QStringLiteral("/x/noextension")));
+        QVERIFY(!IsMultisportExtension(QStringLiteral("/x/a.csv")));
+        QVERIFY(ImportFileFilter().contains(QStringLiteral("Comma Separated Values (*.CSV)|*.CSV")));
+        QVERIFY(ImportFileFilter().endsWith(QStringLiteral("All Files (*.*)|*.*")));
+        QVERIFY(ImportQtFileFilter().contains(QStringLiteral("Comma Separated Values (*.csv *.CSV)")));
+    }
+
+    void missingFileIsAFileError()
+    {
+        TImportFixture f;
+        const TImportResult r = ImportFile(f.db.path() + QStringLiteral("none.csv"), f.context());
+        QVERIFY(r.fileError.contains(QStringLiteral("could not be opened")));
+        QVERIFY(r.imported.empty());
+    }
+};
+
+QTEST_MAIN(TestTextImporters)
+#include "test_textimporters.moc"
