@@ -329,16 +329,6 @@ void TfrmMain::actDeleteExecute()
     }
 }
 
-void TfrmMain::actImportExecute()
-{
-    try {
-        // The import dialog opens here once it exists; its results go through
-        // PlaceImportedEvents.
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "actImportExecute", e);
-    }
-}
-
 void TfrmMain::PlaceImportedEvents(const std::vector<TEventInfoStructure> &imported, int plannedCount)
 {
     try {

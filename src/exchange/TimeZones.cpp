@@ -30,7 +30,11 @@ QByteArray SystemTimeZoneId() { return QTimeZone::systemTimeZoneId(); }
 std::vector<TTimeZoneStructure> LoadTimeZoneInformation(const QDateTime &now)
 {
     std::vector<TTimeZoneStructure> zones;
-    const QList<QByteArray> ids = QTimeZone::availableTimeZoneIds();
+    QList<QByteArray> ids = QTimeZone::availableTimeZoneIds();
+    // The system's own zone may go by an alias that the list leaves out.
+    const QByteArray systemId = SystemTimeZoneId();
+    if (!systemId.isEmpty() && !ids.contains(systemId))
+        ids.append(systemId);
     zones.reserve(size_t(ids.size()));
     for (const QByteArray &id : ids) {
         const QTimeZone zone(id);

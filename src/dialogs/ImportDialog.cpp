@@ -1,0 +1,600 @@
+#include "ImportDialog.h"
+#include "ui_Import.h"
+
+#include "AppState.h"
+#include "DataModule.h"
+#include "ErrorLog.h"
+#include "ForerunnerFolder.h"
+#include "GridRecords.h"
+#include "ImportContext.h"
+#include "ImportErrorLog.h"
+#include "ImporterRegistry.h"
+#include "ListLoaders.h"
+#include "Lookups.h"
+#include "NewEntity.h"
+#include "Settings.h"
+#include "TimeZones.h"
+#include "UiService.h"
+#include "WaitCursor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace {
+constexpr const char *UNIT_NAME = "Imports";
+const QString kDefaultGarminFolder =
+    QStringLiteral("C:\\Documents and Settings\\All Users\\Application Data\\GARMIN\\Forerunner Logbook");
+
+template <typename Work> void Reported(const char *procedure, Work &&work)
+{
+    RunReported(UNIT_NAME, procedure, std::forward<Work>(work));
+}
+
+// The duplicate question and the messages of an import as message boxes.
+class TMessageBoxPrompt final : public TImportPrompt {
+public:
+    explicit TMessageBoxPrompt(QWidget *parent) : m_parent(parent) {}
+    TDuplicateAnswer AskDuplicate(const QString &text) override
+    {
+        switch (QMessageBox::question(m_parent, QCoreApplication::applicationName(), text,
+                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll
+                                          | QMessageBox::YesToAll,
+                                      QMessageBox::Yes)) {
+        case QMessageBox::Yes: return DuplicateYes;
+        case QMessageBox::NoToAll: return DuplicateNoToAll;
+        case QMessageBox::YesToAll: return DuplicateYesToAll;
+        default: return DuplicateNo;
+        }
+    }
+    void Information(const QString &text) override { ShowMessage(TUiService::Information, text, TUiService::OkButton, m_parent); }
+    void Error(const QString &text) override { ShowMessage(TUiService::Error, text, TUiService::OkButton, m_parent); }
+
+private:
+    QWidget *m_parent;
+};
+
+void SortCombo(QComboBox *combo)
+{
+    const QSignalBlocker block(combo);
+    combo->model()->sort(0);
+    combo->setCurrentIndex(-1);
+}
+
+// Selects the item of exactly that text; none when it is not listed.
+void SelectText(QComboBox *combo, const QString &text)
+{
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(text.isEmpty() ? -1 : combo->findText(text, Qt::MatchExactly));
+}
+
+// Removes every item whose event type's class the test refuses.
+template <typename Keep> void FilterTypes(QComboBox *combo, Keep keep)
+{
+    const QSignalBlocker block(combo);
+    for (int i = combo->count() - 1; i >= 0; --i) {
+        const auto type = ItemObject<TEventTypeStructure>(combo, i);
+        if (!type || !keep(type->et_class))
+            combo->removeItem(i);
+    }
+}
+
+int SelectedTypeId(const QComboBox *combo)
+{
+    const auto type = SelectedObject<TEventTypeStructure>(combo);
+    return type ? type->et_id : -1;
+}
+} // namespace
+
+TfrmImport::TfrmImport(QWidget *owner, TImportPrompt *prompt)
+    : QDialog(owner), ui(std::make_unique<Ui::frmImport>()), m_prompt(prompt)
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    OpenEntityDialog = [this](int mode) {
+        TfrmNewEntity dialog(this, mode, -1);
+        dialog.exec();
+    };
+    PickFile = [this](const QString &startFolder) {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Select a file to import..."), startFolder,
+                                            ImportQtFileFilter());
+    };
+    PickFolder = [this] {
+        return QFileDialog::getExistingDirectory(
+            this, QStringLiteral("Please select the directory where the ForeRunner datafiles are located:"));
+    };
+
+    // Handlers run for what the user does; changes made in code call them
+    // where they are meant to run.
+    connect(ui->radFile, &QRadioButton::clicked, this, [this] { radFileClick(); });
+    connect(ui->radGarmin, &QRadioButton::clicked, this, [this] { radFileClick(); });
+    connect(ui->edtImportFile, &QLineEdit::textEdited, this, [this] { EnableOKButton(); });
+    connect(ui->btnNewType, &QToolButton::clicked, this, [this] { btnNewTypeClick(); });
+    connect(ui->cboForeRunner, qOverload<int>(&QComboBox::activated), this, [this] { EnableOKButton(); });
+    for (QRadioButton *button : {ui->radAll, ui->radBefore, ui->radAfter, ui->radSpecifiedDate, ui->radBetween})
+        connect(button, &QRadioButton::clicked, this, [this] { EnableOKButton(); });
+    connect(ui->dtpStartDate, &QDateEdit::userDateChanged, this, [this] { EnableOKButton(); });
+    connect(ui->dtpEndDate, &QDateEdit::userDateChanged, this, [this] { EnableOKButton(); });
+    connect(ui->cboEventClass, qOverload<int>(&QComboBox::activated), this, [this] { cboEventClassChange(); });
+    for (QComboBox *combo : {ui->cboEventType, ui->cboMSRun, ui->cboMSBike, ui->cboMSOther, ui->cboRunCourse,
+                             ui->cboTimeZone})
+        connect(combo, qOverload<int>(&QComboBox::activated), this, [this] { EnableOKButton(); });
+    connect(ui->btnNewEventType, &QToolButton::clicked, this, [this] { btnNewEventTypeClick(); });
+    connect(ui->btnNewCourse, &QToolButton::clicked, this, [this] { btnNewCourseClick(); });
+    connect(ui->btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(ui->btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+
+    FormCreate();
+}
+
+TfrmImport::~TfrmImport() = default;
+
+QDateTime TfrmImport::Now() const { return Clock ? Clock() : QDateTime::currentDateTime(); }
+
+void TfrmImport::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        if (TMainWindowServices *services = MainWindowServices())
+            services->HelpContents();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmImport::FormCreate()
+{
+    Creating = true;
+    Reported("FormCreate", [&] {
+        for (QComboBox *combo : {ui->cboEventType, ui->cboMSRun, ui->cboMSBike, ui->cboMSOther}) {
+            gblLoadEventTypes(combo);
+            SortCombo(combo);
+        }
+        gblLoadCourseInfo(ui->cboRunCourse);
+        SortCombo(ui->cboRunCourse);
+        const QDate today = Now().date();
+        ui->dtpStartDate->setDate(today);
+        ui->dtpEndDate->setDate(today);
+        LoadTimeZoneInformation();
+        ImportEventTypeName.clear();
+        LoadPreferences();
+        gblLoadEventClasses(ui->cboEventClass);
+        gblSetEventClass(ImportClass, ui->cboEventClass);
+        SetEventClass();
+        SetMSEventClass();
+        SetEventTypes();
+        UpdateGUI();
+        ImportedEvents.clear();
+        PlannedEventCount = 0;
+    });
+    Creating = false;
+    EnableOKButton();
+}
+
+void TfrmImport::LoadTimeZoneInformation()
+{
+    Reported("LoadTimeZoneInformation", [&] {
+        const QSignalBlocker block(ui->cboTimeZone);
+        ui->cboTimeZone->clear();
+        const QByteArray systemId = SystemTimeZoneId();
+        int systemIndex = -1;
+        for (const TTimeZoneStructure &zone : ::LoadTimeZoneInformation(Now())) {
+            if (zone.zoneId == systemId)
+                systemIndex = ui->cboTimeZone->count();
+            ui->cboTimeZone->addItem(zone.displayName, zone.zoneId);
+        }
+        ui->cboTimeZone->setCurrentIndex(systemIndex);
+    });
+}
+
+void TfrmImport::LoadPreferences()
+{
+    Reported("LoadPreferences", [&] {
+        auto s = OpenSettingsKey(QStringLiteral("Import"));
+        GarminFilePath = s->value(QStringLiteral("GarminFilePath")).toString();
+        ui->edtImportFile->setText(s->value(QStringLiteral("LastFileImported")).toString());
+        if (ReadIntOrWrite(*s, QStringLiteral("LastImport"), 0) != 0) {
+            ui->radGarmin->setChecked(true);
+            LoadForeRunnerFiles();
+        } else {
+            ui->radFile->setChecked(true);
+        }
+        switch (ReadIntOrWrite(*s, QStringLiteral("ImportDateType"), 0)) {
+        case 1: ui->radBefore->setChecked(true); break;
+        case 2: ui->radAfter->setChecked(true); break;
+        case 3: ui->radSpecifiedDate->setChecked(true); break;
+        case 4: ui->radBetween->setChecked(true); break;
+        default: ui->radAll->setChecked(true); break;
+        }
+        int importClass = 0;
+        ImportClass = ReadInt(*s, QStringLiteral("ImportEventClass"), importClass) ? importClass : 0;
+        ImportEventTypeName = s->value(QStringLiteral("ImportEventType")).toString();
+        MSRunTypeName = s->value(QStringLiteral("ImportMSEventTypeRun")).toString();
+        MSBikeTypeName = s->value(QStringLiteral("ImportMSEventTypeBike")).toString();
+        MSOtherTypeName = s->value(QStringLiteral("ImportMSEventTypeOther")).toString();
+        SelectText(ui->cboRunCourse, s->value(QStringLiteral("ImportCourseType")).toString());
+        if (s->contains(QStringLiteral("ImportTimeZone")))
+            SelectText(ui->cboTimeZone, s->value(QStringLiteral("ImportTimeZone")).toString());
+        // The source buttons enable their controls.
+        ui->edtImportFile->setEnabled(ui->radFile->isChecked());
+        ui->btnNewType->setEnabled(ui->radFile->isChecked());
+        ui->cboForeRunner->setEnabled(ui->radGarmin->isChecked());
+    });
+}
+
+void TfrmImport::SavePreferences()
+{
+    Reported("SavePreferences", [&] {
+        auto s = OpenSettingsKey(QStringLiteral("Import"));
+        s->setValue(QStringLiteral("LastImport"), ui->radGarmin->isChecked() ? 1 : 0);
+        int dateType = 0;
+        if (ui->radBefore->isChecked())
+            dateType = 1;
+        else if (ui->radAfter->isChecked())
+            dateType = 2;
+        else if (ui->radSpecifiedDate->isChecked())
+            dateType = 3;
+        else if (ui->radBetween->isChecked())
+            dateType = 4;
+        s->setValue(QStringLiteral("ImportDateType"), dateType);
+        s->setValue(QStringLiteral("ImportEventClass"), ImportClass);
+        s->setValue(QStringLiteral("ImportEventType"), ui->cboEventType->currentText());
+        s->setValue(QStringLiteral("ImportMSEventTypeRun"), ui->cboMSRun->currentText());
+        s->setValue(QStringLiteral("ImportMSEventTypeBike"), ui->cboMSBike->currentText());
+        s->setValue(QStringLiteral("ImportMSEventTypeOther"), ui->cboMSOther->currentText());
+        s->setValue(QStringLiteral("ImportCourseType"), ui->cboRunCourse->currentText());
+        s->setValue(QStringLiteral("ImportTimeZone"), ui->cboTimeZone->currentText());
+        if (!GarminFilePath.trimmed().isEmpty())
+            s->setValue(QStringLiteral("GarminFilePath"), GarminFilePath);
+        const QString file = ui->edtImportFile->text().trimmed();
+        if (!file.isEmpty())
+            s->setValue(QStringLiteral("LastFileImported"), file);
+    });
+}
+
+void TfrmImport::LoadForeRunnerFiles()
+{
+    Reported("LoadForeRunnerFiles", [&] {
+        if (GarminFilePath.isEmpty())
+            GarminFilePath = kDefaultGarminFolder;
+        bool found = HasForerunnerFiles(GarminFilePath);
+        if (!found && !Creating) {
+            for (;;) {
+                const QString folder = PickFolder ? PickFolder() : QString();
+                if (folder.isEmpty())
+                    break;
+                if (HasForerunnerFiles(folder)) {
+                    GarminFilePath = folder;
+                    found = true;
+                    break;
+                }
+                if (ShowMessage(TUiService::Confirmation,
+                                QStringLiteral("No ForeRunner files were found in that directory.  Would you like to "
+                                               "try again?"),
+                                TUiService::YesNoButtons, this)
+                    != TUiService::Yes)
+                    break;
+            }
+        }
+        if (!found) {
+            ui->cboForeRunner->setEnabled(false);
+            ui->radFile->setChecked(true);
+            ui->edtImportFile->setEnabled(true);
+            ui->btnNewType->setEnabled(true);
+            return;
+        }
+        const QSignalBlocker block(ui->cboForeRunner);
+        ui->cboForeRunner->clear();
+        ui->cboForeRunner->addItems(ListForerunnerFiles(GarminFilePath));
+        ui->cboForeRunner->setCurrentIndex(ui->cboForeRunner->count() == 1 ? 0 : -1);
+    });
+}
+
+QString TfrmImport::GetBinFileName() const
+{
+    return ForerunnerFilePath(GarminFilePath, ui->cboForeRunner->currentText());
+}
+
+void TfrmImport::radFileClick()
+{
+    const bool file = ui->radFile->isChecked();
+    ui->edtImportFile->setEnabled(file);
+    ui->btnNewType->setEnabled(file);
+    if (ui->radGarmin->isChecked() && ui->cboForeRunner->count() == 0)
+        LoadForeRunnerFiles();
+    ui->cboForeRunner->setEnabled(ui->radGarmin->isChecked());
+    EnableOKButton();
+}
+
+void TfrmImport::btnNewTypeClick()
+{
+    Reported("btnNewTypeClick", [&] {
+        const QString current = ui->edtImportFile->text().trimmed();
+        const QString start = !current.isEmpty() && QFileInfo::exists(current) ? QFileInfo(current).absolutePath()
+                                                                                : QString();
+        const QString picked = PickFile ? PickFile(start) : QString();
+        if (!picked.isEmpty())
+            ui->edtImportFile->setText(QDir::toNativeSeparators(picked));
+    });
+    EnableOKButton();
+}
+
+void TfrmImport::EnableOKButton()
+{
+    Reported("EnableOKButton", [&] {
+        int missing = 0;
+        if (ui->radFile->isChecked()) {
+            const QString file = ui->edtImportFile->text().trimmed();
+            const QFileInfo info(file);
+            if (file.isEmpty() || !info.isFile())
+                ++missing;
+            else if (!IsImportExtension(file))
+                ++missing;
+            if (!file.isEmpty() && info.isFile())
+                EnableMultiSportSupport(IsMultisportExtension(file));
+        } else {
+            if (ui->cboForeRunner->currentIndex() < 0)
+                ++missing;
+            EnableMultiSportSupport(false);
+        }
+        const auto eventClass = SelectedObject<TEventClassStructure>(ui->cboEventClass);
+        if (eventClass && eventClass->class_code == EVENT_CLASS_MULTISPORT)
+            for (QComboBox *combo : {ui->cboMSRun, ui->cboMSBike, ui->cboMSOther})
+                if (combo->currentIndex() < 0)
+                    ++missing;
+        for (QComboBox *combo : {ui->cboEventClass, ui->cboEventType, ui->cboRunCourse})
+            if (combo->currentIndex() < 0)
+                ++missing;
+        if (ui->radBetween->isChecked() && !(ui->dtpEndDate->date() > ui->dtpStartDate->date()))
+            ++missing;
+        if (ui->cboTimeZone->currentIndex() < 0)
+            ++missing;
+        ui->btnOK->setEnabled(missing == 0);
+        ui->dtpEndDate->setEnabled(ui->radBetween->isChecked());
+        ui->lblEndDate->setEnabled(ui->radBetween->isChecked());
+        ui->dtpStartDate->setEnabled(!ui->radAll->isChecked());
+        ui->lblStartDate->setEnabled(!ui->radAll->isChecked());
+        ui->edtImportFile->setToolTip(ui->edtImportFile->text());
+        ui->cboTimeZone->setToolTip(ui->cboTimeZone->currentText());
+    });
+}
+
+void TfrmImport::EnableMultiSportSupport(bool enable)
+{
+    QComboBox *combo = ui->cboEventClass;
+    const int index = combo->findText(GetEventClassName(EVENT_CLASS_MULTISPORT), Qt::MatchExactly);
+    if (!enable) {
+        if (index < 0)
+            return;
+        const bool wasSelected = combo->currentIndex() == index;
+        {
+            const QSignalBlocker block(combo);
+            combo->removeItem(index);
+            if (wasSelected)
+                combo->setCurrentIndex(index - 1);
+        }
+        if (wasSelected)
+            cboEventClassChange();
+    } else if (index < 0 && combo->count() > 0) {
+        LoadEventClass(EVENT_CLASS_MULTISPORT, GetEventClassName(EVENT_CLASS_MULTISPORT), combo);
+    }
+}
+
+void TfrmImport::cboEventClassChange()
+{
+    Reported("cboEventClassChange", [&] {
+        if (const auto eventClass = SelectedObject<TEventClassStructure>(ui->cboEventClass)) {
+            ImportClass = eventClass->class_code;
+            LoadEventTypes();
+            UpdateGUI();
+        }
+    });
+    EnableOKButton();
+}
+
+void TfrmImport::LoadEventTypes()
+{
+    Reported("LoadEventTypes", [&] {
+        TStringArray grid;
+        RequiredDbModule().GetEventTypes(grid);
+        QComboBox *combo = ui->cboEventType;
+        const QSignalBlocker block(combo);
+        combo->clear();
+        for (size_t row = 0; row < GridRowCount(grid); ++row) {
+            auto type = EventTypeFromGrid(grid, row);
+            if (!type || type->et_deleted)
+                continue;
+            if (ImportClass == -1 || type->et_class == ImportClass
+                || (type->et_class == EVENT_CLASS_SWIM && ImportClass == EVENT_CLASS_OTHER))
+                AddItemObject(combo, type->et_name, type);
+        }
+        combo->model()->sort(0);
+        combo->setCurrentIndex(-1);
+    });
+}
+
+void TfrmImport::SetEventClass()
+{
+    QComboBox *combo = ui->cboEventType;
+    gblLoadEventTypes(combo);
+    SortCombo(combo);
+    if (ImportClass >= 0)
+        FilterTypes(combo, [this](int typeClass) { return typeClass == ImportClass; });
+}
+
+void TfrmImport::SetMSEventClass()
+{
+    FilterTypes(ui->cboMSRun, [](int c) { return c == EVENT_CLASS_RUN; });
+    FilterTypes(ui->cboMSBike, [](int c) { return c == EVENT_CLASS_BIKE; });
+    FilterTypes(ui->cboMSOther, [](int c) { return c == EVENT_CLASS_OTHER || c == EVENT_CLASS_SWIM; });
+}
+
+void TfrmImport::SetEventTypes()
+{
+    SelectText(ui->cboEventType, ImportEventTypeName);
+    SelectText(ui->cboMSRun, MSRunTypeName);
+    SelectText(ui->cboMSBike, MSBikeTypeName);
+    SelectText(ui->cboMSOther, MSOtherTypeName);
+}
+
+void TfrmImport::UpdateGUI()
+{
+    const bool multisport = ImportClass == EVENT_CLASS_MULTISPORT;
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->lblMSRun, ui->cboMSRun, ui->lblMSBike, ui->cboMSBike,
+                                                       ui->lblMSOther, ui->cboMSOther})
+        w->setVisible(multisport);
+    adjustSize();
+}
+
+void TfrmImport::LoadNewEntityForm(int mode)
+{
+    Reported("LoadNewEntityForm", [&] {
+        if (OpenEntityDialog)
+            OpenEntityDialog(mode);
+    });
+}
+
+void TfrmImport::btnNewEventTypeClick()
+{
+    LoadNewEntityForm(FORM_MODE_NEW_EVENT_TYPE);
+    LoadEventTypes();
+    EnableOKButton();
+}
+
+void TfrmImport::btnNewCourseClick()
+{
+    LoadNewEntityForm(FORM_MODE_NEW_COURSE);
+    const QString current = ui->cboRunCourse->currentText();
+    gblLoadCourseInfo(ui->cboRunCourse);
+    SortCombo(ui->cboRunCourse);
+    SelectText(ui->cboRunCourse, current);
+    EnableOKButton();
+}
+
+TImportContext TfrmImport::BuildContext(TImportPrompt &prompt) const
+{
+    TImportContext context = TImportContext::FromProgramState();
+    context.prompt = &prompt;
+    if (Clock)
+        context.clock = Clock;
+    TImportFilter &filter = context.filter;
+    filter.start = ui->dtpStartDate->date();
+    filter.end = ui->dtpEndDate->date();
+    if (ui->radSpecifiedDate->isChecked())
+        filter.kind = SEARCH_SPECIFIED_DATE;
+    else if (ui->radBetween->isChecked())
+        filter.kind = SEARCH_BETWEEN_DATES;
+    else if (ui->radBefore->isChecked())
+        filter.kind = SEARCH_BEFORE_DATE;
+    else if (ui->radAfter->isChecked())
+        filter.kind = SEARCH_AFTER_DATE;
+    else
+        filter.kind = SEARCH_ALL_DATES;
+    TImportDefaults &d = context.defaults;
+    if (const auto type = SelectedObject<TEventTypeStructure>(ui->cboEventType)) {
+        d.eventTypeId = type->et_id;
+        d.eventClass = type->et_class;
+    }
+    if (const auto course = SelectedObject<TCourseInfoStructure>(ui->cboRunCourse))
+        d.courseId = course->crs_id;
+    d.importClass = ImportClass;
+    d.msRunTypeId = SelectedTypeId(ui->cboMSRun);
+    d.msBikeTypeId = SelectedTypeId(ui->cboMSBike);
+    d.msOtherTypeId = SelectedTypeId(ui->cboMSOther);
+    const QByteArray zoneId = ui->cboTimeZone->currentData().toByteArray();
+    if (!zoneId.isEmpty())
+        context.zone = QTimeZone(zoneId);
+    return context;
+}
+
+void TfrmImport::btnOKClick()
+{
+    try {
+        std::unique_ptr<TImporter> importer;
+        QString path;
+        if (ui->radGarmin->isChecked()) {
+            path = GetBinFileName();
+            importer = CreateForerunnerFolderImporter();
+            if (!importer || path.isEmpty()) {
+                ShowMessage(TUiService::Warning,
+                            QStringLiteral("The Forerunner logbook files cannot be read by this version."),
+                            TUiService::OkButton, this);
+                return;
+            }
+        } else {
+            path = ui->edtImportFile->text().trimmed();
+            importer = CreateImporterFor(path);
+            if (!importer) {
+                ShowMessage(TUiService::Warning, QStringLiteral("An invalid file format was selected.  Please try again."),
+                            TUiService::OkButton, this);
+                return;
+            }
+        }
+
+        TMessageBoxPrompt boxes(this);
+        TImportPrompt &prompt = m_prompt ? *m_prompt : boxes;
+        TImportContext context = BuildContext(prompt);
+
+        // The progress window appears when an import takes a while; it keeps
+        // the window painted and lets the user stop after the current event.
+        QProgressDialog progress(QStringLiteral("Importing events..."), QStringLiteral("Cancel"), 0, 100, this);
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(800);
+        progress.setAutoReset(false);
+        int shown = -1;
+        context.progress = [&](qint64 done, qint64 total) {
+            const int percent = total > 0 ? int(std::clamp<qint64>(done * 100 / total, 0, 100)) : 0;
+            if (percent != shown) {
+                shown = percent;
+                progress.setValue(percent);
+            }
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return !progress.wasCanceled();
+        };
+
+        TImportResult result;
+        {
+            TWaitCursor wait;
+            result = RunImport(*importer, path, context);
+        }
+        progress.close();
+
+        for (TEventInfoStructure &record : result.imported)
+            ImportedEvents.push_back(std::move(record));
+        PlannedEventCount += result.plannedCount;
+        ReportResult(result);
+    } catch (const std::exception &e) {
+        ReportException(UNIT_NAME, "btnOKClick", e);
+    }
+    EventsImported = !ImportedEvents.empty();
+    if (const auto type = SelectedObject<TEventTypeStructure>(ui->cboEventType))
+        ImportClass = type->et_class;
+    SavePreferences();
+    accept();
+}
+
+void TfrmImport::ReportResult(const TImportResult &result)
+{
+    if (!result.fileError.isEmpty())
+        ShowMessage(TUiService::Error, result.fileError, TUiService::OkButton, this);
+    for (const QString &text : result.information)
+        ShowMessage(TUiService::Information, text, TUiService::OkButton, this);
+    if (result.errorLogWritten)
+        ShowMessage(TUiService::Error, ImportErrorLogMessage(result.errorLogPath), TUiService::OkButton, this);
+    if (!result.unloggedFailures.isEmpty())
+        ReportException(QString::fromLatin1(UNIT_NAME), QStringLiteral("btnOKClick"),
+                        result.unloggedFailures.join(gblLineBreak));
+}
+
+void TfrmImport::btnCancelClick()
+{
+    SavePreferences();
+    reject();
+}

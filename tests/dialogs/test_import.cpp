@@ -1,0 +1,199 @@
+// The import dialog: the rules that enable OK, the remembered choices, and an
+// import through the dialog with a scripted duplicate prompt.
+
+#include "TestSupport.h"
+
+#include "AppState.h"
+#include "DataModule.h"
+#include "ImportDialog.h"
+#include "ImportPrompt.h"
+#include "ListLoaders.h"
+#include "Lookups.h"
+#include "Settings.h"
+#include "TimeZones.h"
+#include "ui_Import.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+struct TDialogFixture {
+    TTestDatabase db;
+    TRecordingUi ui;
+    TScriptedImportPrompt prompt;
+
+    TDialogFixture()
+    {
+        db.addUser(QStringLiteral("Pat"), QStringLiteral("70"));
+        frmMainState().DefaultMeasurementScale = MEASURE_IMPERIAL;
+        frmMainState().DistanceScaleID = ScaleId("SCALE_DISTANCE_MI");
+        gblGetEventTypes();
+        gblGetCourseInfo();
+        gblGetGearInfo();
+        gblGetWxConditions();
+    }
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(db.path() + name);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write");
+        f.write(bytes);
+        return f.fileName();
+    }
+    std::unique_ptr<TfrmImport> open()
+    {
+        auto d = std::make_unique<TfrmImport>(nullptr, &prompt);
+        d->Clock = [] { return QDateTime(QDate(2010, 6, 1), QTime(12, 0)); };
+        return d;
+    }
+};
+
+// Chooses the defaults a CSV import needs and a file.
+void Fill(TfrmImport &d, const QString &file)
+{
+    Ui::frmImport *f = d.form();
+    f->edtImportFile->setText(file);
+    f->cboEventType->setCurrentIndex(f->cboEventType->findText(QStringLiteral("Long Run")));
+    f->cboRunCourse->setCurrentIndex(f->cboRunCourse->findText(QStringLiteral("General")));
+    f->cboTimeZone->setCurrentIndex(f->cboTimeZone->findData(QByteArray("UTC")));
+    d.EnableOKButton();
+}
+} // namespace
+
+class TestImportDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { TTestProgramFolder::resetProgramState(); }
+
+    void okNeedsEveryChoice()
+    {
+        TDialogFixture fx;
+        const QString csv = fx.writeFile(QStringLiteral("runs.CsV"), "05/10/2007,6:30,30:00,3,MILE,,,\n");
+        const QString txt = fx.writeFile(QStringLiteral("notes.txt"), "x");
+        auto d = fx.open();
+        Ui::frmImport *f = d->form();
+        QCOMPARE(f->cboEventClass->currentText(), QStringLiteral("Run"));   // class 0 when nothing is stored
+        QCOMPARE(f->cboTimeZone->currentData().toByteArray(), SystemTimeZoneId());
+        QVERIFY(!f->btnOK->isEnabled());
+        Fill(*d, csv);
+        QVERIFY(f->btnOK->isEnabled());   // mixed-case extension accepted
+
+        f->edtImportFile->setText(txt);
+        d->EnableOKButton();
+        QVERIFY(!f->btnOK->isEnabled());
+        f->edtImportFile->setText(fx.db.path() + QStringLiteral("missing.csv"));
+        d->EnableOKButton();
+        QVERIFY(!f->btnOK->isEnabled());
+
+        f->edtImportFile->setText(csv);
+        f->radBetween->setChecked(true);
+        d->EnableOKButton();
+        QVERIFY(!f->btnOK->isEnabled());   // equal dates
+        QVERIFY(f->dtpEndDate->isEnabled());
+        f->dtpEndDate->setDate(f->dtpStartDate->date().addDays(1));
+        d->EnableOKButton();
+        QVERIFY(f->btnOK->isEnabled());
+
+        // Multisport appears only for files that may hold it, with its leg choices.
+        QVERIFY(f->cboEventClass->findText(QStringLiteral("Multisport")) < 0);
+        // (No file named: a file of a kind without multisport would take it away again.)
+        f->edtImportFile->clear();
+        d->EnableMultiSportSupport(true);
+        f->cboEventClass->setCurrentIndex(f->cboEventClass->findText(QStringLiteral("Multisport")));
+        d->cboEventClassChange();
+        QCOMPARE(d->ImportClass, EVENT_CLASS_MULTISPORT);
+        QVERIFY(!f->cboMSRun->isHidden());
+        QVERIFY(f->cboEventType->findText(QStringLiteral("Triathlon")) >= 0);
+        QVERIFY(f->cboEventType->findText(QStringLiteral("Long Run")) < 0);
+        QVERIFY(!f->btnOK->isEnabled());
+        // A comma-separated file removes Multisport again and falls back to the class before it.
+        f->edtImportFile->setText(csv);
+        d->EnableOKButton();
+        QVERIFY(f->cboEventClass->findText(QStringLiteral("Multisport")) < 0);
+        QCOMPARE(d->ImportClass, EVENT_CLASS_SWIM);
+        QVERIFY(f->cboMSRun->isHidden());
+    }
+
+    void choicesAreRemembered()
+    {
+        TDialogFixture fx;
+        const QString csv = fx.writeFile(QStringLiteral("runs.csv"), "05/10/2007,6:30,30:00,3,MILE,,,\n");
+        {
+            auto d = fx.open();
+            Fill(*d, csv);
+            d->form()->radAfter->setChecked(true);
+            d->btnCancelClick();
+        }
+        auto s = OpenSettingsKey(QStringLiteral("Import"));
+        QCOMPARE(s->value(QStringLiteral("ImportDateType")).toInt(), 2);
+        QCOMPARE(s->value(QStringLiteral("ImportEventType")).toString(), QStringLiteral("Long Run"));
+        QCOMPARE(s->value(QStringLiteral("LastFileImported")).toString(), csv);
+        auto d = fx.open();
+        Ui::frmImport *f = d->form();
+        QVERIFY(f->radAfter->isChecked());
+        QCOMPARE(f->cboEventType->currentText(), QStringLiteral("Long Run"));
+        QCOMPARE(f->cboRunCourse->currentText(), QStringLiteral("General"));
+        QCOMPARE(f->cboTimeZone->currentData().toByteArray(), QByteArray("UTC"));
+        QCOMPARE(f->edtImportFile->text(), csv);
+        QVERIFY(f->btnOK->isEnabled());
+
+        // A remembered zone that no longer exists leaves none selected.
+        s->setValue(QStringLiteral("ImportTimeZone"), QStringLiteral("Atlantis/Lost (UTC+00:00)"));
+        s->sync();
+        auto again = fx.open();
+        QCOMPARE(again->form()->cboTimeZone->currentIndex(), -1);
+        QVERIFY(!again->form()->btnOK->isEnabled());
+    }
+
+    void importThroughTheDialog()
+    {
+        TDialogFixture fx;
+        const QString csv = fx.writeFile(QStringLiteral("runs.csv"),
+                                         "05/10/2007,6:30,30:00,3,MILE,,,first\n"
+                                         "05/11/2007,6:30,30:00,3,MILE,,,second\n"
+                                         "13/45/2007,6:30,30:00,3,MILE,,,broken\n");
+        auto d = fx.open();
+        Fill(*d, csv);
+        d->btnOKClick();
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        QVERIFY(d->EventsImported);
+        QCOMPARE(int(d->ImportedEvents.size()), 2);
+        QCOMPARE(d->ImportedEvents[0].evt_et_id, GetEventTypeID(QStringLiteral("Long Run")));
+        // One message for the failed line, pointing at the day's log.
+        QCOMPARE(fx.ui.count(QStringLiteral("Please check the log file located at:")), 1);
+        // The log is the import day's, by the dialog's clock.
+        QVERIFY(QFile::exists(fx.db.path() + QStringLiteral("20100601.log")));
+
+        // A second import asks about the duplicates.
+        fx.prompt.answers = {TImportPrompt::DuplicateYes, TImportPrompt::DuplicateNo};
+        auto second = fx.open();
+        Fill(*second, csv);
+        second->btnOKClick();
+        QCOMPARE(fx.prompt.questions.size(), 2);
+        QCOMPARE(int(second->ImportedEvents.size()), 1);
+    }
+
+    void unknownExtensionKeepsTheDialogOpen()
+    {
+        TDialogFixture fx;
+        auto d = fx.open();
+        Fill(*d, fx.writeFile(QStringLiteral("x.foo"), "x"));
+        d->btnOKClick();
+        QCOMPARE(fx.ui.count(QStringLiteral("An invalid file format was selected.  Please try again.")), 1);
+        QCOMPARE(d->result(), 0);
+        QVERIFY(!d->EventsImported);
+    }
+
+    void looksTidy()
+    {
+        TDialogFixture fx;
+        auto d = fx.open();
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        QVERIFY(d->width() <= 1024 && d->height() <= 768);
+        d->grab().save(QStringLiteral("/tmp/halvora_import_dialog.png"));
+    }
+};
+
+QTEST_MAIN(TestImportDialog)
+#include "test_import.moc"
