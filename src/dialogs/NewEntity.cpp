@@ -5,6 +5,7 @@
 #include "AppState.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
+#include "GridRecords.h"
 #include "ListLoaders.h"
 #include "Lookups.h"
 #include "Numbers.h"
@@ -12,6 +13,7 @@
 #include "UiService.h"
 #include "UiHelpers.h"
 
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
@@ -67,6 +69,24 @@ void MakeCurrent(const TUserInfoStructure &user)
     state.CurrentUserName = user.ui_name;
     state.CurrentUserWeight = user.ui_default_weight;
     state.CurrentUserDOB = user.ui_dob;
+}
+
+// True when an active event type other than exceptId is named name, letter
+// case and surrounding blanks ignored. The tree finds a type's events by its
+// name, so two active types may not share one. Reads the store, not the
+// cache, so that types added elsewhere count too.
+bool ActiveEventTypeNamed(TdbModule &db, const QString &name, int exceptId)
+{
+    TStringArray grid;
+    db.GetEventTypes(grid);
+    const QString wanted = name.trimmed();
+    for (size_t row = 0; row < GridRowCount(grid); ++row) {
+        const auto type = EventTypeFromGrid(grid, row);
+        if (type && !type->et_deleted && type->et_id != exceptId
+            && type->et_name.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 QString ImageFileFilter()
@@ -325,6 +345,14 @@ void TfrmNewEntity::SetUpUser(double scale)
         ui->cboUserName->setMinimumWidth(int(233 * scale));
         ui->cboUserName->lineEdit()->setMaxLength(USER_NAME_MAX_LENGTH);
         gblLoadAllUsers(ui->cboUserName);
+        // The box keeps what was typed: stored names are offered in a popup
+        // and taken only when picked, and only an exact match counts as the
+        // listed user, so a name typed in another case still gets the
+        // same-name question.
+        auto *completer = new QCompleter(ui->cboUserName->model(), ui->cboUserName);
+        completer->setCaseSensitivity(Qt::CaseSensitive);
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        ui->cboUserName->setCompleter(completer);
         const QSignalBlocker blocker(ui->cboUserName);
         ui->cboUserName->setCurrentIndex(-1);
         ui->cboUserName->clearEditText();
@@ -467,12 +495,13 @@ void TfrmNewEntity::EnableOkSaveButton()
             check(ui->lblGearType, ui->cboType->currentIndex() < 0);
             [[fallthrough]];
         case FORM_MODE_MODIFY_GEAR:
-            // A length the store could not take as a number counts as missing.
-            check(ui->lblDistance, !IsNumberText(ui->edtDistance->text()));
+            // A distance the store could not take as a number counts as
+            // missing, and so does a distance without its unit.
+            check(ui->lblDistance, !IsNumberText(ui->edtDistance->text()) || ui->cboDistance->currentIndex() < 0);
             break;
         case FORM_MODE_NEW_COURSE:
         case FORM_MODE_MODIFY_COURSE:
-            check(ui->lblDistance, !IsNumberText(ui->edtDistance->text()));
+            check(ui->lblDistance, !IsNumberText(ui->edtDistance->text()) || ui->cboDistance->currentIndex() < 0);
             // A race course needs its race, when changed as when new.
             check(ui->lblRaceName, ui->chkRace->isChecked() && ui->cboRaceName->currentText().trimmed().isEmpty());
             break;
@@ -645,6 +674,8 @@ bool TfrmNewEntity::SaveNewEntity()
 
         switch (Mode) {
         case FORM_MODE_NEW_EVENT_TYPE:
+            if (RefuseDuplicateEventType(*db, -1))
+                return false;
             if (!db->SaveNewEventType(ui->edtName->text(), ui->memDesc->toPlainText(), ui->cboEventType->currentIndex()))
                 return false;
             gblGetEventTypes();
@@ -735,6 +766,20 @@ bool TfrmNewEntity::SaveNewEntity()
     }
 }
 
+bool TfrmNewEntity::RefuseDuplicateEventType(TdbModule &db, int exceptId)
+{
+    const QString name = ui->edtName->text().trimmed();
+    if (!ActiveEventTypeNamed(db, name, exceptId))
+        return false;
+    ShowMessage(TUiService::Warning,
+                QStringLiteral("The event type \"") + name + QStringLiteral("\" is already defined.") + gblLineBreak
+                    + QStringLiteral("Please enter a different name."),
+                TUiService::OkButton, this);
+    ui->edtName->setFocus();
+    ui->edtName->selectAll();
+    return true;
+}
+
 void TfrmNewEntity::MakeStoredUserCurrent(int userId)
 {
     if (const auto user = CachedUser(userId)) {
@@ -807,6 +852,8 @@ bool TfrmNewEntity::UpdateEntity()
         }
 
         case FORM_MODE_MODIFY_EVENT_TYPE:
+            if (RefuseDuplicateEventType(*db, EntityID))
+                break;
             stored = db->UpdateEventType(EntityID, ui->edtName->text(), ui->memDesc->toPlainText(),
                                          ui->cboEventType->currentIndex(), m_oldEventType);
             if (stored) {

@@ -18,6 +18,7 @@ class frmNewEntity;
 }
 
 class QLabel;
+class TdbModule;
 
 class TfrmNewEntity : public QDialog {
     Q_OBJECT
@@ -81,6 +82,9 @@ private:
     // The race-list item whose name the race box holds, -1 when none.
     int ChosenRaceIndex() const;
     int ChosenRaceId() const;
+    // Shows why and returns true when the name in edtName is that of another
+    // active event type (exceptId: the type being modified, -1 for a new one).
+    bool RefuseDuplicateEventType(TdbModule &db, int exceptId);
     // The current user taken from the stored record of the user with this id.
     void MakeStoredUserCurrent(int userId);
 

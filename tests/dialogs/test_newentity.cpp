@@ -167,46 +167,52 @@ private slots:
         QTest::addColumn<bool>("race");
         QTest::addColumn<QString>("raceName");
         QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("unit");       // distance unit index, -1 none
 
         const int et = FORM_MODE_NEW_EVENT_TYPE, met = FORM_MODE_MODIFY_EVENT_TYPE;
-        QTest::newRow("event type complete") << et << "Tempo" << 1 << "0" << false << "" << true;
-        QTest::newRow("event type without name") << et << "" << 1 << "0" << false << "" << false;
-        QTest::newRow("event type blank name") << et << "   " << 1 << "0" << false << "" << false;
-        QTest::newRow("event type without class") << et << "Tempo" << -1 << "0" << false << "" << false;
-        QTest::newRow("modify event type needs the name only") << met << "Tempo" << -1 << "0" << false << "" << true;
+        QTest::newRow("event type complete") << et << "Tempo" << 1 << "0" << false << "" << true << 3;
+        QTest::newRow("event type without name") << et << "" << 1 << "0" << false << "" << false << 3;
+        QTest::newRow("event type blank name") << et << "   " << 1 << "0" << false << "" << false << 3;
+        QTest::newRow("event type without class") << et << "Tempo" << -1 << "0" << false << "" << false << 3;
+        QTest::newRow("modify event type needs the name only") << met << "Tempo" << -1 << "0" << false << "" << true << 3;
 
         const int g = FORM_MODE_NEW_GEAR, mg = FORM_MODE_MODIFY_GEAR;
-        QTest::newRow("gear complete") << g << "Trainers" << 0 << "0" << false << "" << true;
-        QTest::newRow("gear without type") << g << "Trainers" << -1 << "12" << false << "" << false;
-        QTest::newRow("gear without distance") << g << "Trainers" << 0 << "" << false << "" << false;
-        QTest::newRow("gear distance not a number") << g << "Trainers" << 0 << "1.2.3" << false << "" << false;
-        QTest::newRow("modify gear without type") << mg << "Trainers" << -1 << "12.5" << false << "" << true;
-        QTest::newRow("modify gear distance not a number") << mg << "Trainers" << -1 << "." << false << "" << false;
+        QTest::newRow("gear complete") << g << "Trainers" << 0 << "0" << false << "" << true << 3;
+        QTest::newRow("gear without type") << g << "Trainers" << -1 << "12" << false << "" << false << 3;
+        QTest::newRow("gear without distance") << g << "Trainers" << 0 << "" << false << "" << false << 3;
+        QTest::newRow("gear distance not a number") << g << "Trainers" << 0 << "1.2.3" << false << "" << false << 3;
+        QTest::newRow("modify gear without type") << mg << "Trainers" << -1 << "12.5" << false << "" << true << 3;
+        QTest::newRow("gear without unit") << g << "Trainers" << 0 << "12" << false << "" << false << -1;
+        QTest::newRow("modify gear without unit") << mg << "Trainers" << -1 << "12" << false << "" << false << -1;
+        QTest::newRow("modify gear distance not a number") << mg << "Trainers" << -1 << "." << false << "" << false << 3;
 
         const int c = FORM_MODE_NEW_COURSE, mc = FORM_MODE_MODIFY_COURSE;
-        QTest::newRow("course complete") << c << "Loop" << 0 << "5" << false << "" << true;
-        QTest::newRow("course without distance") << c << "Loop" << 0 << "" << false << "" << false;
-        QTest::newRow("course race without name") << c << "Loop" << 0 << "5" << true << "  " << false;
-        QTest::newRow("course race named") << c << "Loop" << 0 << "5" << true << "Spring 10K" << true;
-        QTest::newRow("modify course race without name") << mc << "Loop" << 0 << "5" << true << "" << false;
-        QTest::newRow("modify course race named") << mc << "Loop" << 0 << "5" << true << "Spring 10K" << true;
-        QTest::newRow("modify course no race") << mc << "Loop" << 0 << "5" << false << "" << true;
-        QTest::newRow("modify course without name") << mc << "" << 0 << "5" << false << "" << false;
+        QTest::newRow("course complete") << c << "Loop" << 0 << "5" << false << "" << true << 3;
+        QTest::newRow("course without distance") << c << "Loop" << 0 << "" << false << "" << false << 3;
+        QTest::newRow("course distance not a number") << c << "Loop" << 0 << "." << false << "" << false << 3;
+        QTest::newRow("course without unit") << c << "Loop" << 0 << "5" << false << "" << false << -1;
+        QTest::newRow("modify course without unit") << mc << "Loop" << 0 << "5" << false << "" << false << -1;
+        QTest::newRow("course race without name") << c << "Loop" << 0 << "5" << true << "  " << false << 3;
+        QTest::newRow("course race named") << c << "Loop" << 0 << "5" << true << "Spring 10K" << true << 3;
+        QTest::newRow("modify course race without name") << mc << "Loop" << 0 << "5" << true << "" << false << 3;
+        QTest::newRow("modify course race named") << mc << "Loop" << 0 << "5" << true << "Spring 10K" << true << 3;
+        QTest::newRow("modify course no race") << mc << "Loop" << 0 << "5" << false << "" << true << 3;
+        QTest::newRow("modify course without name") << mc << "" << 0 << "5" << false << "" << false << 3;
 
         const int u = FORM_MODE_NEW_USER, mu = FORM_MODE_MODIFY_USER;
-        QTest::newRow("user complete") << u << "Pat" << 0 << "70" << false << "" << true;
-        QTest::newRow("user weight 0") << u << "Pat" << 0 << "0" << false << "" << false;
-        QTest::newRow("user weight empty") << u << "Pat" << 0 << "" << false << "" << false;
-        QTest::newRow("user weight not a number") << u << "Pat" << 0 << "7.." << false << "" << false;
-        QTest::newRow("user without name") << u << " " << 0 << "70" << false << "" << false;
-        QTest::newRow("modify user complete") << mu << "Pat" << 0 << "70" << false << "" << true;
-        QTest::newRow("modify user weight 0") << mu << "Pat" << 0 << "0" << false << "" << false;
-        QTest::newRow("modify user weight empty") << mu << "Pat" << 0 << "" << false << "" << false;
+        QTest::newRow("user complete") << u << "Pat" << 0 << "70" << false << "" << true << 3;
+        QTest::newRow("user weight 0") << u << "Pat" << 0 << "0" << false << "" << false << 3;
+        QTest::newRow("user weight empty") << u << "Pat" << 0 << "" << false << "" << false << 3;
+        QTest::newRow("user weight not a number") << u << "Pat" << 0 << "7.." << false << "" << false << 3;
+        QTest::newRow("user without name") << u << " " << 0 << "70" << false << "" << false << 3;
+        QTest::newRow("modify user complete") << mu << "Pat" << 0 << "70" << false << "" << true << 3;
+        QTest::newRow("modify user weight 0") << mu << "Pat" << 0 << "0" << false << "" << false << 3;
+        QTest::newRow("modify user weight empty") << mu << "Pat" << 0 << "" << false << "" << false << 3;
 
-        QTest::newRow("race named") << int(FORM_MODE_NEW_RACE) << "Spring 10K" << 0 << "0" << false << "" << true;
-        QTest::newRow("race without name") << int(FORM_MODE_NEW_RACE) << "" << 0 << "0" << false << "" << false;
+        QTest::newRow("race named") << int(FORM_MODE_NEW_RACE) << "Spring 10K" << 0 << "0" << false << "" << true << 3;
+        QTest::newRow("race without name") << int(FORM_MODE_NEW_RACE) << "" << 0 << "0" << false << "" << false << 3;
         QTest::newRow("modify race named") << int(FORM_MODE_MODIFY_RACE) << "Spring 10K" << 0 << "0" << false << ""
-                                           << true;
+                                           << true << 3;
     }
 
     void requiredEntries()
@@ -218,8 +224,10 @@ private slots:
         QFETCH(bool, race);
         QFETCH(QString, raceName);
         QFETCH(bool, enabled);
+        QFETCH(int, unit);
 
         TfrmNewEntity dialog(nullptr, mode, -1);
+        Ctl<QComboBox>(dialog, "cboDistance")->setCurrentIndex(unit);
         if (mode == FORM_MODE_NEW_USER)
             Ctl<QComboBox>(dialog, "cboUserName")->setEditText(name);
         else
@@ -331,6 +339,33 @@ private slots:
             QCOMPARE(frmMainState().CurrentUser, pat);
             QCOMPARE(frmMainState().CurrentUserWeight, QStringLiteral("70"));
         }
+    }
+
+    // The user box keeps what was typed: a stored name in another case is not
+    // completed over it, so the same-name question comes.
+    void newUserBoxKeepsTypedText_data()
+    {
+        QTest::addColumn<int>("leaveKey");
+        QTest::newRow("tab") << int(Qt::Key_Tab);
+        QTest::newRow("return") << int(Qt::Key_Return);
+    }
+
+    void newUserBoxKeepsTypedText()
+    {
+        QFETCH(int, leaveKey);
+        AddUser(db(), QStringLiteral("Zo\u00eb O'Brien"), QStringLiteral("60"), QStringLiteral("1985-01-01"));
+        TfrmNewEntity dialog(m_mainWindow.get(), FORM_MODE_NEW_USER, -1);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *users = Ctl<QComboBox>(dialog, "cboUserName");
+        users->setFocus();
+        QTest::keyClicks(users, QStringLiteral("ZO\u00cb O'BRIEN"));
+        QTest::keyClick(users, Qt::Key(leaveKey));
+        QCOMPARE(users->currentText(), QStringLiteral("ZO\u00cb O'BRIEN"));
+        Ctl<QLineEdit>(dialog, "edtDefaultWeight")->setText(QStringLiteral("70"));
+        QTest::mouseClick(Ctl<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+        QCOMPARE(m_ui->count(QStringLiteral("The name \"ZO\u00cb O'BRIEN\" is already defined.")), 1);
+        QCOMPARE(TableCount(db(), QStringLiteral("user_info")), 1);
     }
 
     void newUserWithNewNameIsStoredAndCurrent_data()
@@ -532,6 +567,48 @@ private slots:
         QTest::mouseClick(Ctl<QPushButton>(race, "btnOK"), Qt::LeftButton);
         QCOMPARE(QueryCell(db(), QStringLiteral("select race_website from race_info where race_name = 'City Marathon'")),
                  QStringLiteral("example.org"));
+    }
+
+    // The tree finds a type's events by name: a name that another active type
+    // has, in any letter case, is refused and the dialog keeps the entry.
+    void duplicateEventTypeNameIsRefused_data()
+    {
+        QTest::addColumn<QString>("modifying");   // empty: a new type
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("new, same name") << "" << "Tempo" << true;
+        QTest::newRow("new, other case and blanks") << "" << " tEMPO " << true;
+        QTest::newRow("new, name of the hidden transition type") << "" << "transition" << true;
+        QTest::newRow("new, name of a deleted type") << "" << "Retired Drill" << false;
+        QTest::newRow("rename to another type's name") << "Fartlek" << "TEMPO" << true;
+        QTest::newRow("rename to its own name in another case") << "Tempo" << "TEMPO" << false;
+    }
+
+    void duplicateEventTypeNameIsRefused()
+    {
+        QFETCH(QString, modifying);
+        QFETCH(QString, name);
+        QFETCH(bool, refused);
+        GetTransitionEventTypeID();
+        db().RunSQL(QStringLiteral("insert into event_type (et_name, et_class, et_desc, et_deleted) "
+                                   "values ('Retired Drill', 0, '', 1)"));
+        gblGetEventTypes();
+        const int types = TableCount(db(), QStringLiteral("event_type"));
+        const int id = modifying.isEmpty() ? -1 : GetEventTypeID(modifying);
+        TfrmNewEntity dialog(nullptr, modifying.isEmpty() ? FORM_MODE_NEW_EVENT_TYPE : FORM_MODE_MODIFY_EVENT_TYPE, id);
+        Ctl<QLineEdit>(dialog, "edtName")->setText(name);
+        Ctl<QComboBox>(dialog, "cboEventType")->setCurrentIndex(EVENT_CLASS_RUN);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        QTest::mouseClick(Ctl<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+
+        const QString message = QStringLiteral("The event type \"") + name.trimmed() + QStringLiteral("\" is already defined.");
+        QCOMPARE(m_ui->count(message), refused ? 1 : 0);
+        QCOMPARE(finished.count(), refused ? 0 : 1);
+        QCOMPARE(Ctl<QLineEdit>(dialog, "edtName")->text(), name);
+        QCOMPARE(TableCount(db(), QStringLiteral("event_type")), types + (refused || id > 0 ? 0 : 1));
+        if (id > 0)
+            QCOMPARE(QueryCell(db(), QStringLiteral("select et_name from event_type where et_id = ?"), {id}),
+                     refused ? modifying : name);
     }
 
     // ------------------------------------------------------------ modify
