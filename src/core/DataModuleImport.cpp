@@ -14,11 +14,14 @@ int FindImportDuplicate(TdbModule &db, int userId, const QString &distance, int 
                                            "and evt_date = ? and evt_user_id = ? and evt_type = ? order by evt_id")
                           : QStringLiteral("select evt_id from event where evt_distance = ? and evt_scale_id = ? "
                                            "and evt_date = ? and evt_user_id = ? and evt_start_time = ? "
-                                           "order by evt_id");
+                                           "and evt_type in (?, ?) order by evt_id");
     if (planned)
         params << EVENT_PLANNED;
     else
-        params << (startTime.isValid() ? startTime.toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("00:00:00"));
+        // Both kinds are named so that the search runs on the index of user,
+        // kind and day instead of every event of the user.
+        params << (startTime.isValid() ? startTime.toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("00:00:00"))
+               << EVENT_PLANNED << EVENT_LOGGED;
     const TStringArray grid = db.Query(sql, params);
     return grid.empty() || grid[0].empty() ? 0 : grid[0][0].toInt();
 }

@@ -44,7 +44,8 @@ TImportContext TImportContext::FromProgramState()
 bool IsPlannedImport(const QDateTime &now, const QDate &date, const QString &distance, const QString &elapsed,
                      bool ownFormat, int eventClass)
 {
-    if (now < QDateTime(date, QTime(0, 0)))
+    // The present moment lies before the event's day: a day after today.
+    if (now.date() < date)
         return true;
     if (ownFormat && eventClass >= EVENT_CLASS_OTHER)
         return false;
@@ -57,7 +58,10 @@ TImportPipeline::TImportPipeline(const TImportContext &context) : m_context(cont
         throw TImportError(QStringLiteral("The data file is not open."));
     if (!m_context.prompt)
         throw TImportError(QStringLiteral("The import has no way to ask the user."));
-    const QDate today = m_context.Now().date();
+    // One moment for the whole import: an event does not change from logged to
+    // planned halfway through a file, and the clock is read once.
+    m_now = m_context.Now();
+    const QDate today = m_now.date();
     m_result.errorLogPath = ImportErrorLogPath(m_context.programFolder, today);
 }
 
@@ -100,7 +104,7 @@ QString TImportPipeline::DuplicateQuestion(const QString &distance, const QDate 
 bool TImportPipeline::CheckDuplicateEventExists(const QString &elapsed, const QString &distance, const QDate &date,
                                                 const QTime &startTime, bool ownFormat, int eventClass)
 {
-    const bool planned = IsPlannedImport(m_context.Now(), date, distance, elapsed, ownFormat, eventClass);
+    const bool planned = IsPlannedImport(m_now, date, distance, elapsed, ownFormat, eventClass);
     if (FindImportDuplicate(*m_context.store, m_context.userId, distance, m_context.distanceScaleId, date, startTime,
                             planned)
         <= 0)
@@ -220,7 +224,7 @@ TImportPipeline::TOutcome TImportPipeline::Submit(TImportedEvent event)
             ++m_result.duplicateCount;
             return Duplicate;
         }
-        const bool planned = IsPlannedImport(m_context.Now(), event.date, event.distance, event.elapsed,
+        const bool planned = IsPlannedImport(m_now, event.date, event.distance, event.elapsed,
                                              event.ownFormat, event.eventClass);
         TEventInfoStructure record = BuildRecord(event, planned);
         // The store writes the event with all its rows in one transaction, or nothing.
@@ -256,16 +260,30 @@ bool TImportPipeline::Progress(qint64 done, qint64 total)
 TImportResult RunImport(TImporter &importer, const QString &path, const TImportContext &context)
 {
     TImportPipeline pipeline(context);
+    QString fileError;
     try {
-        importer.Import(path, pipeline);
-    } catch (const TImportError &e) {
-        TImportResult result = pipeline.TakeResult();
-        result.fileError = e.message();
-        return result;
+        // One outer transaction for the file, one savepoint per event inside
+        // it (the store nests them): an event that fails is undone alone, and
+        // the file costs one commit instead of one per event.
+        context.store->Transaction([&] {
+            try {
+                importer.Import(path, pipeline);
+            } catch (const TImportError &e) {
+                fileError = e.message();
+            } catch (const std::exception &e) {
+                fileError = QString::fromUtf8(e.what());
+            }
+        });
     } catch (const std::exception &e) {
+        // Nothing of this file was kept.
         TImportResult result = pipeline.TakeResult();
-        result.fileError = QString::fromUtf8(e.what());
+        result.failedCount += int(result.imported.size());
+        result.imported.clear();
+        result.plannedCount = 0;
+        result.fileError = QStringLiteral("The imported events could not be stored: ") + QString::fromUtf8(e.what());
         return result;
     }
-    return pipeline.TakeResult();
+    TImportResult result = pipeline.TakeResult();
+    result.fileError = fileError;
+    return result;
 }

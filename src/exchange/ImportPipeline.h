@@ -33,6 +33,8 @@ public:
     explicit TImportPipeline(const TImportContext &context);
 
     const TImportContext &Context() const { return m_context; }
+    // The moment the import started; every decision of the import uses it.
+    const QDateTime &Now() const { return m_now; }
 
     // The date filter on a whole day.
     bool ImportEvent(const QDate &day) const;
@@ -74,6 +76,7 @@ private:
     TImportContext m_context;
     TImportResult m_result;
     int m_duplicateAnswer = -1;   // -1 ask, 0 no to all, 1 yes to all
+    QDateTime m_now;              // the moment the import started
 
     TEventInfoStructure BuildRecord(TImportedEvent &event, bool planned) const;
     QString DuplicateQuestion(const QString &distance, const QDate &date, const QTime &startTime) const;

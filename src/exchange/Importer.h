@@ -24,4 +24,7 @@ public:
 
 // Runs one importer over one source: the whole import with its result.
 // Failures thrown by the importer end up in the result, never as exceptions.
+// The file is stored in one transaction in which each event is a savepoint of
+// its own; when the final commit fails, nothing of the file is kept and the
+// result says so.
 TImportResult RunImport(TImporter &importer, const QString &path, const TImportContext &context);

@@ -191,7 +191,7 @@ void TCsvImporter::Import(const QString &path, TImportPipeline &pipeline)
 {
     const TImportContext &context = pipeline.Context();
     const QStringList lines = ReadImportLines(path);
-    const QDate today = context.Now().date();
+    const QDate today = pipeline.Now().date();
     for (qsizetype index = 0; index < lines.size(); ++index) {
         if (!pipeline.Progress(Percent(index, lines.size()), 100))
             break;
@@ -230,7 +230,7 @@ void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline
 {
     const TImportContext &context = pipeline.Context();
     const QStringList lines = ReadImportLines(path);
-    const QDate today = context.Now().date();
+    const QDate today = pipeline.Now().date();
     int missingStartCount = 0;
     QString missingStartList;
     // The first line is the header.
@@ -250,7 +250,7 @@ void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline
             if (!fields[1].trimmed().isEmpty()) {
                 event.startTime = RequiredTime(fields[1]);
             } else {
-                const QTime now = context.Now().time();
+                const QTime now = pipeline.Now().time();
                 event.startTime = QTime(now.hour(), now.minute(), now.second());
                 ++missingStartCount;
                 missingStartList += gblTab + fields[0] + gblLineBreak;
