@@ -1,0 +1,323 @@
+#include "DeviceReaders.h"
+
+#include "GarminTCv313.h"
+#include "GarminTCv323.h"
+#include "Records.h"
+#include "XsdValues.h"
+#include "impForeRunner201.h"
+
+#include <algorithm>
+
+namespace {
+
+// Runs a read of one event; what it throws becomes the event's error, so the
+// reader goes on with the next event.
+template <typename Work> void Guarded(TDeviceActivity &activity, Work &&work)
+{
+    try {
+        work();
+    } catch (const std::exception &e) {
+        if (activity.error.isEmpty())
+            activity.error = QString::fromUtf8(e.what());
+    }
+}
+
+// ---- Forerunner logbook
+
+// The whole seconds of a Duration: the digits after its two-character prefix
+// ("PT330.5S" gives 330).
+double ForerunnerSeconds(const QString &duration)
+{
+    qsizetype end = 2;
+    while (end < duration.size() && end < 2 + 9 && duration.at(end).isDigit())
+        ++end;
+    if (duration.size() < 3 || end == 2)
+        throw std::runtime_error("The lap duration \"" + duration.left(40).toStdString() + "\" cannot be read.");
+    return duration.mid(2, end - 2).toDouble();
+}
+
+// ---- Training Center, both schema versions
+
+template <class Lap> int LapAverageHr(const Lap &lap);
+template <> int LapAverageHr(const GarminTCv313::TXML_TCActivityLap_t &lap)
+{
+    if (!lap.child("AverageHeartRateBpm").exists())
+        return -1;
+    try {
+        return lap.Get_AverageHeartRateBpm();
+    } catch (const EXmlBindingError &) {
+        return -1;
+    }
+}
+template <> int LapAverageHr(const GarminTCv323::TXMLActivityLap_t &lap)
+{
+    const auto hr = lap.Get_AverageHeartRateBpm();
+    if (!hr.exists() || !hr.child("Value").exists())
+        return -1;
+    try {
+        return hr.Get_Value();
+    } catch (const EXmlBindingError &) {
+        return -1;
+    }
+}
+
+int PointHr(const GarminTCv313::TXML_TCTrackpoint_t &point)
+{
+    if (!point.child("HeartRateBpm").exists())
+        return -1;
+    try {
+        return point.Get_HeartRateBpm();
+    } catch (const EXmlBindingError &) {
+        return -1;
+    }
+}
+int PointHr(const GarminTCv323::TXMLTrackpoint_t &point)
+{
+    const auto hr = point.Get_HeartRateBpm();
+    if (!hr.exists() || !hr.child("Value").exists())
+        return -1;
+    try {
+        return hr.Get_Value();
+    } catch (const EXmlBindingError &) {
+        return -1;
+    }
+}
+
+// The values of one lap, and the highest heart rate of all its tracks (points
+// without a heart rate are passed over). Laps without calories count 0.
+template <class Lap> TDeviceLap ReadLap(const Lap &lap, int &maxHr)
+{
+    TDeviceLap out;
+    out.seconds = lap.Get_TotalTimeSeconds();
+    out.metres = lap.Get_DistanceMeters();
+    if (lap.child("Calories").exists() && !xsd::isBlank(lap.child("Calories").text().toStdString()))
+        out.calories = lap.Get_Calories();
+    out.averageHr = LapAverageHr(lap);
+    const auto tracks = lap.Get_Track();
+    for (int t = 0; t < tracks.Count(); ++t) {
+        const auto track = tracks.Get_Item(t);
+        for (int p = 0; p < track.Count(); ++p) {
+            const int hr = PointHr(track.Get_Item(p));
+            if (hr > 0)
+                maxHr = std::max(maxHr, hr);
+        }
+    }
+    return out;
+}
+
+// The laps of a run or activity into the activity's last leg; the first
+// lap's start when this is the first leg. Every lap of the list is counted,
+// so that a failing event logs its whole lap count.
+template <class LapList> void ReadLeg(const LapList &laps, TDeviceActivity &activity)
+{
+    TDeviceLeg &leg = activity.legs.back();
+    leg.laps.resize(std::size_t(laps.Count()));
+    if (activity.legs.size() == 1 && laps.Count() > 0)
+        activity.startStamp = laps.Get_Item(0).Get_StartTime();
+    for (int i = 0; i < laps.Count(); ++i)
+        leg.laps[std::size_t(i)] = ReadLap(laps.Get_Item(i), activity.maxHr);
+}
+
+// A transition is taken whole or not at all.
+bool ReadTransition(const GarminTCv323::TXMLActivityLap_t &transition, TDeviceLap &out)
+{
+    if (!transition.exists())
+        return false;
+    try {
+        TDeviceLap t;
+        t.seconds = transition.Get_TotalTimeSeconds();
+        if (!(t.seconds > 0))
+            return false;
+        t.metres = transition.Get_DistanceMeters();
+        t.calories = transition.Get_Calories();
+        out = t;
+        return true;
+    } catch (const EXmlBindingError &) {
+        return false;
+    }
+}
+
+const char *SportWord(int importClass)
+{
+    switch (importClass) {
+    case EVENT_CLASS_RUN:
+        return "Running";
+    case EVENT_CLASS_BIKE:
+        return "Biking";
+    case EVENT_CLASS_OTHER:
+        return "Other";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void ReadForerunnerLogbook(const TXmlDocument &doc, const TDeviceEmit &deliver)
+{
+    const auto history = impForeRunner201::GetHistory(doc);
+    const int total = history.Count();
+    for (int i = 0; i < total; ++i) {
+        const auto run = history.Get_Item(i);
+        TDeviceActivity activity;
+        activity.legs.resize(1);
+        Guarded(activity, [&] {
+            activity.notes = run.Get_Notes();
+            const auto laps = run.Get_Lap();
+            if (laps.Count() > 0)
+                activity.startStamp = laps.Get_Item(0).Get_StartTime();
+            for (int j = 0; j < laps.Count(); ++j) {
+                const auto lap = laps.Get_Item(j);
+                activity.legs[0].laps.push_back({});
+                TDeviceLap &out = activity.legs[0].laps.back();
+                out.seconds = ForerunnerSeconds(lap.Get_Duration());
+                const QString length = lap.Get_Length();
+                if (!xsd::parseDouble(length.toStdString(), out.metres))
+                    throw std::runtime_error("The lap length \"" + length.left(40).toStdString()
+                                             + "\" is not a number.");
+                out.calories = lap.Get_Calories();
+            }
+        });
+        if (!deliver(std::move(activity), i, total))
+            return;
+    }
+}
+
+TDeviceActivity ActivityFromRun(const TRun &run)
+{
+    TDeviceActivity activity;
+    activity.utcStart = run.start;
+    activity.notes = run.notes;
+    activity.legs.resize(1);
+    for (const TLap &lap : run.laps) {
+        TDeviceLap out;
+        out.seconds = lap.hundredths < 0 ? -1.0 : double(lap.hundredths / 100);
+        out.metres = lap.distance;
+        out.calories = lap.calories;
+        activity.legs[0].laps.push_back(out);
+    }
+    for (const TLap &lap : run.laps)
+        if (lap.hundredths < 0)
+            activity.error = QStringLiteral("A lap announces a negative duration.");
+    return activity;
+}
+
+void ReadTrainingCenterV1(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver)
+{
+    using namespace GarminTCv313;
+    const auto history = GetTrainingCenterDatabase(doc).Get_History();
+    if (importClass == EVENT_CLASS_MULTISPORT) {
+        const auto sessions = history.Get_MultiSport().Get_MultiSportSession();
+        for (int i = 0; i < sessions.Count(); ++i) {
+            const auto session = sessions.Get_Item(i);
+            TDeviceActivity activity;
+            activity.multisport = true;
+            Guarded(activity, [&] {
+                const auto first = session.Get_FirstSport();
+                activity.notes = first.Get_Run().Get_Notes();
+                activity.legs.push_back({first.Get_Sport(), {}, false, {}});
+                ReadLeg(first.Get_Run().Get_Lap(), activity);
+                const auto next = session.Get_NextSport();
+                for (int j = 0; j < next.Count(); ++j) {
+                    const auto sport = next.Get_Item(j);
+                    activity.legs.push_back({sport.Get_Sport(), {}, false, {}});
+                    ReadLeg(sport.Get_Run().Get_Lap(), activity);
+                }
+            });
+            if (!deliver(std::move(activity), i, sessions.Count()))
+                return;
+        }
+        return;
+    }
+    TXML_TCHistoryFolder_t folder;
+    switch (importClass) {
+    case EVENT_CLASS_RUN:
+        folder = history.Get_Running();
+        break;
+    case EVENT_CLASS_BIKE:
+        folder = history.Get_Biking();
+        break;
+    case EVENT_CLASS_OTHER:
+        folder = history.Get_Other();
+        break;
+    default:
+        return;
+    }
+    const auto runs = folder.Get_Run();
+    for (int i = 0; i < runs.Count(); ++i) {
+        const auto run = runs.Get_Item(i);
+        TDeviceActivity activity;
+        activity.legs.resize(1);
+        Guarded(activity, [&] {
+            activity.notes = run.Get_Notes();
+            ReadLeg(run.Get_Lap(), activity);
+        });
+        if (!deliver(std::move(activity), i, runs.Count()))
+            return;
+    }
+}
+
+QString TrainingCenterAuthorVersion(const TXmlDocument &doc)
+{
+    const auto version = GarminTCv323::GetTrainingCenterDatabase(doc).Get_Author().child("Build").child("Version");
+    QString major, minor, build;
+    if (!version.tryChildText("VersionMajor", major) || !version.tryChildText("VersionMinor", minor)
+        || !version.tryChildText("BuildMajor", build))
+        return QString();
+    return major + QLatin1Char('.') + minor + QLatin1Char('.') + build;
+}
+
+bool IsOlderTrainingCenterVersion(const QString &version)
+{
+    return version == QLatin1String("3.2.2");
+}
+
+void ReadTrainingCenterV2(const TXmlDocument &doc, int importClass, bool readTransitions, const TDeviceEmit &deliver)
+{
+    using namespace GarminTCv323;
+    const auto activities = GetTrainingCenterDatabase(doc).Get_Activities();
+    if (importClass == EVENT_CLASS_MULTISPORT) {
+        const auto sessions = activities.Get_MultiSportSession();
+        for (int i = 0; i < sessions.Count(); ++i) {
+            const auto session = sessions.Get_Item(i);
+            TDeviceActivity activity;
+            activity.multisport = true;
+            Guarded(activity, [&] {
+                const auto first = session.Get_FirstSport().Get_Activity();
+                activity.notes = first.Get_Notes();
+                activity.legs.push_back({first.Get_Sport(), {}, false, {}});
+                ReadLeg(first.Get_Lap(), activity);
+                const auto next = session.Get_NextSport();
+                for (int j = 0; j < next.Count(); ++j) {
+                    const auto sport = next.Get_Item(j);
+                    const auto leg = sport.Get_Activity();
+                    activity.legs.push_back({leg.Get_Sport(), {}, false, {}});
+                    if (readTransitions)
+                        activity.legs.back().hasTransition =
+                            ReadTransition(sport.Get_Transition(), activity.legs.back().transition);
+                    ReadLeg(leg.Get_Lap(), activity);
+                }
+            });
+            if (!deliver(std::move(activity), i, sessions.Count()))
+                return;
+        }
+        return;
+    }
+    const char *sport = SportWord(importClass);
+    if (!sport)
+        return;
+    const auto list = activities.Get_Activity();
+    for (int i = 0; i < list.Count(); ++i) {
+        const auto a = list.Get_Item(i);
+        if (a.Get_Sport() != QLatin1String(sport))
+            continue;
+        TDeviceActivity activity;
+        activity.legs.resize(1);
+        Guarded(activity, [&] {
+            activity.notes = a.Get_Notes();
+            ReadLeg(a.Get_Lap(), activity);
+        });
+        if (!deliver(std::move(activity), i, list.Count()))
+            return;
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Readers of the device maker's files into neutral activities (see
+// DeviceActivity.h). They know nothing of the store: each calls `deliver` once
+// per run, activity or session, in file order, with the index and the total
+// of the list it walks; `deliver` returns false to stop.
+//
+// What cannot be read of one event goes into its `error` and the reader goes
+// on with the next. A document of the wrong kind throws EXmlBindingError.
+
+#include "DeviceActivity.h"
+#include "ForerunnerBinReader.h"
+#include "XmlBinding.h"
+
+#include <functional>
+
+using TDeviceEmit = std::function<bool(TDeviceActivity &&activity, int index, int total)>;
+
+// Forerunner 201 logbook XML (root "History"): one activity per run.
+void ReadForerunnerLogbook(const TXmlDocument &doc, const TDeviceEmit &deliver);
+
+// A run of the binary logbook as an activity.
+TDeviceActivity ActivityFromRun(const TRun &run);
+
+// Training Center version 1 history (".hst"): the runs of the Running, Biking
+// or Other folder, or the sessions of the MultiSport folder, by class; the
+// sub-folders are not read. Other classes read nothing.
+void ReadTrainingCenterV1(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver);
+
+// The version of the program that wrote a version 2 file: the Author's
+// "VersionMajor.VersionMinor.BuildMajor" as written; empty when the file does
+// not say.
+QString TrainingCenterAuthorVersion(const TXmlDocument &doc);
+// True when that version is read by the older reader (it ignores transitions).
+bool IsOlderTrainingCenterVersion(const QString &version);
+
+// Training Center version 2 (".tcx"): the activities of the class's sport
+// ("Running", "Biking", "Other"), or the multisport sessions with their legs
+// and, when asked, their transitions. Other classes read nothing.
+void ReadTrainingCenterV2(const TXmlDocument &doc, int importClass, bool readTransitions, const TDeviceEmit &deliver);

@@ -1,0 +1,417 @@
+// Whole-file imports of the device maker's files through the registry: the
+// Forerunner logbook (XML and binary), Training Center version 1 histories and
+// version 2 activity files as watches and web services write them.
+
+#include "DataModule.h"
+#include "GarminFixtures.h"
+#include "GarminImporters.h"
+#include "ImportErrorLog.h"
+#include "ImportTestSupport.h"
+#include "Importer.h"
+#include "ImporterRegistry.h"
+
+#include <QLocale>
+#include <QtTest>
+
+namespace {
+
+TImportResult ImportFile(const QString &path, const TImportContext &context)
+{
+    std::unique_ptr<TImporter> importer = CreateImporterFor(path);
+    if (!importer)
+        qFatal("no importer for %s", qPrintable(path));
+    return RunImport(*importer, path, context);
+}
+
+QStringList LapTimes(const TEventInfoStructure &e)
+{
+    QStringList out;
+    for (const TEventLapStructure &lap : e.laps)
+        out << lap.el_time;
+    return out;
+}
+
+QStringList LapDistances(const TEventInfoStructure &e)
+{
+    QStringList out;
+    for (const TEventLapStructure &lap : e.laps)
+        out << lap.el_distance;
+    return out;
+}
+
+// Blocks in the day's import error log.
+int LoggedFailures(const TImportResult &r)
+{
+    QFile f(r.errorLogPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return QString::fromUtf8(f.readAll()).count(QStringLiteral("EVENT DATA"));
+}
+
+TTcxLap Lap(QByteArray start, QByteArray seconds, QByteArray metres, int hr = -1, std::vector<int> track = {})
+{
+    TTcxLap l;
+    l.start = start;
+    l.seconds = seconds;
+    l.metres = metres;
+    l.averageHr = hr;
+    l.trackHrs = std::move(track);
+    return l;
+}
+
+// A session of two legs: a run of two laps (10 and 12 minutes, average heart
+// rates 140 and 150) and a ride of one lap (30 minutes, 160), with a
+// transition of 90 seconds before the ride.
+QByteArray Session()
+{
+    QByteArray s = "<MultiSportSession><Id>2010-05-10T12:00:00Z</Id><FirstSport>";
+    s += TcxActivity("Running", {Lap("2010-05-10T12:00:00Z", "600", "2000", 140, {150, 171}),
+                                 Lap("2010-05-10T12:10:00Z", "720", "2500", 150)},
+                     "race");
+    s += "</FirstSport><NextSport>";
+    TTcxLap t = Lap("2010-05-10T12:22:00Z", "90", "100");
+    t.calories = "5";
+    s += TcxLapXml(t, "Transition");
+    s += TcxActivity("Biking", {Lap("2010-05-10T12:23:30Z", "1800", "15000", 160, {180})});
+    s += "</NextSport><Notes>session notes</Notes></MultiSportSession>\n";
+    return s;
+}
+
+} // namespace
+
+class TestGarminImporters : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TImportFixture> m_f;
+
+    TImportContext Context(int importClass = EVENT_CLASS_RUN)
+    {
+        TImportContext c = m_f->context();
+        c.defaults.importClass = importClass;
+        c.defaults.msRunTypeId = 101;
+        c.defaults.msBikeTypeId = 102;
+        c.defaults.msOtherTypeId = 103;
+        return c;
+    }
+
+private slots:
+    void init() { m_f = std::make_unique<TImportFixture>(MEASURE_METRIC); }
+    void cleanup()
+    {
+        m_f.reset();
+        TTestProgramFolder::resetProgramState();
+    }
+
+    // ---- Forerunner logbook XML
+
+    // Good runs around a run without laps and one whose start cannot be read:
+    // the good ones are stored, each bad one is logged once.
+    void forerunnerXml()
+    {
+        const QByteArray runs =
+            "<Run><Notes>intervals</Notes>"
+            + ForerunnerLap("2005-07-01T13:00:00Z", "PT330.5S", "1000.004", "50")
+            + ForerunnerLap("2005-07-01T13:05:30Z", "PT600S", "1000.004", "60") + "</Run>"
+            + "<Run><Notes>empty</Notes></Run>"
+            + "<Run>" + ForerunnerLap("yesterday", "PT60S", "10", "1") + "</Run>"
+            + "<Run>" + ForerunnerLap("2005-07-02T06:00:00Z", "PT3600S", "10000", "700") + "</Run>";
+        const TImportResult r = ImportFile(m_f->writeFile("logbook.xml", ForerunnerLogbook(runs)), Context());
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), 2);
+        QCOMPARE(r.failedCount, 2);
+        QCOMPARE(LoggedFailures(r), 2);
+        const TEventInfoStructure &e = r.imported[0];
+        QCOMPARE(e.evt_date, QDate(2005, 7, 1));
+        QCOMPARE(e.evt_start_time, QTime(13, 0));
+        QCOMPARE(LapTimes(e), QStringList({"5:30", "10:00"}));
+        QCOMPARE(LapDistances(e), QStringList({"1", "1"}));
+        QCOMPARE(e.evt_distance, QString("2"));
+        QCOMPARE(e.evt_end_time, QString("00:15:30.00"));
+        QCOMPARE(e.evt_calories, 110.0f);
+        QCOMPARE(e.evt_notes, QString("intervals"));
+        QCOMPARE(e.vitals.ev_hr_chron, -1);
+        QCOMPARE(r.imported[1].evt_end_time, QString("01:00:00.00"));
+        QCOMPARE(TableCount(m_f->db.db(), "event"), 2);
+    }
+
+    void forerunnerXmlRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("another schema") << TcxFile("") << QString(kNotForerunnerData);
+        QTest::newRow("no namespace") << QByteArray("<History><Run/></History>") << QString(kNotForerunnerData);
+        QTest::newRow("malformed") << QByteArray("<History>\n<Run>\n</History>") << QString("Line: 3");
+    }
+    void forerunnerXmlRefusals()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, error);
+        const QString path = m_f->writeFile("other.xml", content);
+        const TImportResult r = ImportFile(path, Context());
+        QVERIFY2(r.fileError.contains(error), qPrintable(r.fileError));
+        QVERIFY(r.imported.empty());
+    }
+
+    void ownEventFilesAreNotLogbooks()
+    {
+        QVERIFY(!IsForerunnerXmlCandidate(m_f->writeFile("own.xml", "<HalvoraEvents><Event/></HalvoraEvents>")));
+        QVERIFY(IsForerunnerXmlCandidate(m_f->writeFile("fr.xml", ForerunnerLogbook(""))));
+    }
+
+    // Device numbers mean the same under a comma-decimal locale.
+    void forerunnerXmlUnderCommaLocale()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const TImportResult r = ImportFile(
+            m_f->writeFile("de.xml", ForerunnerLogbook("<Run>" + ForerunnerLap("2005-07-01T13:00:00Z", "PT300S", "1000.0000000", "5") + "</Run>")),
+            Context());
+        QLocale::setDefault(before);
+        QCOMPARE(int(r.imported.size()), 1);
+        QCOMPARE(r.imported[0].evt_distance, QString("1"));
+    }
+
+    // ---- Forerunner binary logbook
+
+    // Runs before a cut are stored whole; the cut ends the file with one
+    // report; a run without laps is logged and skipped.
+    void binaryLogbook()
+    {
+        const QByteArray file = BinLogbook({
+            {{{kJuly1st2005, 6100, 1000.004f, 20}, {kJuly1st2005 + 61, 6400, 1000.004f, 21}}, "hills", 3},
+            {{}, "nothing", 0},
+            {{{kJuly1st2005 + 86400, 545099, 10000.0f, 700}}, "long", 0},
+            {{{kJuly1st2005 + 2 * 86400, 6000, 100.0f, 1}}, "cut", 0},
+        });
+        const QString folder = m_f->db.path() + "logbook";
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + "/run1.bin";
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file.left(file.size() - 30));
+        out.close();
+
+        std::unique_ptr<TImporter> importer = CreateForerunnerFolderImporter();
+        QVERIFY(importer);
+        const TImportResult r = RunImport(*importer, path, Context());
+        QVERIFY(r.fileError.contains(path));
+        QCOMPARE(int(r.imported.size()), 2);
+        QCOMPARE(r.failedCount, 1);
+        QCOMPARE(LoggedFailures(r), 1);
+        const TEventInfoStructure &e = r.imported[0];
+        QCOMPARE(e.evt_date, QDate(2005, 7, 1));
+        QCOMPARE(e.evt_start_time, QTime(13, 0, 0));
+        QCOMPARE(LapTimes(e), QStringList({"1:01", "1:04"}));
+        QCOMPARE(LapDistances(e), QStringList({"1", "1"}));
+        QCOMPARE(e.evt_distance, QString("2"));
+        QCOMPARE(e.evt_end_time, QString("00:02:05.00"));
+        QCOMPARE(e.evt_calories, 41.0f);
+        QCOMPARE(e.evt_notes, QString("hills"));
+        QCOMPARE(LapTimes(r.imported[1]), QStringList({"1:30:50"}));
+        QCOMPARE(TableCount(m_f->db.db(), "event"), 2);
+    }
+
+    // ---- Training Center version 2
+
+    // The program that wrote the file picks the reader: only 3.2.2 leaves the
+    // transitions out; files that do not say are read by the newer reader.
+    void readerByAuthorVersion_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<bool>("transitions");
+        QTest::newRow("3.2.2") << QByteArray("3.2.2") << false;
+        QTest::newRow("3.2.3") << QByteArray("3.2.3") << true;
+        QTest::newRow("3.2.20") << QByteArray("3.2.20") << true;
+        QTest::newRow("2.2.2") << QByteArray("2.2.2") << true;
+        QTest::newRow("web service 0.0") << QByteArray("0.0.0") << true;
+        QTest::newRow("no Author") << QByteArray() << true;
+    }
+    void readerByAuthorVersion()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(bool, transitions);
+        const TImportResult r =
+            ImportFile(m_f->writeFile("ms.tcx", TcxFile("", version, Session())), Context(EVENT_CLASS_MULTISPORT));
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), 1);
+        const TEventInfoStructure &e = r.imported[0];
+        QCOMPARE(e.evt_notes, QString("race"));
+        QCOMPARE(e.vitals.ev_hr_chron, 150);   // laps 140, 150, 160; the transition has none
+        QCOMPARE(e.vitals.ev_hr_max, 180);
+        if (transitions) {
+            QCOMPARE(LapTimes(e), QStringList({"22:00", "1:30", "30:00"}));
+            QCOMPARE(e.evt_end_time, QString("00:53:30.00"));
+            QCOMPARE(e.laps[1].el_et_id, m_f->db.db().GetTransitionEventTypeID());
+            QCOMPARE(e.evt_distance, QString("19.6"));
+            QCOMPARE(e.evt_calories, 455.0f);
+        } else {
+            QCOMPARE(LapTimes(e), QStringList({"22:00", "30:00"}));
+            QCOMPARE(e.evt_end_time, QString("00:52:00.00"));
+            QCOMPARE(e.evt_distance, QString("19.5"));
+        }
+        QCOMPARE(e.laps.front().el_et_id, 101);
+        QCOMPARE(e.laps.back().el_et_id, 102);
+        QCOMPARE(e.laps.front().el_distance, QString("4.5"));
+    }
+
+    // Average over the laps that have one; maximum over every point of every
+    // track, points without a value passed over.
+    void heartRates_data()
+    {
+        QTest::addColumn<std::vector<int>>("lapHrs");
+        QTest::addColumn<std::vector<int>>("trackHrs");
+        QTest::addColumn<int>("chron");
+        QTest::addColumn<int>("max");
+        QTest::newRow("one lap without") << std::vector<int>{140, 150, -1} << std::vector<int>{150, 171, 165, -1, 190} << 145 << 190;
+        QTest::newRow("none at all") << std::vector<int>{-1, -1, -1} << std::vector<int>{-1, -1} << -1 << -1;
+        QTest::newRow("all laps") << std::vector<int>{140, 151, 160} << std::vector<int>{} << 150 << -1;
+    }
+    void heartRates()
+    {
+        QFETCH(std::vector<int>, lapHrs);
+        QFETCH(std::vector<int>, trackHrs);
+        QFETCH(int, chron);
+        QFETCH(int, max);
+        std::vector<TTcxLap> laps;
+        for (std::size_t i = 0; i < lapHrs.size(); ++i) {
+            TTcxLap l = Lap("2010-05-10T12:0" + QByteArray::number(int(i)) + ":00Z", "60", "200", lapHrs[i]);
+            if (i == 1) {
+                l.trackHrs = trackHrs;
+                l.trackBreak = 2;   // a pause: the points go on in a second track
+            }
+            laps.push_back(l);
+        }
+        const TImportResult r = ImportFile(m_f->writeFile("hr.tcx", TcxFile(TcxActivity("Running", laps))), Context());
+        QCOMPARE(int(r.imported.size()), 1);
+        QCOMPARE(r.imported[0].vitals.ev_hr_chron, chron);
+        QCOMPARE(r.imported[0].vitals.ev_hr_max, max);
+    }
+
+    // One broken activity between two good ones: the good ones are stored and
+    // one entry is logged; an activity without laps is logged with 0 laps.
+    void brokenActivityFailsAlone()
+    {
+        TTcxLap broken = Lap("2010-05-11T12:00:00Z", "600", "2000");
+        broken.seconds = QByteArray();   // no TotalTimeSeconds
+        const QByteArray file = TcxFile(TcxActivity("Running", {Lap("2010-05-10T12:00:00Z", "600", "2000")})
+                                        + TcxActivity("Running", {Lap("2010-05-11T11:00:00Z", "60", "100"), broken})
+                                        + TcxActivity("Running", {})
+                                        + TcxActivity("Running", {Lap("2010-05-12T12:00:00Z", "900", "3000")}));
+        const TImportResult r = ImportFile(m_f->writeFile("broken.tcx", file), Context());
+        QCOMPARE(int(r.imported.size()), 2);
+        QCOMPARE(r.failedCount, 2);
+        QCOMPARE(LoggedFailures(r), 2);
+        QFile log(r.errorLogPath);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QVERIFY(text.contains("2010-05-11T11:00:00Z"));
+        QVERIFY(text.contains("Number of Laps:\t\t2"));
+        QVERIFY(text.contains("Number of Laps:\t\t0"));
+        QCOMPARE(r.imported[1].evt_date, QDate(2010, 5, 12));
+    }
+
+    // An export of a web service: no Author, extensions of other namespaces,
+    // a pause that makes two tracks, points without heart rate or position,
+    // a lap without Calories, a 4-hour lap; the ride of the file is left out
+    // for the class Run.
+    void webServiceExport()
+    {
+        TTcxLap first = Lap("2010-05-10T05:00:00Z", "14400.4", "42195.5", 150, {120, -1, 171, -1, 165});
+        first.trackBreak = 3;
+        TTcxLap second = Lap("2010-05-10T09:00:00Z", "300", "1000", -1, {-1, -1});
+        second.calories = QByteArray();
+        const QByteArray file = TcxFile(TcxActivity("Biking", {Lap("2010-05-09T12:00:00Z", "600", "5000")})
+                                            + TcxActivity("Running", {first, second}, "marathon"),
+                                        QByteArray());
+        const TImportResult r = ImportFile(m_f->writeFile("strava.tcx", file), Context());
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), 1);
+        const TEventInfoStructure &e = r.imported[0];
+        QCOMPARE(e.evt_date, QDate(2010, 5, 10));
+        QCOMPARE(e.evt_start_time, QTime(5, 0));
+        QCOMPARE(e.evt_end_time, QString("04:05:00.40"));
+        QCOMPARE(LapTimes(e), QStringList({"4:00:00.40", "5:00"}));
+        QCOMPARE(e.evt_distance, QString("43.2"));
+        QCOMPARE(e.evt_calories, 150.0f);
+        QCOMPARE(e.vitals.ev_hr_chron, 150);
+        QCOMPARE(e.vitals.ev_hr_max, 171);
+        QCOMPARE(e.evt_notes, QString("marathon"));
+        QCOMPARE(e.evt_type, EVENT_LOGGED);
+    }
+
+    // A pool swim (class Other): rests are laps of zero distance.
+    void poolSwim()
+    {
+        const QByteArray file = TcxFile(TcxActivity("Other", {Lap("2010-05-10T06:00:00Z", "60", "50"),
+                                                              Lap("2010-05-10T06:01:00Z", "30", "0"),
+                                                              Lap("2010-05-10T06:01:30Z", "62.5", "50")}));
+        const TImportResult r = ImportFile(m_f->writeFile("swim.tcx", file), Context(EVENT_CLASS_OTHER));
+        QCOMPARE(int(r.imported.size()), 1);
+        QCOMPARE(LapDistances(r.imported[0]), QStringList({"0.05", "0", "0.05"}));
+        QCOMPARE(r.imported[0].evt_distance, QString("0.1"));
+        QCOMPARE(r.imported[0].evt_end_time, QString("00:02:32.50"));
+        // The class Swim reads nothing, without a message.
+        const TImportResult none = ImportFile(m_f->writeFile("swim2.tcx", file), Context(EVENT_CLASS_SWIM));
+        QVERIFY(none.imported.empty());
+        QVERIFY(none.fileError.isEmpty());
+        QCOMPARE(none.failedCount, 0);
+    }
+
+    void tcxRefusals()
+    {
+        const TImportResult v1 = ImportFile(m_f->writeFile("v1.tcx", HstFile("")), Context());
+        QCOMPARE(v1.fileError, QString(kNotForerunnerData));
+        const TImportResult broken = ImportFile(m_f->writeFile("cut.tcx", TcxFile("").left(120)), Context());
+        QVERIFY(broken.fileError.contains("cut.tcx"));
+    }
+
+    // ---- Training Center version 1
+
+    void historyRuns()
+    {
+        const QByteArray runs =
+            "<Run>" + HstLap("2006-03-01T07:00:00Z", "600", "2000", 140, {150, 171, 165, -1, 190})
+            + HstLap("2006-03-01T07:10:00Z", "600", "2000", 150) + HstLap("2006-03-01T07:20:00Z", "600", "2000", -1)
+            + "<Notes>three laps</Notes></Run>"
+            + "<Folder Name=\"old\"><Run>" + HstLap("2006-02-01T07:00:00Z", "60", "100", -1) + "</Run></Folder>";
+        const TImportResult r = ImportFile(m_f->writeFile("h.hst", HstFile(runs)), Context());
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), 1);   // the sub-folder's run is not read
+        const TEventInfoStructure &e = r.imported[0];
+        QCOMPARE(e.evt_notes, QString("three laps"));
+        QCOMPARE(e.vitals.ev_hr_chron, 145);
+        QCOMPARE(e.vitals.ev_hr_max, 190);
+        QCOMPARE(e.evt_end_time, QString("00:30:00.00"));
+        QCOMPARE(e.evt_distance, QString("6"));
+    }
+
+    void historyMultisport()
+    {
+        const QByteArray session =
+            "<MultiSportSession><FirstSport Sport=\"Running\"><Run>" + HstLap("2006-03-01T07:00:00Z", "600", "2000", 140)
+            + HstLap("2006-03-01T07:10:00Z", "720", "2000", -1)
+            + "<Notes>duathlon</Notes></Run></FirstSport><NextSport Sport=\"Swimming\"><Transition StartTime=\"x\">"
+              "<TotalTimeSeconds>90</TotalTimeSeconds><DistanceMeters>1</DistanceMeters><Calories>1</Calories></Transition><Run>"
+            + HstLap("2006-03-01T07:23:30Z", "1800", "1000", 150) + "</Run></NextSport></MultiSportSession>";
+        const TImportResult r = ImportFile(m_f->writeFile("ms.hst", HstFile("", session)), Context(EVENT_CLASS_MULTISPORT));
+        QCOMPARE(int(r.imported.size()), 1);
+        const TEventInfoStructure &e = r.imported[0];
+        QCOMPARE(LapTimes(e), QStringList({"22:00", "30:00"}));
+        QCOMPARE(e.evt_end_time, QString("00:52:00.00"));
+        QCOMPARE(e.laps[0].el_et_id, 101);
+        QCOMPARE(e.laps[1].el_et_id, -1);
+        QCOMPARE(e.vitals.ev_hr_chron, 145);
+        QCOMPARE(e.evt_notes, QString("duathlon"));
+    }
+
+    void historyRefusals()
+    {
+        const TImportResult old = ImportFile(m_f->writeFile("old.hst", "<HistoryDatabase/>"), Context());
+        QCOMPARE(old.fileError, QString(kOldHistoryFile));
+        const TImportResult v2 = ImportFile(m_f->writeFile("v2.hst", TcxFile("")), Context());
+        QCOMPARE(v2.fileError, QString(kNotForerunnerData));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGarminImporters)
+#include "test_garminimporters.moc"
