@@ -4,6 +4,7 @@
 
 #include "ImporterRegistry.h"
 
+#include "GarminImporters.h"
 #include "TextImporters.h"
 
 #include <QFileInfo>
@@ -18,6 +19,16 @@ template <typename T> std::function<std::unique_ptr<TImporter>()> Make()
 std::vector<TImporterEntry> BuildRegistry()
 {
     std::vector<TImporterEntry> entries;
+    // The device maker's files. An ".xml" file that is not the program's own
+    // event file is a Forerunner logbook.
+    entries.push_back({QStringLiteral(".XML"), QStringLiteral("Halvora Event/Forerunner 201 Files (*.xml)"),
+                       TImportSourceKind::File, false, IsForerunnerXmlCandidate, Make<TForerunnerXmlImporter>()});
+    entries.push_back({QStringLiteral(".HST"), QStringLiteral("Training Center (v. 3.1.3) History Files (*.hst)"),
+                       TImportSourceKind::File, true, {}, Make<TTrainingCenterV1Importer>()});
+    entries.push_back({QStringLiteral(".TCX"), QStringLiteral("Training Center (v. 3.2.2) History Files (*.tcx)"),
+                       TImportSourceKind::File, true, {}, Make<TTrainingCenterV2Importer>()});
+    entries.push_back({QStringLiteral(".BIN"), QString(), TImportSourceKind::ForerunnerFolder, false, {},
+                       Make<TForerunnerBinImporter>()});
     entries.push_back({QStringLiteral(".CGI"), QStringLiteral("Cool Running Logs (*.CGI)"), TImportSourceKind::File,
                        false, {}, Make<TCoolRunningImporter>()});
     entries.push_back({QStringLiteral(".CSV"), QStringLiteral("Comma Separated Values (*.CSV)"),
