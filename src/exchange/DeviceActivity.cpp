@@ -4,6 +4,9 @@
 #include "ImportNumbers.h"
 #include "Numbers.h"
 
+#include <QRegularExpression>
+#include <QTimeZone>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -64,6 +67,22 @@ TEventLapStructure LapRecord(int number, int scaleId, const QString &duration, c
 
 } // namespace
 
+QString DeviceUtcStamp(const QString &stamp)
+{
+    static const QRegularExpression withOffset(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})T(\\d{2}:\\d{2}:\\d{2})(\\.\\d+)?([+-])(\\d{2}):(\\d{2})$"));
+    const QRegularExpressionMatch m = withOffset.match(stamp.trimmed());
+    if (!m.hasMatch())
+        return stamp;
+    const QDateTime written(QDate::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd")),
+                            QTime::fromString(m.captured(2), QStringLiteral("HH:mm:ss")), QTimeZone::utc());
+    const int minutes = m.captured(5).toInt() * 60 + m.captured(6).toInt();
+    if (!written.isValid() || minutes > 14 * 60)
+        return stamp;
+    const int sign = m.captured(4) == QLatin1String("+") ? 1 : -1;
+    return written.addSecs(-sign * minutes * 60).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+}
+
 bool SubmitDeviceActivity(const TDeviceActivity &activity, const TDeviceImportRules &rules, TImportPipeline &pipeline)
 {
     const TImportContext &context = pipeline.Context();
@@ -83,7 +102,7 @@ bool SubmitDeviceActivity(const TDeviceActivity &activity, const TDeviceImportRu
     QTime time;
     bool started = false;
     if (!activity.startStamp.isEmpty()) {
-        started = pipeline.ParseLapDateTime(activity.startStamp, day, time);
+        started = pipeline.ParseLapDateTime(DeviceUtcStamp(activity.startStamp), day, time);
     } else if (activity.utcStart.isValid()) {
         const QDateTime local = pipeline.ToLocal(activity.utcStart);
         day = local.date();

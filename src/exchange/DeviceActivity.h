@@ -59,6 +59,11 @@ struct TDeviceImportRules {
 bool SubmitDeviceActivity(const TDeviceActivity &activity, const TDeviceImportRules &rules,
                           TImportPipeline &pipeline);
 
+// A start written with an explicit offset from UTC ("2010-05-10T14:00:00+02:00",
+// as some services write them) as the UTC stamp it stands for
+// ("2010-05-10T12:00:00Z"); any other text unchanged.
+QString DeviceUtcStamp(const QString &stamp);
+
 // A duration as the lap's time text: hundredths kept (or dropped with
 // wholeSeconds), zero parts stripped ("5:30", "1:02:03.45"). Throws
 // std::runtime_error for a negative, unreadable or 24-hour-or-longer duration,

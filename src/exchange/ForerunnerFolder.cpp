@@ -23,7 +23,9 @@ QStringList ListForerunnerFiles(const QString &folder)
     return names;
 }
 
-bool HasForerunnerFiles(const QString &folder) { return !BinFiles(folder).isEmpty(); }
+// Files under the size filter hold no runs: a folder of only those is a
+// folder without logbook files, so the dialog falls back to the File source.
+bool HasForerunnerFiles(const QString &folder) { return !ListForerunnerFiles(folder).isEmpty(); }
 
 QString ForerunnerFilePath(const QString &folder, const QString &name)
 {

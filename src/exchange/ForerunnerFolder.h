@@ -7,7 +7,7 @@
 
 // The logbook names (file names without ".bin") of the folder, in name order.
 QStringList ListForerunnerFiles(const QString &folder);
-// True when the folder holds any ".bin" file at all.
+// True when the folder holds a logbook file that the list offers.
 bool HasForerunnerFiles(const QString &folder);
 // The file of a listed name: the folder, a separator, the name and ".bin".
 // Empty when the name would leave the folder.

@@ -170,6 +170,9 @@ private slots:
 
         const QByteArray logbook = kForerunnerLogbookNamespace;
         QTest::newRow("logbook") << ("<History xmlns=\"" + logbook + "\" version=\"1\"/>") << -1 << "";
+        QTest::newRow("byte order mark") << ("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><History xmlns=\"" + logbook + "\"/>") << -1 << "";
+        QTest::newRow("blank lines before the declaration")
+            << ("\n\n   <?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<History xmlns=\"" + logbook + "\"/>") << -1 << "";
         QTest::newRow("prefixed root") << ("<h:History xmlns:h=\"" + logbook + "\"/>") << -1 << "";
         QTest::newRow("no namespace") << QByteArray("<History/>") << int(EXmlBindingError::Kind::WrongRoot) << "History";
         QTest::newRow("other namespace")

@@ -3,6 +3,8 @@
 // version 2 activity files as watches and web services write them.
 
 #include "DataModule.h"
+#include "DeviceActivity.h"
+#include "ForerunnerFolder.h"
 #include "GarminFixtures.h"
 #include "GarminImporters.h"
 #include "ImportErrorLog.h"
@@ -211,6 +213,25 @@ private slots:
         QCOMPARE(TableCount(m_f->db.db(), "event"), 2);
     }
 
+    // The logbook folder lists files of at least 2048 bytes by name; a folder
+    // of smaller files only counts as one without logbook files.
+    void logbookFolder()
+    {
+        QTemporaryDir dir;
+        auto write = [&](const QString &name, int size) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(size, 'x'));
+        };
+        write("small.bin", 2047);
+        QVERIFY(ListForerunnerFiles(dir.path()).isEmpty());
+        QVERIFY(!HasForerunnerFiles(dir.path()));
+        write("run1.bin", 2048);
+        QCOMPARE(ListForerunnerFiles(dir.path()), QStringList({"run1"}));
+        QVERIFY(HasForerunnerFiles(dir.path()));
+        QCOMPARE(QFileInfo(ForerunnerFilePath(dir.path(), "run1")).fileName(), QString("run1.bin"));
+    }
+
     // ---- Training Center version 2
 
     // The program that wrote the file picks the reader: only 3.2.2 leaves the
@@ -316,7 +337,8 @@ private slots:
     // for the class Run.
     void webServiceExport()
     {
-        TTcxLap first = Lap("2010-05-10T05:00:00Z", "14400.4", "42195.5", 150, {120, -1, 171, -1, 165});
+        // Written with its offset from UTC: 05:00 UTC.
+        TTcxLap first = Lap("2010-05-10T07:00:00.000+02:00", "14400.4", "42195.5", 150, {120, -1, 171, -1, 165});
         first.trackBreak = 3;
         TTcxLap second = Lap("2010-05-10T09:00:00Z", "300", "1000", -1, {-1, -1});
         second.calories = QByteArray();
@@ -337,6 +359,38 @@ private slots:
         QCOMPARE(e.vitals.ev_hr_max, 171);
         QCOMPARE(e.evt_notes, QString("marathon"));
         QCOMPARE(e.evt_type, EVENT_LOGGED);
+    }
+
+    void stampsWithOffsets_data()
+    {
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<QString>("utc");
+        QTest::newRow("UTC") << "2010-05-10T12:00:00Z" << "2010-05-10T12:00:00Z";
+        QTest::newRow("ahead") << "2010-05-10T14:00:00+02:00" << "2010-05-10T12:00:00Z";
+        QTest::newRow("behind, next day") << "2010-05-10T21:30:00.250-05:30" << "2010-05-11T03:00:00Z";
+        QTest::newRow("zero offset") << "2010-05-10T12:00:00+00:00" << "2010-05-10T12:00:00Z";
+        QTest::newRow("not a stamp") << "yesterday+02:00" << "yesterday+02:00";
+        QTest::newRow("impossible offset") << "2010-05-10T12:00:00+25:00" << "2010-05-10T12:00:00+25:00";
+    }
+    void stampsWithOffsets()
+    {
+        QFETCH(QString, stamp);
+        QFETCH(QString, utc);
+        QCOMPARE(DeviceUtcStamp(stamp), utc);
+    }
+
+    // A transition is read whole or not at all: one without Calories adds
+    // neither a record nor its time.
+    void transitionWholeOrNothing()
+    {
+        QByteArray session = Session();
+        session.replace("<Calories>5</Calories>", "");
+        const TImportResult r =
+            ImportFile(m_f->writeFile("t.tcx", TcxFile("", "3.3.0", session)), Context(EVENT_CLASS_MULTISPORT));
+        QCOMPARE(int(r.imported.size()), 1);
+        QCOMPARE(LapTimes(r.imported[0]), QStringList({"22:00", "30:00"}));
+        QCOMPARE(r.imported[0].evt_end_time, QString("00:52:00.00"));
+        QCOMPARE(r.imported[0].evt_distance, QString("19.5"));
     }
 
     // A pool swim (class Other): rests are laps of zero distance.
