@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 using xmlbinding_detail::Document;
@@ -120,15 +121,49 @@ DocumentPtr parseInto(std::shared_ptr<Document> d, const char *data, std::size_t
 
 TXmlDocument TXmlDocument::load(const QString &fileName)
 {
+    auto cannotRead = [&](const QString &why) {
+        return EXmlBindingError(EXmlBindingError::Kind::Load,
+                                QStringLiteral("%1: the file cannot be read (%2)").arg(fileName, why));
+    };
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EXmlBindingError(EXmlBindingError::Kind::Load,
-                               QStringLiteral("%1: the file cannot be read (%2)").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EXmlBindingError(EXmlBindingError::Kind::Load,
-                               QStringLiteral("%1: the file cannot be read (%2)").arg(fileName, file.errorString()));
-    return parse(bytes.constData(), static_cast<std::size_t>(bytes.size()), fileName);
+        throw cannotRead(file.errorString());
+    // The file is read once into a buffer that the parsed document then owns
+    // and parses in place, so a large file is held in memory only once.
+    const qint64 size = file.size();
+    if (size < 0 || quint64(size) > std::numeric_limits<std::size_t>::max() / 2)
+        throw cannotRead(QStringLiteral("it is too large"));
+    void *buffer = pugi::get_memory_allocation_function()(std::size_t(size > 0 ? size : 1));
+    if (!buffer)
+        throw cannotRead(QStringLiteral("not enough memory"));
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(static_cast<char *>(buffer) + got, size - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        pugi::get_memory_deallocation_function()(buffer);
+        throw cannotRead(file.errorString());
+    }
+    file.close();
+
+    auto d = std::make_shared<Document>();
+    d->fileName = fileName;
+    const pugi::xml_parse_result result =
+        d->doc.load_buffer_inplace_own(buffer, std::size_t(got), kParseOptions, pugi::encoding_auto);
+    if (!result) {
+        // The buffer was parsed in place; the message quotes the file as written.
+        QFile again(fileName);
+        const QByteArray bytes = again.open(QIODevice::ReadOnly) ? again.read(got) : QByteArray();
+        throw EXmlBindingError(EXmlBindingError::Kind::Parse,
+                               describeParseError(*d, result, bytes.constData(), std::size_t(bytes.size())));
+    }
+    if (!d->doc.document_element())
+        throw EXmlBindingError(EXmlBindingError::Kind::Parse,
+                               QStringLiteral("%1: the file holds no XML element").arg(d->fileName));
+    return TXmlDocument(std::move(d));
 }
 
 TXmlDocument TXmlDocument::parse(const char *data, std::size_t size, const QString &name)
