@@ -104,12 +104,15 @@ TfrmSettings::TfrmSettings(QWidget *owner, int mode, TMainState &state)
 
 TfrmSettings::~TfrmSettings()
 {
-    // The filters watch controls that go with the form; none may run for a
-    // half-destroyed dialog.
+    // The controls go after this part of the dialog: neither the filters nor
+    // the handlers connected to their signals may run for a half-destroyed
+    // dialog.
     for (QObject *watched : {static_cast<QObject *>(ui->lbeGearType), static_cast<QObject *>(ui->lstGearType),
                              static_cast<QObject *>(ui->lbeWXCondition), static_cast<QObject *>(ui->lstWxCondition)})
         if (watched)
             watched->removeEventFilter(this);
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 void TfrmSettings::FormCreate()

@@ -7,6 +7,7 @@
 #include "ListLoaders.h"
 #include "Lookups.h"
 #include "MainWindow.h"
+#include "NewEntity.h"
 #include "SettingsDialog.h"
 #include "TestSupport.h"
 
@@ -14,6 +15,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -159,6 +161,29 @@ private slots:
         QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Lee"));
         QCOMPARE(f.w->statusPanel(0)->text(), QStringLiteral(" Current User: Lee"));
         QVERIFY(!frmMainState().SettingsChanged);
+    }
+
+    // Renaming the current user on the page renames it in the status bar.
+    void dataManagementRenameShowsInTheStatusBar()
+    {
+        TfrmMain::SplashPauseMs = 0;
+        TWindowFixture f;
+        f.w->LoadUserEvents();
+        WhenSettingsShow([](TfrmSettings *d) {
+            d->OpenEntityDialog = [d](int mode, int id) {
+                TfrmNewEntity entity(d, mode, id);
+                Child<QLineEdit>(&entity, "edtName")->setText(QStringLiteral("Patricia"));
+                Child<QPushButton>(&entity, "btnOK")->click();
+            };
+            auto *users = Child<QComboBox>(d, "cboModUsers");
+            users->setCurrentIndex(users->findText(QStringLiteral("Pat")));
+            Child<QToolButton>(d, "btnMod_User")->click();
+            QCOMPARE(users->currentText(), QStringLiteral("Patricia"));
+            Child<QPushButton>(d, "btnOk")->click();
+        });
+        f.w->actDataMgmtExecute();
+        QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Patricia"));
+        QCOMPARE(f.w->statusPanel(0)->text(), QStringLiteral(" Current User: Patricia"));
     }
 };
 
