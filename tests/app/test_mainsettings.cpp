@@ -10,6 +10,7 @@
 #include "NewEntity.h"
 #include "SettingsDialog.h"
 #include "TestSupport.h"
+#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -126,6 +128,28 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("03/04/2024 - 03/10/2024")));
         QVERIFY(!texts.contains(QStringLiteral("03/03/2024 - 03/09/2024")));
         QVERIFY(texts.contains(QStringLiteral("03/06/2024 :: Tempo :: Treadmill :: 5 Mile(s)")));
+    }
+
+    // The totals of the shown list follow the measurement system at once.
+    void metricShowsInTheShownTotals()
+    {
+        TWindowFixture f;
+        StoreLogged(LoggedEvent(QDate(2024, 3, 6), QStringLiteral("Tempo"), QStringLiteral("Treadmill"),
+                                QStringLiteral("5"), QStringLiteral("00:40:00.00"), 400));
+        f.w->LoadUserEvents();
+        const QList<QTreeWidgetItem *> weeks =
+            f.tree()->findItems(QStringLiteral("03/03/2024 - 03/09/2024"), Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(weeks.size(), 1);
+        f.tree()->setCurrentItem(weeks.first());
+        QCOMPARE(f.form()->lblTotalDistance->text(), QStringLiteral("5 Mile(s)"));
+
+        WhenSettingsShow([](TfrmSettings *d) {
+            Child<QRadioButton>(d, "rdbMetric")->setChecked(true);
+            Child<QPushButton>(d, "btnOk")->click();
+        });
+        f.w->actSettingsExecute();
+        QCOMPARE(f.tree()->currentItem()->text(0), QStringLiteral("03/03/2024 - 03/09/2024"));
+        QCOMPARE(f.form()->lblTotalDistance->text(), QStringLiteral("8.05 Kilometer(s)"));
     }
 
     // Deleting the current user empties the tree; a user created afterwards
