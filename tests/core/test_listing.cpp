@@ -7,7 +7,7 @@
 #include "EventListing.h"
 #include "EventTotals.h"
 #include "Lookups.h"
-#include "TestSupport.h"
+#include "TestSupportCore.h"
 
 #include <QtTest>
 
@@ -37,7 +37,7 @@ QList<int> Ids(const std::vector<TEventInfoStructure> &records)
 // and one logged event of another user on 2026-03-02.
 struct TListingFixture {
     TTestDatabase t;
-    TRecordingUi ui;
+    TRecordingReports reports;
     int user = 0;
     TListingFixture()
     {
