@@ -96,6 +96,8 @@ CREATE TABLE event (
   evt_icon       INTEGER
 );
 CREATE INDEX event_user_type_date ON event (evt_user_id, evt_type, evt_date);
+CREATE INDEX event_user_type_et ON event (evt_user_id, evt_type, evt_et_id, evt_date);
+CREATE INDEX event_user_type_course ON event (evt_user_id, evt_type, evt_crs_id, evt_date);
 
 CREATE TABLE event_vitals (
   ev_id              INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -37,6 +37,7 @@ struct TLoadedEventNode {
 // One week node with its events, newest week first.
 struct TWeekGroup {
     QString caption;
+    QDate weekStart;   // the week's first day
     std::vector<TLoadedEventNode> events;
 };
 

@@ -135,6 +135,13 @@ void TdbModule::UpdateTableDefinitions()
         }
         if (!hasColumn(QStringLiteral("event_vitals"), QStringLiteral("EV_HR_CHRON")))
             RunSQL(QStringLiteral("alter table event_vitals add EV_HR_CHRON INTEGER"));
+        // The indexes that the tree and the event listings read through.
+        RunSQL(QStringLiteral("create index if not exists event_user_type_date "
+                              "on event (evt_user_id, evt_type, evt_date)"));
+        RunSQL(QStringLiteral("create index if not exists event_user_type_et "
+                              "on event (evt_user_id, evt_type, evt_et_id, evt_date)"));
+        RunSQL(QStringLiteral("create index if not exists event_user_type_course "
+                              "on event (evt_user_id, evt_type, evt_crs_id, evt_date)"));
     } catch (const std::exception &e) {
         ReportException(DATABASE_UNIT, "UpdateTableDefinitions", e);
     }

@@ -1,9 +1,12 @@
-// The event tree's two branches: the current user's planned or logged events,
-// grouped by week, newest first.
+// The event tree's branches: the current user's planned or logged events,
+// grouped by week, newest first; and the whole records of a user's events for
+// anything that must see every one of them.
 
 #include "AppState.h"
+#include "Conversions.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
+#include "EventListing.h"
 #include "EventText.h"
 #include "Lookups.h"
 
@@ -48,111 +51,238 @@ struct TTreeLookups {
     }
 };
 
-// Column positions of the tree query.
+// Column positions of the record query.
 enum : int {
     C_ID, C_USER, C_CRS, C_ET, C_WX, C_DISTANCE, C_SCALE, C_DATE, C_START, C_END, C_ICON, C_NOTES, C_CALORIES,
     C_EV_ID, C_HR_RESTING, C_HR_CHRON, C_HR_MAX, C_HR_IN_ZONE, C_HR_SCALE, C_HR_TIME, C_HR_NOTES, C_WEIGHT,
     C_WEIGHT_SCALE, C_SLEEP, C_BODY_FAT, C_TITLE
 };
 
-int IntOr(const QString &text, int none) { return text.isEmpty() ? none : text.toInt(); }
+// Index (evt_user_id, evt_type, evt_date) gives the rows of one user, status
+// and date range in order; the bounds are always bound, open ones as texts
+// below and above every ISO date.
+const QString kRecordQuery = QStringLiteral(
+    "select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_wx_id, evt_distance, "
+    "evt_scale_id, evt_date, evt_start_time, evt_end_time, evt_icon, evt_notes, "
+    "evt_calories, ev_id, ev_hr_resting, ev_hr_chron, ev_hr_max, ev_hr_in_zone, "
+    "ev_hr_scale_id, ev_hr_time, ev_hr_notes, ev_weight, ev_weight_scale_id, ev_sleep, "
+    "ev_body_fat, evt_title "
+    "from event left outer join event_vitals on evt_id = ev_evt_id "
+    "where evt_user_id = ? and evt_type = ? and evt_date >= ? and evt_date <= ? "
+    "order by evt_date desc, evt_id desc");
+
+QString TextOf(const QSqlQuery &q, int c)
+{
+    const QVariant v = q.value(c);
+    return v.isNull() ? QString() : v.toString();
+}
+
+int IntOr(const QSqlQuery &q, int c, int none)
+{
+    const QVariant v = q.value(c);
+    return v.isNull() ? none : v.toInt();
+}
+
+bool PassesClassFilter(int classFilter, int eventClass) { return classFilter == 0 || eventClass == classFilter - 1; }
+
+// Reads one row of the record query; false when the class filter drops it.
+bool ReadEventRecord(const QSqlQuery &q, int status, int classFilter, const TTreeLookups &lookups,
+                     TEventInfoStructure &e)
+{
+    const int eventTypeId = q.value(C_ET).toInt();
+    const int eventClass = lookups.typeClass.value(eventTypeId, 0);
+    if (!PassesClassFilter(classFilter, eventClass))
+        return false;
+    e.node_type = status;
+    e.evt_id = q.value(C_ID).toInt();
+    e.evt_user_id = q.value(C_USER).toInt();
+    e.evt_crs_id = IntOr(q, C_CRS, -1);
+    e.evt_et_id = eventTypeId;
+    e.event_class = eventClass;
+    e.evt_title = TextOf(q, C_TITLE);
+    e.evt_wx_id = IntOr(q, C_WX, -1);
+    e.evt_distance = TextOf(q, C_DISTANCE);
+    e.evt_scale_id = q.value(C_SCALE).toInt();
+    const QString dateText = TextOf(q, C_DATE);
+    e.evt_date = QDate::fromString(dateText, Qt::ISODate);
+    if (!e.evt_date.isValid())
+        throw TDatabaseError(QStringLiteral("The event date \"%1\" is not a valid date.").arg(dateText));
+    e.evt_start_time = TimeFromGridText(TextOf(q, C_START));
+    e.evt_end_time = TextOf(q, C_END);
+    e.evt_icon = IntOr(q, C_ICON, -1);
+    e.evt_notes = TextOf(q, C_NOTES);
+    e.evt_type = status;
+    e.evt_calories = q.value(C_CALORIES).toFloat();
+    e.lap_count = -1;
+
+    TVitalStatsStructure &v = e.vitals;
+    v.ev_id = IntOr(q, C_EV_ID, -1);
+    v.ev_hr_resting = IntOr(q, C_HR_RESTING, 0);
+    v.ev_hr_chron = IntOr(q, C_HR_CHRON, 0);
+    v.ev_hr_max = IntOr(q, C_HR_MAX, 0);
+    v.ev_hr_in_zone = IntOr(q, C_HR_IN_ZONE, 0);
+    v.ev_hr_scale_id = IntOr(q, C_HR_SCALE, 0);
+    v.ev_hr_time = TextOf(q, C_HR_TIME);
+    v.ev_hr_notes = TextOf(q, C_HR_NOTES);
+    v.ev_weight = TextOf(q, C_WEIGHT);
+    v.ev_weight_scale_id = IntOr(q, C_WEIGHT_SCALE, 0);
+    v.ev_sleep = TextOf(q, C_SLEEP);
+    v.ev_body_fat = TextOf(q, C_BODY_FAT);
+    return true;
+}
+
+// Runs the record query for one user, status and date range.
+void ReadEventRecords(TdbModule &db, int userId, int status, const TDateBounds &dates,
+                      const std::function<void(const QSqlQuery &)> &reader)
+{
+    db.ReadRows(kRecordQuery, {userId, status, LowerDateBound(dates), UpperDateBound(dates)}, reader);
+}
 } // namespace
+
+std::vector<TWeekGroup> LoadEventWeeks(TdbModule &db, const TTreeEventsQuery &query)
+{
+    std::vector<TWeekGroup> weeks;
+    if (query.classFilter < 0 || query.classFilter > 5)
+        return weeks;   // any other filter value keeps no event
+    TTreeLookups lookups;
+    ReadEventRecords(db, query.userId, query.status, query.dates, [&](const QSqlQuery &q) {
+        TLoadedEventNode node;
+        TEventInfoStructure &e = node.record;
+        if (!ReadEventRecord(q, query.status, query.classFilter, lookups, e))
+            return;
+        // Rows come newest first, so a new week starts whenever the date
+        // leaves the current week.
+        const QDate weekStart = e.evt_date.addDays(-DaysBackToWeekStart(e.evt_date, query.weekStartsOn));
+        if (weeks.empty() || weekStart != weeks.back().weekStart)
+            weeks.push_back(TWeekGroup{GetEventWeek(e.evt_date, query.weekStartsOn), weekStart, {}});
+
+        const QString title = e.evt_title.trimmed();
+        if (!title.isEmpty()) {
+            node.caption = title;
+        } else {
+            const TCaptionNames captionNames{lookups.typeName.value(e.evt_et_id),
+                                             lookups.courseName.value(e.evt_crs_id), lookups.unitOf(e.evt_scale_id)};
+            node.caption = BuildDefaultNodeCaption(query.titleTemplate, e, captionNames);
+        }
+        node.image = (e.evt_crs_id > 0 && lookups.raceCourses.contains(e.evt_crs_id)) ? IMG_RACE
+                                                                                       : EventClassImage(e.event_class);
+        weeks.back().events.push_back(std::move(node));
+    });
+    return weeks;
+}
 
 std::vector<TWeekGroup> TdbModule::GetUserEvents(int status)
 {
-    std::vector<TWeekGroup> weeks;
     try {
         const TMainState &state = frmMainState();
-        const int filter = state.FilterByClass;
-        if (filter < 0 || filter > 5)
-            return weeks;   // any other filter value keeps no event
-
-        TTreeLookups lookups;
-        const QString titleTemplate = state.DefaultTitle;
-        const int weekStartsOn = state.WeekStartsOn;
-        QDate lastWeekStart;
-        ReadRows(
-            QStringLiteral("select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_wx_id, evt_distance, "
-                           "evt_scale_id, evt_date, evt_start_time, evt_end_time, evt_icon, evt_notes, "
-                           "evt_calories, ev_id, ev_hr_resting, ev_hr_chron, ev_hr_max, ev_hr_in_zone, "
-                           "ev_hr_scale_id, ev_hr_time, ev_hr_notes, ev_weight, ev_weight_scale_id, ev_sleep, "
-                           "ev_body_fat, evt_title "
-                           "from event left outer join event_vitals on evt_id = ev_evt_id "
-                           "where evt_user_id = ? and evt_type = ? "
-                           "order by evt_date desc, evt_id desc"),
-            {state.CurrentUser, status}, [&](const QSqlQuery &q) {
-            // Texts as the grid gives them: NULL reads as an empty text.
-            auto col = [&](int c) -> QString {
-                const QVariant v = q.value(c);
-                return v.isNull() ? QString() : v.toString();
-            };
-
-            const int eventTypeId = col(C_ET).toInt();
-            const int eventClass = lookups.typeClass.value(eventTypeId, 0);
-            if (filter != 0 && eventClass != filter - 1)
-                return;
-
-            TLoadedEventNode node;
-            TEventInfoStructure &e = node.record;
-            e.node_type = status;
-            e.evt_id = col(C_ID).toInt();
-            e.evt_user_id = col(C_USER).toInt();
-            e.evt_crs_id = IntOr(col(C_CRS), -1);
-            e.evt_et_id = eventTypeId;
-            e.event_class = eventClass;
-            e.evt_title = col(C_TITLE);
-            e.evt_wx_id = IntOr(col(C_WX), -1);
-            e.evt_distance = col(C_DISTANCE);
-            e.evt_scale_id = col(C_SCALE).toInt();
-            e.evt_date = QDate::fromString(col(C_DATE), Qt::ISODate);
-            if (!e.evt_date.isValid())
-                throw TDatabaseError(QStringLiteral("The event date \"%1\" is not a valid date.").arg(col(C_DATE)));
-            e.evt_start_time = TimeFromGridText(col(C_START));
-            e.evt_end_time = col(C_END);
-            e.evt_icon = IntOr(col(C_ICON), -1);
-            e.evt_notes = col(C_NOTES);
-            e.evt_type = status;
-            e.evt_calories = q.value(C_CALORIES).toFloat();
-            e.lap_count = -1;
-
-            TVitalStatsStructure &v = e.vitals;
-            v.ev_id = IntOr(col(C_EV_ID), -1);
-            v.ev_hr_resting = IntOr(col(C_HR_RESTING), 0);
-            v.ev_hr_chron = IntOr(col(C_HR_CHRON), 0);
-            v.ev_hr_max = IntOr(col(C_HR_MAX), 0);
-            v.ev_hr_in_zone = IntOr(col(C_HR_IN_ZONE), 0);
-            v.ev_hr_scale_id = IntOr(col(C_HR_SCALE), 0);
-            v.ev_hr_time = col(C_HR_TIME);
-            v.ev_hr_notes = col(C_HR_NOTES);
-            v.ev_weight = col(C_WEIGHT);
-            v.ev_weight_scale_id = IntOr(col(C_WEIGHT_SCALE), 0);
-            v.ev_sleep = col(C_SLEEP);
-            v.ev_body_fat = col(C_BODY_FAT);
-
-            // Rows come newest first, so a new week starts whenever the date
-            // leaves the current week.
-            const QDate weekStart = e.evt_date.addDays(-DaysBackToWeekStart(e.evt_date, weekStartsOn));
-            if (weeks.empty() || weekStart != lastWeekStart) {
-                weeks.push_back(TWeekGroup{GetEventWeek(e.evt_date, weekStartsOn), {}});
-                lastWeekStart = weekStart;
-            }
-
-            const QString title = e.evt_title.trimmed();
-            if (!title.isEmpty()) {
-                node.caption = title;
-            } else {
-                const TCaptionNames names{lookups.typeName.value(e.evt_et_id), lookups.courseName.value(e.evt_crs_id),
-                                          lookups.unitOf(e.evt_scale_id)};
-                node.caption = BuildDefaultNodeCaption(titleTemplate, e, names);
-            }
-            node.image = (e.evt_crs_id > 0 && lookups.raceCourses.contains(e.evt_crs_id))
-                ? IMG_RACE
-                : EventClassImage(eventClass);
-
-            weeks.back().events.push_back(std::move(node));
-        });
+        TTreeEventsQuery query;
+        query.userId = state.CurrentUser;
+        query.status = status;
+        query.classFilter = state.FilterByClass;
+        query.weekStartsOn = state.WeekStartsOn;
+        query.titleTemplate = state.DefaultTitle;
+        return LoadEventWeeks(*this, query);
     } catch (const std::exception &e) {
         ReportException(DATABASE_UNIT, "GetUserEvents", e);
     }
-    return weeks;
+    return {};
+}
+
+// ---------------------------------------------------------------- whole records
+
+namespace {
+// Laps, gear and weather of every event of one user and status, a query each,
+// handed to the records they belong to (records not in the index are skipped).
+void LoadDetails(TdbModule &db, int userId, int status, std::vector<TEventInfoStructure> &records,
+                 const QHash<int, size_t> &index)
+{
+    for (const size_t at : index)
+        records[at].lap_count = 0;
+    auto recordOf = [&](const QSqlQuery &q) -> TEventInfoStructure * {
+        const auto it = index.constFind(q.value(0).toInt());
+        return it == index.constEnd() ? nullptr : &records[it.value()];
+    };
+
+    db.ReadRows(QStringLiteral("select el_evt_id, el_id, el_lap_id, el_time, el_distance, el_scale_id, el_notes, "
+                               "el_et_id, el_calories from event_lap join event on evt_id = el_evt_id "
+                               "where evt_user_id = ? and evt_type = ? order by el_evt_id, el_lap_id"),
+                {userId, status}, [&](const QSqlQuery &q) {
+        TEventInfoStructure *record = recordOf(q);
+        if (!record)
+            return;
+        TEventLapStructure lap;
+        lap.el_evt_id = record->evt_id;
+        lap.el_id = q.value(1).toInt();
+        lap.el_lap_id = q.value(2).toInt();
+        lap.el_time = TextOf(q, 3);
+        lap.display_time = FormatTime(lap.el_time);
+        lap.el_distance = TextOf(q, 4);
+        lap.el_scale_id = q.value(5).toInt();
+        lap.el_notes = TextOf(q, 6);
+        lap.el_et_id = q.value(7).toInt();
+        lap.el_calories = q.value(8).toFloat();
+        record->laps.push_back(std::move(lap));
+        record->lap_count = int(record->laps.size());
+    });
+
+    db.ReadRows(QStringLiteral("select eg_evt_id, gear_id, gear_name, gear_buy_date, gear_initial_distance, "
+                               "gear_total_distance, gear_scale_id, gear_active, gt_id, gt_name, gear_deleted "
+                               "from event_gear join event on evt_id = eg_evt_id "
+                               "join gear on gear_id = eg_gear_id join gear_type on gt_id = gear_gt_id "
+                               "where evt_user_id = ? and evt_type = ? order by eg_evt_id, event_gear.rowid"),
+                {userId, status}, [&](const QSqlQuery &q) {
+        TEventInfoStructure *record = recordOf(q);
+        if (!record)
+            return;
+        TGearInfoStructure item;
+        item.gear_id = q.value(1).toInt();
+        item.gear_name = TextOf(q, 2);
+        item.gear_buy_date = DateFromGridText(TextOf(q, 3));
+        item.gear_initial_distance = TextOf(q, 4);
+        item.gear_total_distance = TextOf(q, 5);
+        item.gear_scale_id = q.value(6).toInt();
+        item.gear_active = TextOf(q, 7) == QLatin1String("1");
+        item.gear_type = std::make_shared<TGearTypeStructure>();
+        item.gear_type->gt_id = q.value(8).toInt();
+        item.gear_type->gt_name = TextOf(q, 9);
+        item.gear_deleted = TextOf(q, 10) == QLatin1String("1");
+        record->gear.push_back(std::move(item));
+    });
+
+    db.ReadRows(QStringLiteral("select ew_evt_id, ew_id, ew_measurement, ew_scale_id "
+                               "from event_weather join event on evt_id = ew_evt_id "
+                               "where evt_user_id = ? and evt_type = ? order by ew_evt_id, ew_id"),
+                {userId, status}, [&](const QSqlQuery &q) {
+        if (TEventInfoStructure *record = recordOf(q))
+            record->weather.push_back({q.value(1).toInt(), TextOf(q, 2), q.value(3).toInt()});
+    });
+}
+} // namespace
+
+std::vector<TEventInfoStructure> GetUserEventRecords(TdbModule &db, const TEventListFilter &filter, bool bothStatuses,
+                                                     bool withDetails)
+{
+    std::vector<TEventInfoStructure> records;
+    if (filter.classFilter < 0 || filter.classFilter > 5)
+        return records;
+    const TTreeLookups lookups;
+    const std::vector<int> statuses =
+        bothStatuses ? std::vector<int>{EVENT_PLANNED, EVENT_LOGGED} : std::vector<int>{filter.status};
+    for (const int status : statuses) {
+        QHash<int, size_t> index;
+        ReadEventRecords(db, filter.userId, status, filter.dates, [&](const QSqlQuery &q) {
+            TEventInfoStructure e;
+            if (!ReadEventRecord(q, status, filter.classFilter, lookups, e))
+                return;
+            if (filter.eventTypeId && e.evt_et_id != *filter.eventTypeId)
+                return;
+            if (filter.courseId && e.evt_crs_id != *filter.courseId)
+                return;
+            index.insert(e.evt_id, records.size());
+            records.push_back(std::move(e));
+        });
+        if (withDetails && !index.isEmpty())
+            LoadDetails(db, filter.userId, status, records, index);
+    }
+    return records;
 }

@@ -1,0 +1,196 @@
+// Listings of one user's events for the event list, the tree's weeks, the
+// calendar's marks and saved searches: one query each, numbers read as numbers.
+
+#include "DataModule.h"
+#include "EventListing.h"
+#include "Lookups.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace {
+QString FromText(const TDateBounds &dates) { return LowerDateBound(dates); }
+QString ToText(const TDateBounds &dates) { return UpperDateBound(dates); }
+
+// Event type -> class, from the cache (the first entry of an identifier wins).
+QHash<int, int> TypeClasses()
+{
+    QHash<int, int> classes;
+    for (const auto &t : gblEventTypes)
+        if (!classes.contains(t->et_id))
+            classes.insert(t->et_id, t->et_class);
+    return classes;
+}
+
+bool ValidClassFilter(int classFilter) { return classFilter >= 0 && classFilter <= 5; }
+bool Passes(int classFilter, int eventClass) { return classFilter == 0 || eventClass == classFilter - 1; }
+
+// "YYYY-MM-DD" read without the general date parser.
+QDate IsoDay(const QString &text)
+{
+    if (text.size() == 10 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-')) {
+        int parts[3] = {0, 0, 0};
+        const int starts[3] = {0, 5, 8};
+        const int lengths[3] = {4, 2, 2};
+        for (int p = 0; p < 3; ++p)
+            for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+                const QChar c = text[i];
+                if (!c.isDigit())
+                    return QDate();
+                parts[p] = parts[p] * 10 + (c.unicode() - u'0');
+            }
+        return QDate(parts[0], parts[1], parts[2]);
+    }
+    return QDate::fromString(text, Qt::ISODate);
+}
+
+QDate RequiredDay(const QVariant &value)
+{
+    const QString text = value.toString();
+    const QDate day = IsoDay(text);
+    if (!day.isValid())
+        throw TDatabaseError(QStringLiteral("The event date \"%1\" is not a valid date.").arg(text));
+    return day;
+}
+} // namespace
+
+// Open bounds are bound as texts below and above every ISO date, so that the
+// statements stay constant and the date index always serves the range. The
+// lower one is an empty text, never a null one (which would bind NULL).
+QString LowerDateBound(const TDateBounds &dates)
+{
+    return dates.from ? dates.from->toString(Qt::ISODate) : QStringLiteral("");
+}
+
+QString UpperDateBound(const TDateBounds &dates)
+{
+    return dates.to ? dates.to->toString(Qt::ISODate) : QStringLiteral("~");
+}
+
+std::optional<TDateBounds> SearchBounds(int searchKind, const QDate &start, const QDate &end)
+{
+    switch (searchKind) {
+    case SEARCH_SPECIFIED_DATE: return TDateBounds::Day(start);
+    case SEARCH_BETWEEN_DATES: return TDateBounds::Between(start, end);
+    case SEARCH_BEFORE_DATE: return TDateBounds::Before(start);
+    case SEARCH_AFTER_DATE: return TDateBounds::After(start);
+    default: return std::nullopt;
+    }
+}
+
+std::vector<TListedEvent> ListEvents(TdbModule &db, const TEventListFilter &filter)
+{
+    std::vector<TListedEvent> rows;
+    if (!ValidClassFilter(filter.classFilter))
+        return rows;
+    const QHash<int, int> classes = TypeClasses();
+
+    // Constant pieces only; every value is bound. A type or course listing
+    // uses the index that leads with it.
+    QString sql = QStringLiteral("select evt_id, evt_date, evt_start_time, evt_end_time, evt_distance, evt_scale_id, "
+                                 "evt_et_id, evt_crs_id, evt_calories from event "
+                                 "where evt_user_id = ? and evt_type = ? and evt_date >= ? and evt_date <= ?");
+    TSqlParams params{filter.userId, filter.status, FromText(filter.dates), ToText(filter.dates)};
+    if (filter.eventTypeId) {
+        sql += QStringLiteral(" and evt_et_id = ?");
+        params << *filter.eventTypeId;
+    }
+    if (filter.courseId) {
+        sql += QStringLiteral(" and evt_crs_id = ?");
+        params << *filter.courseId;
+    }
+    sql += QStringLiteral(" order by evt_date desc, evt_id desc");
+
+    db.ReadRows(sql, params, [&](const QSqlQuery &q) {
+        TListedEvent e;
+        e.eventTypeId = q.value(6).toInt();
+        e.eventClass = classes.value(e.eventTypeId, 0);
+        if (!Passes(filter.classFilter, e.eventClass))
+            return;
+        e.id = q.value(0).toInt();
+        e.status = filter.status;
+        e.date = RequiredDay(q.value(1));
+        e.start = TimeFromGridText(q.value(2).toString());
+        e.elapsed = q.value(3).toString();
+        e.distance = q.value(4).toString();
+        e.scaleId = q.value(5).toInt();
+        const QVariant course = q.value(7);
+        e.courseId = course.isNull() ? -1 : course.toInt();
+        e.calories = q.value(8).toDouble();
+        rows.push_back(std::move(e));
+    });
+    return rows;
+}
+
+std::vector<QDate> ListEventDays(TdbModule &db, int userId, int status, int classFilter, const TDateBounds &dates)
+{
+    std::vector<QDate> days;
+    if (!ValidClassFilter(classFilter))
+        return days;
+    const TSqlParams params{userId, status, FromText(dates), ToText(dates)};
+    if (classFilter == 0) {
+        db.ReadRows(QStringLiteral("select distinct evt_date from event where evt_user_id = ? and evt_type = ? "
+                                   "and evt_date >= ? and evt_date <= ? order by evt_date desc"),
+                    params, [&](const QSqlQuery &q) { days.push_back(RequiredDay(q.value(0))); });
+        return days;
+    }
+    const QHash<int, int> classes = TypeClasses();
+    db.ReadRows(QStringLiteral("select distinct evt_date, evt_et_id from event where evt_user_id = ? and evt_type = ? "
+                               "and evt_date >= ? and evt_date <= ? order by evt_date desc"),
+                params, [&](const QSqlQuery &q) {
+        if (!Passes(classFilter, classes.value(q.value(1).toInt(), 0)))
+            return;
+        const QDate day = RequiredDay(q.value(0));
+        if (days.empty() || days.back() != day)
+            days.push_back(day);
+    });
+    return days;
+}
+
+std::vector<QDate> EventDaysBetween(TdbModule &db, int userId, const QDate &first, const QDate &last)
+{
+    std::vector<QDate> days;
+    const TDateBounds dates = TDateBounds::Between(first, last);
+    for (const int status : {EVENT_PLANNED, EVENT_LOGGED}) {
+        db.ReadRows(QStringLiteral("select distinct evt_date from event where evt_user_id = ? and evt_type = ? "
+                                   "and evt_date >= ? and evt_date <= ?"),
+                    {userId, status, FromText(dates), ToText(dates)},
+                    [&](const QSqlQuery &q) { days.push_back(RequiredDay(q.value(0))); });
+    }
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    return days;
+}
+
+bool HasEvents(TdbModule &db, int userId, int status, int classFilter)
+{
+    if (!ValidClassFilter(classFilter))
+        return false;
+    bool found = false;
+    if (classFilter == 0) {
+        db.ReadRows(QStringLiteral("select 1 from event where evt_user_id = ? and evt_type = ? limit 1"),
+                    {userId, status}, [&](const QSqlQuery &) { found = true; });
+        return found;
+    }
+    const QHash<int, int> classes = TypeClasses();
+    db.ReadRows(QStringLiteral("select distinct evt_et_id from event where evt_user_id = ? and evt_type = ?"),
+                {userId, status}, [&](const QSqlQuery &q) {
+        if (Passes(classFilter, classes.value(q.value(0).toInt(), 0)))
+            found = true;
+    });
+    return found;
+}
+
+bool GetEventStatusDate(TdbModule &db, int userId, int eventId, int &status, QDate &date)
+{
+    bool found = false;
+    db.ReadRows(QStringLiteral("select evt_type, evt_date from event where evt_id = ? and evt_user_id = ?"),
+                {eventId, userId}, [&](const QSqlQuery &q) {
+        status = q.value(0).toInt();
+        date = IsoDay(q.value(1).toString());
+        found = date.isValid();
+    });
+    return found;
+}

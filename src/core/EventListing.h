@@ -1,0 +1,106 @@
+#pragma once
+// Listings of one user's events straight from the data file: what the event
+// list, the tree's lazily filled weeks, the calendar's marks, saved searches,
+// reports and the export read. Each is one query over the event indexes;
+// numbers are read as numbers. All of them raise TDatabaseError on a failed
+// query and show nothing: the caller reports.
+//
+// The class filter is the tree's: 0 keeps every event, 1 to 5 keep the events
+// of class 0 to 4 (the class of the event type in the event-type cache, 0 for
+// a type that is not cached), any other value keeps none.
+
+#include "Records.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <optional>
+#include <vector>
+
+class TdbModule;
+
+// Inclusive date bounds; an absent bound is open.
+struct TDateBounds {
+    std::optional<QDate> from;
+    std::optional<QDate> to;
+    static TDateBounds Between(const QDate &first, const QDate &last) { return {first, last}; }
+    static TDateBounds Day(const QDate &day) { return {day, day}; }
+    static TDateBounds Before(const QDate &last) { return {std::nullopt, last}; }     // the day included
+    static TDateBounds After(const QDate &first) { return {first, std::nullopt}; }    // the day included
+};
+
+// The bounds as the texts bound to "evt_date >= ? and evt_date <= ?".
+QString LowerDateBound(const TDateBounds &dates);
+QString UpperDateBound(const TDateBounds &dates);
+
+// The bounds of a saved date search of a kind of TDateSearchKind (start and
+// end as the search holds them); nullopt for a kind that selects nothing.
+std::optional<TDateBounds> SearchBounds(int searchKind, const QDate &start, const QDate &end);
+
+// Which events a listing takes.
+struct TEventListFilter {
+    int userId = 0;
+    int status = EVENT_LOGGED;          // EVENT_PLANNED or EVENT_LOGGED
+    int classFilter = 0;
+    TDateBounds dates;
+    std::optional<int> eventTypeId;     // only events of this type
+    std::optional<int> courseId;        // only events on this course
+};
+
+// One event as a listing row needs it.
+struct TListedEvent {
+    int id = 0;
+    int status = EVENT_LOGGED;
+    QDate date;
+    QTime start;
+    QString elapsed;        // "hh:mm:ss.zz" as stored
+    QString distance;       // as stored
+    int scaleId = 0;
+    int eventTypeId = 0;
+    int courseId = -1;      // -1: none
+    int eventClass = 0;     // from the event-type cache
+    double calories = 0;
+};
+
+// The events of the filter, newest first (the tree's order: date descending,
+// then the most recently stored first).
+std::vector<TListedEvent> ListEvents(TdbModule &db, const TEventListFilter &filter);
+
+// The distinct days, newest first, on which the user has events of the status
+// that pass the class filter, within the bounds. The tree builds its week nodes
+// from these.
+std::vector<QDate> ListEventDays(TdbModule &db, int userId, int status, int classFilter,
+                                 const TDateBounds &dates = {});
+
+// The days within [first, last] on which the user has any event, planned or
+// logged, in ascending order (the month calendar's marks).
+std::vector<QDate> EventDaysBetween(TdbModule &db, int userId, const QDate &first, const QDate &last);
+
+// Whether the user has any event of the status that passes the class filter.
+bool HasEvents(TdbModule &db, int userId, int status, int classFilter);
+
+// The status and date of a stored event of the user; false when there is none.
+bool GetEventStatusDate(TdbModule &db, int userId, int eventId, int &status, QDate &date);
+
+// Every event of the user that passes the filter as a whole record (vitals
+// included), in the order the tree shows them: "Planned Events" before "Event
+// History", each newest first. bothStatuses takes planned and logged events
+// (filter.status is then ignored). withDetails also loads each record's laps,
+// gear and weather, a few queries for the whole lot. Anything that must see
+// every event (the export, a search) walks this instead of the tree.
+std::vector<TEventInfoStructure> GetUserEventRecords(TdbModule &db, const TEventListFilter &filter, bool bothStatuses,
+                                                     bool withDetails);
+
+// The week and event nodes of one branch of the event tree, as the tree
+// loader gives them (captions and images included), limited to the bounds.
+struct TTreeEventsQuery {
+    int userId = 0;
+    int status = EVENT_LOGGED;
+    int classFilter = 0;
+    int weekStartsOn = 1;        // 1 = Sunday ... 7 = Saturday
+    QString titleTemplate;       // the default caption's template
+    TDateBounds dates;
+};
+struct TWeekGroup;
+std::vector<TWeekGroup> LoadEventWeeks(TdbModule &db, const TTreeEventsQuery &query);
