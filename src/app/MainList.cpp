@@ -354,7 +354,7 @@ void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
         break;
     }
     case NODE_GRAPHS:
-        ui->stkRight->setCurrentWidget(ui->pnlChart);
+        ShowGraphsNode();
         break;
     default:
         break;

@@ -8,8 +8,10 @@
 //   MainDetails.cpp  the event detail panes
 //   MainCommands.cpp the event commands and the other command handlers
 //   MainActions.cpp  the action list, menus, tool bar and their enabling
+//   MainChart.cpp    the chart page
 
 #include "AppState.h"
+#include "ChartData.h"
 #include "EventTree.h"
 #include "Records.h"
 
@@ -30,6 +32,7 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TChartPage;
 class TdbModule;
 class TfrmSplash;
 
@@ -115,6 +118,20 @@ public:
     void LoadPlannedEventInfoDetails(QTreeWidgetItem *node);
     // The event whose details are shown (the detail pages' "tag").
     TEventKey ShownEvent() const { return m_shownEvent; }
+
+    // ---- the chart page (MainChart.cpp)
+    // What selecting "Graphs" does: the chart page comes to the front, the
+    // first period and graph kind are chosen when none is, and the chart drawn.
+    void ShowGraphsNode();
+    void btnGraphClick();
+    void cboTimePeriodChange();
+    void cboGraphTypeChange();
+    void chkShowLinesClick();
+    void LoadGraphTypeCombo();
+    // The chart's request from the page's controls, today and the user's unit.
+    TChartRequest ChartRequest() const;
+    // The chart page, set up on first use.
+    TChartPage *chartPage();
 
     // ---- commands
     void actNewEventExecute();
@@ -241,6 +258,7 @@ private:
     QLabel *m_statusPanels[3] = {};
     QTimer *timStatusTimer = nullptr;
     TEventKey m_shownEvent;
+    TChartPage *m_chartPage = nullptr;   // a child of the window
     bool m_saved = false;
     bool m_exiting = false;
 

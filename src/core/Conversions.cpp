@@ -256,6 +256,11 @@ float GetEventDistance(const QString &distance, int scaleId)
     }
 }
 
+double DistanceInMeasurementSystem(const QString &distance, int scaleId, int measurementSystem)
+{
+    return DistanceIn(distance, scaleId, measurementSystem == MEASURE_IMPERIAL);
+}
+
 float ConvertDistanceToMeters(const QString &distance, int scaleId)
 {
     try {

@@ -19,6 +19,9 @@
 // The distance in the current user's unit (miles or kilometres); 0, without a
 // report, when the text is not a number (planned events may have none).
 float GetEventDistance(const QString &distance, int scaleId);
+// The same in the unit of the given measurement system (MEASURE_IMPERIAL:
+// miles, else kilometres), unrounded; 0 when the text is not a number.
+double DistanceInMeasurementSystem(const QString &distance, int scaleId, int measurementSystem);
 // Metres of a distance in the scale's unit, and back; metres and unknown
 // scales pass unchanged; 0 for a text that is not a number.
 float ConvertDistanceToMeters(const QString &distance, int scaleId);
