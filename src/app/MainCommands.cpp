@@ -377,18 +377,6 @@ void TfrmMain::ShowImportCounts(int importedCount, int plannedCount)
     UpdateStatusTimer(ImportStatusText(importedCount));
 }
 
-void TfrmMain::RefreshCalendarMarks()
-{
-    // The calendar recomputes its bold days when its month changes: move it a
-    // month away and back. The day itself does not change, so its change
-    // handler must not run for the detour.
-    QCalendarWidget *calendar = ui->moCal;
-    const QDate date = calendar->selectedDate();
-    const QSignalBlocker block(calendar);
-    calendar->setSelectedDate(date.addDays(-32));
-    calendar->setSelectedDate(date);
-}
-
 // ---------------------------------------------------------------- windows and files
 
 void TfrmMain::actNewUserExecute()

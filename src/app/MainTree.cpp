@@ -302,6 +302,8 @@ void TfrmMain::LoadUserEvents()
             ReportException(MAIN_UNIT, "LoadUserEvents", e);
         }
     }
+    // Another user or filter marks other days.
+    RefreshCalendarMarks();
     trvEventsChange(tree->currentItem());
 }
 

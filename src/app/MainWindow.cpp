@@ -88,6 +88,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     SetMainWindowServices(this);
     CreateActions();
     ConnectSignals();
+    SetUpCalendar();
 }
 
 TfrmMain::~TfrmMain()

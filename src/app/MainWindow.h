@@ -15,6 +15,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 
 #include <memory>
 
@@ -135,7 +136,7 @@ public:
     void actExportEventsExecute();
     void actReconcileGearExecute();
     void actDateSearchExecute();
-    // Sets the calendar back and forth so its bold days are recomputed.
+    // Recomputes the calendar's bold days (after events were added, changed or deleted).
     void RefreshCalendarMarks();
     // The Help menu's "About...".
     void mnuAboutClick();
@@ -212,6 +213,14 @@ public:
     void SetStartofCalendarWeek();
     int CalendarYear = 0;
 
+    // ---- the month calendar (MainCalendar.cpp)
+    void moCalChange();
+    // The days with events that the calendar shows in bold, first to last.
+    QSet<QDate> moCalGetMonthInfo(const QDate &first, const QDate &last);
+    void moCalDblClick();
+    // The first event node of the day in tree order, or nullptr.
+    QTreeWidgetItem *FirstEventNodeOn(const QDate &day) const;
+
     // Set while the delete command removes a saved-search node.
     bool DeletingNode = false;
     QDate SelectedSearchStart;
@@ -225,6 +234,7 @@ protected:
 private:
     void CreateActions();
     void ConnectSignals();
+    void SetUpCalendar();
     void LoadDefaultUser();
     void GetEventDetailInfo();
     void FormShow();
