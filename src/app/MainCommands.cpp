@@ -267,8 +267,7 @@ void TfrmMain::actDeleteExecute()
                             TUiService::YesNoButtons, this)
                 != TUiService::Yes)
                 return;
-            // The stored search is removed here once saved searches are kept
-            // in the settings; until then the node is all there is.
+            DeleteUserDateSearch(target->text(0));
             QTreeWidgetItem *dateRange = target->parent();
             if (dateRange && dateRange->indexOfChild(target) == dateRange->childCount() - 1) {
                 list->clear();
@@ -501,11 +500,6 @@ void TfrmMain::actReconcileGearExecute()
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "actReconcileGearExecute", e);
     }
-}
-
-void TfrmMain::actDateSearchExecute()
-{
-    // The date search dialog opens here once it exists.
 }
 
 void TfrmMain::mnuAboutClick()

@@ -426,7 +426,7 @@ void TfrmMain::SaveApplicationLayout()
             s->setValue(QString::fromLatin1(kDetailsWidthNames[c]), ui->lstDetails->header()->sectionSize(c));
         for (int c = 0; c < 8; ++c)
             s->setValue(QString::fromLatin1(kLapWidthNames[c]), ui->lsvLapData->header()->sectionSize(c));
-        // Saved date searches are rewritten here once they exist.
+        SaveSearchesToRegistry();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "SaveApplicationLayout", e);
     }

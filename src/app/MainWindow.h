@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -33,6 +34,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TdbModule;
 class TfrmSplash;
+class TfrmDateSearch;
 
 class TfrmMain : public QMainWindow, public TMainWindowServices {
     Q_OBJECT
@@ -136,6 +138,21 @@ public:
     void actExportEventsExecute();
     void actReconcileGearExecute();
     void actDateSearchExecute();
+    // ---- saved date searches (MainSearches.cpp)
+    void actModifySearchExecute();
+    void SaveSearchToRegistry(const QString &caption, int kind, const QDate &start, const QDate &end, int order);
+    void ReadSearchesFromRegistry(QTreeWidgetItem *parent);
+    void DeleteUserDateSearch(const QString &caption);
+    // The layout save's rewrite of every search with its position.
+    void SaveSearchesToRegistry();
+    // A label edit of a saved search: false when refused (empty, or the
+    // caption of another search); the node then keeps its caption.
+    bool RenameSavedSearch(QTreeWidgetItem *node, const QString &text);
+    // The saved search of that caption under "Date Range", other than except.
+    QTreeWidgetItem *FindSavedSearchNode(const QString &caption, const QTreeWidgetItem *except = nullptr) const;
+    // Runs the date search dialog modally; tests answer it through RunDateSearch.
+    std::function<int(TfrmDateSearch &)> RunDateSearch;
+    int RunDateSearchDialog(TfrmDateSearch &dialog);
     // Recomputes the calendar's bold days (after events were added, changed or deleted).
     void RefreshCalendarMarks();
     // The Help menu's "About...".
