@@ -35,6 +35,8 @@ class QTreeWidgetItem;
 class TdbModule;
 class TfrmSplash;
 class TfrmDateSearch;
+class TOneShotTimer;
+class QSystemTrayIcon;
 
 class TfrmMain : public QMainWindow, public TMainWindowServices {
     Q_OBJECT
@@ -174,6 +176,28 @@ public:
     // for any other node.
     bool SummaryReportArguments(QTreeWidgetItem *node, QString &startText, QString &endText, QString &title) const;
 
+    // ---- tray icon and status message (MainTray.cpp)
+    // Adds the tray icon and its menu when MinimizeToTray is set and the
+    // desktop has a system tray; otherwise minimising stays as it is.
+    void SetUpTray();
+    void RemoveTray();
+    bool TrayActive() const;
+    void MinimizeToTrayHandler();
+    void RestoreFromTray();
+    void mnuTrayShowClick();
+    void mnuTrayHideClick();
+    void mnuTrayExitClick();
+    void timStatusTimerTimer();
+    // Replaces the status message's timer (tests fire it by hand).
+    void SetStatusTimer(std::unique_ptr<TOneShotTimer> timer);
+    // Whether the desktop offers a system tray; replaceable for tests.
+    static std::function<bool()> TrayAvailable;
+    QMenu *popMenu = nullptr;
+    QAction *mnuTrayShow = nullptr;
+    QAction *mnuTrayHide = nullptr;
+    QAction *mnuTrayExit = nullptr;
+    QSystemTrayIcon *trayIcon = nullptr;
+
     // ---- TMainWindowServices
     void HelpContents() override { actHelpContentsExecute(); }
     void RenameGroupChild(int groupNodeType, const QString &oldCaption, const QString &newCaption) override;
@@ -246,12 +270,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void CreateActions();
     void ConnectSignals();
     void SetUpCalendar();
+    void SetUpStatusTimer();
+    // False (and the open dialog brought forward) while a modal dialog is open.
+    bool TrayMayAct() const;
     void LoadDefaultUser();
     void GetEventDetailInfo();
     void FormShow();
@@ -266,7 +294,7 @@ private:
     std::unique_ptr<TdbModule> m_db;
     QPointer<TfrmSplash> m_splash;
     QLabel *m_statusPanels[3] = {};
-    QTimer *timStatusTimer = nullptr;
+    std::unique_ptr<TOneShotTimer> timStatusTimer;
     TEventKey m_shownEvent;
     bool m_saved = false;
     bool m_exiting = false;
