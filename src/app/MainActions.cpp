@@ -132,8 +132,8 @@ void TfrmMain::CreateActions()
     connect(actViewRaceWebsite, &QAction::triggered, this, [this] { actViewRaceWebsiteExecute(); });
     connect(actRefresh, &QAction::triggered, this, [this] { actRefreshExecute(); });
     connect(actDateSearch, &QAction::triggered, this, [this] { actDateSearchExecute(); });
-    // actModifySearch is run by a double click on a saved search; its handler
-    // comes with the saved searches.
+    // actModifySearch is in no menu: a double click on a saved search runs it.
+    connect(actModifySearch, &QAction::triggered, this, [this] { actModifySearchExecute(); });
     connect(actToolsReports, &QAction::triggered, this, [this] { actToolsReportsExecute(); });
     connect(actViewSummaryReport, &QAction::triggered, this, [this] { actViewSummaryReportExecute(false); });
     connect(actViewDetailedReport, &QAction::triggered, this, [this] { actViewSummaryReportExecute(true); });

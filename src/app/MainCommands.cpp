@@ -267,8 +267,7 @@ void TfrmMain::actDeleteExecute()
                             TUiService::YesNoButtons, this)
                 != TUiService::Yes)
                 return;
-            // The stored search is removed here once saved searches are kept
-            // in the settings; until then the node is all there is.
+            DeleteUserDateSearch(target->text(0));
             QTreeWidgetItem *dateRange = target->parent();
             if (dateRange && dateRange->indexOfChild(target) == dateRange->childCount() - 1) {
                 list->clear();
@@ -375,18 +374,6 @@ void TfrmMain::ShowImportCounts(int importedCount, int plannedCount)
     if (plannedCount > 0)
         ShowMessage(TUiService::Information, ImportPlannedMessage(plannedCount), TUiService::OkButton, frmMain());
     UpdateStatusTimer(ImportStatusText(importedCount));
-}
-
-void TfrmMain::RefreshCalendarMarks()
-{
-    // The calendar recomputes its bold days when its month changes: move it a
-    // month away and back. The day itself does not change, so its change
-    // handler must not run for the detour.
-    QCalendarWidget *calendar = ui->moCal;
-    const QDate date = calendar->selectedDate();
-    const QSignalBlocker block(calendar);
-    calendar->setSelectedDate(date.addDays(-32));
-    calendar->setSelectedDate(date);
 }
 
 // ---------------------------------------------------------------- windows and files
@@ -513,11 +500,6 @@ void TfrmMain::actReconcileGearExecute()
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "actReconcileGearExecute", e);
     }
-}
-
-void TfrmMain::actDateSearchExecute()
-{
-    // The date search dialog opens here once it exists.
 }
 
 void TfrmMain::mnuAboutClick()

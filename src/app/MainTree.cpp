@@ -229,6 +229,7 @@ void TfrmMain::LoadUserEvents()
             gblDateRangeNode = NewNode(NODE_DATE_RANGE, QStringLiteral("Date Range"), IMG_DATE_RANGE);
             gblActivitySummaryNode->addChildren(
                 {gblCurrentWeekNode, gblMonthToDateNode, gblYearToDateNode, gblDateRangeNode});
+            ReadSearchesFromRegistry(gblDateRangeNode);
 
             gblByEventTypeNode = NewNode(NODE_BY_EVENT_TYPE, QStringLiteral("By Event Type"), IMG_GROUP);
             gblActivitySummaryNode->addChild(gblByEventTypeNode);
@@ -302,6 +303,8 @@ void TfrmMain::LoadUserEvents()
             ReportException(MAIN_UNIT, "LoadUserEvents", e);
         }
     }
+    // Another user or filter marks other days.
+    RefreshCalendarMarks();
     trvEventsChange(tree->currentItem());
 }
 
@@ -552,7 +555,7 @@ void TfrmMain::trvEventsEdited(QTreeWidgetItem *node, const QString &text)
     try {
         const int type = NodeTypeOf(node);
         if (type == NODE_SAVED_SEARCH) {
-            node->setText(0, text);
+            RenameSavedSearch(node, text);
         } else if (TEventInfoStructure *record = EventOf(node)) {
             // The caption follows the stored title only; a failed store keeps
             // both as they were (the store reports its failure).

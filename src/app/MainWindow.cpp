@@ -10,6 +10,7 @@
 #include "NewEntity.h"
 #include "Settings.h"
 #include "Splash.h"
+#include "StatusTimer.h"
 #include "UiService.h"
 #include "UiHelpers.h"
 
@@ -67,15 +68,7 @@ TfrmMain::TfrmMain(QWidget *parent)
         m_statusPanels[i]->setMinimumWidth(widths[i]);
         ui->sbStatus->addWidget(m_statusPanels[i], i == 2 ? 1 : 0);
     }
-    timStatusTimer = new QTimer(this);
-    timStatusTimer->setObjectName(QStringLiteral("timStatusTimer"));
-    timStatusTimer->setSingleShot(true);
-    timStatusTimer->setInterval(15000);
-    connect(timStatusTimer, &QTimer::timeout, this, [this] { m_statusPanels[2]->clear(); });
-    SetStatusMessageHandler([this](const QString &text) {
-        m_statusPanels[2]->setText(text);
-        timStatusTimer->start();
-    });
+    SetUpStatusTimer();
 
     ui->splMain->setSizes({198, 712});
     ui->splMain->setStretchFactor(1, 1);
@@ -88,6 +81,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     SetMainWindowServices(this);
     CreateActions();
     ConnectSignals();
+    SetUpCalendar();
 }
 
 TfrmMain::~TfrmMain()
@@ -137,6 +131,7 @@ void TfrmMain::FormCreate()
         ResizeColumns();
         SetStartofCalendarWeek();
         CheckFilterEntries();
+        SetUpTray();
 
         m_db = std::make_unique<TdbModule>();
         SetDbModule(m_db.get());
@@ -425,7 +420,7 @@ void TfrmMain::SaveApplicationLayout()
             s->setValue(QString::fromLatin1(kDetailsWidthNames[c]), ui->lstDetails->header()->sectionSize(c));
         for (int c = 0; c < 8; ++c)
             s->setValue(QString::fromLatin1(kLapWidthNames[c]), ui->lsvLapData->header()->sectionSize(c));
-        // Saved date searches are rewritten here once they exist.
+        SaveSearchesToRegistry();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "SaveApplicationLayout", e);
     }
@@ -464,6 +459,7 @@ void TfrmMain::mnuMainExitClick()
     if (dbModule() == m_db.get())
         SetDbModule(nullptr);
     m_db.reset();
+    RemoveTray();
     close();
     QApplication::quit();
 }

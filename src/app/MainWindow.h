@@ -17,7 +17,9 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -35,6 +37,9 @@ class QTreeWidgetItem;
 class TChartPage;
 class TdbModule;
 class TfrmSplash;
+class TfrmDateSearch;
+class TOneShotTimer;
+class QSystemTrayIcon;
 
 class TfrmMain : public QMainWindow, public TMainWindowServices {
     Q_OBJECT
@@ -152,7 +157,22 @@ public:
     void actExportEventsExecute();
     void actReconcileGearExecute();
     void actDateSearchExecute();
-    // Sets the calendar back and forth so its bold days are recomputed.
+    // ---- saved date searches (MainSearches.cpp)
+    void actModifySearchExecute();
+    void SaveSearchToRegistry(const QString &caption, int kind, const QDate &start, const QDate &end, int order);
+    void ReadSearchesFromRegistry(QTreeWidgetItem *parent);
+    void DeleteUserDateSearch(const QString &caption);
+    // The layout save's rewrite of every search with its position.
+    void SaveSearchesToRegistry();
+    // A label edit of a saved search: false when refused (empty, or the
+    // caption of another search); the node then keeps its caption.
+    bool RenameSavedSearch(QTreeWidgetItem *node, const QString &text);
+    // The saved search of that caption under "Date Range", other than except.
+    QTreeWidgetItem *FindSavedSearchNode(const QString &caption, const QTreeWidgetItem *except = nullptr) const;
+    // Runs the date search dialog modally; tests answer it through RunDateSearch.
+    std::function<int(TfrmDateSearch &)> RunDateSearch;
+    int RunDateSearchDialog(TfrmDateSearch &dialog);
+    // Recomputes the calendar's bold days (after events were added, changed or deleted).
     void RefreshCalendarMarks();
     // The Help menu's "About...".
     void mnuAboutClick();
@@ -172,6 +192,28 @@ public:
     // The report's arguments for the selected week node or saved search; false
     // for any other node.
     bool SummaryReportArguments(QTreeWidgetItem *node, QString &startText, QString &endText, QString &title) const;
+
+    // ---- tray icon and status message (MainTray.cpp)
+    // Adds the tray icon and its menu when MinimizeToTray is set and the
+    // desktop has a system tray; otherwise minimising stays as it is.
+    void SetUpTray();
+    void RemoveTray();
+    bool TrayActive() const;
+    void MinimizeToTrayHandler();
+    void RestoreFromTray();
+    void mnuTrayShowClick();
+    void mnuTrayHideClick();
+    void mnuTrayExitClick();
+    void timStatusTimerTimer();
+    // Replaces the status message's timer (tests fire it by hand).
+    void SetStatusTimer(std::unique_ptr<TOneShotTimer> timer);
+    // Whether the desktop offers a system tray; replaceable for tests.
+    static std::function<bool()> TrayAvailable;
+    QMenu *popMenu = nullptr;
+    QAction *mnuTrayShow = nullptr;
+    QAction *mnuTrayHide = nullptr;
+    QAction *mnuTrayExit = nullptr;
+    QSystemTrayIcon *trayIcon = nullptr;
 
     // ---- TMainWindowServices
     void HelpContents() override { actHelpContentsExecute(); }
@@ -229,6 +271,14 @@ public:
     void SetStartofCalendarWeek();
     int CalendarYear = 0;
 
+    // ---- the month calendar (MainCalendar.cpp)
+    void moCalChange();
+    // The days with events that the calendar shows in bold, first to last.
+    QSet<QDate> moCalGetMonthInfo(const QDate &first, const QDate &last);
+    void moCalDblClick();
+    // The first event node of the day in tree order, or nullptr.
+    QTreeWidgetItem *FirstEventNodeOn(const QDate &day) const;
+
     // Set while the delete command removes a saved-search node.
     bool DeletingNode = false;
     QDate SelectedSearchStart;
@@ -237,11 +287,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void CreateActions();
     void ConnectSignals();
+    void SetUpCalendar();
+    void SetUpStatusTimer();
+    // False (and the open dialog brought forward) while a modal dialog is open.
+    bool TrayMayAct() const;
     void LoadDefaultUser();
     void GetEventDetailInfo();
     void FormShow();
@@ -256,7 +311,7 @@ private:
     std::unique_ptr<TdbModule> m_db;
     QPointer<TfrmSplash> m_splash;
     QLabel *m_statusPanels[3] = {};
-    QTimer *timStatusTimer = nullptr;
+    std::unique_ptr<TOneShotTimer> timStatusTimer;
     TEventKey m_shownEvent;
     TChartPage *m_chartPage = nullptr;   // a child of the window
     bool m_saved = false;

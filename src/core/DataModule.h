@@ -10,6 +10,8 @@
 
 #include "Records.h"
 
+#include <QDate>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -106,6 +108,10 @@ public:
 
     // ---- the event tree's branches (current user, one status)
     std::vector<TWeekGroup> GetUserEvents(int status);
+
+    // ---- the month calendar: the days between first and last (both included)
+    // on which the current user has events that the class filter lets through
+    QSet<QDate> GetEventDays(const QDate &first, const QDate &last);
 
     // ---- users
     // Every user: id, name, birth date (MM/DD/YYYY), weight, scale; by id.

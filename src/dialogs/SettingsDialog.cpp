@@ -8,6 +8,7 @@
 #include "Lookups.h"
 #include "NewEntity.h"
 #include "Settings.h"
+#include "TrayPreference.h"
 #include "UiHelpers.h"
 #include "UiService.h"
 #include "WaitCursor.h"
@@ -161,6 +162,7 @@ void TfrmSettings::ShowPreferences()
     ui->rdbMetric->setChecked(m_state.DefaultMeasurementScale != MEASURE_IMPERIAL);
     ui->cboWeekStartsOn->setCurrentIndex(m_state.WeekStartsOn - 1);
     ui->chkMinimizeToTray->setChecked(m_state.MinimizeToTray);
+    NoteTrayAvailability(ui->chkMinimizeToTray, SystemTrayAvailable());
     ui->cboInitSelect->setCurrentIndex(m_state.InitialSelection);
     ui->cboAfterNewEvent->setCurrentIndex(m_state.AfterNewEvent);
     ui->chkExpEvents->setChecked(m_state.ExpandLoggedEvents);

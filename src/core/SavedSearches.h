@@ -1,0 +1,48 @@
+#pragma once
+// Saved date searches in the settings, per user: one group per search under
+// "Settings/UserSearches_<user>", named by the search's caption encoded into
+// one key segment, with the values "StartDate", "EndDate" (program date texts
+// "MM/dd/yyyy"), "SearchType" and "OrderBy".
+
+#include <QDate>
+#include <QString>
+
+#include <stdexcept>
+#include <vector>
+
+// A search as it is stored.
+struct TStoredSearch {
+    QString caption;
+    QDate start;
+    QDate end;
+    int kind = 0;
+    int order = 0;
+};
+
+// The caption of a search by its kind: the day, "start - end", "Before day",
+// "After day"; empty for any other kind.
+QString SavedSearchCaption(int kind, const QDate &start, const QDate &end);
+
+class TSavedSearchSettings {
+public:
+    explicit TSavedSearchSettings(int userId);
+
+    // The user's group holds at least one search.
+    bool Exists() const;
+    bool Contains(const QString &caption) const;
+    // Writes one search, creating its group when missing. An empty caption is
+    // refused (false): a search group always has a name.
+    bool Save(const QString &caption, int kind, const QDate &start, const QDate &end, int order);
+    void Remove(const QString &caption);
+    // Moves a search's values to a new caption. Refused (false, nothing
+    // changed) when the new caption is empty or another search holds it; the
+    // same caption changes nothing and succeeds.
+    bool Move(const QString &from, const QString &to);
+    // Every search of the user in the settings' order; a missing "OrderBy"
+    // takes the search's position. Reading stops at the first search whose
+    // dates cannot be read; *unreadable then names it.
+    std::vector<TStoredSearch> ReadAll(QString *unreadable = nullptr) const;
+
+private:
+    QString m_group;
+};

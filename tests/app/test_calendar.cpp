@@ -1,0 +1,99 @@
+// The main window's month calendar: the bold days follow the current user's
+// events (both statuses, through the class filter) and the commands that
+// change them; a double click on a day selects that day's first event.
+
+#include "AppState.h"
+#include "DataModule.h"
+#include "EventTree.h"
+#include "MainWindow.h"
+#include "MonthCalendarEx.h"
+#include "TestSupport.h"
+#include "ui_MainWindow.h"
+
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+TEventInfoStructure Run(const QDate &date, const QString &type = QStringLiteral("Long Run"))
+{
+    return LoggedEvent(date, type, QStringLiteral("Treadmill"), QStringLiteral("5"), QStringLiteral("00:40:00.00"),
+                       400);
+}
+} // namespace
+
+class TestCalendar : public QObject {
+    Q_OBJECT
+private slots:
+    void boldDaysFollowTheStore()
+    {
+        TWindowFixture f;
+        StoreLogged(Run(QDate(2006, 12, 31)));   // shown beside January 2007
+        StoreLogged(Run(QDate(2007, 1, 1)));
+        StoreLogged(Run(QDate(2007, 1, 1)));     // two on one day: one mark
+        StorePlanned(Run(QDate(2007, 1, 20)));
+        StoreLogged(Run(QDate(2007, 12, 31)));   // a year later: not on the January page
+        StoreLogged(Run(QDate(2007, 1, 9), QStringLiteral("Ride")));
+        f.w->LoadUserEvents();
+        TMonthCalendarEx *cal = f.form()->moCal;
+        cal->setFirstDayOfWeek(Qt::Sunday);
+        cal->SetDate(QDate(2007, 1, 15));
+        QCOMPARE(f.w->CalendarYear, 2007);
+        cal->RefreshBoldDays();
+        QCOMPARE(cal->BoldDays(), (QSet<QDate>{QDate(2006, 12, 31), QDate(2007, 1, 1), QDate(2007, 1, 9),
+                                               QDate(2007, 1, 20)}));
+
+        // The Bike filter marks the ride only.
+        f.w->mnuFilterBikeClick();
+        QCOMPARE(cal->BoldDays(), (QSet<QDate>{QDate(2007, 1, 9)}));
+        f.w->mnuFilterAllClick();
+
+        // Another user's events mark nothing.
+        f.db.addUser(QStringLiteral("Sam"));
+        f.w->LoadUserEvents();
+        QVERIFY(cal->BoldDays().isEmpty());
+    }
+
+    void deletingAnEventClearsItsDay()
+    {
+        TWindowFixture f;
+        StoreLogged(Run(QDate(2007, 3, 5)));
+        StoreLogged(Run(QDate(2007, 3, 7)));
+        f.w->LoadUserEvents();
+        TMonthCalendarEx *cal = f.form()->moCal;
+        cal->SetDate(QDate(2007, 3, 1));
+        QVERIFY(cal->BoldDays().contains(QDate(2007, 3, 5)));
+
+        QTreeWidgetItem *node = f.w->FirstEventNodeOn(QDate(2007, 3, 5));
+        QVERIFY(node);
+        f.tree()->setCurrentItem(node);
+        f.ui.answers = {TUiService::Yes};
+        f.w->actDeleteExecute();
+        QCOMPARE(cal->BoldDays(), (QSet<QDate>{QDate(2007, 3, 7)}));
+    }
+
+    void doubleClickSelectsTheDaysFirstEvent()
+    {
+        TWindowFixture f;
+        const int logged = StoreLogged(Run(QDate(2007, 3, 5)));
+        const int planned = StorePlanned(Run(QDate(2007, 3, 5)));
+        f.w->LoadUserEvents();
+        TMonthCalendarEx *cal = f.form()->moCal;
+
+        // A day without events leaves the selection alone.
+        f.tree()->setCurrentItem(f.w->gblGearNode);
+        cal->SetDate(QDate(2007, 3, 6));
+        f.w->moCalDblClick();
+        QCOMPARE(f.tree()->currentItem(), f.w->gblGearNode);
+
+        // "Planned Events" comes first in the tree.
+        cal->SetDate(QDate(2007, 3, 5));
+        f.w->moCalDblClick();
+        const TEventInfoStructure *selected = EventOf(f.tree()->currentItem());
+        QVERIFY(selected);
+        QCOMPARE(selected->evt_id, planned);
+        QVERIFY(logged != planned);
+    }
+};
+
+QTEST_MAIN(TestCalendar)
+#include "test_calendar.moc"

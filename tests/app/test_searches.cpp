@@ -1,0 +1,254 @@
+// Saved date searches in the main window: made, listed, changed, renamed,
+// reordered, deleted, and kept per user across restarts.
+
+#include "AppState.h"
+#include "DataModule.h"
+#include "DateSearch.h"
+#include "EventTree.h"
+#include "MainWindow.h"
+#include "SavedSearches.h"
+#include "Settings.h"
+#include "TestSupport.h"
+#include "ui_DateSearch.h"
+#include "ui_MainWindow.h"
+
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+TEventInfoStructure Run(const QDate &date)
+{
+    return LoggedEvent(date, QStringLiteral("Long Run"), QStringLiteral("Treadmill"), QStringLiteral("5"),
+                       QStringLiteral("00:40:00.00"), 400);
+}
+
+// Answers the date search dialog with a kind and dates, or cancels it.
+void Answer(TfrmMain &w, const char *radio, const QDate &start, const QDate &end = QDate(), bool ok = true)
+{
+    w.RunDateSearch = [=](TfrmDateSearch &d) {
+        d.findChild<QRadioButton *>(QString::fromLatin1(radio))->click();
+        d.form()->dtpStartDate->setDate(start);
+        if (end.isValid())
+            d.form()->dtpEndDate->setDate(end);
+        (ok ? d.form()->btnOK : d.form()->btnCancel)->click();
+        return d.result();
+    };
+}
+
+QStringList Captions(const QTreeWidgetItem *parent)
+{
+    QStringList out;
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        out << parent->child(i)->text(0);
+    return out;
+}
+
+QStringList StoredCaptions()
+{
+    QStringList out;
+    for (const TStoredSearch &s : TSavedSearchSettings(frmMainState().CurrentUser).ReadAll())
+        out << s.caption;
+    return out;
+}
+
+TStoredSearch Stored(const QString &caption)
+{
+    for (const TStoredSearch &s : TSavedSearchSettings(frmMainState().CurrentUser).ReadAll())
+        if (s.caption == caption)
+            return s;
+    return {};
+}
+
+QStringList ListedDates(Ui::frmMain *form)
+{
+    QStringList out;
+    for (int i = 0; i < form->lstDetails->topLevelItemCount(); ++i)
+        out << form->lstDetails->topLevelItem(i)->text(1);
+    out.sort();
+    return out;
+}
+} // namespace
+
+class TestSearches : public QObject {
+    Q_OBJECT
+private slots:
+    void newSearchIsListedStoredAndRestored()
+    {
+        TWindowFixture f;
+        for (const QDate &d : {QDate(2006, 4, 30), QDate(2006, 5, 1), QDate(2006, 5, 31), QDate(2006, 6, 1)})
+            StoreLogged(Run(d));
+        f.w->LoadUserEvents();
+
+        Answer(*f.w, "radBetween", QDate(2006, 5, 1), QDate(2006, 5, 31));
+        f.w->actDateSearchExecute();
+        QCOMPARE(Captions(f.w->gblDateRangeNode), QStringList{"05/01/2006 - 05/31/2006"});
+        QTreeWidgetItem *node = f.w->gblDateRangeNode->child(0);
+        QCOMPARE(f.tree()->currentItem(), node);
+        // Both ends are included.
+        QCOMPARE(ListedDates(f.form()), (QStringList{"05/01/2006", "05/31/2006"}));
+        QCOMPARE(Stored(QStringLiteral("05/01/2006 - 05/31/2006")).kind, SEARCH_BETWEEN_DATES);
+
+        Answer(*f.w, "radBefore", QDate(2006, 5, 1));
+        f.w->actDateSearchExecute();
+        QCOMPARE(ListedDates(f.form()), (QStringList{"04/30/2006", "05/01/2006"}));
+
+        // Cancelling adds nothing.
+        Answer(*f.w, "radAfter", QDate(2006, 5, 1), QDate(), false);
+        f.w->actDateSearchExecute();
+        QCOMPARE(f.w->gblDateRangeNode->childCount(), 2);
+
+        // The same condition again: no second node, the first is shown.
+        f.ui.messages.clear();
+        f.tree()->setCurrentItem(f.w->gblGearNode);
+        Answer(*f.w, "radBetween", QDate(2006, 5, 1), QDate(2006, 5, 31));
+        f.w->actDateSearchExecute();
+        QCOMPARE(f.w->gblDateRangeNode->childCount(), 2);
+        QCOMPARE(f.tree()->currentItem(), node);
+        QCOMPARE(int(f.ui.messages.size()), 1);
+
+        // Moved before the first one by a drag; the layout save keeps the order.
+        f.tree()->setCurrentItem(f.w->gblDateRangeNode->child(1));
+        f.w->trvEventsDragDrop(node);
+        f.w->SaveApplicationLayout();
+
+        // A restart shows them again, in that order.
+        f.w.reset();
+        f.w = std::make_unique<TfrmMain>();
+        f.w->LoadUserEvents();
+        QCOMPARE(Captions(f.w->gblDateRangeNode), (QStringList{"Before 05/01/2006", "05/01/2006 - 05/31/2006"}));
+        const TSavedSearchRecord &restored = AsNode(f.w->gblDateRangeNode->child(1))->search();
+        QCOMPARE(restored.start, QDate(2006, 5, 1));
+        QCOMPARE(restored.end, QDate(2006, 5, 31));
+        QCOMPARE(restored.kind, SEARCH_BETWEEN_DATES);
+
+        // Another user has searches of its own.
+        f.db.addUser(QStringLiteral("Sam"));
+        f.w->LoadUserEvents();
+        QCOMPARE(f.w->gblDateRangeNode->childCount(), 0);
+    }
+
+    void storedOrderDecidesThePlaces()
+    {
+        TWindowFixture f;
+        TSavedSearchSettings s(frmMainState().CurrentUser);
+        s.Save(QStringLiteral("A"), SEARCH_AFTER_DATE, QDate(2006, 1, 1), QDate(2006, 1, 1), 2);
+        s.Save(QStringLiteral("B"), SEARCH_AFTER_DATE, QDate(2006, 1, 2), QDate(2006, 1, 2), 0);
+        s.Save(QStringLiteral("C"), SEARCH_AFTER_DATE, QDate(2006, 1, 3), QDate(2006, 1, 3), 1);
+        f.w->LoadUserEvents();
+        QCOMPARE(Captions(f.w->gblDateRangeNode), (QStringList{"B", "C", "A"}));
+    }
+
+    void modify()
+    {
+        TWindowFixture f;
+        StoreLogged(Run(QDate(2006, 5, 1)));
+        StoreLogged(Run(QDate(2006, 7, 1)));
+        f.w->LoadUserEvents();
+        Answer(*f.w, "radBefore", QDate(2006, 6, 1));
+        f.w->actDateSearchExecute();
+        Answer(*f.w, "radSpecifiedDate", QDate(2006, 7, 1));
+        f.w->actDateSearchExecute();
+        QTreeWidgetItem *before = f.w->gblDateRangeNode->child(0);
+        f.tree()->setCurrentItem(before);
+
+        // "Before" becomes "After": new caption, one stored search, new values
+        // written at once, the new results listed.
+        Answer(*f.w, "radAfter", QDate(2006, 6, 1));
+        f.w->actModifySearchExecute();
+        QCOMPARE(before->text(0), QStringLiteral("After 06/01/2006"));
+        QCOMPARE(f.tree()->currentItem(), before);
+        QCOMPARE(StoredCaptions(), (QStringList{"07/01/2006", "After 06/01/2006"}));
+        QCOMPARE(Stored(QStringLiteral("After 06/01/2006")).kind, SEARCH_AFTER_DATE);
+        QCOMPARE(ListedDates(f.form()), QStringList{"07/01/2006"});
+
+        // Same caption, other values: stored at once as well.
+        f.w->RunDateSearch = [](TfrmDateSearch &d) {
+            d.form()->dtpEndDate->setDate(QDate(2009, 9, 9));
+            d.form()->btnOK->click();
+            return d.result();
+        };
+        f.w->actModifySearchExecute();
+        QCOMPARE(Stored(QStringLiteral("After 06/01/2006")).end, QDate(2009, 9, 9));
+
+        // Onto the caption of the other search: refused, nothing changes.
+        f.ui.messages.clear();
+        Answer(*f.w, "radSpecifiedDate", QDate(2006, 7, 1));
+        f.w->actModifySearchExecute();
+        QCOMPARE(int(f.ui.messages.size()), 1);
+        QCOMPARE(before->text(0), QStringLiteral("After 06/01/2006"));
+        QCOMPARE(AsNode(before)->search().kind, SEARCH_AFTER_DATE);
+        QCOMPARE(StoredCaptions(), (QStringList{"07/01/2006", "After 06/01/2006"}));
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("new") << "Spring" << "Spring" << QStringList{"Spring", "Summer"} << 0;
+        QTest::newRow("caption of another") << "Summer" << "05/01/2006" << QStringList{"05/01/2006", "Summer"} << 1;
+        QTest::newRow("unchanged") << "05/01/2006" << "05/01/2006" << QStringList{"05/01/2006", "Summer"} << 0;
+        QTest::newRow("empty") << "  " << "05/01/2006" << QStringList{"05/01/2006", "Summer"} << 1;
+        QTest::newRow("slash and percent") << "50%/race\\week" << "50%/race\\week"
+                                           << QStringList{"50%/race\\week", "Summer"} << 0;
+    }
+    void rename()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, stored);
+        QFETCH(int, messages);
+        TWindowFixture f;
+        f.w->LoadUserEvents();
+        Answer(*f.w, "radSpecifiedDate", QDate(2006, 5, 1));
+        f.w->actDateSearchExecute();
+        Answer(*f.w, "radAfter", QDate(2006, 6, 1));
+        f.w->actDateSearchExecute();
+        f.w->RenameSavedSearch(f.w->gblDateRangeNode->child(1), QStringLiteral("Summer"));
+        f.ui.messages.clear();
+
+        QTreeWidgetItem *node = f.w->gblDateRangeNode->child(0);
+        f.w->trvEventsEdited(node, text);
+        QCOMPARE(node->text(0), caption);
+        QCOMPARE(int(f.ui.messages.size()), messages);
+        QStringList keys = StoredCaptions();
+        keys.sort();
+        QCOMPARE(keys, stored);
+        QCOMPARE(Stored(caption).kind, SEARCH_SPECIFIED_DATE);
+
+        // The name survives a restart.
+        f.w.reset();
+        f.w = std::make_unique<TfrmMain>();
+        f.w->LoadUserEvents();
+        QVERIFY(Captions(f.w->gblDateRangeNode).contains(caption));
+    }
+
+    void deleteRemovesTheStoredSearch()
+    {
+        TWindowFixture f;
+        f.w->LoadUserEvents();
+        Answer(*f.w, "radAfter", QDate(2006, 6, 1));
+        f.w->actDateSearchExecute();
+        f.ui.answers = {TUiService::Yes};
+        f.w->actDeleteExecute();
+        QCOMPARE(f.w->gblDateRangeNode->childCount(), 0);
+        QVERIFY(StoredCaptions().isEmpty());
+    }
+
+    void layoutSaveWithoutDateRangeSkipsSearches()
+    {
+        TWindowFixture f;
+        TSavedSearchSettings(frmMainState().CurrentUser)
+            .Save(QStringLiteral("Kept"), SEARCH_AFTER_DATE, QDate(2006, 1, 1), QDate(2006, 1, 1), 3);
+        // The tree was never built: no "Date Range" node.
+        QVERIFY(!f.w->gblDateRangeNode);
+        f.w->SaveApplicationLayout();
+        QCOMPARE(StoredCaptions(), QStringList{"Kept"});
+        QCOMPARE(Stored(QStringLiteral("Kept")).order, 3);
+        QVERIFY(ErrorLogText(f.db.path()).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSearches)
+#include "test_searches.moc"

@@ -1,0 +1,114 @@
+// Saved searches in the settings: captions as key names, moves, the refusals
+// that keep one caption for one search, and reading them back.
+
+#include "Records.h"
+#include "SavedSearches.h"
+#include "Settings.h"
+#include "TestSupportCore.h"
+
+#include <QtTest>
+
+class TestSavedSearches : public QObject {
+    Q_OBJECT
+private slots:
+    void captionsByKind()
+    {
+        const QDate a(2006, 5, 1), b(2006, 5, 31);
+        QCOMPARE(SavedSearchCaption(SEARCH_SPECIFIED_DATE, a, b), QStringLiteral("05/01/2006"));
+        QCOMPARE(SavedSearchCaption(SEARCH_BETWEEN_DATES, a, b), QStringLiteral("05/01/2006 - 05/31/2006"));
+        QCOMPARE(SavedSearchCaption(SEARCH_BEFORE_DATE, a, b), QStringLiteral("Before 05/01/2006"));
+        QCOMPARE(SavedSearchCaption(SEARCH_AFTER_DATE, a, b), QStringLiteral("After 05/01/2006"));
+        QCOMPARE(SavedSearchCaption(SEARCH_ALL_DATES, a, b), QString());
+    }
+
+    void storedUnderTheCaption()
+    {
+        TTestProgramFolder folder;
+        TSavedSearchSettings s(7);
+        QVERIFY(!s.Exists());
+        QVERIFY(s.Save(QStringLiteral("05/01/2006 - 05/31/2006"), SEARCH_BETWEEN_DATES, QDate(2006, 5, 1),
+                       QDate(2006, 5, 31), 0));
+        // Slashes of the caption stay inside one key segment.
+        auto raw = OpenSettingsKey(QStringLiteral("UserSearches_7"));
+        QCOMPARE(raw->childGroups(), QStringList{QStringLiteral("05%2F01%2F2006 - 05%2F31%2F2006")});
+        raw->beginGroup(raw->childGroups().front());
+        QCOMPARE(raw->value(QStringLiteral("StartDate")).toString(), QStringLiteral("05/01/2006"));
+        QCOMPARE(raw->value(QStringLiteral("EndDate")).toString(), QStringLiteral("05/31/2006"));
+        QCOMPARE(raw->value(QStringLiteral("SearchType")).toInt(), 1);
+        QCOMPARE(raw->value(QStringLiteral("OrderBy")).toInt(), 0);
+        // Per user: another user sees none of them.
+        QVERIFY(!TSavedSearchSettings(8).Exists());
+    }
+
+    void moves_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QStringList>("captionsAfter");
+        const QStringList unchanged{"Other", "Spring"};
+        QTest::newRow("new caption") << "Spring block" << true << QStringList{"Other", "Spring block"};
+        QTest::newRow("caption of another search") << "Other" << false << unchanged;
+        QTest::newRow("same caption") << "Spring" << true << unchanged;
+        QTest::newRow("empty") << "" << false << unchanged;
+        QTest::newRow("slash and percent") << "50% / 100%\\x" << true << QStringList{"50% / 100%\\x", "Other"};
+        QTest::newRow("looks encoded") << "%2F" << true << QStringList{"%2F", "Other"};
+    }
+    void moves()
+    {
+        QFETCH(QString, to);
+        QFETCH(bool, accepted);
+        QFETCH(QStringList, captionsAfter);
+        TTestProgramFolder folder;
+        TSavedSearchSettings s(1);
+        s.Save(QStringLiteral("Spring"), SEARCH_AFTER_DATE, QDate(2006, 3, 1), QDate(2006, 3, 2), 0);
+        s.Save(QStringLiteral("Other"), SEARCH_BEFORE_DATE, QDate(2007, 1, 1), QDate(2007, 1, 1), 1);
+        QCOMPARE(s.Move(QStringLiteral("Spring"), to), accepted);
+
+        QStringList captions;
+        for (const TStoredSearch &stored : s.ReadAll())
+            captions << stored.caption;
+        captions.sort();
+        QCOMPARE(captions, captionsAfter);
+        // The moved search keeps its values; the other one is untouched.
+        for (const TStoredSearch &stored : s.ReadAll()) {
+            if (stored.caption == QLatin1String("Other")) {
+                QCOMPARE(stored.kind, SEARCH_BEFORE_DATE);
+                QCOMPARE(stored.start, QDate(2007, 1, 1));
+            } else {
+                QCOMPARE(stored.kind, SEARCH_AFTER_DATE);
+                QCOMPARE(stored.start, QDate(2006, 3, 1));
+                QCOMPARE(stored.order, 0);
+            }
+        }
+    }
+
+    void emptyCaptionIsNeverStored()
+    {
+        TTestProgramFolder folder;
+        TSavedSearchSettings s(1);
+        QVERIFY(!s.Save(QString(), SEARCH_AFTER_DATE, QDate(2006, 3, 1), QDate(2006, 3, 1), 0));
+        QVERIFY(!s.Exists());
+    }
+
+    void readingStopsAtUnreadableDates()
+    {
+        TTestProgramFolder folder;
+        TSavedSearchSettings s(1);
+        s.Save(QStringLiteral("A"), SEARCH_AFTER_DATE, QDate(2006, 3, 1), QDate(2006, 3, 1), 0);
+        s.Save(QStringLiteral("C"), SEARCH_AFTER_DATE, QDate(2006, 3, 1), QDate(2006, 3, 1), 2);
+        {
+            auto raw = OpenSettingsKey(QStringLiteral("UserSearches_1/B"));
+            raw->setValue(QStringLiteral("StartDate"), QStringLiteral("31/31/2006"));
+            raw->setValue(QStringLiteral("EndDate"), QStringLiteral("03/01/2006"));
+            raw->setValue(QStringLiteral("SearchType"), 3);
+        }
+        QString unreadable;
+        const std::vector<TStoredSearch> read = s.ReadAll(&unreadable);
+        QCOMPARE(int(read.size()), 1);
+        QCOMPARE(read[0].caption, QStringLiteral("A"));
+        QCOMPARE(unreadable, QStringLiteral("B"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSavedSearches)
+#include "test_savedsearches.moc"
