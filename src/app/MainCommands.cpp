@@ -437,15 +437,6 @@ void TfrmMain::actToolsReportsExecute()
     // The tools and reports window opens here once it exists.
 }
 
-void TfrmMain::actExportEventsExecute()
-{
-    try {
-        // The export dialog opens here once it exists.
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "actExportEventsExecute", e);
-    }
-}
-
 bool TfrmMain::WeekReportDates(const QString &weekCaption, QString &startText, QString &endText)
 {
     const QString format = QStringLiteral("MM/dd/yyyy");

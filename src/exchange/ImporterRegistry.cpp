@@ -5,6 +5,7 @@
 #include "ImporterRegistry.h"
 
 #include "GarminImporters.h"
+#include "OwnFormat.h"
 #include "TextImporters.h"
 
 #include <QFileInfo>
@@ -19,6 +20,12 @@ template <typename T> std::function<std::unique_ptr<TImporter>()> Make()
 std::vector<TImporterEntry> BuildRegistry()
 {
     std::vector<TImporterEntry> entries;
+    // ".xml" holds the program's own event files, known by their root, and
+    // Forerunner logbooks; ".ORV" only the program's own files.
+    entries.push_back({QStringLiteral(".XML"), QStringLiteral("Halvora Event/Forerunner 201 Files (*.xml)"),
+                       TImportSourceKind::File, false, IsOwnFormatFile, Make<TOwnFormatImporter>()});
+    entries.push_back({QStringLiteral(".ORV"), QString(), TImportSourceKind::File, false, {},
+                       Make<TOwnFormatImporter>()});
     // The device maker's files. An ".xml" file that is not the program's own
     // event file is a Forerunner logbook.
     entries.push_back({QStringLiteral(".XML"), QStringLiteral("Halvora Event/Forerunner 201 Files (*.xml)"),

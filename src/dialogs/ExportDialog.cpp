@@ -1,0 +1,303 @@
+#include "ExportDialog.h"
+#include "ui_Export.h"
+
+#include "AppState.h"
+#include "DataModule.h"
+#include "ErrorLog.h"
+#include "GridRecords.h"
+#include "ListLoaders.h"
+#include "Lookups.h"
+#include "OwnFormat.h"
+#include "Settings.h"
+#include "UiService.h"
+#include "WaitCursor.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+namespace {
+constexpr const char *UNIT_NAME = "ExportActivity";
+const QString kAllClasses = QStringLiteral("All Event Classes");
+const QString kAllTypes = QStringLiteral("All Types");
+
+template <typename Work> void Reported(const char *procedure, Work &&work)
+{
+    RunReported(UNIT_NAME, procedure, std::forward<Work>(work));
+}
+
+void SortTypes(QComboBox *combo)
+{
+    const QSignalBlocker block(combo);
+    combo->model()->sort(0);
+    combo->insertItem(0, kAllTypes);
+    combo->setCurrentIndex(-1);
+}
+} // namespace
+
+TfrmExport::TfrmExport(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui::frmExport>())
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    PickFile = [this](const QString &startFolder) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Select Export File"), startFolder,
+                                            QStringLiteral("Halvora Event Files (*.xml *.XML);;All Files (*)"));
+    };
+    connect(ui->edtExportFile, &QLineEdit::textChanged, this, [this] { EnableOKButton(); });
+    connect(ui->btnBrowse, &QToolButton::clicked, this, [this] { btnBrowseClick(); });
+    for (QRadioButton *b : {ui->radAll, ui->radBefore, ui->radAfter, ui->radSpecifiedDate, ui->radBetween})
+        connect(b, &QRadioButton::clicked, this, [this] { radAllClick(); EnableOKButton(); });
+    connect(ui->dtpStartDate, &QDateEdit::userDateChanged, this, [this] { EnableOKButton(); });
+    connect(ui->dtpEndDate, &QDateEdit::userDateChanged, this, [this] { EnableOKButton(); });
+    connect(ui->cboEventClass, qOverload<int>(&QComboBox::activated), this, [this] { cboEventClassChange(); });
+    connect(ui->cboEventType, qOverload<int>(&QComboBox::activated), this, [this] { cboEventTypeChange(); });
+    connect(ui->btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(ui->btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    FormCreate();
+}
+
+TfrmExport::~TfrmExport() = default;
+
+void TfrmExport::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        if (TMainWindowServices *services = MainWindowServices())
+            services->HelpContents();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmExport::FormCreate()
+{
+    Reported("FormCreate", [&] {
+        const QDate today = QDate::currentDate();
+        ui->dtpStartDate->setDate(today);
+        ui->dtpEndDate->setDate(today);
+        ExportEventTypeName.clear();
+        LoadPreferences();
+        gblLoadEventClasses(ui->cboEventClass);
+        {
+            const QSignalBlocker block(ui->cboEventClass);
+            ui->cboEventClass->insertItem(0, kAllClasses);
+            if (ExportClass == -1)
+                ui->cboEventClass->setCurrentIndex(0);
+            else
+                gblSetEventClass(ExportClass, ui->cboEventClass);
+        }
+        SetEventClass();
+        SetEventTypes();
+        const bool byClass = ui->cboEventClass->currentIndex() > 0;
+        ui->cboEventType->setEnabled(byClass);
+        ui->lblType->setEnabled(byClass);
+    });
+    radAllClick();
+    EnableOKButton();
+}
+
+void TfrmExport::LoadPreferences()
+{
+    Reported("LoadPreferences", [&] {
+        auto s = OpenSettingsKey(QStringLiteral("Export"));
+        int kind = 0;
+        if (ReadInt(*s, QStringLiteral("ExportEventTypes"), kind)) {
+            if (kind == 0)
+                ui->radAllEventTypes->setChecked(true);
+            else if (kind == 1)
+                ui->radLogged->setChecked(true);
+            else
+                ui->radPlanned->setChecked(true);
+        }
+        ui->edtExportFile->setText(s->value(QStringLiteral("LastFileExported")).toString());
+        switch (ReadIntOrWrite(*s, QStringLiteral("ExportDateType"), 0)) {
+        case 1: ui->radBefore->setChecked(true); break;
+        case 2: ui->radAfter->setChecked(true); break;
+        case 3: ui->radSpecifiedDate->setChecked(true); break;
+        case 4: ui->radBetween->setChecked(true); break;
+        default: ui->radAll->setChecked(true); break;
+        }
+        int eventClass = -1;
+        ExportClass = ReadInt(*s, QStringLiteral("ExportEventClass"), eventClass) ? eventClass : -1;
+        ExportEventTypeName = s->value(QStringLiteral("ExportClassEventType")).toString();
+    });
+}
+
+void TfrmExport::SavePreferences()
+{
+    Reported("SavePreferences", [&] {
+        auto s = OpenSettingsKey(QStringLiteral("Export"));
+        s->setValue(QStringLiteral("ExportEventTypes"), ui->radLogged->isChecked() ? 1 : ui->radPlanned->isChecked() ? 2 : 0);
+        int dateType = 0;
+        if (ui->radBefore->isChecked())
+            dateType = 1;
+        else if (ui->radAfter->isChecked())
+            dateType = 2;
+        else if (ui->radSpecifiedDate->isChecked())
+            dateType = 3;
+        else if (ui->radBetween->isChecked())
+            dateType = 4;
+        s->setValue(QStringLiteral("ExportDateType"), dateType);
+        s->setValue(QStringLiteral("ExportEventClass"), ui->cboEventClass->currentIndex() > 0 ? ExportClass : -1);
+        s->setValue(QStringLiteral("ExportClassEventType"), ExportEventTypeName);
+        const QString file = ui->edtExportFile->text().trimmed();
+        if (!file.isEmpty())
+            s->setValue(QStringLiteral("LastFileExported"), file);
+    });
+}
+
+void TfrmExport::SetEventClass()
+{
+    QComboBox *combo = ui->cboEventType;
+    gblLoadEventTypes(combo);
+    {
+        const QSignalBlocker block(combo);
+        if (ExportClass >= 0)
+            for (int i = combo->count() - 1; i >= 0; --i) {
+                const auto type = ItemObject<TEventTypeStructure>(combo, i);
+                if (!type || type->et_class != ExportClass)
+                    combo->removeItem(i);
+            }
+    }
+    SortTypes(combo);
+}
+
+void TfrmExport::SetEventTypes()
+{
+    if (ExportEventTypeName.isEmpty())
+        return;
+    const QSignalBlocker block(ui->cboEventType);
+    ui->cboEventType->setCurrentIndex(ui->cboEventType->findText(ExportEventTypeName, Qt::MatchExactly));
+}
+
+void TfrmExport::LoadEventTypes()
+{
+    Reported("LoadEventTypes", [&] {
+        TStringArray grid;
+        RequiredDbModule().GetEventTypes(grid);
+        QComboBox *combo = ui->cboEventType;
+        const QSignalBlocker block(combo);
+        combo->clear();
+        for (size_t row = 0; row < GridRowCount(grid); ++row) {
+            auto type = EventTypeFromGrid(grid, row);
+            if (type && !type->et_deleted
+                && (type->et_class == ExportClass
+                    || (type->et_class == EVENT_CLASS_SWIM && ExportClass == EVENT_CLASS_OTHER)))
+                AddItemObject(combo, type->et_name, type);
+        }
+        SortTypes(combo);
+    });
+}
+
+void TfrmExport::radAllClick()
+{
+    ui->dtpEndDate->setEnabled(ui->radBetween->isChecked());
+    ui->lblEndDate->setEnabled(ui->radBetween->isChecked());
+    ui->dtpStartDate->setEnabled(!ui->radAll->isChecked());
+    ui->lblStartDate->setEnabled(!ui->radAll->isChecked());
+}
+
+void TfrmExport::EnableOKButton()
+{
+    const bool classChosen = ui->cboEventClass->currentIndex() >= 0;
+    const bool allClasses = ui->cboEventClass->currentIndex() == 0;
+    const bool typeChosen = ui->cboEventType->currentIndex() >= 0;
+    const bool datesRight = !ui->radBetween->isChecked() || ui->dtpEndDate->date() > ui->dtpStartDate->date();
+    // A file must be named: without one there is nothing to write to.
+    const bool fileNamed = !ui->edtExportFile->text().trimmed().isEmpty();
+    ui->btnOK->setEnabled(classChosen && (typeChosen || allClasses) && datesRight && fileNamed);
+    radAllClick();
+    ui->edtExportFile->setToolTip(ui->edtExportFile->text());
+}
+
+void TfrmExport::cboEventClassChange()
+{
+    Reported("cboEventClassChange", [&] {
+        const int index = ui->cboEventClass->currentIndex();
+        ui->lblType->setEnabled(index > 0);
+        ui->cboEventType->setEnabled(index > 0);
+        if (index > 0)
+            if (const auto eventClass = SelectedObject<TEventClassStructure>(ui->cboEventClass)) {
+                ExportClass = eventClass->class_code;
+                LoadEventTypes();
+            }
+    });
+    EnableOKButton();
+}
+
+void TfrmExport::cboEventTypeChange()
+{
+    ExportEventTypeName = ui->cboEventType->currentText();
+    EnableOKButton();
+}
+
+void TfrmExport::btnBrowseClick()
+{
+    Reported("btnBrowseClick", [&] {
+        const QString current = ui->edtExportFile->text().trimmed();
+        const QString start = !current.isEmpty() && QFileInfo::exists(current) ? QFileInfo(current).absolutePath()
+                                                                                : QString();
+        const QString picked = PickFile ? PickFile(start) : QString();
+        if (!picked.isEmpty())
+            ui->edtExportFile->setText(QDir::toNativeSeparators(picked));
+    });
+    EnableOKButton();
+}
+
+void TfrmExport::btnOKClick()
+{
+    Exported = false;
+    ExportedCount = 0;
+    try {
+        TWaitCursor wait;
+        TExportFilter filter;
+        filter.kind = ui->radLogged->isChecked()    ? TExportFilter::LoggedOnly
+                      : ui->radPlanned->isChecked() ? TExportFilter::PlannedOnly
+                                                    : TExportFilter::AllEvents;
+        filter.start = ui->dtpStartDate->date();
+        filter.end = ui->dtpEndDate->date();
+        filter.dateKind = ui->radBefore->isChecked()          ? SEARCH_BEFORE_DATE
+                          : ui->radAfter->isChecked()         ? SEARCH_AFTER_DATE
+                          : ui->radSpecifiedDate->isChecked() ? SEARCH_SPECIFIED_DATE
+                          : ui->radBetween->isChecked()       ? SEARCH_BETWEEN_DATES
+                                                              : SEARCH_ALL_DATES;
+        if (ui->cboEventClass->currentIndex() > 0) {
+            filter.eventClass = ExportClass;
+            if (const auto type = SelectedObject<TEventTypeStructure>(ui->cboEventType))
+                filter.eventTypeId = type->et_id;
+        }
+        std::vector<TEventInfoStructure> events;
+        for (TEventInfoStructure &record : EventSource ? EventSource() : std::vector<TEventInfoStructure>()) {
+            if (!filter.Passes(record))
+                continue;
+            // Details not loaded yet are read for the file; the tree keeps its record.
+            if (record.evt_type == EVENT_LOGGED && record.lap_count == -1)
+                RequiredDbModule().GetEventDetails(record);
+            events.push_back(std::move(record));
+        }
+        const QByteArray bytes =
+            BuildOwnFormatDocument(events, frmMainState().CurrentUserName, gblAppVersion);
+        SaveExportFile(ui->edtExportFile->text().trimmed(), bytes);
+        ExportedCount = int(events.size());
+        Exported = true;
+    } catch (const std::exception &e) {
+        ShowMessage(TUiService::Error,
+                    QStringLiteral("The events could not be exported.") + gblLineBreak + gblLineBreak
+                        + QString::fromUtf8(e.what()),
+                    TUiService::OkButton, this);
+    }
+    SavePreferences();
+    // After a failure the dialog stays open, so another file can be chosen.
+    if (!Exported)
+        return;
+    UpdateStatusTimer(ExportedCount == 1 ? QStringLiteral("1 event exported.")
+                                         : QString::number(ExportedCount) + QStringLiteral(" events exported."));
+    accept();
+}
+
+void TfrmExport::btnCancelClick()
+{
+    SavePreferences();
+    reject();
+}

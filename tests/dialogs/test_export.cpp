@@ -1,0 +1,119 @@
+// The export dialog: its filters over the events it is given, the file it
+// writes, the remembered choices, and a failed save.
+
+#include "TestSupport.h"
+
+#include "AppState.h"
+#include "DataModule.h"
+#include "ExportDialog.h"
+#include "ListLoaders.h"
+#include "Lookups.h"
+#include "Settings.h"
+#include "ui_Export.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+struct TExportFixture {
+    TTestDatabase db;
+    TRecordingUi ui;
+    std::vector<TEventInfoStructure> events;
+    QStringList status;
+
+    TExportFixture()
+    {
+        db.addUser(QStringLiteral("Pat"), QStringLiteral("70"));
+        frmMainState().DistanceScaleID = ScaleId("SCALE_DISTANCE_MI");
+        gblGetEventTypes();
+        gblGetCourseInfo();
+        SetStatusMessageHandler([this](const QString &text) { status << text; });
+        for (int day = 9; day <= 13; ++day) {
+            TEventInfoStructure e = LoggedEvent(QDate(2007, 5, day), day % 2 ? QStringLiteral("Long Run")
+                                                                             : QStringLiteral("Ride"),
+                                                QStringLiteral("General"), QStringLiteral("5"),
+                                                QStringLiteral("00:40:00.00"), 300);
+            e.evt_id = StoreLogged(e);
+            e.lap_count = -1;   // as the tree holds it before the details are shown
+            events.push_back(e);
+        }
+    }
+    ~TExportFixture() { SetStatusMessageHandler(nullptr); }
+
+    std::unique_ptr<TfrmExport> open()
+    {
+        auto d = std::make_unique<TfrmExport>(nullptr);
+        d->EventSource = [this] { return events; };
+        return d;
+    }
+};
+
+QByteArray Read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestExportDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { TTestProgramFolder::resetProgramState(); }
+
+    void writesTheChosenEvents()
+    {
+        TExportFixture fx;
+        const QString path = fx.db.path() + QStringLiteral("out.xml");
+        auto d = fx.open();
+        Ui::frmExport *f = d->form();
+        QVERIFY(!f->btnOK->isEnabled());   // no file named yet
+        f->edtExportFile->setText(path);
+        QVERIFY(f->btnOK->isEnabled());
+        f->radBetween->setChecked(true);
+        f->dtpStartDate->setDate(QDate(2007, 5, 10));
+        f->dtpEndDate->setDate(QDate(2007, 5, 12));
+        f->cboEventClass->setCurrentIndex(f->cboEventClass->findText(QStringLiteral("Run")));
+        d->cboEventClassChange();
+        f->cboEventType->setCurrentIndex(f->cboEventType->findText(QStringLiteral("All Types")));
+        d->EnableOKButton();
+        QVERIFY(f->btnOK->isEnabled());
+        d->btnOKClick();
+        QVERIFY(d->Exported);
+        QCOMPARE(d->ExportedCount, 1);   // the Run of 11 May; 10 and 12 May are rides
+        QCOMPARE(fx.status, QStringList{QStringLiteral("1 event exported.")});
+        const QByteArray xml = Read(path);
+        QCOMPARE(xml.count("<EventInfo>"), 1);
+        QVERIFY(xml.contains("<EventType>Long Run</EventType>"));
+
+        // The choices come back.
+        auto again = fx.open();
+        QVERIFY(again->form()->radBetween->isChecked());
+        QCOMPARE(again->form()->cboEventClass->currentText(), QStringLiteral("Run"));
+        QCOMPARE(again->form()->edtExportFile->text(), path);
+    }
+
+    void failedSaveReportsAndCountsNothing()
+    {
+        TExportFixture fx;
+        auto d = fx.open();
+        d->form()->edtExportFile->setText(fx.db.path() + QStringLiteral("no/such/folder/out.xml"));
+        d->btnOKClick();
+        QVERIFY(!d->Exported);
+        QVERIFY(fx.status.isEmpty());
+        QCOMPARE(fx.ui.count(QStringLiteral("The events could not be exported.")), 1);
+        QCOMPARE(d->result(), 0);
+    }
+
+    void looksTidy()
+    {
+        TExportFixture fx;
+        auto d = fx.open();
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        QVERIFY(d->width() <= 1024 && d->height() <= 768);
+        d->grab().save(QStringLiteral("/tmp/halvora_export_dialog.png"));
+    }
+};
+
+QTEST_MAIN(TestExportDialog)
+#include "test_export.moc"

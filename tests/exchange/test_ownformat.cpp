@@ -1,0 +1,285 @@
+// The program's own event file: day numbers, the export written safely, and
+// the round trip of a generated year of training into an empty data file.
+
+#include "DataModule.h"
+#include "ImportTestSupport.h"
+#include "Importer.h"
+#include "ImporterRegistry.h"
+#include "Numbers.h"
+#include "OwnFormat.h"
+
+#include <QtTest>
+
+namespace {
+// An event as compared after the round trip: everything by name, not by id.
+struct TFlatEvent {
+    QString key, title, type, course, condition, distance, elapsed, notes, vitals;
+    int status = 0;
+    float calories = 0;
+    QStringList laps, weather, gear;
+    bool operator==(const TFlatEvent &o) const
+    {
+        return key == o.key && title == o.title && type == o.type && course == o.course && condition == o.condition
+               && distance == o.distance && elapsed == o.elapsed && notes == o.notes && vitals == o.vitals
+               && status == o.status && calories == o.calories && laps == o.laps && weather == o.weather
+               && gear == o.gear;
+    }
+};
+
+std::vector<TEventInfoStructure> LoadAll(TdbModule &db)
+{
+    std::vector<TEventInfoStructure> all;
+    for (int status : {EVENT_LOGGED, EVENT_PLANNED})
+        for (TWeekGroup &week : db.GetUserEvents(status))
+            for (TLoadedEventNode &node : week.events) {
+                db.GetEventDetails(node.record);
+                all.push_back(node.record);
+            }
+    std::sort(all.begin(), all.end(), [](const auto &a, const auto &b) {
+        return std::tie(a.evt_date, a.evt_start_time) < std::tie(b.evt_date, b.evt_start_time);
+    });
+    return all;
+}
+
+std::vector<TFlatEvent> Flatten(const std::vector<TEventInfoStructure> &events)
+{
+    std::vector<TFlatEvent> flat;
+    for (const TEventInfoStructure &e : events) {
+        TFlatEvent f;
+        f.key = e.evt_date.toString(Qt::ISODate) + QLatin1Char(' ') + e.evt_start_time.toString();
+        f.title = e.evt_title;
+        f.type = GetEventTypeNameValue(e.evt_et_id);
+        f.course = GetCourseNameValue(e.evt_crs_id);
+        f.condition = e.evt_wx_id > 0 ? GetWeatherValue(e.evt_wx_id) : QString();
+        f.distance = e.evt_distance;
+        f.elapsed = e.evt_end_time;
+        f.notes = e.evt_notes;
+        f.status = e.evt_type;
+        f.calories = e.evt_calories;
+        const TVitalStatsStructure &v = e.vitals;
+        f.vitals = QStringList{QString::number(v.ev_hr_resting), QString::number(v.ev_hr_chron),
+                               QString::number(v.ev_hr_max), QString::number(v.ev_hr_in_zone), v.ev_hr_notes,
+                               v.ev_weight, v.ev_sleep, v.ev_body_fat}
+                       .join(QLatin1Char('|'));
+        for (const TEventLapStructure &l : e.laps)
+            f.laps << QStringList{QString::number(l.el_lap_id), l.el_time, l.el_distance,
+                                  FloatToStr(l.el_calories), l.el_notes, GetEventTypeNameValue(l.el_et_id)}
+                          .join(QLatin1Char('|'));
+        for (const TWeatherInfoStructure &w : e.weather)
+            f.weather << w.text + QLatin1Char('|') + QString::number(w.scale_id);
+        for (const TGearInfoStructure &g : e.gear)
+            f.gear << g.gear_name;
+        flat.push_back(f);
+    }
+    return flat;
+}
+
+// A year of training of every class, stored in the fixture's data file.
+void GenerateYear(TImportFixture &f)
+{
+    TdbModule &db = f.db.db();
+    const int miles = ScaleId("SCALE_DISTANCE_MI");
+    db.SaveNewCourse(QStringLiteral("Zoë's \"loop\" <north>"), QStringLiteral("Hilly & fast"), QStringLiteral("3.1"),
+                     miles, QStringLiteral("01/01/2009"), QString());
+    db.SaveNewEventType(QStringLiteral("Brick"), QString(), EVENT_CLASS_MULTISPORT);
+    gblGetCourseInfo();
+    gblGetEventTypes();
+    const int shoes = InsertGear(QStringLiteral("Trail shoes"), QStringLiteral("0"), miles);
+    gblGetGearInfo();
+    const QStringList types = {QStringLiteral("Long Run"), QStringLiteral("Ride"), QStringLiteral("Laps"),
+                               QStringLiteral("Brick"), QStringLiteral("Hiking")};
+    for (int i = 0; i < 40; ++i) {
+        const QString type = types[i % types.size()];
+        TEventInfoStructure e = LoggedEvent(QDate(2009, 1, 1).addDays(i * 9), type,
+                                            i % 3 ? QStringLiteral("General") : QString::fromUtf8("Zoë's \"loop\" <north>"),
+                                            QString::number(3 + i % 7) + QStringLiteral(".25"),
+                                            QStringLiteral("00:4%1:1%1.50").arg(i % 10), float(200 + i));
+        e.evt_start_time = QTime(5 + i % 12, (i * 7) % 60, (i * 13) % 60);
+        e.evt_title = i % 4 == 0 ? QStringLiteral("Race day %1").arg(i) : QString();
+        e.evt_notes = QString::fromUtf8("Felt \"good\" — naïve 'pace' & <splits> #%1").arg(i);
+        if (i % 2 == 0) {
+            e.vitals.ev_hr_resting = 50 + i % 5;
+            e.vitals.ev_hr_max = 170 + i % 9;
+            e.vitals.ev_hr_notes = QStringLiteral("steady");
+            e.vitals.ev_weight = QStringLiteral("70.5");
+            e.vitals.ev_sleep = QStringLiteral("7.5");
+        }
+        if (i % 3 == 0) {
+            e.evt_wx_id = GetWeatherID(QStringLiteral("RAIN"));
+            e.weather.push_back({0, QStringLiteral("61"), ScaleId("SCALE_TEMP_FAHR")});
+        }
+        if (type == QLatin1String("Long Run")) {
+            TGearInfoStructure g;
+            g.gear_id = shoes;
+            g.gear_name = QStringLiteral("Trail shoes");
+            e.gear.push_back(g);
+        }
+        const bool multisport = type == QLatin1String("Brick");
+        for (int k = 1; k <= (i % 3 == 1 ? 2 : 0) + (multisport ? 2 : 0); ++k) {
+            TEventLapStructure lap;
+            lap.el_lap_id = k;
+            lap.el_time = QStringLiteral("2%1:30").arg(k);
+            lap.el_distance = QStringLiteral("1.5");
+            lap.el_scale_id = miles;
+            lap.el_calories = 50.5f;
+            lap.el_notes = k == 1 ? QStringLiteral("first") : QString();
+            lap.el_et_id = multisport ? GetEventTypeID(k % 2 ? QStringLiteral("Ride") : QStringLiteral("Long Run")) : 0;
+            e.laps.push_back(lap);
+        }
+        e.lap_count = int(e.laps.size());
+        QVERIFY(db.SaveNewEvent(e) > 0);
+    }
+    // A planned event in the future of the import's clock.
+    TEventInfoStructure planned = LoggedEvent(QDate(2010, 7, 4), QStringLiteral("Long Run"),
+                                              QStringLiteral("General"), QStringLiteral("13.1"),
+                                              QStringLiteral("00:00:00.00"), 0);
+    planned.evt_type = EVENT_PLANNED;
+    QVERIFY(db.SavePlannedEvent(planned) > 0);
+}
+} // namespace
+
+class TestOwnFormat : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { TTestProgramFolder::resetProgramState(); }
+
+    void dayNumbers_data()
+    {
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("06:30 written with 15 digits") << 0.270833333333333 << QTime(6, 30);
+        QTest::newRow("just below a second") << 0.99998842592 << QTime(23, 59, 59);
+        QTest::newRow("midnight") << 0.0 << QTime(0, 0);
+        QTest::newRow("date with time") << 39212.75 << QTime(18, 0);
+        QTest::newRow("end of day stays in it") << 0.9999999 << QTime(23, 59, 59);
+    }
+    void dayNumbers()
+    {
+        QFETCH(double, number);
+        QFETCH(QTime, time);
+        QCOMPARE(DayFractionToTime(number), time);
+        QCOMPARE(DayNumberToDate(39212.75), QDate(2007, 5, 10));
+        QCOMPARE(DateToDayNumber(QDate(2007, 5, 10)), 39212.0);
+        QCOMPARE(DayFractionToTime(TimeToDayFraction(QTime(17, 42, 9))), QTime(17, 42, 9));
+    }
+
+    void roundTripIntoAnEmptyDataFile()
+    {
+        QTemporaryDir keep;
+        const QString file = keep.path() + QStringLiteral("/year.xml");
+        std::vector<TFlatEvent> expected;
+        {
+            TImportFixture source;
+            GenerateYear(source);
+            const std::vector<TEventInfoStructure> events = LoadAll(source.db.db());
+            QCOMPARE(int(events.size()), 41);
+            expected = Flatten(events);
+            SaveExportFile(file, BuildOwnFormatDocument(events, QStringLiteral("Pat"), QStringLiteral("Version 1.0")));
+            TTestProgramFolder::resetProgramState();
+        }
+        const QByteArray bytes = [&] {
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+        QVERIFY(bytes.contains("<!--Halvora-->"));
+        QVERIFY(bytes.indexOf("<EventTypeInfo>") < bytes.indexOf("<CourseInfo>"));
+        QVERIFY(bytes.indexOf("<CourseInfo>") < bytes.indexOf("<EventInfo>"));
+
+        TImportFixture target;
+        std::unique_ptr<TImporter> importer = CreateImporterFor(file);
+        QVERIFY(importer);
+        const TImportResult first = RunImport(*importer, file, target.context());
+        QVERIFY2(first.fileError.isEmpty(), qPrintable(first.fileError));
+        QCOMPARE(first.failedCount, 0);
+        QCOMPARE(int(first.imported.size()), 41);
+        QCOMPARE(first.plannedCount, 1);
+        const std::vector<TFlatEvent> actual = Flatten(LoadAll(target.db.db()));
+        QCOMPARE(int(actual.size()), int(expected.size()));
+        for (size_t i = 0; i < actual.size(); ++i) {
+            if (!(actual[i] == expected[i]))
+                qWarning() << "differs:" << expected[i].key << expected[i].laps << actual[i].laps << expected[i].vitals
+                           << actual[i].vitals << expected[i].type << actual[i].type;
+            QVERIFY(actual[i] == expected[i]);
+        }
+        QCOMPARE(GetCourseDescription(GetCourseID(QString::fromUtf8("Zoë's \"loop\" <north>"))),
+                 QStringLiteral("Hilly & fast"));
+        QCOMPARE(GetEventTypeClass(GetEventTypeID(QStringLiteral("Brick"))), EVENT_CLASS_MULTISPORT);
+
+        // A second import finds every event a duplicate.
+        target.prompt.fallback = TImportPrompt::DuplicateNoToAll;
+        const TImportResult second = RunImport(*importer, file, target.context());
+        QCOMPARE(second.duplicateCount, 41);
+        QVERIFY(second.imported.empty());
+    }
+
+    void commaDecimalsAndBrokenEvents()
+    {
+        TImportFixture f;
+        const QString path = f.writeFile(
+            QStringLiteral("comma.ORV"),
+            "<?xml version=\"1.0\"?><HalvoraEvents>"
+            "<EventInfo><Type>1</Type><Date>39212</Date><Distance>8851,392</Distance><StartTime>0,270833333333333</StartTime>"
+            "<Class>0</Class><EventType>Long Run</EventType><Duration>00:45:10.00</Duration><Calories>512,5</Calories></EventInfo>"
+            "<EventInfo><Type>1</Type><Date></Date><StartTime>0.25</StartTime><Class>0</Class><Notes>no date</Notes></EventInfo>"
+            "<EventInfo><Type>1</Type><Date>39213</Date><StartTime>0.25</StartTime><Class>0</Class><Duration>00:30:00.00</Duration>"
+            "<LapInfo><LapCount>3</LapCount><Lap><Duration>00:10:00.00</Duration><Distance>1609.344</Distance></Lap></LapInfo></EventInfo>"
+            "<EventInfo><Type>4</Type><Date>39214</Date><StartTime>0.5</StartTime><Class>4</Class></EventInfo>"
+            "</HalvoraEvents>");
+        std::unique_ptr<TImporter> importer = CreateImporterFor(path);
+        QVERIFY(importer);
+        const TImportResult r = RunImport(*importer, path, f.context());
+        QCOMPARE(int(r.imported.size()), 2);
+        QCOMPARE(r.failedCount, 2);
+        const TEventInfoStructure &e = r.imported[0];
+        QCOMPARE(e.evt_date, QDate(2007, 5, 10));
+        QCOMPARE(e.evt_start_time, QTime(6, 30));
+        QCOMPARE(e.evt_distance, QStringLiteral("5.5"));
+        QCOMPARE(e.evt_calories, 512.5f);
+        QCOMPARE(e.evt_crs_id, -1);
+        // Class Other without distance or time is logged in the program's own files.
+        QCOMPARE(r.imported[1].evt_type, EVENT_LOGGED);
+        QCOMPARE(r.imported[1].evt_et_id, f.context().defaults.eventTypeId);
+    }
+
+    void foreignFilesAreRefused()
+    {
+        TImportFixture f;
+        const QString namespaced = f.writeFile(QStringLiteral("ns.orv"),
+                                               "<HalvoraEvents xmlns=\"http://example.com/x\"/>");
+        const QString notXml = f.writeFile(QStringLiteral("bad.orv"), "not xml at all");
+        TOwnFormatImporter importer;
+        QCOMPARE(RunImport(importer, namespaced, f.context()).fileError, InvalidOwnFormatMessage());
+        QCOMPARE(RunImport(importer, notXml, f.context()).fileError, InvalidOwnFormatMessage());
+        // ".xml" of another root is not the program's own file.
+        const QString other = f.writeFile(QStringLiteral("other.xml"), "<History/>");
+        QVERIFY(!IsOwnFormatFile(other));
+        QVERIFY(IsOwnFormatFile(f.writeFile(QStringLiteral("own.XML"), "<HalvoraEvents/>")));
+    }
+
+    void failedExportKeepsTheOldFile()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, SaveExportFile(QString(), "x"));
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/old.xml");
+        SaveExportFile(path, "old content");
+        // A folder that cannot be written: the new file cannot be made.
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        bool failed = false;
+        try {
+            SaveExportFile(path, "new content");
+        } catch (const std::exception &) {
+            failed = true;
+        }
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!failed)
+            QSKIP("the folder stayed writable (running as the superuser)");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old content"));
+    }
+};
+
+QTEST_MAIN(TestOwnFormat)
+#include "test_ownformat.moc"
