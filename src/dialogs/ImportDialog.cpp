@@ -516,6 +516,15 @@ TImportContext TfrmImport::BuildContext(TImportPrompt &prompt) const
 
 void TfrmImport::btnOKClick()
 {
+    // The window stays responsive during an import (its progress is painted),
+    // so a second OK must not start a second import inside the first.
+    if (m_importing)
+        return;
+    m_importing = true;
+    struct TDone {
+        bool &flag;
+        ~TDone() { flag = false; }
+    } done{m_importing};
     try {
         std::unique_ptr<TImporter> importer;
         QString path;
@@ -555,7 +564,9 @@ void TfrmImport::btnOKClick()
                 shown = percent;
                 progress.setValue(percent);
             }
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            // Input stays on, so that the progress window's Cancel can be pressed; the
+            // modal dialogs keep everything else out of reach.
+            QCoreApplication::processEvents();
             return !progress.wasCanceled();
         };
 
@@ -595,6 +606,14 @@ void TfrmImport::ReportResult(const TImportResult &result)
 
 void TfrmImport::btnCancelClick()
 {
+    if (m_importing)
+        return;
     SavePreferences();
     reject();
+}
+
+void TfrmImport::reject()
+{
+    if (!m_importing)
+        QDialog::reject();
 }

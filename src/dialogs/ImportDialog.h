@@ -84,12 +84,16 @@ public:
 
     Ui::frmImport *form() const { return ui.get(); }
 
+    // While an import runs the dialog can neither start another nor close.
+    void reject() override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::unique_ptr<Ui::frmImport> ui;
     TImportPrompt *m_prompt = nullptr;
+    bool m_importing = false;
     QDateTime Now() const;
     void ReportResult(const TImportResult &result);
 };
