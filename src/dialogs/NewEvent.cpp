@@ -250,11 +250,7 @@ TfrmNewEvent::~TfrmNewEvent()
 {
     // The controls outlive this class's part of the dialog; what they report
     // while they are torn down must not reach the handlers.
-    removeEventFilter(this);
-    for (QObject *child : findChildren<QObject *>()) {
-        child->removeEventFilter(this);
-        child->disconnect(this);
-    }
+    DetachInputHooks(this);
 }
 
 std::unique_ptr<TfrmNewEvent> TfrmNewEvent::CreateWithParam(QWidget *owner, const TEventInfoStructure *storedRecord,
@@ -1193,12 +1189,16 @@ void TfrmNewEvent::EnableOkSaveButton()
 
         // An empty distance or one that is not a number is a missing entry
         // in every mode, never an error.
+        // So is a distance above 100,000 in any unit, and a time that does
+        // not fit two-digit hours once its parts are carried into range.
         double distance = 0;
-        const bool distanceIsNumber = TryParseNumber(ui->edtDistance->text().trimmed(), distance);
-        const bool validTime = IsValidTime(MaskText(ui->mskEventTime));
+        const bool distanceIsNumber = TryParseNumber(ui->edtDistance->text().trimmed(), distance)
+            && std::isfinite(distance) && distance <= kMaxDistance;
+        const bool timeFits = TimeFitsOnceCarried(MaskValue(ui->mskEventTime));
+        const bool validTime = IsValidTime(MaskText(ui->mskEventTime)) && timeFits;
 
         if (IsLoggedMode()) {
-            const bool timeMissing = !other && !validTime;
+            const bool timeMissing = (!other && !validTime) || !timeFits;
             SetBold(ui->lblEventTime, timeMissing);
             missing += timeMissing;
             const bool distanceMissing = !distanceIsNumber || (!other && distance == 0);
@@ -1209,9 +1209,9 @@ void TfrmNewEvent::EnableOkSaveButton()
         } else {
             // A planned event needs a time or a distance.
             const bool neither = !validTime && !(distanceIsNumber && distance > 0);
-            SetBold(ui->lblEventTime, neither);
+            SetBold(ui->lblEventTime, neither || !timeFits);
             SetBold(ui->lblDistance, neither || !distanceIsNumber);
-            missing += (neither || !distanceIsNumber);
+            missing += (neither || !distanceIsNumber || !timeFits);
         }
 
         if (!Loading) {

@@ -24,21 +24,9 @@ TGearInfoStructure GearRef(int gearId)
 // A plain logged run: no title, notes, weather, vitals, laps or gear.
 TEventInfoStructure PlainEvent(const QString &distance = QStringLiteral("3"), int scaleId = -1)
 {
-    TEventInfoStructure e;
-    e.evt_user_id = frmMainState().CurrentUser;
-    e.evt_crs_id = 1;
-    e.evt_et_id = 1;
-    e.evt_wx_id = -1;
-    e.evt_distance = distance;
-    e.evt_scale_id = scaleId > 0 ? scaleId : ScaleId("SCALE_DISTANCE_MI");
-    e.evt_date = QDate(2005, 6, 24);
-    e.evt_start_time = QTime(7, 15, 30);
-    e.evt_end_time = QStringLiteral("00:27:10.50");
-    e.evt_type = EVENT_LOGGED;
-    e.evt_calories = 310.5f;
-    e.vitals.ev_weight = QStringLiteral("-1");
-    e.vitals.ev_sleep = QStringLiteral("-1");
-    e.vitals.ev_body_fat = QStringLiteral("-1");
+    TEventInfoStructure e = TEventBuilder().Distance(distance).Build();
+    if (scaleId > 0)
+        e.evt_scale_id = scaleId;
     return e;
 }
 
