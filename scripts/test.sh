@@ -1,9 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Halvora with its tests and runs them all.
+# Installs what is missing, then builds Halvora twice and runs every test in
+# each build: a debug build with warnings as errors, and a build with the
+# address and undefined-behaviour sanitizers. Prints the time each part took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug
-cmake --build build-test
-cd build-test
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+jobs="$(nproc)"
+started=$SECONDS
+
+run_build() {
+  local dir=$1; shift
+  local begin=$SECONDS
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALVORA_WERROR=ON "$@"
+  cmake --build "$dir" -j"$jobs"
+  (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
+  echo "== $dir: built and tested in $((SECONDS - begin)) s"
+}
+
+run_build build-test
+# The sanitizers stop at the first fault; leaks of the platform's own
+# libraries are not ours to fix.
+ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  run_build build-sanitize -DHALVORA_SANITIZE=ON -DHALVORA_BUILD_BENCH=OFF
+echo "== all tests passed in $((SECONDS - started)) s"

@@ -167,38 +167,172 @@ int InsertGear(const QString &name, const QString &initialDistance, int scaleId)
 TEventInfoStructure LoggedEvent(const QDate &date, const QString &typeName, const QString &courseName,
                                 const QString &distance, const QString &elapsed, float calories, const char *scaleCode)
 {
-    TEventInfoStructure e;
-    e.evt_user_id = frmMainState().CurrentUser;
-    e.evt_crs_id = GetCourseID(courseName);
-    e.evt_et_id = GetEventTypeID(typeName);
-    e.event_class = GetEventTypeClass(e.evt_et_id);
-    e.evt_wx_id = -1;
-    e.evt_distance = distance;
-    e.evt_scale_id = ScaleId(scaleCode);
-    e.evt_date = date;
-    e.evt_start_time = QTime(6, 5);
-    e.evt_end_time = elapsed;
-    e.evt_type = EVENT_LOGGED;
-    e.evt_calories = calories;
-    e.vitals.ev_weight = QStringLiteral("-1");
-    e.vitals.ev_sleep = QStringLiteral("-1");
-    e.vitals.ev_body_fat = QStringLiteral("-1");
-    return e;
+    const int typeId = GetEventTypeID(typeName);
+    return TEventBuilder()
+        .On(date)
+        .At(QTime(6, 5))
+        .TypeId(typeId, GetEventTypeClass(typeId))
+        .CourseId(GetCourseID(courseName))
+        .Distance(distance, scaleCode)
+        .Elapsed(elapsed)
+        .Calories(calories)
+        .Build();
 }
 
 int StoreLogged(TEventInfoStructure e)
 {
-    const int id = dbModule()->SaveNewEvent(e);
-    if (id < 0)
-        qFatal("an event could not be stored");
-    return id;
+    try {
+        return dbModule()->SaveNewEvent(e);
+    } catch (const std::exception &error) {
+        qFatal("an event could not be stored: %s", error.what());
+    }
 }
 
 int StorePlanned(TEventInfoStructure e)
 {
     e.evt_type = EVENT_PLANNED;
-    const int id = dbModule()->SavePlannedEvent(e);
-    if (id < 0)
-        qFatal("a planned event could not be stored");
-    return id;
+    try {
+        return dbModule()->SavePlannedEvent(e);
+    } catch (const std::exception &error) {
+        qFatal("a planned event could not be stored: %s", error.what());
+    }
 }
+
+// ================================================================ event records
+
+TVitalStatsStructure NoVitals()
+{
+    TVitalStatsStructure v;
+    v.ev_weight = QStringLiteral("-1");
+    v.ev_sleep = QStringLiteral("-1");
+    v.ev_body_fat = QStringLiteral("-1");
+    return v;
+}
+
+TEventBuilder::TEventBuilder()
+{
+    m_e.evt_user_id = frmMainState().CurrentUser;
+    m_e.evt_crs_id = 1;
+    m_e.evt_et_id = 1;
+    m_e.event_class = EVENT_CLASS_RUN;
+    m_e.evt_wx_id = -1;
+    m_e.evt_distance = QStringLiteral("3");
+    m_e.evt_scale_id = ScaleId("SCALE_DISTANCE_MI");
+    m_e.evt_date = QDate(2005, 6, 24);
+    m_e.evt_start_time = QTime(7, 15, 30);
+    m_e.evt_end_time = QStringLiteral("00:27:10.50");
+    m_e.evt_type = EVENT_LOGGED;
+    m_e.evt_calories = 310.5f;
+    m_e.vitals = NoVitals();
+}
+
+TEventBuilder &TEventBuilder::User(int userId) { m_e.evt_user_id = userId; return *this; }
+TEventBuilder &TEventBuilder::On(const QDate &date) { m_e.evt_date = date; return *this; }
+TEventBuilder &TEventBuilder::At(const QTime &start) { m_e.evt_start_time = start; return *this; }
+
+TEventBuilder &TEventBuilder::TypeId(int eventTypeId, int eventClass)
+{
+    m_e.evt_et_id = eventTypeId;
+    m_e.event_class = eventClass;
+    return *this;
+}
+
+TEventBuilder &TEventBuilder::Type(const QString &name)
+{
+    const int id = GetEventTypeID(name);
+    if (id < 0)
+        qFatal("unknown event type in a test");
+    return TypeId(id, GetEventTypeClass(id));
+}
+
+TEventBuilder &TEventBuilder::CourseId(int courseId) { m_e.evt_crs_id = courseId; return *this; }
+TEventBuilder &TEventBuilder::Course(const QString &name) { return CourseId(GetCourseID(name)); }
+
+TEventBuilder &TEventBuilder::Distance(const QString &distance, const char *scaleCode)
+{
+    m_e.evt_distance = distance;
+    m_e.evt_scale_id = ScaleId(scaleCode);
+    return *this;
+}
+
+TEventBuilder &TEventBuilder::Elapsed(const QString &time) { m_e.evt_end_time = time; return *this; }
+TEventBuilder &TEventBuilder::Calories(float calories) { m_e.evt_calories = calories; return *this; }
+TEventBuilder &TEventBuilder::Title(const QString &title) { m_e.evt_title = title; return *this; }
+TEventBuilder &TEventBuilder::Notes(const QString &notes) { m_e.evt_notes = notes; return *this; }
+TEventBuilder &TEventBuilder::Condition(int conditionId) { m_e.evt_wx_id = conditionId; return *this; }
+TEventBuilder &TEventBuilder::Planned() { m_e.evt_type = EVENT_PLANNED; return *this; }
+TEventBuilder &TEventBuilder::Vitals(const TVitalStatsStructure &vitals) { m_e.vitals = vitals; return *this; }
+
+TEventBuilder &TEventBuilder::Weather(const QString &measurement, const char *scaleCode)
+{
+    m_e.weather.push_back({0, measurement, ScaleId(scaleCode)});
+    return *this;
+}
+
+TEventBuilder &TEventBuilder::Lap(int number, const QString &time, const QString &distance, const char *scaleCode,
+                                  int eventTypeId, const QString &notes)
+{
+    TEventLapStructure lap;
+    lap.el_lap_id = number;
+    lap.el_time = time;
+    lap.display_time = time;
+    lap.el_distance = distance;
+    lap.el_scale_id = ScaleId(scaleCode);
+    lap.el_et_id = eventTypeId > 0 ? eventTypeId : m_e.evt_et_id;
+    lap.el_notes = notes;
+    m_e.laps.push_back(lap);
+    m_e.lap_count = int(m_e.laps.size());
+    return *this;
+}
+
+TEventBuilder &TEventBuilder::Gear(int gearId)
+{
+    TGearInfoStructure gear;
+    gear.gear_id = gearId;
+    m_e.gear.push_back(gear);
+    return *this;
+}
+
+TEventInfoStructure TEventBuilder::Build() const { return m_e; }
+
+int TEventBuilder::Store() const
+{
+    TEventInfoStructure e = m_e;
+    return e.evt_type == EVENT_PLANNED ? StorePlanned(e) : StoreLogged(e);
+}
+
+// Every stored value of the event, one entry per column of its row and of its
+// vitals row, plus its laps, gear links, weather and the gear totals.
+QMap<QString, QString> StoredEventState(TdbModule &db, int eventId)
+{
+    QMap<QString, QString> state;
+    auto columns = [&](const QString &table, const QString &key) {
+        for (const QString &column : db.TableColumns(table))
+            state.insert(column, QueryCell(db,
+                                           QStringLiteral("select coalesce(cast(%1 as text), '<null>') from %2 where %3 = ?")
+                                               .arg(column, table, key),
+                                           {eventId}));
+    };
+    columns(QStringLiteral("event"), QStringLiteral("evt_id"));
+    columns(QStringLiteral("event_vitals"), QStringLiteral("ev_evt_id"));
+    state.insert(QStringLiteral("vitals rows"),
+                 QueryCell(db, QStringLiteral("select count(*) from event_vitals where ev_evt_id = ?"), {eventId}));
+    state.insert(QStringLiteral("laps"),
+                 QueryCell(db, QStringLiteral("select group_concat(el_lap_id || '/' || el_et_id || '/' || el_time || '/' "
+                                              "|| el_distance || '/' || el_scale_id || '/' || el_calories || '/' || "
+                                              "coalesce(el_notes, '-'), ';') from event_lap where el_evt_id = ?"),
+                           {eventId}));
+    state.insert(QStringLiteral("gear links"),
+                 QueryCell(db, QStringLiteral("select group_concat(eg_gear_id) from "
+                                              "(select eg_gear_id from event_gear where eg_evt_id = ? order by eg_gear_id)"),
+                           {eventId}));
+    state.insert(QStringLiteral("weather"),
+                 QueryCell(db, QStringLiteral("select group_concat(ew_measurement || '@' || ew_scale_id, ';') from "
+                                              "(select * from event_weather where ew_evt_id = ? order by ew_scale_id)"),
+                           {eventId}));
+    state.insert(QStringLiteral("gear totals"),
+                 QueryCell(db, QStringLiteral("select group_concat(gear_total_distance, ';') from "
+                                              "(select gear_total_distance from gear order by gear_id)")));
+    return state;
+}
+

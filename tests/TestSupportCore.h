@@ -7,6 +7,7 @@
 #include "ErrorLog.h"
 
 #include <QDate>
+#include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
@@ -92,3 +93,52 @@ TEventInfoStructure LoggedEvent(const QDate &date, const QString &typeName, cons
 // A test that cannot store its data stops at once.
 int StoreLogged(TEventInfoStructure e);
 int StorePlanned(TEventInfoStructure e);
+
+// ---- event records
+
+// Builds event records for tests, the one way every test makes them. Starts as
+// a logged 3-mile event of the current user on 06/24/2005 at 7:15:30 AM that
+// lasted 00:27:10.50 with 310.5 calories, of event type 1 on course 1, without
+// title, notes, condition, weather, vitals, laps or gear.
+class TEventBuilder {
+public:
+    TEventBuilder();
+    TEventBuilder &User(int userId);
+    TEventBuilder &On(const QDate &date);
+    TEventBuilder &At(const QTime &start);
+    TEventBuilder &TypeId(int eventTypeId, int eventClass = EVENT_CLASS_RUN);
+    // By name through the caches (they must be filled).
+    TEventBuilder &Type(const QString &name);
+    TEventBuilder &CourseId(int courseId);
+    TEventBuilder &Course(const QString &name);
+    TEventBuilder &Distance(const QString &distance, const char *scaleCode = "SCALE_DISTANCE_MI");
+    TEventBuilder &Elapsed(const QString &time);
+    TEventBuilder &Calories(float calories);
+    TEventBuilder &Title(const QString &title);
+    TEventBuilder &Notes(const QString &notes);
+    TEventBuilder &Condition(int conditionId);
+    TEventBuilder &Planned();
+    TEventBuilder &Vitals(const TVitalStatsStructure &vitals);
+    TEventBuilder &Weather(const QString &measurement, const char *scaleCode);
+    // A lap of the event's own type unless a type id is given.
+    TEventBuilder &Lap(int number, const QString &time, const QString &distance,
+                       const char *scaleCode = "SCALE_DISTANCE_MI", int eventTypeId = 0, const QString &notes = {});
+    TEventBuilder &Gear(int gearId);
+
+    TEventInfoStructure Build() const;
+    // Stores the record through dbModule() as what it is, logged or planned;
+    // its identifier. A test that cannot store its data stops at once.
+    int Store() const;
+
+private:
+    TEventInfoStructure m_e;
+};
+
+// Vitals with nothing given: every heart rate 0, weight, sleep and body fat "-1".
+TVitalStatsStructure NoVitals();
+
+// Every stored value of an event, one entry per column of its row and of its
+// vitals row ("<null>" for NULL), plus "vitals rows", "laps", "gear links",
+// "weather" and every gear item's "gear totals": what a change to the event
+// may move, to compare before and after.
+QMap<QString, QString> StoredEventState(TdbModule &db, int eventId);

@@ -294,10 +294,9 @@ void TfrmMain::actDeleteExecute()
         TdbModule *db = dbModule();
         if (!db)
             throw std::runtime_error("The data file is not connected.");
-        // The store reports its own failure; the event is then still stored,
-        // so its node and its row stay.
-        if (!db->DeleteEvent(record->evt_id, record->evt_distance, record->evt_scale_id))
-            return;
+        // A failed delete raises before the node and its row go: the event
+        // is then still stored, and the handler reports it once.
+        db->DeleteEvent(record->evt_id, record->evt_distance, record->evt_scale_id);
 
         QTreeWidgetItem *week = target->parent();
         if (fromList) {

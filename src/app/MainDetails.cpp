@@ -105,7 +105,8 @@ void TfrmMain::LoadEventInfoDetails(QTreeWidgetItem *node)
                 TEventInfoStructure details;
                 details.evt_id = e->evt_id;
                 details.lap_count = -1;
-                db->GetEventDetails(details);
+                // Without its details the pane still shows the event.
+                RunReported(DATABASE_UNIT, "GetEventDetails", [&] { db->GetEventDetails(details); });
                 if (details.lap_count != -1) {
                     e->lap_count = details.lap_count;
                     e->laps = std::move(details.laps);

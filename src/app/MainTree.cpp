@@ -557,10 +557,10 @@ void TfrmMain::trvEventsEdited(QTreeWidgetItem *node, const QString &text)
         if (type == NODE_SAVED_SEARCH) {
             RenameSavedSearch(node, text);
         } else if (TEventInfoStructure *record = EventOf(node)) {
-            // The caption follows the stored title only; a failed store keeps
-            // both as they were (the store reports its failure).
-            TdbModule *db = dbModule();
-            if (db && db->UpdateEventTitle(record->evt_id, text)) {
+            // The caption follows the stored title only; a failed store raises
+            // and keeps both as they were.
+            if (TdbModule *db = dbModule()) {
+                db->UpdateEventTitle(record->evt_id, text);
                 record->evt_title = text;
                 node->setText(0, text);
             }

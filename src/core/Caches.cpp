@@ -83,8 +83,7 @@ void gblGetEventTypes()
                 db.DeleteEventType(id);
                 // A type that multisport laps still name stays, marked deleted,
                 // so that those laps keep their type's name.
-                const TStringArray left = db.Query(QStringLiteral("select count(*) from event_type where et_id = ?"), {id});
-                if (left.empty() || left[0][0].toInt() == 0)
+                if (!db.EventTypeExists(id))
                     continue;
             }
             gblEventTypes.push_back(EventTypeFromGrid(grid, row));

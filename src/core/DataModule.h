@@ -4,14 +4,18 @@
 // statement texts are constant. Operations that run several statements run
 // them in one transaction, so their failure value means that nothing changed.
 //
-// Every operation but RunSQL and GetQueryResults catches its own failure,
-// reports it through WriteToLog (unit "Database") and returns its failure
-// value; RunSQL and GetQueryResults raise TDatabaseError.
+// The event operations (storing, loading, changing, counting and deleting
+// events) raise TDatabaseError and show nothing: the caller that the user
+// started reports once, a batch collects its failures. The reference-data and
+// start-up operations still catch their own failure, report it through
+// WriteToLog (unit "Database") and return their failure value.
 
+#include "EventChanges.h"
 #include "Records.h"
 
 #include <QDate>
 #include <QSet>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -96,15 +100,27 @@ public:
     bool SaveNewSystemLookupValue(const QString &idText, const QString &group, const QString &code);
     void UpdateTableDefinitions();
 
-    // ---- events
-    int SaveNewEvent(TEventInfoStructure &record);            // new evt_id, -1 on failure
-    int SavePlannedEvent(TEventInfoStructure &record);        // new evt_id, -1 on failure
-    bool DeleteEvent(int eventId, const QString &distance, int scaleId);
+    // ---- events (each raises TDatabaseError; a failed operation changed nothing)
+    // Stores the event with its vitals, laps, gear links (adding its distance
+    // to each gear total) and weather; sets and returns the new evt_id.
+    int SaveNewEvent(TEventInfoStructure &record);
+    // Stores the event row alone as planned; sets and returns the new evt_id.
+    int SavePlannedEvent(TEventInfoStructure &record);
+    void DeleteEvent(int eventId, const QString &distance, int scaleId);
+    // Replaces the record's laps, gear and weather with the stored ones.
     void GetEventDetails(TEventInfoStructure &record);
-    bool UpdateEventTitle(int eventId, const QString &title);
+    void UpdateEventTitle(int eventId, const QString &title);
     int GetEventCount(int kind, const QString &idText);
-    int GetEventID(const QString &distance, int scaleId, const QDate &date, const QTime &startTime,
-                   const QString &elapsed);
+    // The importers' duplicate test: the evt_id of the user's equal event, 0
+    // when none. A past event (by now) with a valid distance and time matches
+    // by start time; anything else matches planned events only.
+    int GetEventID(int userId, const QString &distance, int scaleId, const QDate &date, const QTime &startTime,
+                   const QString &elapsed, const QDateTime &now);
+    // Applies a change set to a stored event in one transaction; the gear
+    // totals follow the change of distance, unit, status and links.
+    void UpdateEvent(int eventId, const TEventChanges &changes);
+    // The calories stored for an event; raises when the event does not exist.
+    float GetEventCalories(int eventId);
 
     // ---- the event tree's branches (current user, one status)
     std::vector<TWeekGroup> GetUserEvents(int status);
@@ -131,6 +147,8 @@ public:
     bool UpdateEventType(int id, const QString &name, const QString &desc, int classCode,
                          const TEventTypeStructure &previous);
     bool DeleteEventType(int id);
+    // Whether the event type's row is there; raises when it cannot be read.
+    bool EventTypeExists(int id);
 
     // ---- gear types and gear
     bool SaveNewGearType(const QString &name);

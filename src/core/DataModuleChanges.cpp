@@ -1,12 +1,204 @@
-// Gear totals of a stored event whose distance, unit, status or gear links
-// change: the totals move from what the event added before to what it adds
-// now, so that they agree with what storing and deleting events add and take.
+// Changes to a stored event: the change set applied in one transaction, and
+// the gear totals, which move from what the event added before to what it
+// adds now, so that they agree with what storing and deleting events add and take.
 
 #include "DataModule.h"
+#include "DataModuleBinding.h"
 #include "EventText.h"
 #include "Numbers.h"
 
+#include <cmath>
 #include <map>
+
+namespace {
+using namespace binding;
+
+// "update <table> set a = ?, b = ? where <key> = ?" from constant column
+// clauses, with their values bound in the same order.
+class TUpdateStatement {
+public:
+    TUpdateStatement(const char *table, const char *key) : m_table(table), m_key(key) {}
+    void Add(const char *clause, const QVariant &value)
+    {
+        m_clauses << QString::fromLatin1(clause);
+        m_values << value;
+    }
+    template <typename T> void AddIf(const char *clause, const std::optional<T> &change)
+    {
+        if (change)
+            Add(clause, QVariant(*change));
+    }
+    template <typename T> void AddIf(const char *clause, const TNullableChange<T> &change)
+    {
+        if (change)
+            Add(clause, Nullable(*change));
+    }
+    bool Empty() const { return m_clauses.isEmpty(); }
+    const QStringList &Clauses() const { return m_clauses; }
+    const QVariantList &Values() const { return m_values; }
+    void Run(TdbModule &db, int id) const
+    {
+        if (Empty())
+            return;
+        QVariantList params = m_values;
+        params << id;
+        db.RunSQL(QStringLiteral("update %1 set %2 where %3 = ?")
+                      .arg(QString::fromLatin1(m_table), m_clauses.join(QStringLiteral(", ")), QString::fromLatin1(m_key)),
+                  params);
+    }
+
+private:
+    const char *m_table;
+    const char *m_key;
+    QStringList m_clauses;
+    QVariantList m_values;
+};
+
+// A number of a change set, refused when it is not finite.
+std::optional<double> Finite(const std::optional<double> &value, const char *what)
+{
+    if (value && !std::isfinite(*value))
+        throw TDatabaseError(QStringLiteral("The %1 is not a valid number.").arg(QString::fromLatin1(what)));
+    return value;
+}
+
+template <typename T> TNullableChange<double> FiniteChange(const TNullableChange<T> &change, const char *what)
+{
+    if (change && *change)
+        Finite(**change, what);
+    return change;
+}
+
+void UpdateEventRow(TdbModule &db, int eventId, const TEventChanges &c)
+{
+    TUpdateStatement event("event", "evt_id");
+    if (c.date)
+        event.Add("evt_date = ?", IsoDate(*c.date));
+    event.AddIf("evt_title = ?", c.title);
+    if (c.startTime)
+        event.Add("evt_start_time = ?", StoredTime(*c.startTime));
+    event.AddIf("evt_et_id = ?", c.eventTypeId);
+    event.AddIf("evt_crs_id = ?", c.courseId);
+    if (c.distance) {
+        // Checked as a number, stored as typed.
+        Number(*c.distance, QStringLiteral("distance"));
+        event.Add("evt_distance = ?", *c.distance);
+    }
+    event.AddIf("evt_scale_id = ?", c.scaleId);
+    if (c.elapsed) {
+        event.Add("evt_end_time = ?", Elapsed(*c.elapsed));
+    }
+    if (c.calories) {
+        if (!std::isfinite(*c.calories))
+            throw TDatabaseError(QStringLiteral("The calories are not a valid number."));
+        event.Add("evt_calories = ?", Calories(*c.calories));
+    }
+    event.AddIf("evt_notes = ?", c.notes);
+    event.AddIf("evt_wx_id = ?", c.conditionId);
+    event.AddIf("evt_type = ?", c.status);
+    event.Run(db, eventId);
+}
+
+void ReplaceGearLinks(TdbModule &db, int eventId, const std::vector<int> &gearIds)
+{
+    db.RunSQL(QStringLiteral("delete from event_gear where eg_evt_id = ?"), {eventId});
+    for (int gearId : gearIds)
+        db.RunSQL(QStringLiteral("insert into event_gear (eg_evt_id, eg_gear_id) values (?, ?)"), {eventId, gearId});
+}
+
+void ChangeWeather(TdbModule &db, int eventId, const TEventChanges &c)
+{
+    if (c.removeAllWeather)
+        db.RunSQL(QStringLiteral("delete from event_weather where ew_evt_id = ?"), {eventId});
+    for (const TMeasurementChange &m : c.weather) {
+        for (int scaleId : m.removeScaleIds)
+            db.RunSQL(QStringLiteral("delete from event_weather where ew_evt_id = ? and ew_scale_id = ?"),
+                      {eventId, scaleId});
+        if (m.value)
+            db.RunSQL(QStringLiteral("insert into event_weather (ew_evt_id, ew_measurement, ew_scale_id) "
+                                     "values (?, ?, ?)"),
+                      {eventId, *Finite(m.value, "weather measurement"), m.scaleId});
+    }
+}
+
+void ChangeVitals(TdbModule &db, int eventId, const TVitalsChanges &v)
+{
+    if (!v.Any())
+        return;
+    TUpdateStatement row("event_vitals", "ev_evt_id");
+    row.AddIf("ev_hr_resting = ?", v.hrResting);
+    row.AddIf("ev_hr_chron = ?", v.hrChron);
+    row.AddIf("ev_hr_max = ?", v.hrMax);
+    row.AddIf("ev_hr_in_zone = ?", v.hrInZone);
+    row.AddIf("ev_hr_scale_id = ?", v.hrScaleId);
+    row.AddIf("ev_hr_time = ?", v.hrTime);
+    row.AddIf("ev_hr_notes = ?", v.hrNotes);
+    row.AddIf("ev_weight = ?", FiniteChange(v.weight, "weight"));
+    row.AddIf("ev_weight_scale_id = ?", v.weightScaleId);
+    row.AddIf("ev_sleep = ?", FiniteChange(v.sleep, "hours of sleep"));
+    row.AddIf("ev_body_fat = ?", FiniteChange(v.bodyFat, "body fat"));
+
+    const TStringArray existing =
+        db.Query(QStringLiteral("select count(*) from event_vitals where ev_evt_id = ?"), {eventId});
+    if (!existing.empty() && existing[0][0].toInt() > 0) {
+        row.Run(db, eventId);
+        return;
+    }
+    // No row yet: one with the values given, and none when all are NULL.
+    QStringList columns{QStringLiteral("ev_evt_id")};
+    QStringList marks{QStringLiteral("?")};
+    QVariantList values{eventId};
+    bool given = false;
+    for (qsizetype i = 0; i < row.Clauses().size(); ++i) {
+        columns << row.Clauses()[i].section(QLatin1Char(' '), 0, 0);
+        marks << QStringLiteral("?");
+        values << row.Values()[i];
+        given = given || !row.Values()[i].isNull();
+    }
+    if (given)
+        db.RunSQL(QStringLiteral("insert into event_vitals (%1) values (%2)")
+                      .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                  values);
+}
+
+void ReplaceLaps(TdbModule &db, int eventId, const std::vector<TEventLapStructure> &laps)
+{
+    db.RunSQL(QStringLiteral("delete from event_lap where el_evt_id = ?"), {eventId});
+    for (const TEventLapStructure &lap : laps) {
+        const QString notes = lap.el_notes.trimmed();
+        db.RunSQL(QStringLiteral("insert into event_lap (el_evt_id, el_et_id, el_lap_id, el_time, el_distance, "
+                                 "el_calories, el_scale_id, el_notes) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {eventId, lap.el_et_id, lap.el_lap_id, lap.el_time,
+                   Number(lap.el_distance, QStringLiteral("lap distance")), Calories(lap.el_calories),
+                   lap.el_scale_id, TextOrNull(notes)});
+    }
+}
+
+} // namespace
+
+void TdbModule::UpdateEvent(int eventId, const TEventChanges &changes)
+{
+    Transaction([&] {
+        // What the event added to its gear before the change, as stored.
+        const TEventGearShare gearBefore = GetEventGearShare(eventId);
+        UpdateEventRow(*this, eventId, changes);
+        if (changes.gearIds)
+            ReplaceGearLinks(*this, eventId, *changes.gearIds);
+        ChangeWeather(*this, eventId, changes);
+        ChangeVitals(*this, eventId, changes.vitals);
+        if (changes.laps)
+            ReplaceLaps(*this, eventId, *changes.laps);
+        ChangeEventGearTotals(gearBefore, GetEventGearShare(eventId));
+    });
+}
+
+float TdbModule::GetEventCalories(int eventId)
+{
+    const TStringArray grid = Query(QStringLiteral("select evt_calories from event where evt_id = ?"), {eventId});
+    if (grid.empty())
+        throw TDatabaseError(QStringLiteral("The event %1 no longer exists.").arg(eventId));
+    return grid[0][0].toFloat();
+}
 
 TEventGearShare TdbModule::GetEventGearShare(int eventId)
 {

@@ -2,32 +2,28 @@
 // weather measurements, loading its details, renaming, counting, the importers'
 // duplicate test and deletion.
 
-#include "AppState.h"
 #include "Conversions.h"
 #include "DataModule.h"
-#include "ErrorLog.h"
+#include "DataModuleBinding.h"
 #include "EventText.h"
 #include "Numbers.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
-namespace {
-// A number typed by the user, validated and converted for binding; an invalid
-// number is refused, so it is never stored as text.
-double NumberForBinding(const QString &text, const QString &what)
+#include <cmath>
+
+namespace binding {
+
+double Number(const QString &text, const QString &what)
 {
     double value = 0;
-    if (!TryParseNumber(text.trimmed(), value))
+    if (!TryParseNumber(text.trimmed(), value) || !std::isfinite(value))
         throw TDatabaseError(QStringLiteral("The %1 \"%2\" is not a valid number.").arg(what, text));
     return value;
 }
 
-// An optional number of the vitals: none when empty or "-1".
-bool NumberGiven(const QString &text) { return !text.trimmed().isEmpty() && text.trimmed() != QLatin1String("-1"); }
-
-// Calories are a 32-bit float; binding the shortest text's value keeps 262.1
-// from being stored as 262.100006103516.
-double CaloriesForBinding(float calories) { return FloatToStr(calories).toDouble(); }
+double Calories(float calories) { return FloatToStr(calories).toDouble(); }
 
 QString IsoDate(const QDate &date)
 {
@@ -36,12 +32,26 @@ QString IsoDate(const QDate &date)
     return date.toString(Qt::ISODate);
 }
 
-// Start times are stored "hh:mm:ss"; a record without a start time starts at midnight.
-QString StoredTime(const QTime &time) { return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("00:00:00"); }
+QString StoredTime(const QTime &time)
+{
+    return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("00:00:00");
+}
 
-QVariant NullInt() { return QVariant(QMetaType::fromType<int>()); }
-QVariant NullText() { return QVariant(QMetaType::fromType<QString>()); }
-QVariant NullReal() { return QVariant(QMetaType::fromType<double>()); }
+QString Elapsed(const QString &time)
+{
+    static const QRegularExpression form(QStringLiteral("^\\d\\d:[0-5]\\d:[0-5]\\d\\.\\d\\d$"));
+    if (!form.match(time).hasMatch())
+        throw TDatabaseError(QStringLiteral("The time \"%1\" is not valid.").arg(time));
+    return time;
+}
+
+} // namespace binding
+
+namespace {
+using namespace binding;
+
+// An optional number of the vitals: none when empty or "-1".
+bool NumberGiven(const QString &text) { return !text.trimmed().isEmpty() && text.trimmed() != QLatin1String("-1"); }
 
 // The insert of the event row shared by both save operations.
 void InsertEventRow(TdbModule &db, const TEventInfoStructure &record, const QVariant &course, int status,
@@ -72,7 +82,7 @@ void InsertVitals(TdbModule &db, int eventId, const TVitalStatsStructure &v)
         if (!NumberGiven(text))
             return NullReal();
         ++given;
-        return QVariant(NumberForBinding(text, what));
+        return QVariant(Number(text, what));
     };
     const QVariant resting = intValue(v.ev_hr_resting);
     const QVariant chron = intValue(v.ev_hr_chron);
@@ -125,208 +135,172 @@ void ChangeGearTotal(TdbModule &db, int gearId, int gearScaleId, const QString &
 
 int TdbModule::SaveNewEvent(TEventInfoStructure &record)
 {
-    try {
-        int newId = -1;
-        Transaction([&] {
-            const QVariant course = (record.evt_type == EVENT_LOGGED || record.evt_crs_id > 0)
-                ? QVariant(record.evt_crs_id)
-                : NullInt();
-            InsertEventRow(*this, record, course, record.evt_type, CaloriesForBinding(record.evt_calories));
-            newId = int(LastInsertId());
+    int newId = -1;
+    Transaction([&] {
+        const QVariant course = (record.evt_type == EVENT_LOGGED || record.evt_crs_id > 0)
+            ? QVariant(record.evt_crs_id)
+            : NullInt();
+        InsertEventRow(*this, record, course, record.evt_type, Calories(record.evt_calories));
+        newId = int(LastInsertId());
 
-            InsertVitals(*this, newId, record.vitals);
+        InsertVitals(*this, newId, record.vitals);
 
-            for (const TEventLapStructure &lap : record.laps) {
-                const QString notes = lap.el_notes.trimmed();
-                RunSQL(QStringLiteral("insert into event_lap (el_evt_id, el_et_id, el_lap_id, el_time, el_distance, "
-                                      "el_calories, el_scale_id, el_notes) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {newId, lap.el_et_id, lap.el_lap_id, lap.el_time,
-                        NumberForBinding(lap.el_distance, QStringLiteral("lap distance")),
-                        CaloriesForBinding(lap.el_calories), lap.el_scale_id,
-                        notes.isEmpty() ? NullText() : QVariant(notes)});
-            }
+        for (const TEventLapStructure &lap : record.laps) {
+            const QString notes = lap.el_notes.trimmed();
+            RunSQL(QStringLiteral("insert into event_lap (el_evt_id, el_et_id, el_lap_id, el_time, el_distance, "
+                                  "el_calories, el_scale_id, el_notes) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {newId, lap.el_et_id, lap.el_lap_id, lap.el_time,
+                    Number(lap.el_distance, QStringLiteral("lap distance")),
+                    Calories(lap.el_calories), lap.el_scale_id,
+                    notes.isEmpty() ? NullText() : QVariant(notes)});
+        }
 
-            for (const TGearInfoStructure &gear : record.gear) {
-                RunSQL(QStringLiteral("insert into event_gear (eg_evt_id, eg_gear_id) values (?, ?)"),
-                       {newId, gear.gear_id});
-                int gearScaleId = 0;
-                if (GearScale(*this, gear.gear_id, gearScaleId))
-                    ChangeGearTotal(*this, gear.gear_id, gearScaleId, record.evt_distance, record.evt_scale_id, 1);
-            }
+        for (const TGearInfoStructure &gear : record.gear) {
+            RunSQL(QStringLiteral("insert into event_gear (eg_evt_id, eg_gear_id) values (?, ?)"),
+                   {newId, gear.gear_id});
+            int gearScaleId = 0;
+            if (GearScale(*this, gear.gear_id, gearScaleId))
+                ChangeGearTotal(*this, gear.gear_id, gearScaleId, record.evt_distance, record.evt_scale_id, 1);
+        }
 
-            for (const TWeatherInfoStructure &wx : record.weather)
-                RunSQL(QStringLiteral("insert into event_weather (ew_evt_id, ew_measurement, ew_scale_id) "
-                                      "values (?, ?, ?)"),
-                       {newId, NumberForBinding(wx.text, QStringLiteral("weather measurement")), wx.scale_id});
-        });
-        record.evt_id = newId;
-        return newId;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "SaveNewEvent", e);
-        return -1;
-    }
+        for (const TWeatherInfoStructure &wx : record.weather)
+            RunSQL(QStringLiteral("insert into event_weather (ew_evt_id, ew_measurement, ew_scale_id) "
+                                  "values (?, ?, ?)"),
+                   {newId, Number(wx.text, QStringLiteral("weather measurement")), wx.scale_id});
+    });
+    record.evt_id = newId;
+    return newId;
 }
 
 int TdbModule::SavePlannedEvent(TEventInfoStructure &record)
 {
-    try {
-        const double calories = CaloriesForBinding(float(RoundTiesEven(record.evt_calories, 1)));
-        InsertEventRow(*this, record, record.evt_crs_id, EVENT_PLANNED, calories);
-        const int newId = int(LastInsertId());
-        record.evt_id = newId;
-        return newId;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "SavePlannedEvent", e);
-        return -1;
-    }
+    const double calories = Calories(float(RoundTiesEven(record.evt_calories, 1)));
+    InsertEventRow(*this, record, record.evt_crs_id, EVENT_PLANNED, calories);
+    const int newId = int(LastInsertId());
+    record.evt_id = newId;
+    return newId;
 }
 
-bool TdbModule::DeleteEvent(int eventId, const QString &distance, int scaleId)
+void TdbModule::DeleteEvent(int eventId, const QString &distance, int scaleId)
 {
-    try {
-        Transaction([&] {
-            RunSQL(QStringLiteral("delete from event_weather where ew_evt_id = ?"), {eventId});
-            RunSQL(QStringLiteral("delete from event_vitals where ev_evt_id = ?"), {eventId});
-            RunSQL(QStringLiteral("delete from event_lap where el_evt_id = ?"), {eventId});
-            // One subtraction per link, as saving added one per link.
-            const TStringArray links = Query(QStringLiteral("select gear_id, gear_scale_id from event_gear, gear "
-                                                            "where eg_evt_id = ? and eg_gear_id = gear_id"),
-                                             {eventId});
-            if (!links.empty())
-                for (size_t row = 0; row < links[0].size(); ++row)
-                    ChangeGearTotal(*this, links[0][row].toInt(), links[1][row].toInt(), distance, scaleId, -1);
-            RunSQL(QStringLiteral("delete from event_gear where eg_evt_id = ?"), {eventId});
-            RunSQL(QStringLiteral("delete from event_race where er_evt_id = ?"), {eventId});
-            RunSQL(QStringLiteral("delete from event where evt_id = ?"), {eventId});
-        });
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "DeleteEvent", e);
-        return false;
-    }
+    Transaction([&] {
+        RunSQL(QStringLiteral("delete from event_weather where ew_evt_id = ?"), {eventId});
+        RunSQL(QStringLiteral("delete from event_vitals where ev_evt_id = ?"), {eventId});
+        RunSQL(QStringLiteral("delete from event_lap where el_evt_id = ?"), {eventId});
+        // One subtraction per link, as saving added one per link.
+        const TStringArray links = Query(QStringLiteral("select gear_id, gear_scale_id from event_gear, gear "
+                                                        "where eg_evt_id = ? and eg_gear_id = gear_id"),
+                                         {eventId});
+        if (!links.empty())
+            for (size_t row = 0; row < links[0].size(); ++row)
+                ChangeGearTotal(*this, links[0][row].toInt(), links[1][row].toInt(), distance, scaleId, -1);
+        RunSQL(QStringLiteral("delete from event_gear where eg_evt_id = ?"), {eventId});
+        RunSQL(QStringLiteral("delete from event_race where er_evt_id = ?"), {eventId});
+        RunSQL(QStringLiteral("delete from event where evt_id = ?"), {eventId});
+    });
 }
 
 void TdbModule::GetEventDetails(TEventInfoStructure &record)
 {
-    try {
-        std::vector<TEventLapStructure> laps;
-        std::vector<TGearInfoStructure> gear;
-        std::vector<TWeatherInfoStructure> weather;
+    std::vector<TEventLapStructure> laps;
+    std::vector<TGearInfoStructure> gear;
+    std::vector<TWeatherInfoStructure> weather;
 
-        const TStringArray lapRows =
-            Query(QStringLiteral("select el_id, el_lap_id, el_time, el_distance, el_scale_id, el_notes, el_et_id, "
-                                 "el_calories from event_lap where el_evt_id = ? order by el_lap_id"),
-                  {record.evt_id});
-        if (!lapRows.empty())
-            for (size_t r = 0; r < lapRows[0].size(); ++r) {
-                TEventLapStructure lap;
-                lap.el_id = lapRows[0][r].toInt();
-                lap.el_evt_id = record.evt_id;
-                lap.el_lap_id = lapRows[1][r].toInt();
-                lap.el_time = lapRows[2][r];
-                lap.display_time = FormatTime(lap.el_time);
-                lap.el_distance = lapRows[3][r];
-                lap.el_scale_id = lapRows[4][r].toInt();
-                lap.el_notes = lapRows[5][r];
-                lap.el_et_id = lapRows[6][r].toInt();
-                lap.el_calories = lapRows[7][r].toFloat();
-                laps.push_back(std::move(lap));
-            }
+    const TStringArray lapRows =
+        Query(QStringLiteral("select el_id, el_lap_id, el_time, el_distance, el_scale_id, el_notes, el_et_id, "
+                             "el_calories from event_lap where el_evt_id = ? order by el_lap_id"),
+              {record.evt_id});
+    if (!lapRows.empty())
+        for (size_t r = 0; r < lapRows[0].size(); ++r) {
+            TEventLapStructure lap;
+            lap.el_id = lapRows[0][r].toInt();
+            lap.el_evt_id = record.evt_id;
+            lap.el_lap_id = lapRows[1][r].toInt();
+            lap.el_time = lapRows[2][r];
+            lap.display_time = FormatTime(lap.el_time);
+            lap.el_distance = lapRows[3][r];
+            lap.el_scale_id = lapRows[4][r].toInt();
+            lap.el_notes = lapRows[5][r];
+            lap.el_et_id = lapRows[6][r].toInt();
+            lap.el_calories = lapRows[7][r].toFloat();
+            laps.push_back(std::move(lap));
+        }
 
-        const TStringArray gearRows =
-            Query(QStringLiteral("select gear_id, gear_name, gear_buy_date, gear_initial_distance, "
-                                 "gear_total_distance, gear_scale_id, gear_active, gt_id, gt_name, gear_deleted "
-                                 "from gear, gear_type, event_gear "
-                                 "where eg_evt_id = ? and eg_gear_id = gear_id and gear_gt_id = gt_id"),
-                  {record.evt_id});
-        if (!gearRows.empty())
-            for (size_t r = 0; r < gearRows[0].size(); ++r) {
-                TGearInfoStructure item;
-                item.gear_id = gearRows[0][r].toInt();
-                item.gear_name = gearRows[1][r];
-                item.gear_buy_date = DateFromGridText(gearRows[2][r]);
-                item.gear_initial_distance = gearRows[3][r];
-                item.gear_total_distance = gearRows[4][r];
-                item.gear_scale_id = gearRows[5][r].toInt();
-                item.gear_active = gearRows[6][r] == QLatin1String("1");
-                item.gear_type = std::make_shared<TGearTypeStructure>();
-                item.gear_type->gt_id = gearRows[7][r].toInt();
-                item.gear_type->gt_name = gearRows[8][r];
-                item.gear_deleted = gearRows[9][r] == QLatin1String("1");
-                gear.push_back(std::move(item));
-            }
+    const TStringArray gearRows =
+        Query(QStringLiteral("select gear_id, gear_name, gear_buy_date, gear_initial_distance, "
+                             "gear_total_distance, gear_scale_id, gear_active, gt_id, gt_name, gear_deleted "
+                             "from gear, gear_type, event_gear "
+                             "where eg_evt_id = ? and eg_gear_id = gear_id and gear_gt_id = gt_id"),
+              {record.evt_id});
+    if (!gearRows.empty())
+        for (size_t r = 0; r < gearRows[0].size(); ++r) {
+            TGearInfoStructure item;
+            item.gear_id = gearRows[0][r].toInt();
+            item.gear_name = gearRows[1][r];
+            item.gear_buy_date = DateFromGridText(gearRows[2][r]);
+            item.gear_initial_distance = gearRows[3][r];
+            item.gear_total_distance = gearRows[4][r];
+            item.gear_scale_id = gearRows[5][r].toInt();
+            item.gear_active = gearRows[6][r] == QLatin1String("1");
+            item.gear_type = std::make_shared<TGearTypeStructure>();
+            item.gear_type->gt_id = gearRows[7][r].toInt();
+            item.gear_type->gt_name = gearRows[8][r];
+            item.gear_deleted = gearRows[9][r] == QLatin1String("1");
+            gear.push_back(std::move(item));
+        }
 
-        const TStringArray wxRows =
-            Query(QStringLiteral("select ew_id, ew_measurement, ew_scale_id from event_weather where ew_evt_id = ? "
-                                 "order by ew_id"),
-                  {record.evt_id});
-        if (!wxRows.empty())
-            for (size_t r = 0; r < wxRows[0].size(); ++r)
-                weather.push_back({wxRows[0][r].toInt(), wxRows[1][r], wxRows[2][r].toInt()});
+    const TStringArray wxRows =
+        Query(QStringLiteral("select ew_id, ew_measurement, ew_scale_id from event_weather where ew_evt_id = ? "
+                             "order by ew_id"),
+              {record.evt_id});
+    if (!wxRows.empty())
+        for (size_t r = 0; r < wxRows[0].size(); ++r)
+            weather.push_back({wxRows[0][r].toInt(), wxRows[1][r], wxRows[2][r].toInt()});
 
-        // The arrays are always replaced, so a record never keeps details of
-        // another load; on a failure above the record stays as it was.
-        record.lap_count = int(laps.size());
-        record.laps = std::move(laps);
-        record.gear = std::move(gear);
-        record.weather = std::move(weather);
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetEventDetails", e);
-    }
+    // The arrays are always replaced, so a record never keeps details of
+    // another load; on a failure above the record stays as it was.
+    record.lap_count = int(laps.size());
+    record.laps = std::move(laps);
+    record.gear = std::move(gear);
+    record.weather = std::move(weather);
 }
 
-bool TdbModule::UpdateEventTitle(int eventId, const QString &title)
+void TdbModule::UpdateEventTitle(int eventId, const QString &title)
 {
-    try {
-        RunSQL(QStringLiteral("update event set evt_title = ? where evt_id = ?"), {title, eventId});
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "UpdateEventTitle", e);
-        return false;
-    }
+    RunSQL(QStringLiteral("update event set evt_title = ? where evt_id = ?"), {title, eventId});
 }
 
 int TdbModule::GetEventCount(int kind, const QString &idText)
 {
-    try {
-        bool ok = false;
-        const int id = idText.trimmed().toInt(&ok);
-        if (!ok)
-            throw TDatabaseError(QStringLiteral("\"%1\" is not a valid identifier.").arg(idText));
-        const TStringArray grid =
-            Query(kind == COUNT_BY_COURSE ? QStringLiteral("select count(*) from event where evt_crs_id = ?")
-                                          : QStringLiteral("select count(*) from event where evt_et_id = ?"),
-                  {id});
-        return grid.empty() ? 0 : grid[0][0].toInt();
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetEventCount", e);
-        return 0;
-    }
+    bool ok = false;
+    const int id = idText.trimmed().toInt(&ok);
+    if (!ok)
+        throw TDatabaseError(QStringLiteral("\"%1\" is not a valid identifier.").arg(idText));
+    const TStringArray grid =
+        Query(kind == COUNT_BY_COURSE ? QStringLiteral("select count(*) from event where evt_crs_id = ?")
+                                      : QStringLiteral("select count(*) from event where evt_et_id = ?"),
+              {id});
+    return grid.empty() ? 0 : grid[0][0].toInt();
 }
 
-int TdbModule::GetEventID(const QString &distance, int scaleId, const QDate &date, const QTime &startTime,
-                          const QString &elapsed)
+int TdbModule::GetEventID(int userId, const QString &distance, int scaleId, const QDate &date,
+                          const QTime &startTime, const QString &elapsed, const QDateTime &now)
 {
-    try {
-        // A past event with a real distance and time is the same event when it
-        // started at the same second; anything else can only match a planned event.
-        const bool byStartTime = QDateTime::currentDateTime() >= QDateTime(date, QTime(0, 0)) &&
-                                 IsValidEventDistance(distance) && IsValidEventTime(elapsed);
-        TSqlParams params{distance, scaleId, IsoDate(date), frmMainState().CurrentUser};
-        QString sql = QStringLiteral("select evt_id from event where evt_distance = ? and evt_scale_id = ? "
-                                     "and evt_date = ? and evt_user_id = ?");
-        if (byStartTime) {
-            sql += QStringLiteral(" and evt_start_time = ?");
-            params << StoredTime(startTime);
-        } else {
-            sql += QStringLiteral(" and evt_type = ?");
-            params << EVENT_PLANNED;
-        }
-        sql += QStringLiteral(" order by evt_id");
-        const TStringArray grid = Query(sql, params);
-        return grid.empty() ? 0 : grid[0][0].toInt();
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetEventID", e);
-        return 0;
+    // A past event with a real distance and time is the same event when it
+    // started at the same second; anything else can only match a planned event.
+    const bool byStartTime = now >= QDateTime(date, QTime(0, 0)) &&
+                             IsValidEventDistance(distance) && IsValidEventTime(elapsed);
+    TSqlParams params{distance, scaleId, IsoDate(date), userId};
+    QString sql = QStringLiteral("select evt_id from event where evt_distance = ? and evt_scale_id = ? "
+                                 "and evt_date = ? and evt_user_id = ?");
+    if (byStartTime) {
+        sql += QStringLiteral(" and evt_start_time = ?");
+        params << StoredTime(startTime);
+    } else {
+        sql += QStringLiteral(" and evt_type = ?");
+        params << EVENT_PLANNED;
     }
+    sql += QStringLiteral(" order by evt_id");
+    const TStringArray grid = Query(sql, params);
+    return grid.empty() ? 0 : grid[0][0].toInt();
 }

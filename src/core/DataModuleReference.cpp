@@ -270,6 +270,11 @@ bool TdbModule::DeleteEventType(int id)
     }
 }
 
+bool TdbModule::EventTypeExists(int id)
+{
+    return CountOf(*this, QStringLiteral("select count(*) from event_type where et_id = ?"), {id}) > 0;
+}
+
 // ================================================================ gear types
 
 bool TdbModule::SaveNewGearType(const QString &name)

@@ -164,7 +164,12 @@ TfrmNewEntity::TfrmNewEntity(QWidget *owner, int mode, int entityId)
     }
 }
 
-TfrmNewEntity::~TfrmNewEntity() = default;
+TfrmNewEntity::~TfrmNewEntity()
+{
+    // The number boxes' filters call into this dialog: they go before its
+    // members do, also when a box still has the focus.
+    DetachInputHooks(this);
+}
 
 void TfrmNewEntity::FormCreate()
 {

@@ -2,6 +2,7 @@
 // input checks and edited marks, the lap editor and the saving of new events.
 
 #include "NewEvent.h"
+#include "NewEventParts.h"
 #include "NumberEdit.h"
 #include "WaitCursor.h"
 #include "ui_NewEvent.h"
@@ -36,20 +37,9 @@
 #include <cmath>
 #include <stdexcept>
 
+using namespace neweditor;
+
 namespace {
-
-constexpr const char *UNIT = "NewEvent";
-const QString kZeroTime = QStringLiteral("00:00:00.00");
-const QString kBlankTime = QStringLiteral("__:__:__.__");
-
-// Lap list columns; the full time of a row is kept in the first column's data.
-enum { COL_LAP = 0, COL_TIME = 1, COL_DISTANCE = 2, COL_TYPE = 3, COL_NOTES = 4 };
-constexpr int FULL_TIME_ROLE = Qt::UserRole;
-
-template <typename Work> void Guarded(const char *procedure, Work &&work)
-{
-    RunReported(UNIT, procedure, std::forward<Work>(work));
-}
 
 int Scaled(int size) { return int(size * gblFontScale); }
 
@@ -198,7 +188,7 @@ TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedReco
         // A tree node whose details were never shown has not loaded its laps,
         // gear and weather yet; the copy loads them so that nothing is lost.
         if (m_stored.lap_count < 0 && dbModule())
-            dbModule()->GetEventDetails(m_stored);
+            RunReported(UNIT, "FormCreate", [&] { dbModule()->GetEventDetails(m_stored); });
     }
 
     // The edits of the up-down pairs are the spin boxes' own line edits.
@@ -260,11 +250,7 @@ TfrmNewEvent::~TfrmNewEvent()
 {
     // The controls outlive this class's part of the dialog; what they report
     // while they are torn down must not reach the handlers.
-    removeEventFilter(this);
-    for (QObject *child : findChildren<QObject *>()) {
-        child->removeEventFilter(this);
-        child->disconnect(this);
-    }
+    DetachInputHooks(this);
 }
 
 std::unique_ptr<TfrmNewEvent> TfrmNewEvent::CreateWithParam(QWidget *owner, const TEventInfoStructure *storedRecord,
@@ -441,12 +427,6 @@ bool TfrmNewEvent::IsLoggedMode() const
 // The text of a time edit as shown: unfilled places show as "_".
 QString TfrmNewEvent::MaskText(const QLineEdit *edit) { return edit->displayText(); }
 
-namespace {
-// The text of a time edit with its unfilled places read as "0", as leaving
-// the edit would correct it.
-QString MaskValue(const QLineEdit *edit) { return edit->displayText().replace(QLatin1Char('_'), QLatin1Char('0')); }
-} // namespace
-
 int TfrmNewEvent::SelectedCourseId() const
 {
     const auto course = SelectedObject<TCourseInfoStructure>(ui->cboCourse);
@@ -544,6 +524,7 @@ void TfrmNewEvent::FormCreate()
     });
 
     CleanUserControls();
+    RememberLoadedState();
     Loading = false;
     EnableOkSaveButton();
 }
@@ -748,7 +729,7 @@ void TfrmNewEvent::SetStoredGear()
     ++m_codeWrites;
     for (const TGearInfoStructure &gear : m_stored.gear)
         for (int i = 0; i < ui->cklGear->count(); ++i)
-            if (ui->cklGear->item(i)->text() == gear.gear_name)
+            if (const auto item = ItemObject<TGearInfoStructure>(ui->cklGear->item(i)); item && item->gear_id == gear.gear_id)
                 ui->cklGear->item(i)->setCheckState(Qt::Checked);
     --m_codeWrites;
 }
@@ -1208,12 +1189,16 @@ void TfrmNewEvent::EnableOkSaveButton()
 
         // An empty distance or one that is not a number is a missing entry
         // in every mode, never an error.
+        // So is a distance above 100,000 in any unit, and a time that does
+        // not fit two-digit hours once its parts are carried into range.
         double distance = 0;
-        const bool distanceIsNumber = TryParseNumber(ui->edtDistance->text().trimmed(), distance);
-        const bool validTime = IsValidTime(MaskText(ui->mskEventTime));
+        const bool distanceIsNumber = TryParseNumber(ui->edtDistance->text().trimmed(), distance)
+            && std::isfinite(distance) && distance <= kMaxDistance;
+        const bool timeFits = TimeFitsOnceCarried(MaskValue(ui->mskEventTime));
+        const bool validTime = IsValidTime(MaskText(ui->mskEventTime)) && timeFits;
 
         if (IsLoggedMode()) {
-            const bool timeMissing = !other && !validTime;
+            const bool timeMissing = (!other && !validTime) || !timeFits;
             SetBold(ui->lblEventTime, timeMissing);
             missing += timeMissing;
             const bool distanceMissing = !distanceIsNumber || (!other && distance == 0);
@@ -1224,9 +1209,9 @@ void TfrmNewEvent::EnableOkSaveButton()
         } else {
             // A planned event needs a time or a distance.
             const bool neither = !validTime && !(distanceIsNumber && distance > 0);
-            SetBold(ui->lblEventTime, neither);
+            SetBold(ui->lblEventTime, neither || !timeFits);
             SetBold(ui->lblDistance, neither || !distanceIsNumber);
-            missing += (neither || !distanceIsNumber);
+            missing += (neither || !distanceIsNumber || !timeFits);
         }
 
         if (!Loading) {
@@ -1625,344 +1610,6 @@ void TfrmNewEvent::EnableLapButtons()
 
 // ================================================================ saving
 
-// The clauses of an update built from constant pieces ("EVT_DATE = ?"), with
-// their values bound in the same order.
-struct TUpdateClauses {
-    QStringList clauses;
-    QVariantList values;
-    void add(const char *clause, const QVariant &value)
-    {
-        clauses << QString::fromLatin1(clause);
-        values << value;
-    }
-    bool empty() const { return clauses.isEmpty(); }
-    // "update <table> set a = ?, b = ? where <key> = ?", run when it has a clause.
-    void run(TdbModule &db, const char *table, const char *key, int id) const
-    {
-        if (empty())
-            return;
-        QVariantList params = values;
-        params << id;
-        db.RunSQL(QStringLiteral("update %1 set %2 where %3 = ?")
-                      .arg(QString::fromLatin1(table), clauses.join(QStringLiteral(", ")), QString::fromLatin1(key)),
-                  params);
-    }
-};
-
-namespace {
-QVariant NullInt() { return QVariant(QMetaType::fromType<int>()); }
-QVariant NullText() { return QVariant(QMetaType::fromType<QString>()); }
-QVariant NullReal() { return QVariant(QMetaType::fromType<double>()); }
-
-// A number text of the user's, validated and converted before it is bound.
-double NumberForBinding(const QString &text, const char *what)
-{
-    double value = 0;
-    if (!TryParseNumber(text.trimmed(), value))
-        throw std::runtime_error(
-            QStringLiteral("The %1 \"%2\" is not a valid number.").arg(QString::fromLatin1(what), text).toStdString());
-    return value;
-}
-
-// Calories are a 32-bit float; the shortest text's value is stored, as the
-// store does for new events.
-double CaloriesForBinding(float calories) { return FloatToStr(calories).toDouble(); }
-
-QVariant TextOrNull(const QString &text) { return text.isEmpty() ? NullText() : QVariant(text); }
-
-// The calories stored for an event now; raises when the event is gone.
-float StoredCalories(TdbModule &db, int eventId)
-{
-    const TStringArray grid = db.Query(QStringLiteral("select evt_calories from event where evt_id = ?"), {eventId});
-    if (grid.empty())
-        throw std::runtime_error(QStringLiteral("The event %1 no longer exists.").arg(eventId).toStdString());
-    return grid[0][0].toFloat();
-}
-} // namespace
-
-bool TfrmNewEvent::AddEventClauses(TUpdateClauses &c) const
-{
-    bool recalculate = false;
-    if (Tag(ui->dtpDate) == TAG_MODIFIED) {
-        if (!ui->dtpDate->date().isValid())
-            throw std::runtime_error("The event date is not a valid date.");
-        c.add("EVT_DATE = ?", ui->dtpDate->date().toString(Qt::ISODate));
-    }
-    if (Tag(ui->edtTitle) == TAG_MODIFIED)
-        c.add("EVT_TITLE = ?", TextOrNull(ui->edtTitle->text().trimmed()));
-    if (Tag(ui->dtpStartTime) == TAG_MODIFIED)
-        c.add("EVT_START_TIME = ?", ui->dtpStartTime->time().toString(QStringLiteral("HH:mm:ss")));
-    if (Tag(ui->cboEventType) == TAG_MODIFIED) {
-        const int typeId = SelectedEventTypeId();
-        if (typeId < 0)
-            throw std::runtime_error("No event type is selected.");
-        c.add("EVT_ET_ID = ?", typeId);
-        recalculate = true;
-    }
-    // A course list that lost its selection (an event of class Other after a
-    // new course was added) stores no course, as a new event of that class.
-    if (Tag(ui->cboCourse) == TAG_MODIFIED)
-        c.add("EVT_CRS_ID = ?", SelectedCourseId());
-    if (Modified(ui->edtDistance)) {
-        // Checked as a number, stored as typed.
-        NumberForBinding(ui->edtDistance->text(), "distance");
-        c.add("EVT_DISTANCE = ?", ui->edtDistance->text());
-        recalculate = true;
-    }
-    if (Tag(ui->cboDistance) == TAG_MODIFIED) {
-        c.add("EVT_SCALE_ID = ?", GetDistanceTableID(ui->cboDistance->currentText()));
-        recalculate = true;
-    }
-    if (Modified(ui->mskEventTime)) {
-        const QString elapsed = CorrectTimeValue(MaskValue(ui->mskEventTime));
-        if (elapsed.isEmpty())
-            throw std::runtime_error(
-                QStringLiteral("The time \"%1\" is not valid.").arg(MaskText(ui->mskEventTime)).toStdString());
-        c.add("EVT_END_TIME = ?", elapsed);
-        recalculate = true;
-    }
-    return recalculate;
-}
-
-float TfrmNewEvent::LapCalories(const QTreeWidgetItem *row) const
-{
-    const QString distanceText = row->text(COL_DISTANCE);
-    const QString distance = GetDistance(distanceText);
-    const int scaleId = GetScaleIDFromLapDistance(distanceText);
-    const QString fullTime = row->data(COL_LAP, FULL_TIME_ROLE).toString();
-    const int kind = GetEventTypeClass(GetEventTypeID(row->text(COL_TYPE)));
-    if (kind == EVENT_CLASS_OTHER)
-        return row->text(COL_TYPE) == gblTransitionName
-            ? GetCalorieCount(distance, scaleId, fullTime, EVENT_CLASS_RUN)
-            : 0;
-    return GetCalorieCount(distance, scaleId, fullTime, kind);
-}
-
-float TfrmNewEvent::ChangedEventCalories() const
-{
-    float total = 0;
-    if (EventClass == EVENT_CLASS_MULTISPORT || EventClass == EVENT_CLASS_OTHER) {
-        for (int i = 0; i < ui->lsvLapData->topLevelItemCount(); ++i)
-            total = std::trunc(total + LapCalories(ui->lsvLapData->topLevelItem(i)));
-    } else {
-        total = GetCalorieCount(ui->edtDistance->text(), GetDistanceTableID(ui->cboDistance->currentText()),
-                                MaskValue(ui->mskEventTime), SelectedEventTypeClass());
-    }
-    return total;
-}
-
-bool TfrmNewEvent::SaveEventChanges()
-{
-    const TWaitCursor wait;
-    try {
-        TdbModule &db = RequiredDbModule();
-        if (!VitalNumbersValid())
-            return false;
-        float storedCalories = 0;
-        db.Transaction([&] {
-            // What the event added to its gear before the change, as stored.
-            const TEventGearShare gearBefore = db.GetEventGearShare(EventID);
-
-            // The event row.
-            TUpdateClauses event;
-            bool recalculate = AddEventClauses(event);
-            if (Tag(ui->lsvLapData) == TAG_MODIFIED && IsMultisport())
-                recalculate = true;
-            if (recalculate)
-                event.add("EVT_CALORIES = ?", CaloriesForBinding(ChangedEventCalories()));
-            if (Modified(ui->memNotes)) {
-                const QString notes = ui->memNotes->toPlainText();
-                event.add("EVT_NOTES = ?", notes.trimmed().isEmpty() ? NullText() : QVariant(notes));
-            }
-            if (Tag(ui->cboConditions) == TAG_MODIFIED) {
-                const auto condition = SelectedObject<TWeatherInfoStructure>(ui->cboConditions);
-                event.add("EVT_WX_ID = ?", condition ? QVariant(condition->id) : NullInt());
-            }
-            if (Mode == FORM_MODE_LOG_PLANNED_EVENT)
-                event.add("EVT_TYPE = ?", EVENT_LOGGED);
-            event.run(db, "event", "EVT_ID", EventID);
-
-            // Gear links.
-            if (Tag(ui->cklGear) == TAG_MODIFIED) {
-                db.RunSQL(QStringLiteral("delete from event_gear where eg_evt_id = ?"), {EventID});
-                for (int i = 0; i < ui->cklGear->count(); ++i)
-                    if (ui->cklGear->item(i)->checkState() == Qt::Checked)
-                        if (const auto gear = ItemObject<TGearInfoStructure>(ui->cklGear->item(i)))
-                            db.RunSQL(QStringLiteral("insert into event_gear (eg_evt_id, eg_gear_id) values (?, ?)"),
-                                      {EventID, gear->gear_id});
-            }
-
-            // Weather measurements, each by its scale.
-            if (ui->chkWeather->isChecked()) {
-                auto remove = [&](int scaleId) {
-                    db.RunSQL(QStringLiteral("delete from event_weather where ew_evt_id = ? and ew_scale_id = ?"),
-                              {EventID, scaleId});
-                };
-                auto insert = [&](int value, int scaleId) {
-                    db.RunSQL(QStringLiteral("insert into event_weather (ew_evt_id, ew_measurement, ew_scale_id) "
-                                             "values (?, ?, ?)"),
-                              {EventID, value, scaleId});
-                };
-                auto measurement = [&](const QLineEdit *edit, const QCheckBox *box, const QSpinBox *upDown,
-                                       int scaleId) {
-                    if (!Modified(edit))
-                        return;
-                    remove(scaleId);
-                    if (box->isChecked())
-                        insert(upDown->value(), scaleId);
-                };
-                measurement(edtPrecip, ui->chkPrecipitation, ui->updPrecip,
-                            GetPrecipitationTableID(ui->cboPrecip->currentText()));
-                measurement(edtTemp, ui->chkTemperature, ui->updTemp, TemperatureScaleId());
-                measurement(edtHumidity, ui->chkHumidity, ui->updHumidity,
-                            GetSystemLookupTableID(QStringLiteral("SCALE_HUMIDITY")));
-                const bool windsChanged = Tag(ui->cboWinds) == TAG_MODIFIED;
-                if (windsChanged || !ui->chkWinds->isChecked()) {
-                    const int windsId = GetSystemLookupTableID(QStringLiteral("SCALE_WINDS"));
-                    remove(windsId);
-                    // No wind measurement without a chosen band, as for new events.
-                    if (windsChanged && ui->chkWinds->isChecked() && ui->cboWinds->currentIndex() >= 0)
-                        insert(ui->cboWinds->currentIndex(), windsId);
-                }
-            } else {
-                // The event's weather condition stays as it is.
-                db.RunSQL(QStringLiteral("delete from event_weather where ew_evt_id = ?"), {EventID});
-            }
-
-            // Vital statistics.
-            const bool zoneChecked = ui->chkHRZone->isChecked();
-            const int zoneId = GetHRTableID(ui->cboHRZone->currentText());
-            const QVariant zone = zoneId < 0 ? NullInt() : QVariant(zoneId);
-            const QString zoneTime = MaskValue(ui->mskHRTime).trimmed();
-            const QString hrNotes = ui->memHRNotes->toPlainText().trimmed();
-            const int weightScale = frmMainState().DefaultMeasurementScale;
-            if (VitalsUsed) {
-                TUpdateClauses v;
-                auto rate = [&](const char *clause, const QCheckBox *box, const QLineEdit *edit,
-                                const QSpinBox *upDown) {
-                    if (Modified(edit))
-                        v.add(clause, box->isChecked() ? QVariant(upDown->value()) : NullInt());
-                };
-                auto number = [&](const char *clause, const QCheckBox *box, const QLineEdit *edit, const char *what) {
-                    if (Modified(edit))
-                        v.add(clause, box->isChecked() ? QVariant(NumberForBinding(edit->text(), what)) : NullReal());
-                };
-                rate("ev_hr_resting = ?", ui->chkHRRest, edtHRRest, ui->updHRRest);
-                rate("ev_hr_chron = ?", ui->chkHRChron, edtHRChron, ui->updHRChron);
-                rate("ev_hr_in_zone = ?", ui->chkHRZone, edtHRZone, ui->updHRZone);
-                if (Tag(ui->cboHRZone) == TAG_MODIFIED || Modified(edtHRZone))
-                    v.add("ev_hr_scale_id = ?", zoneChecked ? zone : NullInt());
-                if (Modified(ui->mskHRTime) || Modified(edtHRZone))
-                    v.add("ev_hr_time = ?", zoneChecked ? QVariant(zoneTime) : NullText());
-                rate("ev_hr_max = ?", ui->chkHRMax, edtHRMax, ui->updHRMax);
-                if (Modified(ui->edtWeight)) {
-                    const bool checked = ui->chkWeight->isChecked();
-                    v.add("ev_weight = ?", checked ? QVariant(NumberForBinding(ui->edtWeight->text(), "weight")) : NullReal());
-                    v.add("ev_weight_scale_id = ?", checked ? QVariant(weightScale) : NullInt());
-                }
-                number("ev_sleep = ?", ui->chkSleep, ui->edtSleep, "hours of sleep");
-                number("ev_body_fat = ?", ui->chkBodyFat, ui->edtBodyFat, "body fat");
-                if (Modified(ui->memHRNotes))
-                    v.add("ev_hr_notes = ?", TextOrNull(hrNotes));
-                v.run(db, "event_vitals", "ev_evt_id", EventID);
-            } else {
-                // A first vitals row: the values the user entered, by their
-                // marks alone.
-                int given = 0;
-                auto value = [&given](bool entered, const QVariant &entry, const QVariant &none) {
-                    if (!entered)
-                        return none;
-                    ++given;
-                    return entry;
-                };
-                const bool inZone = Modified(edtHRZone);
-                const bool weight = Modified(ui->edtWeight);
-                const QVariantList params{
-                    EventID,
-                    value(Modified(edtHRRest), ui->updHRRest->value(), NullInt()),
-                    value(Modified(edtHRChron), ui->updHRChron->value(), NullInt()),
-                    value(Modified(edtHRMax), ui->updHRMax->value(), NullInt()),
-                    value(inZone, ui->updHRZone->value(), NullInt()),
-                    inZone ? zone : NullInt(),
-                    inZone ? QVariant(zoneTime) : NullText(),
-                    value(Modified(ui->memHRNotes) && !hrNotes.isEmpty(), hrNotes, NullText()),
-                    weight ? value(true, NumberForBinding(ui->edtWeight->text(), "weight"), NullReal()) : NullReal(),
-                    weight ? QVariant(weightScale) : NullInt(),
-                    Modified(ui->edtSleep)
-                        ? value(true, NumberForBinding(ui->edtSleep->text(), "hours of sleep"), NullReal())
-                        : NullReal(),
-                    Modified(ui->edtBodyFat)
-                        ? value(true, NumberForBinding(ui->edtBodyFat->text(), "body fat"), NullReal())
-                        : NullReal()};
-                if (given > 0)
-                    db.RunSQL(QStringLiteral("insert into event_vitals (ev_evt_id, ev_hr_resting, ev_hr_chron, "
-                                             "ev_hr_max, ev_hr_in_zone, ev_hr_scale_id, ev_hr_time, ev_hr_notes, "
-                                             "ev_weight, ev_weight_scale_id, ev_sleep, ev_body_fat) "
-                                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                              params);
-            }
-
-            // Laps: all rewritten from the lap list.
-            if (Tag(ui->lsvLapData) == TAG_MODIFIED) {
-                db.RunSQL(QStringLiteral("delete from event_lap where el_evt_id = ?"), {EventID});
-                for (int i = 0; i < ui->lsvLapData->topLevelItemCount(); ++i) {
-                    const QTreeWidgetItem *row = ui->lsvLapData->topLevelItem(i);
-                    bool isNumber = false;
-                    const int lapNumber = row->text(COL_LAP).trimmed().toInt(&isNumber);
-                    if (!isNumber)
-                        throw std::runtime_error(QStringLiteral("The lap number \"%1\" is not a valid integer.")
-                                                     .arg(row->text(COL_LAP))
-                                                     .toStdString());
-                    const QString distanceText = row->text(COL_DISTANCE);
-                    const QString notes = row->text(COL_NOTES).trimmed();
-                    db.RunSQL(QStringLiteral("insert into event_lap (el_evt_id, el_et_id, el_lap_id, el_time, "
-                                             "el_distance, el_calories, el_scale_id, el_notes) "
-                                             "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                              {EventID, IsMultisport() ? GetEventTypeID(row->text(COL_TYPE)) : SelectedEventTypeId(),
-                               lapNumber, row->text(COL_TIME),
-                               NumberForBinding(GetDistance(distanceText), "lap distance"),
-                               CaloriesForBinding(LapCalories(row)), GetScaleIDFromLapDistance(distanceText),
-                               TextOrNull(notes)});
-                }
-            }
-
-            // The gear totals follow the change of distance, unit, status and links.
-            db.ChangeEventGearTotals(gearBefore, db.GetEventGearShare(EventID));
-            storedCalories = StoredCalories(db, EventID);
-        });
-        // The result record carries the calories the event now has stored.
-        Calories = storedCalories;
-        DataChanged = true;
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(UNIT, "SaveEventChanges", e);
-        return false;
-    }
-}
-
-bool TfrmNewEvent::SavePlannedEventChanges()
-{
-    const TWaitCursor wait;
-    try {
-        TdbModule &db = RequiredDbModule();
-        float storedCalories = 0;
-        db.Transaction([&] {
-            // Calories, notes, weather, vitals, gear and laps of a planned
-            // event are not written.
-            TUpdateClauses event;
-            AddEventClauses(event);
-            event.run(db, "event", "EVT_ID", EventID);
-            storedCalories = StoredCalories(db, EventID);
-        });
-        Calories = storedCalories;
-        DataChanged = true;
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(UNIT, "SavePlannedEventChanges", e);
-        return false;
-    }
-}
-
 void TfrmNewEvent::btnSaveClick()
 {
     bool stored = false;
@@ -2219,8 +1866,6 @@ bool TfrmNewEvent::SaveNewEvent()
         ReadWeather(r, true);
 
         NewEventID = db.SaveNewEvent(r);
-        if (NewEventID == -1)
-            return false;   // the data module has reported the failure
         DataChanged = true;
         return true;
     } catch (const std::exception &e) {
@@ -2239,10 +1884,7 @@ bool TfrmNewEvent::SavePlannedEvent()
         r.evt_crs_id = SelectedCourseId();
         r.evt_end_time = MaskValue(ui->mskEventTime);
         r.evt_calories = 0;
-        const int id = db.SavePlannedEvent(r);
-        if (id == -1)
-            return false;   // the data module has reported the failure
-        NewEventID = id;
+        NewEventID = db.SavePlannedEvent(r);
         return true;
     } catch (const std::exception &e) {
         ReportException(UNIT, "SavePlannedEvent", e);

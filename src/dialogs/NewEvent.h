@@ -13,6 +13,7 @@
 // text written from code). Change handlers that must not run for the dialog's
 // own work are kept quiet by blocking signals around that work.
 
+#include "EventChanges.h"
 #include "Records.h"
 
 #include <QDialog>
@@ -38,7 +39,6 @@ class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidgetItem;
-struct TUpdateClauses;
 
 // An up-down with its edit: the spin box's own line edit plays the edit. A
 // step by the user (arrow, arrow key, wheel) is reported as arrowClicked;
@@ -185,6 +185,8 @@ public:
     bool SaveNewEvent();
     bool SavePlannedEvent();
     void UpdateEventInfo();
+    // The change set that OK stores for the stored event (modify and log modes).
+    TEventChanges BuildEventChanges() const;
 
     // Every way of closing (buttons, Escape, the close box) runs FormClose once.
     void done(int result) override;
@@ -193,18 +195,30 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Saving changes to a stored event: only the values the user changed (by
-    // the edited marks) are rewritten, all in one transaction. False, with the
+    // Saving changes to a stored event: what the controls hold now compared
+    // with what the set-up loaded, all in one transaction. False, with the
     // failure reported and nothing changed, when the store failed.
     bool SaveEventChanges();
     bool SavePlannedEventChanges();
-    // The event row's clauses for a changed date, title, start time, type,
-    // course, distance, unit or elapsed time; true when one that the calories
-    // depend on is among them.
-    bool AddEventClauses(TUpdateClauses &clauses) const;
+    bool StoreEventChanges(const char *procedure);
+    // Parts of the change set; AddEventRowChanges is true when a value that
+    // the calories depend on changed. rewriteAll: logging a planned event
+    // stores every weather and vitals value shown.
+    bool AddEventRowChanges(TEventChanges &changes) const;
+    void AddWeatherChanges(TEventChanges &changes, bool rewriteAll) const;
+    void AddVitalsChanges(TEventChanges &changes, bool rewriteAll) const;
+    std::vector<TEventLapStructure> LapsFromList() const;
     // The calories of the event as the controls give them now, and of one lap.
     float ChangedEventCalories() const;
     float LapCalories(const QTreeWidgetItem *row) const;
+    // The state of a control as the change set compares it, the controls it
+    // compares, and their states when the set-up had loaded the stored event.
+    QString ControlState(const QWidget *control) const;
+    QList<const QWidget *> ComparedControls() const;
+    void RememberLoadedState();
+    bool ChangedSinceLoad(std::initializer_list<const QWidget *> controls) const;
+    // Identifiers of the checked gear items, in list order.
+    std::vector<int> CheckedGearIds() const;
 
     void ConnectHandlers();
     void SetUpMode();
@@ -289,4 +303,5 @@ private:
     QHash<const QWidget *, int> m_tags;
     QSet<const QWidget *> m_modified;
     QHash<int, int> m_lapColumnMaxima;
+    QHash<const QWidget *, QString> m_loadedState;
 };

@@ -2,8 +2,10 @@
 // The number boxes of the dialogs: digits pass, "," and "." become the
 // program's decimal separator "." and every other character is dropped. As a
 // validator the filter sees every change of the text, so a pasted text is
-// filtered the same way as typed keys.
+// filtered the same way as typed keys; a key or a paste that brings nothing
+// but refused characters changes nothing, as a key filter would.
 
+#include <QPointer>
 #include <QString>
 #include <QValidator>
 
@@ -11,14 +13,20 @@
 
 class QLineEdit;
 
+// Keeps digits and decimal separators (as '.'), and drops zeros in front of a digit.
 void FilterNumberText(QString &text);
 
 class TNumberKeyFilter final : public QValidator {
 public:
-    explicit TNumberKeyFilter(QObject *parent, std::function<void(QString &)> filter = FilterNumberText);
+    // Owned by the edit it filters.
+    explicit TNumberKeyFilter(QLineEdit *edit, std::function<void(QString &)> filter = FilterNumberText);
     State validate(QString &input, int &pos) const override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    QPointer<QLineEdit> m_edit;
     std::function<void(QString &)> m_filter;
 };
 

@@ -4,6 +4,7 @@
 #include "ErrorLog.h"
 #include "UiService.h"
 
+#include <QAbstractSpinBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -142,5 +143,20 @@ void ViewCourseInfo(const QString &target, const QString &verb, QWidget *parent)
         }
     } catch (const std::exception &e) {
         ReportException("Globals", "ViewCourseInfo", e);
+    }
+}
+
+void DetachInputHooks(QWidget *dialog)
+{
+    dialog->removeEventFilter(dialog);
+    for (QObject *child : dialog->findChildren<QObject *>()) {
+        child->removeEventFilter(dialog);
+        child->disconnect(dialog);
+        // A spin box's own edit keeps the spin box's validator.
+        auto *edit = qobject_cast<QLineEdit *>(child);
+        if (edit && !qobject_cast<QAbstractSpinBox *>(edit->parent()) && edit->validator()) {
+            edit->removeEventFilter(const_cast<QValidator *>(edit->validator()));
+            edit->setValidator(nullptr);
+        }
     }
 }

@@ -26,3 +26,9 @@ double GetFontSize(const QWidget *window);
 void ViewCourseInfo(const QString &target, const QString &verb = QStringLiteral("open"), QWidget *parent = nullptr);
 // The URL ViewCourseInfo would open, or an empty URL when it refuses.
 QUrl SafeTargetUrl(const QString &target, QString *refusal = nullptr);
+
+// Before a dialog's own members go: removes the dialog as event filter of
+// itself and its descendants, disconnects their signals from it and takes the
+// validators off its line edits, so nothing they do while they are torn down
+// reaches the half-destroyed dialog.
+void DetachInputHooks(QWidget *dialog);

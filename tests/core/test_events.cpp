@@ -4,7 +4,7 @@
 #include "AppState.h"
 #include "DataModule.h"
 #include "Lookups.h"
-#include "TestSupport.h"
+#include "TestSupportCore.h"
 
 #include <QtTest>
 
@@ -24,21 +24,9 @@ TGearInfoStructure GearRef(int gearId)
 // A plain logged run: no title, notes, weather, vitals, laps or gear.
 TEventInfoStructure PlainEvent(const QString &distance = QStringLiteral("3"), int scaleId = -1)
 {
-    TEventInfoStructure e;
-    e.evt_user_id = frmMainState().CurrentUser;
-    e.evt_crs_id = 1;
-    e.evt_et_id = 1;
-    e.evt_wx_id = -1;
-    e.evt_distance = distance;
-    e.evt_scale_id = scaleId > 0 ? scaleId : ScaleId("SCALE_DISTANCE_MI");
-    e.evt_date = QDate(2005, 6, 24);
-    e.evt_start_time = QTime(7, 15, 30);
-    e.evt_end_time = QStringLiteral("00:27:10.50");
-    e.evt_type = EVENT_LOGGED;
-    e.evt_calories = 310.5f;
-    e.vitals.ev_weight = QStringLiteral("-1");
-    e.vitals.ev_sleep = QStringLiteral("-1");
-    e.vitals.ev_body_fat = QStringLiteral("-1");
+    TEventInfoStructure e = TEventBuilder().Distance(distance).Build();
+    if (scaleId > 0)
+        e.evt_scale_id = scaleId;
     return e;
 }
 
@@ -60,7 +48,7 @@ private slots:
     void roundTripWithEveryPart()
     {
         TTestDatabase t;
-        TRecordingUi ui;
+        TRecordingReports reports;
         t.addUser();
         const int km = ScaleId("SCALE_DISTANCE_KM");
         const int gearId = InsertGear(QStringLiteral("Trainers"), QStringLiteral("10"), ScaleId("SCALE_DISTANCE_MI"));
@@ -91,7 +79,7 @@ private slots:
         const int id = t.db().SaveNewEvent(e);
         QVERIFY(id > 0);
         QCOMPARE(e.evt_id, id);
-        QCOMPARE(ui.messages.size(), size_t(0));
+        QCOMPARE(reports.reports.size(), size_t(0));
 
         // Stored forms: distance as typed text, ISO date, hh:mm:ss time, trimmed title, notes untrimmed.
         QCOMPARE(QueryCell(QStringLiteral("select evt_distance || '|' || typeof(evt_distance) || '|' || evt_date || '|' || "
@@ -164,7 +152,7 @@ private slots:
     void noneValuesStoreNothing()
     {
         TTestDatabase t;
-        TRecordingUi ui;
+        TRecordingReports reports;
         t.addUser();
         TEventInfoStructure e = PlainEvent();
         e.evt_title = QStringLiteral("   ");
@@ -211,7 +199,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, expected);
         TTestDatabase t;
-        TRecordingUi ui;
+        TRecordingReports reports;
         t.addUser();
         TEventInfoStructure e = PlainEvent();
         TVitalStatsStructure &v = e.vitals;
@@ -241,7 +229,7 @@ private slots:
     void courseOfPlannedAndLoggedEvents()
     {
         TTestDatabase t;
-        TRecordingUi ui;
+        TRecordingReports reports;
         t.addUser();
         TEventInfoStructure planned = PlainEvent();
         planned.evt_type = EVENT_PLANNED;
@@ -266,7 +254,7 @@ private slots:
     void savePlannedEventReturnsItsId()
     {
         TTestDatabase t;
-        TRecordingUi ui;
+        TRecordingReports reports;
         t.addUser();
         TEventInfoStructure e = PlainEvent();
         e.evt_type = EVENT_LOGGED;       // stored as planned whatever the record says
@@ -282,14 +270,14 @@ private slots:
                       {id}),
                  QStringLiteral("0|0|262.2"));
         QCOMPARE(TableCount(QStringLiteral("event_vitals")) + TableCount(QStringLiteral("event_lap")), 0);
-        QVERIFY(t.db().DeleteEvent(e.evt_id, e.evt_distance, e.evt_scale_id));
+        t.db().DeleteEvent(e.evt_id, e.evt_distance, e.evt_scale_id);
         QCOMPARE(TableCount(QStringLiteral("event")), 0);
     }
 
     void gearTotalsFollowEachGearScale()
     {
         TTestDatabase t;
-        TRecordingUi ui;
+        TRecordingReports reports;
         const int me = t.addUser();
         const int mi = ScaleId("SCALE_DISTANCE_MI");
         const int km = ScaleId("SCALE_DISTANCE_KM");
@@ -322,7 +310,7 @@ private slots:
         QCOMPARE(GearTotal(shoeKm), QStringLiteral("110.66"));
         frmMainState().CurrentUser = me;
 
-        QVERIFY(t.db().DeleteEvent(first.evt_id, first.evt_distance, first.evt_scale_id));
+        t.db().DeleteEvent(first.evt_id, first.evt_distance, first.evt_scale_id);
         QCOMPARE(GearTotal(shoeMi), QStringLiteral("13.11"));
         QCOMPARE(GearTotal(shoeKm), QStringLiteral("105.83"));
         QCOMPARE(QueryCell(QStringLiteral("select count(*) from event_gear where eg_evt_id = ?"), {first.evt_id}),
@@ -335,13 +323,13 @@ private slots:
         QCOMPARE(GearTotal(shoeMi), QStringLiteral("13.11"));
         QCOMPARE(GearTotal(shoeKm), QStringLiteral("105.83"));
         QCOMPARE(GearTotal(unused), QStringLiteral("42.5"));
-        QCOMPARE(ui.messages.size(), size_t(0));
+        QCOMPARE(reports.reports.size(), size_t(0));
     }
 
     void reconcileIsAllOrNothing()
     {
         TTestDatabase t;
-        TRecordingUi ui;
+        TRecordingReports reports;
         t.addUser();
         const int mi = ScaleId("SCALE_DISTANCE_MI");
         const int a = InsertGear(QStringLiteral("A"), QStringLiteral("1"), mi);
@@ -363,7 +351,7 @@ private slots:
     void failedSaveLeavesNothing()
     {
         TTestDatabase t;
-        TRecordingUi ui;
+        TRecordingReports reports;
         t.addUser();
         const int mi = ScaleId("SCALE_DISTANCE_MI");
         const int shoe = InsertGear(QStringLiteral("Shoe"), QStringLiteral("10"), mi);
@@ -373,14 +361,14 @@ private slots:
         e.laps = {TEventLapStructure{0, 0, 1, QStringLiteral("00:27:10.50"), {}, QStringLiteral("3"), 1, mi, 0.f, {}}};
         e.gear = {GearRef(shoe)};
         e.weather = {{0, QStringLiteral("20"), ScaleId("SCALE_TEMP_CEL")}};
-        QCOMPARE(t.db().SaveNewEvent(e), -1);
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().SaveNewEvent(e));
         QCOMPARE(e.evt_id, 0);
         QCOMPARE(TableCount(QStringLiteral("event")) + TableCount(QStringLiteral("event_vitals")) +
                      TableCount(QStringLiteral("event_lap")) + TableCount(QStringLiteral("event_gear")),
                  0);
         QCOMPARE(GearTotal(shoe), QStringLiteral("10"));
-        QVERIFY(ErrorLogText(t.path()).contains(QStringLiteral("SaveNewEvent")));
-        QVERIFY(!ui.messages.empty());
+        // The store only signals; its caller reports.
+        QVERIFY(reports.reports.empty());
     }
 
     // A number text that is not a number is refused, never stored as text.
@@ -395,21 +383,25 @@ private slots:
     {
         QFETCH(QString, part);
         TTestDatabase t;
-        TRecordingUi ui;
+        TRecordingReports reports;
         t.addUser();
         TEventInfoStructure e = PlainEvent();
         if (part == QLatin1String("weight")) e.vitals.ev_weight = QStringLiteral("70); drop table event; --");
         if (part == QLatin1String("lap")) e.laps = {TEventLapStructure{0, 0, 1, {}, {}, QStringLiteral("2,5x"), 1, 10, 0.f, {}}};
         if (part == QLatin1String("weather")) e.weather = {{0, QStringLiteral("warm"), 1}};
-        QCOMPARE(t.db().SaveNewEvent(e), -1);
+        try {
+            t.db().SaveNewEvent(e);
+            QFAIL("the event was stored");
+        } catch (const TDatabaseError &error) {
+            QVERIFY(QString::fromUtf8(error.what()).contains(QStringLiteral("is not a valid number")));
+        }
         QCOMPARE(TableCount(QStringLiteral("event")), 0);
-        QVERIFY(ErrorLogText(t.path()).contains(QStringLiteral("is not a valid number")));
     }
 
     void failedDeleteChangesNothing()
     {
         TTestDatabase t;
-        TRecordingUi ui;
+        TRecordingReports reports;
         t.addUser();
         const int mi = ScaleId("SCALE_DISTANCE_MI");
         const int shoe = InsertGear(QStringLiteral("Shoe"), QStringLiteral("10"), mi);
@@ -420,20 +412,19 @@ private slots:
         QVERIFY(t.db().SaveNewEvent(e) > 0);
         t.db().RunSQL(QStringLiteral("create trigger keep_events before delete on event "
                                      "begin select raise(abort, 'events are locked'); end"));
-        QVERIFY(!t.db().DeleteEvent(e.evt_id, e.evt_distance, e.evt_scale_id));
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().DeleteEvent(e.evt_id, e.evt_distance, e.evt_scale_id));
         QCOMPARE(TableCount(QStringLiteral("event")), 1);
         QCOMPARE(TableCount(QStringLiteral("event_vitals")), 1);
         QCOMPARE(TableCount(QStringLiteral("event_weather")), 1);
         QCOMPARE(TableCount(QStringLiteral("event_gear")), 1);
         QCOMPARE(GearTotal(shoe), QStringLiteral("13"));
-        QVERIFY(ErrorLogText(t.path()).contains(QStringLiteral("DeleteEvent")));
     }
 
     // Details replace whatever the record held, also with nothing.
     void detailsAlwaysReplaceTheArrays()
     {
         TTestDatabase t;
-        TRecordingUi ui;
+        TRecordingReports reports;
         t.addUser();
         TEventInfoStructure e = PlainEvent();
         QVERIFY(t.db().SaveNewEvent(e) > 0);
@@ -451,7 +442,7 @@ private slots:
     void titleAndCounts()
     {
         TTestDatabase t;
-        TRecordingUi ui;
+        TRecordingReports reports;
         t.addUser();
         TEventInfoStructure a = PlainEvent();
         a.evt_crs_id = 2;
@@ -463,26 +454,25 @@ private slots:
         b.evt_et_id = 4;
         QVERIFY(t.db().SaveNewEvent(b) > 0);
 
-        QVERIFY(t.db().UpdateEventTitle(a.evt_id, QStringLiteral("It's a \"race\"")));
+        t.db().UpdateEventTitle(a.evt_id, QStringLiteral("It's a \"race\""));
         QCOMPARE(QueryCell(QStringLiteral("select evt_title from event where evt_id = ?"), {a.evt_id}),
                  QStringLiteral("It's a \"race\""));
         QCOMPARE(t.db().GetEventCount(COUNT_BY_COURSE, QStringLiteral("2")), 2);
         QCOMPARE(t.db().GetEventCount(COUNT_BY_EVENT_TYPE, QStringLiteral("3")), 1);
         QCOMPARE(t.db().GetEventCount(COUNT_BY_EVENT_TYPE, QStringLiteral("99")), 0);
-        QCOMPARE(t.db().GetEventCount(COUNT_BY_COURSE, QStringLiteral("2 or 1=1")), 0);
-        QVERIFY(ErrorLogText(t.path()).contains(QStringLiteral("GetEventCount")));
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().GetEventCount(COUNT_BY_COURSE, QStringLiteral("2 or 1=1")));
     }
 
-    // The importers' duplicate test.
+    // The importers' duplicate test, against a fixed "now".
     void duplicateTest()
     {
         TTestDatabase t;
-        TRecordingUi ui;
         const int me = t.addUser();
         const int mi = ScaleId("SCALE_DISTANCE_MI");
+        const QDateTime now(QDate(2006, 3, 1), QTime(12, 0));
         TEventInfoStructure logged = PlainEvent(QStringLiteral("5"), mi);
         QVERIFY(t.db().SaveNewEvent(logged) > 0);
-        const QDate future = QDate::currentDate().addDays(30);
+        const QDate future = now.date().addDays(30);
         TEventInfoStructure planned = PlainEvent(QStringLiteral("5"), mi);
         planned.evt_type = EVENT_PLANNED;
         planned.evt_date = future;
@@ -494,20 +484,25 @@ private slots:
 
         const QDate day(2005, 6, 24);
         const QString time = QStringLiteral("00:27:10.50");
-        QCOMPARE(t.db().GetEventID(QStringLiteral("5"), mi, day, QTime(7, 15, 30), time), logged.evt_id);
-        QCOMPARE(t.db().GetEventID(QStringLiteral("5"), mi, day, QTime(7, 15, 31), time), 0);
-        QCOMPARE(t.db().GetEventID(QStringLiteral("5.0"), mi, day, QTime(7, 15, 30), time), 0);
-        QCOMPARE(t.db().GetEventID(QStringLiteral("5"), ScaleId("SCALE_DISTANCE_KM"), day, QTime(7, 15, 30), time), 0);
-        QCOMPARE(t.db().GetEventID(QStringLiteral("5"), mi, day.addDays(1), QTime(7, 15, 30), time), 0);
+        auto find = [&](const QString &distance, int scale, const QDate &date, const QTime &start,
+                        const QString &elapsed, int user) {
+            return t.db().GetEventID(user, distance, scale, date, start, elapsed, now);
+        };
+        QCOMPARE(find(QStringLiteral("5"), mi, day, QTime(7, 15, 30), time, me), logged.evt_id);
+        QCOMPARE(find(QStringLiteral("5"), mi, day, QTime(7, 15, 31), time, me), 0);
+        QCOMPARE(find(QStringLiteral("5.0"), mi, day, QTime(7, 15, 30), time, me), 0);
+        QCOMPARE(find(QStringLiteral("5"), ScaleId("SCALE_DISTANCE_KM"), day, QTime(7, 15, 30), time, me), 0);
+        QCOMPARE(find(QStringLiteral("5"), mi, day.addDays(1), QTime(7, 15, 30), time, me), 0);
         // A future event matches only planned events, whatever its start time.
-        QCOMPARE(t.db().GetEventID(QStringLiteral("5"), mi, future, QTime(18, 0), time), planned.evt_id);
+        QCOMPARE(find(QStringLiteral("5"), mi, future, QTime(18, 0), time, me), planned.evt_id);
+        // Seen from after its day, the same event matches by its start time.
+        QCOMPARE(t.db().GetEventID(me, QStringLiteral("5"), mi, future, QTime(18, 0), time, now.addDays(60)),
+                 futureLogged.evt_id);
         // A past event without a valid time is matched as planned: none here.
-        QCOMPARE(t.db().GetEventID(QStringLiteral("5"), mi, day, QTime(7, 15, 30), QStringLiteral("bad")), 0);
+        QCOMPARE(find(QStringLiteral("5"), mi, day, QTime(7, 15, 30), QStringLiteral("bad"), me), 0);
         // Another user's identical event is not a duplicate.
-        t.addUser(QStringLiteral("Sam"));
-        QCOMPARE(t.db().GetEventID(QStringLiteral("5"), mi, day, QTime(7, 15, 30), time), 0);
-        frmMainState().CurrentUser = me;
-        QCOMPARE(ui.messages.size(), size_t(0));
+        const int sam = t.addUser(QStringLiteral("Sam"));
+        QCOMPARE(find(QStringLiteral("5"), mi, day, QTime(7, 15, 30), time, sam), 0);
     }
 };
 

@@ -1,0 +1,45 @@
+#pragma once
+// What the event editor's source files share: its report unit, the time
+// texts, the lap list's columns and the readers of its time edits.
+
+#include "Conversions.h"
+#include "ErrorLog.h"
+
+#include <QLineEdit>
+#include <QString>
+
+namespace neweditor {
+
+inline constexpr const char *UNIT = "NewEvent";
+inline const QString kZeroTime = QStringLiteral("00:00:00.00");
+inline const QString kBlankTime = QStringLiteral("__:__:__.__");
+
+// Lap list columns; the full time of a row is kept in the first column's data.
+enum { COL_LAP = 0, COL_TIME = 1, COL_DISTANCE = 2, COL_TYPE = 3, COL_NOTES = 4 };
+inline constexpr int FULL_TIME_ROLE = Qt::UserRole;
+
+// The largest distance an event can have, in any unit.
+inline constexpr double kMaxDistance = 100000;
+
+// Whether an elapsed time keeps two-digit hours once its seconds and minutes
+// are carried into range ("99:99:99.99" would become "100:40:39.99").
+inline bool TimeFitsOnceCarried(const QString &time)
+{
+    const QString carried = CorrectTimeValue(time);
+    return !carried.isEmpty() && carried.indexOf(QLatin1Char(':')) == 2;
+}
+
+// Runs a handler's work and reports what it throws under the editor's unit.
+template <typename Work> void Guarded(const char *procedure, Work &&work)
+{
+    RunReported(UNIT, procedure, std::forward<Work>(work));
+}
+
+// The text of a time edit with its unfilled places read as "0", as leaving
+// the edit would correct it.
+inline QString MaskValue(const QLineEdit *edit)
+{
+    return edit->displayText().replace(QLatin1Char('_'), QLatin1Char('0'));
+}
+
+} // namespace neweditor

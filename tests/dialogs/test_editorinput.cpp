@@ -1,0 +1,153 @@
+// Input the event editor refuses in the form: times that do not fit two-digit
+// hours, distances out of range, refused keys in number boxes; and dialogs
+// destroyed while a number box has the focus.
+
+#include "NewEntity.h"
+#include "NewEvent.h"
+
+#include "AppState.h"
+#include "Lookups.h"
+#include "TestSupport.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+class TestEditorInput : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TTestDatabase> m_db;
+    std::unique_ptr<TRecordingUi> m_ui;
+
+    template <typename T> static T *W(QWidget *d, const char *name)
+    {
+        T *w = d->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    static QLineEdit *E(QWidget *d, const char *name) { return W<QLineEdit>(d, name); }
+    static void Choose(QWidget *d, const char *combo, const QString &text)
+    {
+        QComboBox *c = W<QComboBox>(d, combo);
+        c->setCurrentIndex(c->findText(text, Qt::MatchExactly));
+    }
+    static void Type(QLineEdit *edit, const QString &text)
+    {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<TTestDatabase>();
+        m_ui = std::make_unique<TRecordingUi>();
+        m_db->addUser(QStringLiteral("Pat"), QStringLiteral("70"));
+        gblGetEventTypes();
+        gblGetCourseInfo();
+    }
+    void cleanup()
+    {
+        m_ui.reset();
+        m_db.reset();
+    }
+
+    // A time or a distance that cannot be stored is a missing entry: its
+    // label turns bold and OK stays disabled, in every mode that takes it.
+    void entriesOutOfRangeAreMissing_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("time");       // digits typed into the time
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("boldLabel");
+        const int logged = FORM_MODE_NEW_EVENT;
+        const int planned = FORM_MODE_NEW_PLANNED_EVENT;
+        QTest::newRow("logged, carried into range") << logged << "00750000" << "5" << true << "";
+        QTest::newRow("logged, hours overflow") << logged << "99999999" << "5" << false << "lblEventTime";
+        QTest::newRow("planned, hours overflow") << planned << "99999999" << "5" << false << "lblEventTime";
+        QTest::newRow("logged, largest distance") << logged << "00500000" << "100000" << true << "";
+        QTest::newRow("logged, distance too large") << logged << "00500000" << "100000.01" << false << "lblDistance";
+        QTest::newRow("logged, 23 nines") << logged << "00500000" << QString(23, QLatin1Char('9')) << false << "lblDistance";
+        QTest::newRow("planned, distance too large") << planned << "00500000" << "250000" << false << "lblDistance";
+    }
+
+    void entriesOutOfRangeAreMissing()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, time);
+        QFETCH(QString, distance);
+        QFETCH(bool, ok);
+        QFETCH(QString, boldLabel);
+        TfrmNewEvent d(nullptr, nullptr, mode);
+        Choose(&d, "cboEventClass", QStringLiteral("Run"));
+        Choose(&d, "cboEventType", QStringLiteral("Long Run"));
+        Choose(&d, "cboCourse", QStringLiteral("General"));
+        Choose(&d, "cboDistance", QStringLiteral("Mile(s)"));
+        Type(E(&d, "edtDistance"), distance);
+        E(&d, "mskEventTime")->setCursorPosition(0);
+        QTest::keyClicks(E(&d, "mskEventTime"), time);
+        QCOMPARE(W<QPushButton>(&d, "btnSave")->isEnabled(), ok);
+        if (!boldLabel.isEmpty())
+            QVERIFY(W<QLabel>(&d, boldLabel.toLatin1().constData())->font().bold());
+    }
+
+    // A refused key changes nothing, also over a selection, and the box shows
+    // no zero that was not typed.
+    void refusedKeysChangeNothing_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("keys");      // typed over the whole text
+        QTest::addColumn<QString>("after");
+        QTest::newRow("letter over a selection") << "72" << "a" << "72";
+        QTest::newRow("letter, then a number") << "72" << "a1.5" << "1.5";
+        QTest::newRow("comma is the separator") << "72" << "2,5" << "2.5";
+        QTest::newRow("leading zero dropped") << "0" << "01.5" << "1.5";
+        QTest::newRow("zero point") << "3" << "0.5" << "0.5";
+    }
+
+    void refusedKeysChangeNothing()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, keys);
+        QFETCH(QString, after);
+        TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+        QLineEdit *box = E(&d, "edtDistance");
+        box->setText(before);
+        box->selectAll();
+        QTest::keyClicks(box, keys);
+        QCOMPARE(box->text(), after);
+    }
+
+    // The dialogs take their number boxes' filters and event filters off
+    // before their members go (the sanitizer build sees any call into a
+    // half-destroyed dialog).
+    void dialogsCloseWithTheFocusInANumberBox()
+    {
+        {
+            auto entity = std::make_unique<TfrmNewEntity>(nullptr, FORM_MODE_NEW_USER, 0);
+            entity->show();
+            QVERIFY(QTest::qWaitForWindowExposed(entity.get()));
+            QLineEdit *weight = E(entity.get(), "edtDefaultWeight");
+            weight->setFocus();
+            QTest::keyClicks(weight, QStringLiteral("7"));
+        }
+        {
+            auto editor = std::make_unique<TfrmNewEvent>(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+            editor->show();
+            QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+            QLineEdit *distance = E(editor.get(), "edtDistance");
+            distance->setFocus();
+            QTest::keyClicks(distance, QStringLiteral("4"));
+        }
+        QCOMPARE(m_ui->messages.size(), size_t(0));
+    }
+};
+
+QTEST_MAIN(TestEditorInput)
+#include "test_editorinput.moc"
