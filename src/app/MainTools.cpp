@@ -2,7 +2,12 @@
 
 #include "MainWindow.h"
 
+#include "Tools.h"
+
 void TfrmMain::actToolsReportsExecute()
 {
-    // The tools and reports window opens here once it exists.
+    // A new dialog for each opening, freed when it closes; its choices carry
+    // over through the settings.
+    TfrmTools tools(this);
+    tools.exec();
 }

@@ -56,7 +56,7 @@ void ShowReport(TBandReport &report, bool preview, QWidget *parent)
 }
 
 void ViewReport(const QString &StartDate, const QString &EndDate, int ClassFilter, bool Preview, const QString &Title,
-                bool Detailed, const TReportContext &context, QWidget *parent)
+                bool Detailed, const TReportContext &context, QWidget *parent, const TShowDocument &show)
 {
     try {
         TdbModule &db = RequiredDbModule();
@@ -65,7 +65,10 @@ void ViewReport(const QString &StartDate, const QString &EndDate, int ClassFilte
             TWaitCursor wait;
             report = CreateActivityReport(db, StartDate, EndDate, ClassFilter, Title, Detailed, context);
         }
-        ShowReport(*report, Preview, parent);
+        if (show)
+            show(*report, Preview);
+        else
+            ShowReport(*report, Preview, parent);
     } catch (const std::exception &e) {
         ReportException("Globals", "ViewReport", e);
     }

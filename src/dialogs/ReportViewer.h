@@ -4,6 +4,8 @@
 
 #include "ActivityReport.h"
 
+#include <functional>
+
 class QWidget;
 
 // The current user, unit and clock, as the commands that print pass them on.
@@ -17,6 +19,8 @@ void SaveReportPdf(TBandReport &report, QWidget *parent);
 
 // The activity report of a period: StartDate and EndDate are exclusive
 // "MM/DD/YYYY" texts (EndDate may be empty), ClassFilter 0 to 5. Failures are
-// reported here, once.
+// reported here, once. show, when given, takes the finished report in place
+// of the preview or the printer.
+using TShowDocument = std::function<void(TBandReport &report, bool preview)>;
 void ViewReport(const QString &StartDate, const QString &EndDate, int ClassFilter, bool Preview, const QString &Title,
-                bool Detailed, const TReportContext &context, QWidget *parent);
+                bool Detailed, const TReportContext &context, QWidget *parent, const TShowDocument &show = {});

@@ -6,6 +6,8 @@
 #include "Lookups.h"
 #include "Numbers.h"
 
+#include <QLocale>
+
 namespace {
 // Column positions of the header and detail bands (tenths of a millimetre
 // from the left margin); the page is landscape Letter with half-inch margins.
@@ -431,5 +433,20 @@ void SearchReportBounds(int searchKind, const QDate &start, const QDate &end, QS
         startText = earliest.toString(format);
         endText.clear();
         break;
+    }
+}
+
+void ReportPageArguments(const QDate &selected, bool currentMonth, const QDate &today, QString &startText,
+                         QString &endText, QString &title)
+{
+    const QString format = QStringLiteral("MM/dd/yyyy");
+    const QDate first(selected.year(), selected.month(), 1);
+    startText = first.addDays(-1).toString(format);
+    if (currentMonth) {
+        endText = first.addMonths(1).toString(format);
+        title = QLocale::c().monthName(first.month()) + QLatin1Char(' ') + QString::number(first.year());
+    } else {
+        endText.clear();
+        title = first.toString(format) + QStringLiteral(" - ") + today.toString(format);
     }
 }

@@ -73,3 +73,11 @@ std::unique_ptr<TrptDetails> CreateActivityReport(TdbModule &db, const QString &
 // d gives d-1 and no upper bound, all dates neither. A missing lower bound is
 // the earliest date the report accepts; a missing upper bound an empty text.
 void SearchReportBounds(int searchKind, const QDate &start, const QDate &end, QString &startText, QString &endText);
+
+// The Reports page's period for the selected date: from the first of its month
+// (the start bound is the day before); "Current Month" ends with the month
+// (the end bound is the first of the next month) and is titled with the
+// month's name and year; "Day Forward" has no end and is titled from the
+// month's first day to today.
+void ReportPageArguments(const QDate &selected, bool currentMonth, const QDate &today, QString &startText,
+                         QString &endText, QString &title);
