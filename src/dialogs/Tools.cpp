@@ -15,6 +15,7 @@
 #include "ReportViewer.h"
 #include "Settings.h"
 #include "UiHelpers.h"
+#include "UiService.h"
 #include "WaitCursor.h"
 
 #include <QGuiApplication>
@@ -90,6 +91,12 @@ void TfrmTools::FormCreate()
         ui->cmbDistanceOne->setCurrentIndex(-1);
         ui->cmbDistanceTwo->setCurrentIndex(-1);
         LoadPreferences();
+        // The calendars start their weeks where the main window's does (1 =
+        // Sunday ... 7 = Saturday; Qt counts 1 = Monday ... 7 = Sunday).
+        const int weekStart = frmMainState().WeekStartsOn;
+        const auto firstDay = Qt::DayOfWeek(weekStart >= 1 && weekStart <= 7 ? (weekStart + 5) % 7 + 1 : 7);
+        ui->moCal->setFirstDayOfWeek(firstDay);
+        ui->moCalReport->setFirstDayOfWeek(firstDay);
         ui->moCal->setSelectedDate(Today);
         ui->moCalReport->setSelectedDate(Today);
         EnableRaceEstimateControls();

@@ -35,6 +35,9 @@ QString TotalTimeText(const QString &total)
     QString text = StripTimeFromMask(total);
     if (text.size() > 8 && text.endsWith(QLatin1String(".00")))
         text.chop(3);
+    // No time at all reads "0:00", not the bare ":00" of the stripped zero.
+    if (text == QLatin1String(":00"))
+        text = QStringLiteral("0:00");
     return text;
 }
 
@@ -126,7 +129,7 @@ void AddGrid(TReportBand &band, const TCalendarMonth &month, const TGridGeometry
         tx = g.left + (7 - month.trailing) * g.columnPitch + 8;
         ty = lastRowTop + 8;
     }
-    const double captionWidth = g.cellWidth * 0.45;
+    const double captionWidth = std::max(g.cellWidth * 0.45, 64.0);
     const double lineHeight = g.lettersFont * 2.4;
     band.label(QStringLiteral("qrlblDistance") + totalsSuffix, QRectF(tx, ty, captionWidth, lineHeight),
                QStringLiteral("Distance:"), g.lettersFont + 0.5, true).z = 2;
@@ -187,7 +190,7 @@ TDayActivity GetUserActivity(TdbModule &db, int userId, const QDate &date, int c
         const QString distance = FloatToStr(RoundTiesEven(day.distance, 2)) + QLatin1Char(' ')
             + UnitWord(distanceScaleId, day.distance);
         const QString time = TotalTimeText(day.time);
-        day.summary = time == QLatin1String(":00") ? distance : distance + QLatin1Char(' ') + time;
+        day.summary = time == QLatin1String("0:00") ? distance : distance + QLatin1Char(' ') + time;
     }
     return day;
 }

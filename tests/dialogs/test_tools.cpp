@@ -149,8 +149,8 @@ private slots:
         QCOMPARE(doc.count, 1);
         QVERIFY(!doc.preview);
         QCOMPARE(doc.title, QStringLiteral("Halvora Activity: December 2006 - January 2007"));
-        QVERIFY(doc.text.contains(QStringLiteral("Treadmill Tempo")));
-        QVERIFY(doc.text.contains(QStringLiteral("General Ride")));
+        QCOMPARE(doc.text.count(QStringLiteral("Treadmill")), 1);
+        QCOMPARE(doc.text.count(QStringLiteral("Ride")), 1);
 
         f->moCalReport->setSelectedDate(QDate(2006, 12, 20));
         f->cmbRptEventType->setCurrentIndex(0);

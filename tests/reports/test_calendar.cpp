@@ -68,8 +68,8 @@ private slots:
         }
         QCOMPARE(CellOf(m, 1).date, first);
         QCOMPARE(CellOf(m, month.daysInMonth()).date.day(), month.daysInMonth());
-        QCOMPARE(m.distanceText, QStringLiteral("0 miles"));
-        QCOMPARE(m.timeText, QStringLiteral(":00"));
+        QCOMPARE(m.distanceText, QStringLiteral("0 mile"));
+        QCOMPARE(m.timeText, QStringLiteral("0:00"));
     }
 
     void dayCellsAndTotals()

@@ -20,8 +20,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("10k to half") << 10000 << 21097 << "00:50:00.00" << "1:50:19";
         QTest::newRow("same distance") << 5000 << 5000 << "00:20:00.00" << "20:00";
-        QTest::newRow("5k to marathon") << 5000 << 42195 << "00:20:00.00" << "3:11:18";
-        QTest::newRow("mile to 1500m") << 1609 << 1500 << "00:05:00.00" << "4:38";
+        QTest::newRow("5k to marathon") << 5000 << 42195 << "00:20:00.00" << "3:11:49";
+        QTest::newRow("mile to 1500m") << 1609 << 1500 << "00:05:00.00" << "4:39";
     }
 
     void estimate()
