@@ -28,6 +28,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "ActivityReport.h"
+
 #include <optional>
 
 namespace {
@@ -431,11 +433,6 @@ void TfrmMain::actHelpContentsExecute()
                     TUiService::OkButton, this);
 }
 
-void TfrmMain::actToolsReportsExecute()
-{
-    // The tools and reports window opens here once it exists.
-}
-
 bool TfrmMain::WeekReportDates(const QString &weekCaption, QString &startText, QString &endText)
 {
     const QString format = QStringLiteral("MM/dd/yyyy");
@@ -460,26 +457,12 @@ bool TfrmMain::SummaryReportArguments(QTreeWidgetItem *node, QString &startText,
     }
     if (treeNode->nodeType() == NODE_SAVED_SEARCH) {
         const TSavedSearchRecord &search = treeNode->search();
-        startText = ProgramDateText(search.start);
-        endText = search.kind == SEARCH_BETWEEN_DATES ? ProgramDateText(search.end) : QString();
+        // The search's dates are inclusive, the report's bounds exclusive.
+        SearchReportBounds(search.kind, search.start, search.end, startText, endText);
         title = SearchCaption(search);
         return true;
     }
     return false;
-}
-
-void TfrmMain::actViewSummaryReportExecute(bool detailed)
-{
-    try {
-        QString startText, endText, title;
-        if (!SummaryReportArguments(ui->trvEvents->currentItem(), startText, endText, title))
-            return;
-        // The report driver runs here once it exists, with these dates and
-        // title, FilterByClass, a preview, and the detailed flag.
-        Q_UNUSED(detailed);
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "actViewSummaryReportExecute", e);
-    }
 }
 
 void TfrmMain::actReconcileGearExecute()

@@ -57,6 +57,16 @@ struct TEventGearShare {
     std::vector<std::pair<int, int>> links;
 };
 
+// The totals of a report period, as texts for display.
+struct TReportTotals {
+    QString eventCount = QStringLiteral("0");
+    QString calories = QStringLiteral("0");
+    QString averagePace;
+    QString averageSpeed;
+    QString totalTime;
+    QString totalDistance;
+};
+
 class TdbModule {
 public:
     TdbModule();
@@ -199,6 +209,24 @@ public:
     // share after: each item's total loses what the old share added and gains
     // what the new one adds, in the item's own scale, rounded to 2 decimals.
     void ChangeEventGearTotals(const TEventGearShare &before, const TEventGearShare &after);
+
+    // ---- activity and report queries (DataModuleReports.cpp)
+    // These raise TDatabaseError (or std::runtime_error for a bad argument)
+    // and show nothing: the command that asked for them reports once.
+    // Class filter: 0 = every class, n = event types of class n - 1; any other
+    // value selects nothing.
+    // The user's events of one day, planned and logged, in start-time order;
+    // each record carries its event type's class, no laps, gear or vitals.
+    std::vector<TEventInfoStructure> GetUserActivity(int userId, int classFilter, const QDate &date);
+    // Totals of the user's logged events after startText and before endText
+    // (both "MM/DD/YYYY" and exclusive; an empty endText has no upper bound),
+    // in the unit of the measurement system (MEASURE_IMPERIAL or _METRIC).
+    TReportTotals GetReportDetails(int userId, const QString &startText, const QString &endText, int classFilter,
+                                   int measurementScale);
+    // The same events as records with their vitals, in date order (laps, gear
+    // and weather not loaded: lap_count -1).
+    std::vector<TEventInfoStructure> GetReportInfo(int userId, const QString &startText, const QString &endText,
+                                                   int classFilter);
 
     // ---- maintenance
     bool ReconcileGearMileage();

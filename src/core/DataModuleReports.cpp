@@ -1,0 +1,163 @@
+// Activity and report queries: one day's events for the activity calendars,
+// and the totals and rows of a period for the activity report.
+
+#include "Conversions.h"
+#include "DataModule.h"
+#include "EventText.h"
+#include "Numbers.h"
+
+#include <QSqlQuery>
+
+namespace {
+// A class filter outside 0 to 5 selects nothing; the statements compare the
+// class with filter - 1, so such a filter is refused before any query runs.
+bool FilterSelectsSomething(int classFilter) { return classFilter >= 0 && classFilter <= 5; }
+
+// The bounds of a period as bound values: the ISO start and the ISO end, or an
+// empty text for no upper bound. Invalid date texts are refused.
+std::pair<QString, QString> PeriodBounds(const QString &startText, const QString &endText)
+{
+    const QString start = IsoFromProgramDate(startText);
+    const QString end = endText.trimmed().isEmpty() ? QString() : IsoFromProgramDate(endText);
+    return {start, end};
+}
+
+int IntOr(const QVariant &v, int none) { return v.isNull() || v.toString().isEmpty() ? none : v.toInt(); }
+QString Text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+// The period condition shared by the totals and the rows: logged events of the
+// user strictly between the bounds, of the filtered class.
+const char *const kPeriodCondition = "where evt_user_id = ? and evt_type = 1 and evt_date > ? "
+                                     "and (coalesce(?, '') = '' or evt_date < ?) and (? = 0 or et_class = ? - 1) ";
+
+TSqlParams PeriodParams(int userId, const std::pair<QString, QString> &bounds, int classFilter)
+{
+    return {userId, bounds.first, bounds.second, bounds.second, classFilter, classFilter};
+}
+} // namespace
+
+std::vector<TEventInfoStructure> TdbModule::GetUserActivity(int userId, int classFilter, const QDate &date)
+{
+    std::vector<TEventInfoStructure> events;
+    if (!FilterSelectsSomething(classFilter) || !date.isValid())
+        return events;
+    ReadRows(QStringLiteral("select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_distance, evt_scale_id, "
+                            "evt_date, evt_start_time, evt_end_time, evt_notes, evt_calories, evt_title, evt_type, "
+                            "et_class from event left join event_type on evt_et_id = et_id "
+                            "where evt_user_id = ? and evt_date = ? and (? = 0 or et_class = ? - 1) "
+                            "order by evt_start_time, evt_id"),
+             {userId, date.toString(Qt::ISODate), classFilter, classFilter}, [&](const QSqlQuery &q) {
+                 TEventInfoStructure e;
+                 e.evt_id = q.value(0).toInt();
+                 e.evt_user_id = q.value(1).toInt();
+                 e.evt_crs_id = IntOr(q.value(2), -1);
+                 e.evt_et_id = q.value(3).toInt();
+                 e.evt_distance = Text(q.value(4));
+                 e.evt_scale_id = q.value(5).toInt();
+                 e.evt_date = date;
+                 e.evt_start_time = TimeFromGridText(Text(q.value(7)));
+                 e.evt_end_time = Text(q.value(8));
+                 e.evt_notes = Text(q.value(9));
+                 e.evt_calories = q.value(10).toFloat();
+                 e.evt_title = Text(q.value(11));
+                 e.evt_type = q.value(12).toInt();
+                 e.node_type = e.evt_type;
+                 e.event_class = IntOr(q.value(13), EVENT_CLASS_NONE);
+                 e.evt_wx_id = -1;
+                 e.lap_count = -1;
+                 events.push_back(std::move(e));
+             });
+    return events;
+}
+
+TReportTotals TdbModule::GetReportDetails(int userId, const QString &startText, const QString &endText,
+                                          int classFilter, int measurementScale)
+{
+    TReportTotals totals;
+    QString totalTime = QStringLiteral("00:00:00.00");
+    float distanceSum = 0;
+    float calorieSum = 0;
+    int count = 0;
+    if (FilterSelectsSomething(classFilter)) {
+        const auto bounds = PeriodBounds(startText, endText);
+        ReadRows(QString::fromLatin1("select evt_distance, evt_scale_id, evt_end_time, evt_calories "
+                                     "from event left join event_type on evt_et_id = et_id ")
+                     + QLatin1String(kPeriodCondition),
+                 PeriodParams(userId, bounds, classFilter), [&](const QSqlQuery &q) {
+                     distanceSum += GetEventDistance(Text(q.value(0)), q.value(1).toInt());
+                     QString sum;
+                     if (!GetEventTime(totalTime, FormatTime(Text(q.value(2))), sum))
+                         throw TDatabaseError(QStringLiteral("The elapsed time \"%1\" cannot be added.")
+                                                  .arg(Text(q.value(2))));
+                     totalTime = sum;
+                     calorieSum += q.value(3).toFloat();
+                     ++count;
+                 });
+    }
+    // An empty period totals 0, so the distance never shows a unit alone.
+    totals.totalDistance = FloatToStr(RoundTiesEven(distanceSum, 2));
+    totals.averageSpeed = GetAverageSpeed(totals.totalDistance, totalTime, true);
+    totals.averagePace = GetAveragePace(totals.totalDistance, totalTime, true);
+    totals.totalTime = StripTimeFromMask(totalTime);
+    // Totals of 100 hours or more keep their hours whole; they drop zero
+    // hundredths as shorter totals do.
+    if (totals.totalTime.size() > 8 && totals.totalTime.endsWith(QLatin1String(".00")))
+        totals.totalTime.chop(3);
+    totals.totalDistance += measurementScale == MEASURE_IMPERIAL ? QStringLiteral(" mile(s)") : QStringLiteral(" km(s)");
+    totals.calories = FloatToStr(calorieSum);
+    totals.eventCount = QString::number(count);
+    return totals;
+}
+
+std::vector<TEventInfoStructure> TdbModule::GetReportInfo(int userId, const QString &startText,
+                                                          const QString &endText, int classFilter)
+{
+    std::vector<TEventInfoStructure> rows;
+    if (!FilterSelectsSomething(classFilter))
+        return rows;
+    const auto bounds = PeriodBounds(startText, endText);
+    ReadRows(QString::fromLatin1("select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_wx_id, evt_distance, "
+                                 "evt_scale_id, evt_date, evt_start_time, evt_end_time, evt_icon, evt_notes, "
+                                 "evt_calories, ev_id, ev_hr_resting, ev_hr_chron, ev_hr_max, ev_hr_in_zone, "
+                                 "ev_hr_scale_id, ev_hr_time, ev_hr_notes, ev_weight, ev_weight_scale_id, ev_sleep, "
+                                 "ev_body_fat, evt_title, et_class "
+                                 "from event left outer join event_vitals on evt_id = ev_evt_id "
+                                 "left join event_type on evt_et_id = et_id ")
+                 + QLatin1String(kPeriodCondition) + QLatin1String("order by evt_date, evt_start_time, evt_id"),
+             PeriodParams(userId, bounds, classFilter), [&](const QSqlQuery &q) {
+                 TEventInfoStructure e;
+                 e.evt_id = q.value(0).toInt();
+                 e.evt_user_id = q.value(1).toInt();
+                 e.evt_crs_id = IntOr(q.value(2), -1);
+                 e.evt_et_id = q.value(3).toInt();
+                 e.evt_wx_id = IntOr(q.value(4), -1);
+                 e.evt_distance = Text(q.value(5));
+                 e.evt_scale_id = q.value(6).toInt();
+                 e.evt_date = DateFromGridText(Text(q.value(7)));
+                 e.evt_start_time = TimeFromGridText(Text(q.value(8)));
+                 e.evt_end_time = Text(q.value(9));
+                 e.evt_icon = IntOr(q.value(10), -1);
+                 e.evt_notes = Text(q.value(11));
+                 e.evt_calories = q.value(12).toFloat();
+                 TVitalStatsStructure &v = e.vitals;
+                 v.ev_id = IntOr(q.value(13), -1);
+                 v.ev_hr_resting = IntOr(q.value(14), 0);
+                 v.ev_hr_chron = IntOr(q.value(15), 0);
+                 v.ev_hr_max = IntOr(q.value(16), 0);
+                 v.ev_hr_in_zone = IntOr(q.value(17), 0);
+                 v.ev_hr_scale_id = IntOr(q.value(18), 0);
+                 v.ev_hr_time = Text(q.value(19));
+                 v.ev_hr_notes = Text(q.value(20));
+                 v.ev_weight = Text(q.value(21));
+                 v.ev_weight_scale_id = IntOr(q.value(22), 0);
+                 v.ev_sleep = Text(q.value(23));
+                 v.ev_body_fat = Text(q.value(24));
+                 e.evt_title = Text(q.value(25));
+                 e.event_class = IntOr(q.value(26), EVENT_CLASS_NONE);
+                 e.evt_type = EVENT_LOGGED;
+                 e.node_type = EVENT_LOGGED;
+                 e.lap_count = -1;
+                 rows.push_back(std::move(e));
+             });
+    return rows;
+}

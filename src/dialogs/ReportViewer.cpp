@@ -1,0 +1,75 @@
+// Preview, printing and PDF files of the printed reports.
+
+#include "ReportViewer.h"
+
+#include "AppState.h"
+#include "ErrorLog.h"
+#include "UiService.h"
+#include "WaitCursor.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+TReportContext CurrentReportContext()
+{
+    TReportContext context;
+    context.userId = frmMainState().CurrentUser;
+    context.measurementScale = frmMainState().DefaultMeasurementScale;
+    context.now = QDateTime::currentDateTime();
+    return context;
+}
+
+void SaveReportPdf(TBandReport &report, QWidget *parent)
+{
+    QString name = report.title;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _-]+")), QStringLiteral(" "));
+    name = name.simplified();
+    if (name.isEmpty())
+        name = QStringLiteral("Halvora report");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString fileName = QFileDialog::getSaveFileName(parent, QStringLiteral("Save as PDF"),
+                                                          QDir(folder).filePath(name + QStringLiteral(".pdf")),
+                                                          QStringLiteral("PDF files (*.pdf)"));
+    if (fileName.isEmpty())
+        return;
+    QString error;
+    bool written = false;
+    {
+        TWaitCursor wait;
+        written = report.ExportPdf(fileName, &error);
+    }
+    if (!written)
+        ShowMessage(TUiService::Error,
+                    QStringLiteral("The report could not be saved as") + gblLineBreak
+                        + QDir::toNativeSeparators(fileName) + gblLineBreak + error,
+                    TUiService::OkButton, parent);
+}
+
+void ShowReport(TBandReport &report, bool preview, QWidget *parent)
+{
+    if (preview)
+        report.Preview(parent, [&report, parent] { SaveReportPdf(report, parent); });
+    else
+        report.Print(parent);
+}
+
+void ViewReport(const QString &StartDate, const QString &EndDate, int ClassFilter, bool Preview, const QString &Title,
+                bool Detailed, const TReportContext &context, QWidget *parent, const TShowDocument &show)
+{
+    try {
+        TdbModule &db = RequiredDbModule();
+        std::unique_ptr<TrptDetails> report;
+        {
+            TWaitCursor wait;
+            report = CreateActivityReport(db, StartDate, EndDate, ClassFilter, Title, Detailed, context);
+        }
+        if (show)
+            show(*report, Preview);
+        else
+            ShowReport(*report, Preview, parent);
+    } catch (const std::exception &e) {
+        ReportException("Globals", "ViewReport", e);
+    }
+}

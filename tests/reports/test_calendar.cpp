@@ -1,0 +1,170 @@
+// The activity calendars: the month grid for a month starting on each week
+// day and for a leap February, the day cells' letters and summaries, the
+// class filter, the month totals, and every event once in the printed text.
+
+#include "ActivityCalendar.h"
+#include "AppState.h"
+#include "DataModule.h"
+#include "Lookups.h"
+#include "ReportTestSupport.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+namespace {
+void LoadCaches()
+{
+    gblGetEventTypes();
+    gblGetCourseInfo();
+}
+
+int Mi() { return ScaleId("SCALE_DISTANCE_MI"); }
+int User() { return frmMainState().CurrentUser; }
+
+// The cell of a day of the month.
+const TCalendarCell &CellOf(const TCalendarMonth &m, int day) { return m.cells[size_t(m.leading + day - 1)]; }
+} // namespace
+
+class TestCalendar : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { TTestProgramFolder::resetProgramState(); }
+
+    void grid_data()
+    {
+        QTest::addColumn<QDate>("month");
+        QTest::addColumn<int>("leading");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("trailing");
+        QTest::newRow("Sunday") << QDate(2006, 1, 15) << 0 << 5 << 4;
+        QTest::newRow("Monday") << QDate(2006, 5, 1) << 1 << 5 << 3;
+        QTest::newRow("Tuesday") << QDate(2006, 8, 31) << 2 << 5 << 2;
+        QTest::newRow("Wednesday") << QDate(2006, 11, 2) << 3 << 5 << 2;
+        QTest::newRow("Thursday") << QDate(2006, 6, 9) << 4 << 5 << 1;
+        QTest::newRow("Friday") << QDate(2006, 9, 30) << 5 << 5 << 0;
+        QTest::newRow("Saturday, six rows") << QDate(2006, 7, 4) << 6 << 6 << 5;
+        QTest::newRow("leap February") << QDate(2008, 2, 29) << 5 << 5 << 1;
+        QTest::newRow("February in four rows") << QDate(2009, 2, 1) << 0 << 4 << 0;
+    }
+
+    void grid()
+    {
+        QFETCH(QDate, month);
+        TTestDatabase t;
+        t.addUser();
+        const TCalendarMonth m = BuildCalendarMonth(t.db(), User(), month, 0, Mi());
+        QTEST(m.leading, "leading");
+        QTEST(m.rows, "rows");
+        QTEST(m.trailing, "trailing");
+        const QDate first(month.year(), month.month(), 1);
+        // Leading cells are the last days of the month before, then the days
+        // of the month, then the next month's first days; outside cells carry
+        // no activity.
+        for (int n = 0; n < 42; ++n) {
+            const TCalendarCell &c = m.cells[size_t(n)];
+            QCOMPARE(c.date, first.addDays(n - m.leading));
+            QCOMPARE(c.outside, c.date.month() != month.month());
+            QVERIFY(c.activity.letters.isEmpty());
+        }
+        QCOMPARE(CellOf(m, 1).date, first);
+        QCOMPARE(CellOf(m, month.daysInMonth()).date.day(), month.daysInMonth());
+        QCOMPARE(m.distanceText, QStringLiteral("0 mile"));
+        QCOMPARE(m.timeText, QStringLiteral("0:00"));
+    }
+
+    void dayCellsAndTotals()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        t.addUser();
+        LoadCaches();
+        // Feb 3: a planned run in the morning and a logged ride later.
+        TEventInfoStructure planned = LoggedEvent(QDate(2008, 2, 3), QStringLiteral("Tempo"), QStringLiteral("General"),
+                                                  QStringLiteral("4"), QStringLiteral("00:00:00.00"), 0);
+        planned.evt_start_time = QTime(6, 0);
+        StorePlanned(planned);
+        TEventInfoStructure ride = LoggedEvent(QDate(2008, 2, 3), QStringLiteral("Ride"), QStringLiteral("General"),
+                                               QStringLiteral("20.5"), QStringLiteral("01:05:00.00"), 500);
+        ride.evt_start_time = QTime(17, 0);
+        StoreLogged(ride);
+        // Feb 29: one logged run in kilometres.
+        StoreLogged(LoggedEvent(QDate(2008, 2, 29), QStringLiteral("Long Run"), QStringLiteral("Treadmill"),
+                                QStringLiteral("10"), QStringLiteral("00:50:30.00"), 700, "SCALE_DISTANCE_KM"));
+        // Feb 10: one planned swim; Mar 1 is outside the month.
+        StorePlanned(LoggedEvent(QDate(2008, 2, 10), QStringLiteral("Laps"), QStringLiteral("General"),
+                                 QStringLiteral("1"), QStringLiteral("00:00:00.00"), 0));
+        StoreLogged(LoggedEvent(QDate(2008, 3, 1), QStringLiteral("Long Run"), QStringLiteral("General"),
+                                QStringLiteral("9"), QStringLiteral("01:00:00.00"), 0));
+
+        const TCalendarMonth all = BuildCalendarMonth(t.db(), User(), QDate(2008, 2, 14), 0, Mi());
+        QCOMPARE(CellOf(all, 3).activity.letters, QStringLiteral("PB"));
+        QCOMPARE(CellOf(all, 3).activity.summary, QStringLiteral("24.5 miles 1:05:00"));
+        QCOMPARE(CellOf(all, 29).activity.letters, QStringLiteral("R"));
+        QCOMPARE(CellOf(all, 29).activity.summary, QStringLiteral("10 kilometers 50:30 Treadmill Long Run"));
+        QCOMPARE(CellOf(all, 10).activity.letters, QStringLiteral("P"));
+        QCOMPARE(CellOf(all, 10).activity.summary, QStringLiteral("1 mile General Laps"));
+        QVERIFY(CellOf(all, 4).activity.summary.isEmpty());
+        QCOMPARE(all.distanceText, QStringLiteral("31.71 miles"));
+        QCOMPARE(all.timeText, QStringLiteral("1:55:30"));
+        QVERIFY(all.cells[size_t(all.leading + 29)].outside);   // Mar 1 counts nowhere
+
+        const TCalendarMonth runs = BuildCalendarMonth(t.db(), User(), QDate(2008, 2, 14), 1, Mi());
+        QCOMPARE(CellOf(runs, 3).activity.letters, QStringLiteral("P"));
+        QCOMPARE(CellOf(runs, 3).activity.summary, QStringLiteral("4 miles General Tempo"));
+        QVERIFY(CellOf(runs, 10).activity.letters.isEmpty());
+        QCOMPARE(runs.distanceText, QStringLiteral("10.21 miles"));
+        QCOMPARE(runs.timeText, QStringLiteral("50:30"));
+        QCOMPARE(ui.messages.size(), size_t(0));
+    }
+
+    // One event a day with its own course: each appears once on the page, and
+    // the two-month page shows both months across a year's end.
+    void printedCalendars()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        t.addUser();
+        LoadCaches();
+        for (int day = 1; day <= 31; day += 2) {
+            const QString course = QStringLiteral("Loop%1").arg(day, 2, 10, QLatin1Char('0'));
+            QVERIFY(!t.db().SaveNewCourse(course, QString(), QStringLiteral("0"), Mi(), QStringLiteral("01/01/2006"),
+                                          QString()).isEmpty());
+        }
+        LoadCaches();
+        for (int day = 1; day <= 31; day += 2)
+            StoreLogged(LoggedEvent(QDate(2006, 12, day), QStringLiteral("Tempo"),
+                                    QStringLiteral("Loop%1").arg(day, 2, 10, QLatin1Char('0')), QStringLiteral("3"),
+                                    QStringLiteral("00:24:00.00"), 300));
+        StoreLogged(LoggedEvent(QDate(2007, 1, 9), QStringLiteral("Ride"), QStringLiteral("Loop01"),
+                                QStringLiteral("30"), QStringLiteral("01:30:00.00"), 900));
+
+        QTemporaryDir dir;
+        const TCalendarMonth december = BuildCalendarMonth(t.db(), User(), QDate(2006, 12, 5), 0, Mi());
+        const QString one = dir.filePath(QStringLiteral("one.pdf"));
+        QVERIFY(CreateMonthlyCalendar(december)->ExportPdf(one));
+        const QString text = PdfText(one);
+        QCOMPARE(PdfPageCount(text), 1);
+        for (int day = 1; day <= 31; day += 2)
+            QCOMPARE(text.count(QStringLiteral("Loop%1").arg(day, 2, 10, QLatin1Char('0'))), 1);
+        QVERIFY(text.contains(QStringLiteral("December 2006")));
+        QVERIFY(text.contains(QStringLiteral("48 miles")));
+        QVERIFY(text.contains(QStringLiteral("6:24:00")));
+
+        const TCalendarMonth january = BuildCalendarMonth(t.db(), User(), QDate(2007, 1, 5), 0, Mi());
+        const QString two = dir.filePath(QStringLiteral("two.pdf"));
+        auto report = CreateBiMonthlyCalendar(december, january);
+        QCOMPARE(report->titleBand.text(QStringLiteral("qrTitleDateSpan")),
+                 QStringLiteral("December 2006 - January 2007"));
+        QCOMPARE(report->titleBand.text(QStringLiteral("qrBottomMonth")), QStringLiteral("January 2007"));
+        QVERIFY(report->ExportPdf(two));
+        const QString both = PdfText(two);
+        QCOMPARE(PdfPageCount(both), 1);
+        QCOMPARE(both.count(QStringLiteral("Loop03")), 1);
+        QCOMPARE(both.count(QStringLiteral("Loop01")), 2);   // Dec 1 and the ride of Jan 9
+        QVERIFY(both.contains(QStringLiteral("30 miles")));
+        QCOMPARE(ui.messages.size(), size_t(0));
+    }
+};
+
+QTEST_MAIN(TestCalendar)
+#include "test_calendar.moc"
