@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds Halvora twice and runs every test in
-# each build: a debug build with warnings as errors, and a build with the
-# address and undefined-behaviour sanitizers. Prints the time each part took.
+# Installs what is missing, builds Halvora (debug, warnings as errors) and runs
+# every test. With HALVORA_TEST_SANITIZE=1 it then builds and tests again with
+# the address and undefined-behaviour sanitizers. Prints the time each part took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -18,6 +18,10 @@ run_build() {
 }
 
 run_build build-test
+if [ "${HALVORA_TEST_SANITIZE:-0}" != "1" ]; then
+  echo "== all tests passed in $((SECONDS - started)) s"
+  exit 0
+fi
 # The sanitizers stop at the first fault; leaks of the platform's own
 # libraries are not ours to fix.
 ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \

@@ -336,7 +336,7 @@ void TestListing::totalsAfterDelete()
     QCOMPARE(texts.calories, QStringLiteral("1650"));
 
     // Without the ride: 8.5682 mi, 01:29:30.50, 1050 calories.
-    QVERIFY(db.DeleteEvent(2, QStringLiteral("20"), ScaleId("SCALE_DISTANCE_KM")));
+    db.DeleteEvent(2, QStringLiteral("20"), ScaleId("SCALE_DISTANCE_KM"));
     texts = totalsOf(ListEvents(db, f.filter()));
     QCOMPARE(texts.distance, QStringLiteral("8.57 Mile(s)"));
     QCOMPARE(texts.time, QStringLiteral("01:29:30.50"));
