@@ -22,6 +22,33 @@ TTreeNode::TTreeNode(int nodeType, TEventInfoStructure &&event)
     m_event->node_type = nodeType;
 }
 
+TTreeNode::~TTreeNode()
+{
+    // The index may be gone already (the window's members go before its
+    // widgets); an index that maps the identity to another node keeps it.
+    if (const std::shared_ptr<TEventNodeIndex> index = m_index.lock()) {
+            const auto it = index->m_nodes.constFind(m_key);
+            if (it != index->m_nodes.constEnd() && it.value() == this)
+                index->m_nodes.erase(it);
+        }
+}
+
+void TTreeNode::registerIn(const std::shared_ptr<TEventNodeIndex> &index)
+{
+    if (!m_event || !index)
+        return;
+    m_index = index;
+    m_key = KeyOf(*m_event);
+    index->m_nodes.insert(m_key, this);
+}
+
+void TTreeNode::setChildrenPending(bool pending, bool hasChildren)
+{
+    m_pending = pending;
+    setChildIndicatorPolicy(pending && hasChildren ? QTreeWidgetItem::ShowIndicator
+                                                   : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
 int NodeTypeOf(const QTreeWidgetItem *item)
 {
     if (!item || item->type() != TTreeNode::ItemType)

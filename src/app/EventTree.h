@@ -3,10 +3,16 @@
 // event nodes own their event record, saved-search nodes their search. The
 // tree owns its items, so deleting a node (or clearing the tree) releases its
 // data with it.
+//
+// The branches "Planned Events" and "Event History" and their weeks fill when
+// they are first opened or needed: until then a node only knows whether it
+// has anything to show. Event nodes are found by their identity through an
+// index, never by walking the tree.
 
 #include "Records.h"
 
 #include <QDate>
+#include <QHash>
 #include <QTreeWidgetItem>
 
 #include <memory>
@@ -19,32 +25,6 @@ struct TSavedSearchRecord {
     int order = 0;
 };
 
-class TTreeNode : public QTreeWidgetItem {
-public:
-    static constexpr int ItemType = QTreeWidgetItem::UserType + 1;
-
-    explicit TTreeNode(int nodeType);
-    TTreeNode(int nodeType, const TEventInfoStructure &event);
-    TTreeNode(int nodeType, TEventInfoStructure &&event);
-
-    int nodeType() const { return m_nodeType; }
-    bool isEvent() const { return m_nodeType == NODE_PLANNED_EVENT || m_nodeType == NODE_LOGGED_EVENT; }
-    TEventInfoStructure *event() { return m_event.get(); }
-    const TEventInfoStructure *event() const { return m_event.get(); }
-    TSavedSearchRecord &search() { return m_search; }
-
-private:
-    int m_nodeType;
-    std::unique_ptr<TEventInfoStructure> m_event;
-    TSavedSearchRecord m_search;
-};
-
-// The node type of any tree item (-1 for an item that is not a TTreeNode).
-int NodeTypeOf(const QTreeWidgetItem *item);
-TTreeNode *AsNode(QTreeWidgetItem *item);
-// The event record of an event node, nullptr for any other item.
-TEventInfoStructure *EventOf(QTreeWidgetItem *item);
-
 // A stable identity of an event node: its status and identifier. List rows and
 // the shown event hold this, never a position in the tree.
 struct TEventKey {
@@ -54,3 +34,64 @@ struct TEventKey {
     bool operator==(const TEventKey &o) const { return status == o.status && id == o.id; }
 };
 TEventKey KeyOf(const TEventInfoStructure &event);
+inline size_t qHash(const TEventKey &key, size_t seed = 0) { return qHashMulti(seed, key.status, key.id); }
+
+class TTreeNode;
+
+// The event nodes of the tree by identity. Nodes enter it when they are made
+// and leave it when they are deleted.
+class TEventNodeIndex {
+public:
+    TTreeNode *find(const TEventKey &key) const { return m_nodes.value(key, nullptr); }
+    int size() const { return int(m_nodes.size()); }
+
+private:
+    friend class TTreeNode;
+    QHash<TEventKey, TTreeNode *> m_nodes;
+};
+
+class TTreeNode : public QTreeWidgetItem {
+public:
+    static constexpr int ItemType = QTreeWidgetItem::UserType + 1;
+
+    explicit TTreeNode(int nodeType);
+    TTreeNode(int nodeType, const TEventInfoStructure &event);
+    TTreeNode(int nodeType, TEventInfoStructure &&event);
+    ~TTreeNode() override;
+    TTreeNode(const TTreeNode &) = delete;
+    TTreeNode &operator=(const TTreeNode &) = delete;
+
+    int nodeType() const { return m_nodeType; }
+    bool isEvent() const { return m_nodeType == NODE_PLANNED_EVENT || m_nodeType == NODE_LOGGED_EVENT; }
+    TEventInfoStructure *event() { return m_event.get(); }
+    const TEventInfoStructure *event() const { return m_event.get(); }
+    TSavedSearchRecord &search() { return m_search; }
+
+    // Enters an event node into the index (replacing a node of the same
+    // identity there); the node leaves it when deleted.
+    void registerIn(const std::shared_ptr<TEventNodeIndex> &index);
+
+    // A branch or week whose children are not loaded yet; it shows an
+    // expander when it has anything to load.
+    bool childrenPending() const { return m_pending; }
+    void setChildrenPending(bool pending, bool hasChildren = true);
+
+    // The first day of a week node's week.
+    QDate weekStart;
+    // The event type or course of a "By Event Type" or "By Course" child.
+    int referenceId = -1;
+
+private:
+    int m_nodeType;
+    bool m_pending = false;
+    std::unique_ptr<TEventInfoStructure> m_event;
+    TSavedSearchRecord m_search;
+    std::weak_ptr<TEventNodeIndex> m_index;
+    TEventKey m_key;   // the identity it was entered under
+};
+
+// The node type of any tree item (-1 for an item that is not a TTreeNode).
+int NodeTypeOf(const QTreeWidgetItem *item);
+TTreeNode *AsNode(QTreeWidgetItem *item);
+// The event record of an event node, nullptr for any other item.
+TEventInfoStructure *EventOf(QTreeWidgetItem *item);

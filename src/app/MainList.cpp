@@ -9,7 +9,9 @@
 #include "Conversions.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
+#include "EventListing.h"
 #include "EventText.h"
+#include "EventTotals.h"
 #include "ImageList.h"
 #include "Lookups.h"
 #include "Numbers.h"
@@ -59,14 +61,16 @@ int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 int Sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
 
 // One row of the event list. It names its event by a stable identity, never
-// by a position in the tree, and keeps its sort keys as numbers so that the
-// columns sort by the figures they show (99.5 below 100, 5.125 below 6).
+// by a position in the tree, and holds the event's figures as numbers: its
+// texts are formatted only when the row is shown, and the columns sort by the
+// figures they show (99.5 below 100, 5.125 below 6).
 class TListRow : public QTreeWidgetItem {
 public:
     static constexpr int ItemType = QTreeWidgetItem::UserType + 2;
-    TListRow() : QTreeWidgetItem(ItemType) {}
+    TListRow(TListedEvent listed, double distanceInUserUnit);
 
     TEventKey event;
+    TListedEvent e;
     QString classLetter;
     double dateKey = 0;
     double timeKey = 0;
@@ -76,7 +80,11 @@ public:
     double startKey = 0;
     double caloriesKey = 0;
 
+    QVariant data(int column, int role) const override;
     bool operator<(const QTreeWidgetItem &other) const override;
+
+private:
+    QString Text(int column) const;
 };
 
 const TListRow *AsRow(const QTreeWidgetItem *item)
@@ -127,23 +135,6 @@ QString ClassLetter(int eventClass)
     }
 }
 
-// Seconds of a duration "h:mm:ss.zz" or of a pace "m:ss" (the part before the
-// first blank); 0 for "N/A" or any text that is not such a figure.
-double SecondsOf(const QString &text)
-{
-    const QStringList parts = text.section(QLatin1Char(' '), 0, 0).split(QLatin1Char(':'));
-    if (parts.size() < 2 || parts.size() > 3)
-        return 0;
-    double seconds = 0;
-    for (const QString &part : parts) {
-        double value = 0;
-        if (!TryParseNumber(part, value))
-            return 0;
-        seconds = seconds * 60 + value;
-    }
-    return seconds;
-}
-
 // The number before the first blank ("6.5 mph"); 0 when there is none.
 double LeadingNumber(const QString &text)
 {
@@ -153,52 +144,92 @@ double LeadingNumber(const QString &text)
 
 QString RoundedText(double value) { return QString::number(static_cast<qint64>(RoundTiesEven(value, 0))); }
 
-// The row of one event node. A failure leaves the row as far as it was filled.
-TListRow *BuildListRow(QTreeWidgetItem *node)
+TListRow::TListRow(TListedEvent listed, double distanceInUserUnit)
+    : QTreeWidgetItem(ItemType)
+    , event{listed.status, listed.id}
+    , e(std::move(listed))
 {
-    auto *row = new TListRow;
-    try {
-        const TEventInfoStructure *e = EventOf(node);
-        if (!e)
-            return row;
-        const bool logged = e->evt_type == EVENT_LOGGED;
-        row->event = KeyOf(*e);
-        row->setIcon(0, logged ? node->icon(0) : MainImage(IMG_PLANNED_EVENT));
-
-        row->setText(1, ProgramDateText(e->evt_date));
-        row->setText(2, e->evt_end_time);
-        row->setText(3, e->evt_distance == QLatin1String("0")
-                            ? kNotAvailable
-                            : e->evt_distance + QLatin1Char(' ') + GetDistanceValue(e->evt_scale_id));
-        const QString pace = logged ? GetAveragePace(e->evt_distance, e->evt_scale_id, e->evt_end_time) : kNotAvailable;
-        const QString speed =
-            logged ? GetAverageSpeed(e->evt_distance, e->evt_scale_id, e->evt_end_time) : kNotAvailable;
-        row->setText(4, pace);
-        row->setText(5, speed);
-        row->setText(6, GetEventTypeNameValue(e->evt_et_id));
-        row->setText(7, GetCourseNameValue(e->evt_crs_id));
-        row->setText(8, QLocale::c().toString(e->evt_start_time, QStringLiteral("h:mm AP")));
-        row->setText(9, logged ? RoundedText(e->evt_calories) : kNotAvailable);
-
-        row->classLetter = ClassLetter(e->event_class);
-        row->dateKey = double(e->evt_date.toJulianDay());
-        row->timeKey = SecondsOf(e->evt_end_time);
-        row->distanceKey = GetEventDistance(e->evt_distance, e->evt_scale_id);
-        row->paceKey = SecondsOf(pace);
-        row->speedKey = LeadingNumber(speed);
-        row->startKey = e->evt_start_time.isValid() ? e->evt_start_time.msecsSinceStartOfDay() / 1000.0 : 0;
-        row->caloriesKey = e->evt_calories;
-    } catch (const std::exception &ex) {
-        ReportException(MAIN_UNIT, "AddEventToList", ex);
-    }
-    return row;
+    const bool logged = e.status == EVENT_LOGGED;
+    qint64 hundredths = 0;
+    const bool timed = ReadElapsedHundredths(e.elapsed, hundredths);
+    const double seconds = timed ? hundredths / 100.0 : 0;
+    classLetter = ClassLetter(e.eventClass);
+    dateKey = double(e.date.toJulianDay());
+    timeKey = seconds;
+    distanceKey = distanceInUserUnit;
+    // Planned events show no pace or speed, and sort as zero by them.
+    paceKey = logged && distanceInUserUnit > 0 ? seconds / distanceInUserUnit : 0;
+    speedKey = logged && seconds > 0 ? distanceInUserUnit * 3600 / seconds : 0;
+    startKey = e.start.isValid() ? e.start.msecsSinceStartOfDay() / 1000.0 : 0;
+    caloriesKey = e.calories;
 }
 
-// Running sums of a listing.
-struct TRunningTotals {
-    double distance = 0;
-    QString time = kZeroTime;
-    float calories = 0;
+QString TListRow::Text(int column) const
+{
+    const bool logged = e.status == EVENT_LOGGED;
+    switch (column) {
+    case 1: return ProgramDateText(e.date);
+    case 2: return e.elapsed;
+    case 3:
+        return e.distance == QLatin1String("0") ? kNotAvailable
+                                                : e.distance + QLatin1Char(' ') + GetDistanceValue(e.scaleId);
+    case 4: return logged ? GetAveragePace(e.distance, e.scaleId, e.elapsed) : kNotAvailable;
+    case 5: return logged ? GetAverageSpeed(e.distance, e.scaleId, e.elapsed) : kNotAvailable;
+    case 6: return GetEventTypeNameValue(e.eventTypeId);
+    case 7: return GetCourseNameValue(e.courseId);
+    case 8: return QLocale::c().toString(e.start, QStringLiteral("h:mm AP"));
+    case 9: return logged ? RoundedText(e.calories) : kNotAvailable;
+    default: return QString();
+    }
+}
+
+QVariant TListRow::data(int column, int role) const
+{
+    if ((role == Qt::DisplayRole || role == Qt::ToolTipRole) && column >= 1 && column <= 9)
+        return Text(column);
+    if (role == Qt::DecorationRole && column == 0) {
+        if (e.status != EVENT_LOGGED)
+            return MainImage(IMG_PLANNED_EVENT);
+        return MainImage(e.courseId > 0 && IsRaceCourse(e.courseId) ? IMG_RACE : EventClassImage(e.eventClass));
+    }
+    return QTreeWidgetItem::data(column, role);
+}
+
+// The listing figures of a tree node's event record.
+TListedEvent ListedOf(const TEventInfoStructure &r)
+{
+    TListedEvent e;
+    e.id = r.evt_id;
+    e.status = r.evt_type;
+    e.date = r.evt_date;
+    e.start = r.evt_start_time;
+    e.elapsed = r.evt_end_time;
+    e.distance = r.evt_distance;
+    e.scaleId = r.evt_scale_id;
+    e.eventTypeId = r.evt_et_id;
+    e.courseId = r.evt_crs_id;
+    e.eventClass = r.event_class;
+    e.calories = r.evt_calories;
+    return e;
+}
+
+// Distances into the user's unit. The conversions are factors per scale, so
+// each scale is looked up once per listing rather than once per row.
+class TDistanceConverter {
+public:
+    double operator()(const QString &distance, int scaleId)
+    {
+        double value = 0;
+        if (!TryParseNumber(distance, value))
+            return 0;
+        auto it = m_factors.find(scaleId);
+        if (it == m_factors.end())
+            it = m_factors.insert(scaleId, double(GetEventDistance(QStringLiteral("1"), scaleId)));
+        return value * it.value();
+    }
+
+private:
+    QHash<int, double> m_factors;
 };
 
 // A row of the gear summary; sorts numbers as numbers and dates as dates.
@@ -319,14 +350,9 @@ void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
     case NODE_GEAR:
         LoadGearSummary();
         break;
-    case NODE_CURRENT_WEEK: {
-        const QString week = GetEventWeek(QDate::currentDate());
-        if (QTreeWidgetItem *logged = FindTargetNode(gblEventHistoryNode, week))
-            LoadChildEventDetails(logged, NODE_WEEK, true);
-        if (QTreeWidgetItem *planned = FindTargetNode(gblPlannedEventsNode, week))
-            LoadChildEventDetails(planned, NODE_WEEK, false);
+    case NODE_CURRENT_WEEK:
+        LoadCurrentWeekDetails();
         break;
-    }
     case NODE_MONTH_TO_DATE:
         LoadCurrentMonthDetails();
         break;
@@ -364,45 +390,6 @@ void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
 // ---------------------------------------------------------------- listings
 
 namespace {
-// The totals panel's texts from the running sums. weekRule: calories count
-// only where pace and speed do; otherwise whenever their sum is not zero.
-struct TTotalsTexts {
-    QString distance, time, pace, speed, calories;
-};
-
-TTotalsTexts TotalsTexts(const TRunningTotals &t, bool weekRule)
-{
-    TTotalsTexts out;
-    const QString d = FloatToStr(RoundTiesEven(t.distance, 2));
-    const QString unit = frmMainState().DefaultMeasurementScale == MEASURE_IMPERIAL
-        ? LookupDisplayName(QStringLiteral("SCALE_DISTANCE_MI"))
-        : LookupDisplayName(QStringLiteral("SCALE_DISTANCE_KM"));
-    out.distance = d + QLatin1Char(' ') + unit;
-    out.time = t.time;
-    const bool rates = t.time != kZeroTime && d != QLatin1String("0");
-    out.pace = rates ? GetAveragePace(d, t.time, true) : kNotAvailable;
-    out.speed = rates ? GetAverageSpeed(d, t.time, true) : kNotAvailable;
-    if (weekRule)
-        out.calories = rates ? RoundedText(t.calories) : kNotAvailable;
-    else
-        out.calories = t.calories != 0 ? RoundedText(t.calories) : kNotAvailable;
-    return out;
-}
-
-// The rows of a listing with their running sums.
-struct TListing {
-    QList<QTreeWidgetItem *> rows;
-    TRunningTotals totals;
-
-    void Add(TfrmMain &window, QTreeWidgetItem *node, const TEventInfoStructure &record)
-    {
-        rows.append(BuildListRow(node));
-        totals.distance += GetEventDistance(record);
-        window.GetEventTime(totals.time, node, totals.time);
-        totals.calories += GetEventCalories(record);
-    }
-};
-
 // Empties the totals panel; the calories' label only when asked.
 void ClearTotals(Ui::frmMain *form, bool withCalories)
 {
@@ -424,28 +411,147 @@ void ShowTotals(Ui::frmMain *form, const TTotalsTexts &texts)
     form->lblCalsBurned->setText(texts.calories);
     form->lstDetails->setCurrentItem(form->lstDetails->topLevelItem(0));
 }
+
+// Today, for "Current Week", "Month to Date" and "Year to Date".
+QDate Today() { return QDate::currentDate(); }
+
+// The listing filter of the current user and class filter.
+TEventListFilter UserFilter(int status)
+{
+    const TMainState &st = frmMainState();
+    TEventListFilter filter;
+    filter.userId = st.CurrentUser;
+    filter.status = status;
+    filter.classFilter = st.FilterByClass;
+    return filter;
+}
+
+TEventListFilter WeekFilter(int status, const QDate &weekStart)
+{
+    TEventListFilter filter = UserFilter(status);
+    filter.dates = TDateBounds::Between(weekStart, weekStart.addDays(6));
+    return filter;
+}
+
+// The first day of the week that holds the date.
+QDate WeekStartOf(const QDate &date)
+{
+    return date.addDays(-DaysBackToWeekStart(date, frmMainState().WeekStartsOn));
+}
+
+// The events of a filter as rows, with their totals summed in the same pass.
+struct TListing {
+    QList<QTreeWidgetItem *> rows;
+    TEventTotals totals;
+};
+
+TListing ListFromStore(const TEventListFilter &filter)
+{
+    TListing listing;
+    TDistanceConverter distanceOf;
+    std::vector<TListedEvent> events = ListEvents(RequiredDbModule(), filter);
+    listing.rows.reserve(qsizetype(events.size()));
+    for (TListedEvent &e : events) {
+        const double distance = distanceOf(e.distance, e.scaleId);
+        listing.totals.Add(distance, e.elapsed, e.calories);
+        listing.rows.append(new TListRow(std::move(e), distance));
+    }
+    return listing;
+}
+
+// Elapsed times that could not be added are reported once for the listing.
+void ReportUnreadableTimes(const TEventTotals &totals, const char *procedure)
+{
+    if (totals.unreadableTimes > 0)
+        ReportException(MAIN_UNIT, procedure,
+                        std::runtime_error(QStringLiteral("%1 elapsed time(s) of this list are not valid times "
+                                                          "and were left out of the total time.")
+                                               .arg(totals.unreadableTimes)
+                                               .toStdString()));
+}
+
+// The listing of a selected node by criterion; nullopt when the node lists
+// nothing (a saved search of an unknown kind).
+std::optional<TEventListFilter> CriterionFilter(QTreeWidgetItem *selected, const QDate &searchStart,
+                                                const QDate &searchEnd, int searchKind)
+{
+    const int type = NodeTypeOf(selected);
+    TEventListFilter filter = UserFilter(type == NODE_PLANNED_EVENTS ? EVENT_PLANNED : EVENT_LOGGED);
+    const QDate today = Today();
+    switch (type) {
+    case NODE_ROOT:
+    case NODE_EVENT_HISTORY:
+    case NODE_PLANNED_EVENTS:
+        return filter;
+    case NODE_MONTH_TO_DATE: {
+        const QDate first(today.year(), today.month(), 1);
+        filter.dates = TDateBounds::Between(first, first.addMonths(1).addDays(-1));
+        return filter;
+    }
+    case NODE_YEAR_TO_DATE:
+        filter.dates = TDateBounds::Between(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
+        return filter;
+    case NODE_EVENT_TYPE: {
+        const TTreeNode *node = AsNode(selected);
+        filter.eventTypeId = node->referenceId > 0 ? node->referenceId : GetEventTypeID(selected->text(0));
+        return filter;
+    }
+    case NODE_COURSE: {
+        const TTreeNode *node = AsNode(selected);
+        filter.courseId = node->referenceId > 0 ? node->referenceId : GetCourseID(selected->text(0));
+        return filter;
+    }
+    case NODE_SAVED_SEARCH: {
+        const std::optional<TDateBounds> bounds = SearchBounds(searchKind, searchStart, searchEnd);
+        if (!bounds)
+            return std::nullopt;
+        filter.dates = *bounds;
+        return filter;
+    }
+    default:
+        return std::nullopt;
+    }
+}
 } // namespace
 
 void TfrmMain::LoadChildEventDetails(QTreeWidgetItem *node, int nodeKind, bool withTotals)
 {
     Q_UNUSED(nodeKind);
     try {
-        if (!node)
+        const TTreeNode *week = AsNode(node);
+        if (!week || week->nodeType() != NODE_WEEK || !week->weekStart.isValid())
             return;
-        TListing listing;
-        for (int i = 0; i < node->childCount(); ++i) {
-            QTreeWidgetItem *child = node->child(i);
-            if (const TEventInfoStructure *record = EventOf(child))
-                listing.Add(*this, child, *record);
-        }
+        const int status = NodeTypeOf(node->parent()) == NODE_PLANNED_EVENTS ? EVENT_PLANNED : EVENT_LOGGED;
+        const TListing listing = ListFromStore(WeekFilter(status, week->weekStart));
         ui->lstDetails->addTopLevelItems(listing.rows);
+        FitListColumns();
+        ReportUnreadableTimes(listing.totals, "LoadChildEventDetails");
         if (!withTotals)
             return;
         // An empty week leaves the calories' label as it was.
         if (listing.rows.isEmpty())
             ClearTotals(ui.get(), false);
         else
-            ShowTotals(ui.get(), TotalsTexts(listing.totals, true));
+            ShowTotals(ui.get(), TotalsTexts(listing.totals, State().DefaultMeasurementScale, TCaloriesRule::Week));
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadChildEventDetails", e);
+    }
+}
+
+void TfrmMain::LoadCurrentWeekDetails()
+{
+    try {
+        // The logged events of this week with their totals, then its planned
+        // events without; an empty part adds nothing.
+        const QDate weekStart = WeekStartOf(Today());
+        const TListing logged = ListFromStore(WeekFilter(EVENT_LOGGED, weekStart));
+        const TListing planned = ListFromStore(WeekFilter(EVENT_PLANNED, weekStart));
+        ui->lstDetails->addTopLevelItems(logged.rows);
+        ui->lstDetails->addTopLevelItems(planned.rows);
+        FitListColumns();
+        ReportUnreadableTimes(logged.totals, "LoadChildEventDetails");
+        if (!logged.rows.isEmpty())
+            ShowTotals(ui.get(), TotalsTexts(logged.totals, State().DefaultMeasurementScale, TCaloriesRule::Week));
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadChildEventDetails", e);
     }
@@ -454,60 +560,19 @@ void TfrmMain::LoadChildEventDetails(QTreeWidgetItem *node, int nodeKind, bool w
 void TfrmMain::LoadAllChildEventDetails()
 {
     try {
-        QTreeWidgetItem *selected = ui->trvEvents->currentItem();
-        const int type = NodeTypeOf(selected);
-        const QDate today = QDate::currentDate();
-        const int typeId = type == NODE_EVENT_TYPE ? GetEventTypeID(selected->text(0)) : -1;
-        const int courseId = type == NODE_COURSE ? GetCourseID(selected->text(0)) : -1;
-        const QDate searchStart = SelectedSearchStart;
-        const QDate searchEnd = SelectedSearchEnd;
-        const int searchKind = SelectedSearchKind;
-
-        auto matches = [&](const TEventInfoStructure &e) -> bool {
-            if (type == NODE_PLANNED_EVENTS)
-                return e.evt_type == EVENT_PLANNED;
-            if (e.evt_type != EVENT_LOGGED)
-                return false;
-            const QDate d = e.evt_date;
-            switch (type) {
-            case NODE_ROOT:
-            case NODE_EVENT_HISTORY: return true;
-            case NODE_MONTH_TO_DATE: return d.year() == today.year() && d.month() == today.month();
-            case NODE_YEAR_TO_DATE: return d.year() == today.year();
-            case NODE_EVENT_TYPE: return e.evt_et_id == typeId;
-            case NODE_COURSE: return e.evt_crs_id == courseId;
-            case NODE_SAVED_SEARCH:
-                switch (searchKind) {
-                case SEARCH_SPECIFIED_DATE: return d == searchStart;
-                case SEARCH_BETWEEN_DATES: return d >= searchStart && d <= searchEnd;
-                case SEARCH_BEFORE_DATE: return d <= searchStart;
-                case SEARCH_AFTER_DATE: return d >= searchStart;
-                default: return false;
-                }
-            default: return false;
-            }
-        };
-
-        // Events live only under the two branches; the branch of the other
-        // status holds no match.
-        QTreeWidgetItem *branch = type == NODE_PLANNED_EVENTS ? gblPlannedEventsNode : gblEventHistoryNode;
+        const std::optional<TEventListFilter> filter = CriterionFilter(
+            ui->trvEvents->currentItem(), SelectedSearchStart, SelectedSearchEnd, SelectedSearchKind);
         TListing listing;
-        if (branch) {
-            for (int w = 0; w < branch->childCount(); ++w) {
-                QTreeWidgetItem *week = branch->child(w);
-                for (int i = 0; i < week->childCount(); ++i) {
-                    QTreeWidgetItem *child = week->child(i);
-                    const TEventInfoStructure *record = EventOf(child);
-                    if (record && matches(*record))
-                        listing.Add(*this, child, *record);
-                }
-            }
-        }
+        if (filter)
+            listing = ListFromStore(*filter);
         ui->lstDetails->addTopLevelItems(listing.rows);
+        FitListColumns();
+        ReportUnreadableTimes(listing.totals, "LoadAllChildEventDetails");
         if (listing.rows.isEmpty())
             ClearTotals(ui.get(), true);
         else
-            ShowTotals(ui.get(), TotalsTexts(listing.totals, false));
+            ShowTotals(ui.get(),
+                       TotalsTexts(listing.totals, State().DefaultMeasurementScale, TCaloriesRule::Criterion));
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadAllChildEventDetails", e);
     }
@@ -534,9 +599,30 @@ void TfrmMain::LoadCurrentYearDetails()
 void TfrmMain::AddEventToList(QTreeWidgetItem *node)
 {
     try {
-        ui->lstDetails->addTopLevelItem(BuildListRow(node));
+        const TEventInfoStructure *record = EventOf(node);
+        if (!record)
+            return;
+        TListedEvent listed = ListedOf(*record);
+        const double distance = GetEventDistance(listed.distance, listed.scaleId);
+        ui->lstDetails->addTopLevelItem(new TListRow(std::move(listed), distance));
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "AddEventToList", e);
+    }
+}
+
+void TfrmMain::FitListColumns()
+{
+    // A column grows to show its texts (the rows on screen and a sample of
+    // the others) and never shrinks below the width the user gave it; the
+    // column limits still hold.
+    QTreeWidget *list = ui->lstDetails;
+    QHeaderView *header = list->header();
+    for (int c = 1; c < header->count(); ++c) {
+        if (list->isColumnHidden(c))
+            continue;
+        const int wanted = qMax(static_cast<QAbstractItemView *>(list)->sizeHintForColumn(c), header->sectionSizeHint(c));
+        if (wanted > header->sectionSize(c))
+            header->resizeSection(c, wanted);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "DataModule.h"
 #include "ErrorLog.h"
+#include "EventListing.h"
 #include "EventText.h"
 #include "ImageList.h"
 #include "Lookups.h"
@@ -51,6 +52,34 @@ TTreeNode *NewNode(int nodeType, const QString &caption, int image)
 
 // Captions of event nodes and saved searches may be edited in place.
 void MakeEditable(QTreeWidgetItem *node) { node->setFlags(node->flags() | Qt::ItemIsEditable); }
+
+// An event node, entered in the index of event nodes.
+TTreeNode *NewEventNode(int status, TEventInfoStructure &&record, const QString &caption, int image,
+                        const std::shared_ptr<TEventNodeIndex> &index)
+{
+    auto *node = new TTreeNode(status, std::move(record));
+    node->setText(0, caption);
+    node->setIcon(0, MainImage(image));
+    MakeEditable(node);
+    node->registerIn(index);
+    return node;
+}
+
+int StatusOfBranch(const QTreeWidgetItem *branch)
+{
+    return NodeTypeOf(branch) == NODE_PLANNED_EVENTS ? EVENT_PLANNED : EVENT_LOGGED;
+}
+
+// The week node of a branch that starts on the day, nullptr when there is none.
+QTreeWidgetItem *WeekNodeOf(QTreeWidgetItem *branch, const QDate &weekStart)
+{
+    for (int i = 0; branch && i < branch->childCount(); ++i) {
+        const TTreeNode *week = AsNode(branch->child(i));
+        if (week && week->nodeType() == NODE_WEEK && week->weekStart == weekStart)
+            return branch->child(i);
+    }
+    return nullptr;
+}
 
 QString FilterText(int filter)
 {
@@ -162,10 +191,18 @@ void TfrmMain::ConnectSignals()
             [this](QTreeWidgetItem *current, QTreeWidgetItem *) { trvEventsChange(current); });
     connect(tree, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item, int) { trvEventsDblClick(item); });
+    // Branches and weeks fill when they are first opened.
+    connect(tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { EnsureChildrenLoaded(item); });
+    // A caption that does not fit scrolls the tree sideways.
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     QTreeWidget *list = ui->lstDetails;
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setIconSize(QSize(16, 16));
+    list->setUniformRowHeights(true);
     connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { lstDetailsSelectItem(); });
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *, int) { lstDetailsDblClick(); });
     list->header()->setSectionsClickable(true);
@@ -238,35 +275,21 @@ void TfrmMain::LoadUserEvents()
             gblActivitySummaryNode->addChild(gblByCourseNode);
             LoadCourseNodes(gblByCourseNode);
 
-            auto fillBranch = [](QTreeWidgetItem *branch, int status) {
+            // A branch only learns whether it has events; its weeks come when
+            // it is opened or needed.
+            auto prepareBranch = [&st](TTreeNode *branch, int status) {
                 TdbModule *db = dbModule();
-                if (!db)
-                    return;
-                QList<QTreeWidgetItem *> weeks;
-                for (TWeekGroup &group : db->GetUserEvents(status)) {
-                    TTreeNode *week = NewNode(NODE_WEEK, group.caption, IMG_WEEK);
-                    QList<QTreeWidgetItem *> events;
-                    events.reserve(int(group.events.size()));
-                    for (TLoadedEventNode &loaded : group.events) {
-                        auto *node = new TTreeNode(status, std::move(loaded.record));
-                        node->setText(0, loaded.caption);
-                        node->setIcon(0, MainImage(loaded.image));
-                        MakeEditable(node);
-                        events.append(node);
-                    }
-                    week->addChildren(events);
-                    weeks.append(week);
-                }
-                branch->addChildren(weeks);
+                const bool hasEvents = db && HasEvents(*db, st.CurrentUser, status, st.FilterByClass);
+                branch->setChildrenPending(hasEvents, hasEvents);
             };
 
             gblPlannedEventsNode = NewNode(NODE_PLANNED_EVENTS, QStringLiteral("Planned Events"), IMG_PLANNED_EVENT);
             root->addChild(gblPlannedEventsNode);
-            fillBranch(gblPlannedEventsNode, EVENT_PLANNED);
+            prepareBranch(AsNode(gblPlannedEventsNode), EVENT_PLANNED);
 
             gblEventHistoryNode = NewNode(NODE_EVENT_HISTORY, QStringLiteral("Event History"), IMG_NEW_EVENT);
             root->addChild(gblEventHistoryNode);
-            fillBranch(gblEventHistoryNode, EVENT_LOGGED);
+            prepareBranch(AsNode(gblEventHistoryNode), EVENT_LOGGED);
 
             gblGearNode = NewNode(NODE_GEAR, QStringLiteral("Gear"), IMG_GEAR);
             gblGraphsNode = NewNode(NODE_GRAPHS, QStringLiteral("Graphs"), IMG_GRAPHS);
@@ -275,13 +298,19 @@ void TfrmMain::LoadUserEvents()
             root->setExpanded(true);
             if (st.ExpandReports)
                 gblActivitySummaryNode->setExpanded(true);
-            if (st.ExpandPlannedEvents)
+            if (st.ExpandPlannedEvents) {
+                EnsureChildrenLoaded(gblPlannedEventsNode);
                 gblPlannedEventsNode->setExpanded(true);
-            if (st.ExpandLoggedEvents)
+            }
+            if (st.ExpandLoggedEvents) {
+                EnsureChildrenLoaded(gblEventHistoryNode);
                 gblEventHistoryNode->setExpanded(true);
+            }
 
-            auto firstEventOf = [](QTreeWidgetItem *branch) -> QTreeWidgetItem * {
+            auto firstEventOf = [this](QTreeWidgetItem *branch) -> QTreeWidgetItem * {
+                EnsureChildrenLoaded(branch);
                 QTreeWidgetItem *week = branch->childCount() > 0 ? branch->child(0) : nullptr;
+                EnsureChildrenLoaded(week);
                 return week && week->childCount() > 0 ? week->child(0) : nullptr;
             };
             QTreeWidgetItem *initial = nullptr;
@@ -314,8 +343,11 @@ void TfrmMain::LoadEventTypeNodes(QTreeWidgetItem *parent)
         if (!parent)
             return;
         QList<QTreeWidgetItem *> nodes;
-        for (const auto &type : gblEventTypes)
-            nodes.append(NewNode(NODE_EVENT_TYPE, type->et_name, IMG_NEW_EVENT));
+        for (const auto &type : gblEventTypes) {
+            TTreeNode *node = NewNode(NODE_EVENT_TYPE, type->et_name, IMG_NEW_EVENT);
+            node->referenceId = type->et_id;
+            nodes.append(node);
+        }
         parent->addChildren(nodes);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadEventTypeNodes", e);
@@ -328,8 +360,11 @@ void TfrmMain::LoadCourseNodes(QTreeWidgetItem *parent)
         if (!parent)
             return;
         QList<QTreeWidgetItem *> nodes;
-        for (const auto &course : gblCourseInfo)
-            nodes.append(NewNode(NODE_COURSE, course->crs_name, IMG_COURSE_MAP));
+        for (const auto &course : gblCourseInfo) {
+            TTreeNode *node = NewNode(NODE_COURSE, course->crs_name, IMG_COURSE_MAP);
+            node->referenceId = course->crs_id;
+            nodes.append(node);
+        }
         parent->addChildren(nodes);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadCourseNodes", e);
@@ -343,6 +378,7 @@ QTreeWidgetItem *TfrmMain::FindTargetNode(QTreeWidgetItem *parent, const QString
     try {
         if (!parent)
             return nullptr;
+        EnsureChildrenLoaded(parent);
         for (int i = 0; i < parent->childCount(); ++i)
             if (parent->child(i)->text(0) == caption)
                 return parent->child(i);
@@ -355,26 +391,25 @@ QTreeWidgetItem *TfrmMain::FindTargetNode(QTreeWidgetItem *parent, const QString
 QTreeWidgetItem *TfrmMain::GetYoungerSiblingNode(QTreeWidgetItem *parent, const QString &weekCaption)
 {
     try {
-        if (!parent)
-            return nullptr;
-        const QString format = QStringLiteral("MM/dd/yyyy");
-        auto captionDate = [&format](const QString &caption) {
-            return QDate::fromString(caption.section(QLatin1Char(' '), 0, 0), format);
-        };
-        const QDate newWeek = captionDate(weekCaption);
+        const QDate newWeek =
+            QDate::fromString(weekCaption.section(QLatin1Char(' '), 0, 0), QStringLiteral("MM/dd/yyyy"));
         if (!newWeek.isValid())
             throw std::invalid_argument(
                 QStringLiteral("\"%1\" is not a valid week caption.").arg(weekCaption).toStdString());
-        for (int i = 0; i < parent->childCount(); ++i) {
-            QTreeWidgetItem *week = parent->child(i);
-            if (NodeTypeOf(week) != NODE_WEEK)
-                continue;
-            const QDate date = captionDate(week->text(0));
-            if (date.isValid() && date < newWeek)
-                return week;
-        }
+        return YoungerWeekNode(parent, newWeek);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "GetYoungerSiblingNode", e);
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem *TfrmMain::YoungerWeekNode(QTreeWidgetItem *parent, const QDate &weekStart)
+{
+    // Weeks know their first day; their captions are never read back.
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        const TTreeNode *week = AsNode(parent->child(i));
+        if (week && week->nodeType() == NODE_WEEK && week->weekStart.isValid() && week->weekStart < weekStart)
+            return parent->child(i);
     }
     return nullptr;
 }
@@ -394,23 +429,36 @@ QTreeWidgetItem *TfrmMain::PlaceEventNode(const TEventInfoStructure &event, QTre
         if (!copyTitle)
             record.evt_title.clear();
 
-        const QString weekCaption = GetEventWeek(record.evt_date);
-        QTreeWidgetItem *week = FindTargetNode(branch, weekCaption);
-        if (!week) {
-            week = NewNode(NODE_WEEK, weekCaption, IMG_WEEK);
-            if (QTreeWidgetItem *younger = GetYoungerSiblingNode(branch, weekCaption))
-                branch->insertChild(branch->indexOfChild(younger), week);
+        // The branch and the event's week are loaded first, so the event is
+        // placed once: a week filled from the store already holds it.
+        EnsureChildrenLoaded(branch);
+        const QDate weekStart = record.evt_date.addDays(-DaysBackToWeekStart(record.evt_date, State().WeekStartsOn));
+        QTreeWidgetItem *week = WeekNodeOf(branch, weekStart);
+        if (week) {
+            EnsureChildrenLoaded(week);
+            if (TTreeNode *existing = EventIndex()->find(KeyOf(record))) {
+                if (existing->parent() == week) {
+                    *existing->event() = record;
+                    const QString title = record.evt_title.trimmed();
+                    existing->setText(0, title.isEmpty() ? GetDefaultNodeCaption(record) : title);
+                    existing->setIcon(0, MainImage(EventNodeImage(record)));
+                    return existing;
+                }
+            }
+        } else {
+            TTreeNode *newWeek = NewNode(NODE_WEEK, GetEventWeek(record.evt_date), IMG_WEEK);
+            newWeek->weekStart = weekStart;
+            if (QTreeWidgetItem *younger = YoungerWeekNode(branch, weekStart))
+                branch->insertChild(branch->indexOfChild(younger), newWeek);
             else
-                branch->addChild(week);
+                branch->addChild(newWeek);
+            week = newWeek;
         }
 
         const QString title = record.evt_title.trimmed();
         const QString caption = title.isEmpty() ? GetDefaultNodeCaption(record) : title;
         const int image = EventNodeImage(record);
-        auto *node = new TTreeNode(nodeType, record);
-        node->setText(0, caption);
-        node->setIcon(0, MainImage(image));
-        MakeEditable(node);
+        TTreeNode *node = NewEventNode(nodeType, std::move(record), caption, image, EventIndex());
         week->addChild(node);
         return node;
     } catch (const std::exception &e) {
@@ -419,22 +467,90 @@ QTreeWidgetItem *TfrmMain::PlaceEventNode(const TEventInfoStructure &event, QTre
     }
 }
 
+const std::shared_ptr<TEventNodeIndex> &TfrmMain::EventIndex()
+{
+    if (!m_eventIndex)
+        m_eventIndex = std::make_shared<TEventNodeIndex>();
+    return m_eventIndex;
+}
+
 QTreeWidgetItem *TfrmMain::FindEventNode(const TEventKey &key) const
 {
     if (!key.isValid())
         return nullptr;
-    QTreeWidgetItem *branch = key.status == EVENT_PLANNED ? gblPlannedEventsNode : gblEventHistoryNode;
-    if (!branch)
-        return nullptr;
-    for (int w = 0; w < branch->childCount(); ++w) {
-        QTreeWidgetItem *week = branch->child(w);
-        for (int i = 0; i < week->childCount(); ++i) {
-            const TEventInfoStructure *record = EventOf(week->child(i));
-            if (record && record->evt_id == key.id && record->evt_type == key.status)
-                return week->child(i);
-        }
+    // Loading a week is no change the caller can see: the event was there,
+    // only not yet shown.
+    auto *self = const_cast<TfrmMain *>(this);
+    if (TTreeNode *node = self->EventIndex()->find(key))
+        return node;
+    try {
+        QTreeWidgetItem *branch = key.status == EVENT_PLANNED ? gblPlannedEventsNode : gblEventHistoryNode;
+        TdbModule *db = dbModule();
+        int status = -1;
+        QDate date;
+        if (!branch || !db || !GetEventStatusDate(*db, frmMainState().CurrentUser, key.id, status, date) ||
+            status != key.status)
+            return nullptr;
+        self->EnsureChildrenLoaded(branch);
+        QTreeWidgetItem *week =
+            WeekNodeOf(branch, date.addDays(-DaysBackToWeekStart(date, frmMainState().WeekStartsOn)));
+        self->EnsureChildrenLoaded(week);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "FindEventNode", e);
     }
-    return nullptr;
+    return self->EventIndex()->find(key);
+}
+
+void TfrmMain::EnsureChildrenLoaded(QTreeWidgetItem *item)
+{
+    TTreeNode *node = AsNode(item);
+    if (!node || !node->childrenPending())
+        return;
+    // Marked first: a failure leaves what was added and is not retried on
+    // every look-up (Refresh loads again).
+    node->setChildrenPending(false);
+    try {
+        TdbModule *db = dbModule();
+        if (!db)
+            return;
+        const TMainState &st = State();
+        if (node->nodeType() == NODE_PLANNED_EVENTS || node->nodeType() == NODE_EVENT_HISTORY) {
+            // One node per week that holds events, newest first; each fills
+            // when it is opened.
+            QList<QTreeWidgetItem *> weeks;
+            QDate last;
+            for (const QDate &day : ListEventDays(*db, st.CurrentUser, StatusOfBranch(node), st.FilterByClass)) {
+                const QDate weekStart = day.addDays(-DaysBackToWeekStart(day, st.WeekStartsOn));
+                if (!weeks.isEmpty() && weekStart == last)
+                    continue;
+                TTreeNode *week = NewNode(NODE_WEEK, GetEventWeek(day, st.WeekStartsOn), IMG_WEEK);
+                week->weekStart = weekStart;
+                week->setChildrenPending(true);
+                weeks.append(week);
+                last = weekStart;
+            }
+            node->addChildren(weeks);
+        } else if (node->nodeType() == NODE_WEEK) {
+            TTreeEventsQuery query;
+            query.userId = st.CurrentUser;
+            query.status = StatusOfBranch(node->parent());
+            query.classFilter = st.FilterByClass;
+            query.weekStartsOn = st.WeekStartsOn;
+            query.titleTemplate = st.DefaultTitle;
+            query.dates = TDateBounds::Between(node->weekStart, node->weekStart.addDays(6));
+            QList<QTreeWidgetItem *> events;
+            for (TWeekGroup &group : LoadEventWeeks(*db, query))
+                for (TLoadedEventNode &loaded : group.events) {
+                    if (EventIndex()->find(KeyOf(loaded.record)))
+                        continue;   // placed here already
+                    events.append(NewEventNode(query.status, std::move(loaded.record), loaded.caption, loaded.image,
+                                               EventIndex()));
+                }
+            node->addChildren(events);
+        }
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadUserEvents", e);
+    }
 }
 
 void TfrmMain::DeleteEventNode(QTreeWidgetItem *node)
@@ -562,7 +678,9 @@ void TfrmMain::trvEventsEdited(QTreeWidgetItem *node, const QString &text)
             if (TdbModule *db = dbModule()) {
                 db->UpdateEventTitle(record->evt_id, text);
                 record->evt_title = text;
-                node->setText(0, text);
+                // An emptied title shows the default caption again.
+                const QString title = text.trimmed();
+                node->setText(0, title.isEmpty() ? GetDefaultNodeCaption(*record) : text);
             }
         }
     } catch (const std::exception &e) {

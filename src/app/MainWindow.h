@@ -87,8 +87,12 @@ public:
     void mnuFilterMultiClick() { SetFilterByClass(4); }
     void mnuFilterOtherClick() { SetFilterByClass(5); }
     void CheckFilterEntries();
-    // The event node of a stable identity, nullptr when it is not in the tree.
+    // The event node of a stable identity, nullptr when the event is not in
+    // the tree. Loads the event's branch and week when they are not loaded yet.
     QTreeWidgetItem *FindEventNode(const TEventKey &key) const;
+    // Fills a branch ("Planned Events", "Event History") or a week node that
+    // has not been filled yet; they fill when first opened or needed.
+    void EnsureChildrenLoaded(QTreeWidgetItem *node);
     // Deletes a node and, when its week became empty, the week too.
     void DeleteEventNode(QTreeWidgetItem *node);
     // Tree events. Label edits arrive from the tree's item delegate (never
@@ -104,6 +108,10 @@ public:
     void LoadAllChildEventDetails();
     void LoadCurrentMonthDetails();
     void LoadCurrentYearDetails();
+    // "Current Week": this week's logged events with totals, then its planned ones.
+    void LoadCurrentWeekDetails();
+    // Widens the event list's columns to their texts, within their limits.
+    void FitListColumns();
     void AddEventToList(QTreeWidgetItem *node);
     void ClearSummaryInfoDetails();
     void lstDetailsSelectItem();
@@ -307,7 +315,12 @@ private:
     // selection change); refreshing reloads the node without opening dialogs.
     void ShowNodeContent(QTreeWidgetItem *node, bool refreshing);
 
+    // The week node before which a new week starting on the day belongs.
+    QTreeWidgetItem *YoungerWeekNode(QTreeWidgetItem *parent, const QDate &weekStart);
+    const std::shared_ptr<TEventNodeIndex> &EventIndex();
+
     std::unique_ptr<Ui::frmMain> ui;
+    std::shared_ptr<TEventNodeIndex> m_eventIndex;
     std::unique_ptr<TdbModule> m_db;
     QPointer<TfrmSplash> m_splash;
     QLabel *m_statusPanels[3] = {};

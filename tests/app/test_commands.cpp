@@ -598,6 +598,7 @@ private slots:
         TMainWindowFixture f;
         f.addEvent(QDate(2006, 5, 3), EVENT_LOGGED);
         f.rebuild();
+        f.w->EnsureChildrenLoaded(f.w->gblEventHistoryNode);
         QCOMPARE(f.w->gblEventHistoryNode->childCount(), 1);
 
         // Closed without a new user: the tree stays as it is.

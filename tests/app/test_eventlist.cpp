@@ -87,10 +87,21 @@ int StorePlanned(const TListEvent &s) { return ::StorePlanned(Event(s)); }
 
 QTreeWidgetItem *Child(QTreeWidgetItem *parent, const QString &caption)
 {
+    if (TfrmMain *w = frmMain())
+        w->EnsureChildrenLoaded(parent);
     for (int i = 0; parent && i < parent->childCount(); ++i)
         if (parent->child(i)->text(0) == caption)
             return parent->child(i);
     return nullptr;
+}
+
+// The first event node of "Event History", its branch and week opened.
+QTreeWidgetItem *FirstHistoryEvent(TfrmMain &w)
+{
+    w.EnsureChildrenLoaded(w.gblEventHistoryNode);
+    QTreeWidgetItem *week = w.gblEventHistoryNode->child(0);
+    w.EnsureChildrenLoaded(week);
+    return week ? week->child(0) : nullptr;
 }
 
 int AddGear(const QString &name) { return InsertGear(name, QStringLiteral("10"), ScaleId("SCALE_DISTANCE_MI")); }
@@ -213,7 +224,7 @@ void TestEventList::rowTexts()
     QCOMPARE(f.rowTexts(1), (QStringList{"05/06/2024", "00:45:00.00", "N/A", "N/A", "N/A", "Weight Training",
                                          "General", "6:05 AM", "262"}));
     // A logged row takes its node's image.
-    QTreeWidgetItem *node = f.w->gblEventHistoryNode->child(0)->child(0);
+    QTreeWidgetItem *node = FirstHistoryEvent(*f.w);
     QCOMPARE(f.list()->topLevelItem(0)->icon(0).cacheKey(), node->icon(0).cacheKey());
     QVERIFY(f.list()->topLevelItem(0)->text(0).isEmpty());
 
@@ -346,8 +357,11 @@ void TestEventList::rowsKeepNamingTheirEventAfterADeletion()
     f.select(f.w->gblEventHistoryNode);
     QCOMPARE(f.column(3), (QStringList{"3 Mile(s)", "2 Mile(s)", "1 Mile(s)"}));
 
-    // The middle event's node (and its week) leave the tree; the list stays.
-    f.w->DeleteEventNode(f.w->FindEventNode(TEventKey{EVENT_LOGGED, middle}));
+    // The middle event (its node and its week) leaves the tree; the list stays.
+    QTreeWidgetItem *middleNode = f.w->FindEventNode(TEventKey{EVENT_LOGGED, middle});
+    QVERIFY(middleNode);
+    QVERIFY(dbModule()->DeleteEvent(middle, QStringLiteral("2"), ScaleId("SCALE_DISTANCE_MI")));
+    f.w->DeleteEventNode(middleNode);
     QCOMPARE(f.w->gblEventHistoryNode->childCount(), 2);
     QCOMPARE(f.tree()->currentItem(), f.w->gblEventHistoryNode);
 
@@ -441,7 +455,7 @@ void TestEventList::eventDetails()
     f.w->LoadUserEvents();
 
     QTreeWidgetItem *node = f.w->FindEventNode(TEventKey{EVENT_LOGGED, id});
-    QTreeWidgetItem *triathlon = f.w->gblEventHistoryNode->child(0)->child(0);
+    QTreeWidgetItem *triathlon = FirstHistoryEvent(*f.w);
     QVERIFY(node && triathlon != node);
     f.select(node);
 

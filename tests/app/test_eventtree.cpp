@@ -38,6 +38,15 @@ QStringList Captions(const QTreeWidgetItem *parent)
     return out;
 }
 
+// A branch opened as the user would, with every week opened too.
+QTreeWidgetItem *Opened(TfrmMain &w, QTreeWidgetItem *branch)
+{
+    w.EnsureChildrenLoaded(branch);
+    for (int i = 0; branch && i < branch->childCount(); ++i)
+        w.EnsureChildrenLoaded(branch->child(i));
+    return branch;
+}
+
 bool SameImage(const QTreeWidgetItem *item, int image)
 {
     return item && item->icon(0).cacheKey() == MainImage(image).cacheKey();
@@ -96,7 +105,7 @@ void TestEventTree::fixedNodesOfAUserWithoutEvents()
         QCOMPARE(node, branches[i].remembered);
     }
     QCOMPARE(f.w->gblPlannedEventsNode->childCount(), 0);
-    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 0);
+    QCOMPARE(Opened(*f.w, f.w->gblEventHistoryNode)->childCount(), 0);
 
     QTreeWidgetItem *summary = root->child(0);
     const Expected reports[] = {
@@ -170,7 +179,7 @@ void TestEventTree::weekGrouping()
     StoreLogged(Event(QDate(2024, 1, 1), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Next Mon")));
     f.w->LoadUserEvents();
 
-    QTreeWidgetItem *history = f.w->gblEventHistoryNode;
+    QTreeWidgetItem *history = Opened(*f.w, f.w->gblEventHistoryNode);
     QCOMPARE(Captions(history), weeks);
     for (int i = 0; i < weeks.size(); ++i) {
         QCOMPARE(NodeTypeOf(history->child(i)), NODE_WEEK);
@@ -191,13 +200,13 @@ void TestEventTree::eventCaptions()
     StoreLogged(Event(QDate(2005, 6, 22), QStringLiteral("Long Run"), QStringLiteral("0")));
     f.w->LoadUserEvents();
 
-    QTreeWidgetItem *week = f.w->gblEventHistoryNode->child(0);
+    QTreeWidgetItem *week = Opened(*f.w, f.w->gblEventHistoryNode)->child(0);
     QCOMPARE(Captions(week), (QStringList{"Race day", "06/23/2005 :: Treadmill :: 5 Mile(s)", "06/22/2005 :: Treadmill"}));
 
     // A template that shows nothing captions an untitled event with its date.
     frmMainState().DefaultTitle = QStringLiteral("-D%-E%-C%-T%-L%");
     f.w->LoadUserEvents();
-    QCOMPARE(f.w->gblEventHistoryNode->child(0)->child(1)->text(0), QStringLiteral("06/23/2005"));
+    QCOMPARE(Opened(*f.w, f.w->gblEventHistoryNode)->child(0)->child(1)->text(0), QStringLiteral("06/23/2005"));
 }
 
 void TestEventTree::placeEventNode_data()
@@ -243,7 +252,7 @@ void TestEventTree::placeEventNode()
     QTreeWidgetItem *node = f.w->PlaceEventNode(saved, f.w->gblEventHistoryNode);
     QVERIFY(node);
 
-    QTreeWidgetItem *history = f.w->gblEventHistoryNode;
+    QTreeWidgetItem *history = Opened(*f.w, f.w->gblEventHistoryNode);
     QCOMPARE(Captions(history), weeks);
     QCOMPARE(history->child(weekIndex)->child(childIndex), node);
     QCOMPARE(NodeTypeOf(node), NODE_LOGGED_EVENT);
@@ -279,14 +288,14 @@ void TestEventTree::classFilter()
     StoreLogged(Event(QDate(2024, 5, 2), QStringLiteral("Ride"), QStringLiteral("20"), QStringLiteral("Ride")));
     StoreLogged(Event(QDate(2024, 4, 1), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Old run")));
     f.w->LoadUserEvents();
-    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 2);
+    QCOMPARE(Opened(*f.w, f.w->gblEventHistoryNode)->childCount(), 2);
 
     f.w->mnuFilterBikeClick();
     QCOMPARE(frmMainState().FilterByClass, 2);
     QCOMPARE(f.w->statusPanel(1)->text(), QStringLiteral(" Events Filter: Show Bike events only."));
     // Only the bike event's week is left.
-    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 1);
-    QCOMPARE(Captions(f.w->gblEventHistoryNode->child(0)), QStringList{"Ride"});
+    QCOMPARE(Opened(*f.w, f.w->gblEventHistoryNode)->childCount(), 1);
+    QCOMPARE(Captions(Opened(*f.w, f.w->gblEventHistoryNode)->child(0)), QStringList{"Ride"});
     for (int i = 0; i < 6; ++i) {
         QVERIFY(f.w->mnuFilter[i] && f.w->popFilter[i]);
         QCOMPARE(f.w->mnuFilter[i]->isChecked(), i == 2);
@@ -303,7 +312,7 @@ void TestEventTree::classFilter()
 
     f.w->mnuFilterAllClick();
     QCOMPARE(f.w->statusPanel(1)->text(), QStringLiteral(" Events Filter: Show All events."));
-    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 2);
+    QCOMPARE(Opened(*f.w, f.w->gblEventHistoryNode)->childCount(), 2);
     QVERIFY(f.w->mnuFilter[0]->isChecked());
 }
 
@@ -377,7 +386,7 @@ void TestEventTree::labelEditing()
     const int id = StoreLogged(Event(QDate(2005, 6, 24)));
     f.w->show();
     f.w->LoadUserEvents();
-    QTreeWidgetItem *week = f.w->gblEventHistoryNode->child(0);
+    QTreeWidgetItem *week = Opened(*f.w, f.w->gblEventHistoryNode)->child(0);
     QTreeWidgetItem *node = week->child(0);
     const QString defaultCaption = QStringLiteral("06/24/2005 :: Treadmill :: 5 Mile(s)");
     QCOMPARE(node->text(0), defaultCaption);
@@ -411,12 +420,13 @@ void TestEventTree::labelEditing()
     node->setText(0, QStringLiteral("Set in code"));
     QCOMPARE(storedTitle(), QStringLiteral("Tempo by the lake"));
 
-    // An empty title is stored; the next rebuild shows the default caption.
+    // An empty title is stored and the node shows the default caption again,
+    // as it does after the next rebuild.
     editTo(node, QString());
-    QCOMPARE(node->text(0), QString());
+    QCOMPARE(node->text(0), defaultCaption);
     QCOMPARE(storedTitle(), QString());
     f.w->LoadUserEvents();
-    QCOMPARE(f.w->gblEventHistoryNode->child(0)->child(0)->text(0), defaultCaption);
+    QCOMPARE(Opened(*f.w, f.w->gblEventHistoryNode)->child(0)->child(0)->text(0), defaultCaption);
 
     // A non-event node handed to the edit handler changes nothing.
     f.w->trvEventsEdited(f.w->gblEventHistoryNode, QStringLiteral("Renamed"));
@@ -437,7 +447,7 @@ void TestEventTree::dragOfSavedSearches()
     };
     TTreeNode *first = addSearch(QStringLiteral("First"));
     TTreeNode *second = addSearch(QStringLiteral("Second"));
-    QTreeWidgetItem *event = f.w->gblEventHistoryNode->child(0)->child(0);
+    QTreeWidgetItem *event = Opened(*f.w, f.w->gblEventHistoryNode)->child(0)->child(0);
 
     // Only a saved search dragged within the tree onto another one is accepted.
     f.tree()->setCurrentItem(event);
@@ -451,7 +461,7 @@ void TestEventTree::dragOfSavedSearches()
     QCOMPARE(Captions(f.w->gblDateRangeNode), (QStringList{"Second", "First"}));
     QCOMPARE(f.tree()->currentItem(), second);
     // The event branch is untouched.
-    QCOMPARE(f.w->gblEventHistoryNode->child(0)->child(0), event);
+    QCOMPARE(Opened(*f.w, f.w->gblEventHistoryNode)->child(0)->child(0), event);
 }
 
 void TestEventTree::renameGroupChild()
@@ -471,16 +481,16 @@ void TestEventTree::deletingTheSelectedNodeListsTheNewSelection()
     StoreLogged(Event(QDate(2024, 5, 8), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Alone")));
     StoreLogged(Event(QDate(2024, 4, 3), QStringLiteral("Long Run"), QStringLiteral("7"), QStringLiteral("Older")));
     f.w->LoadUserEvents();
-    QTreeWidgetItem *alone = f.w->gblEventHistoryNode->child(0)->child(0);
+    QTreeWidgetItem *alone = Opened(*f.w, f.w->gblEventHistoryNode)->child(0)->child(0);
     QCOMPARE(alone->text(0), QStringLiteral("Alone"));
     f.tree()->setCurrentItem(alone);
     QCOMPARE(f.form()->stkHeader->currentWidget(), f.form()->pnlEventDetails);
 
     f.w->DeleteEventNode(alone);
     // Its week went with it, and whatever is selected now is what is shown.
-    QCOMPARE(Captions(f.w->gblEventHistoryNode), QStringList{"03/31/2024 - 04/06/2024"});
+    QCOMPARE(Captions(Opened(*f.w, f.w->gblEventHistoryNode)), QStringList{"03/31/2024 - 04/06/2024"});
     // The selection moved to the remaining week, which is listed.
-    QCOMPARE(f.tree()->currentItem(), f.w->gblEventHistoryNode->child(0));
+    QCOMPARE(f.tree()->currentItem(), Opened(*f.w, f.w->gblEventHistoryNode)->child(0));
     QCOMPARE(f.form()->stkHeader->currentWidget(), f.form()->lstDetails);
     QCOMPARE(f.form()->lstDetails->topLevelItemCount(), 1);
     QCOMPARE(f.form()->lstDetails->topLevelItem(0)->text(3), QStringLiteral("7 Mile(s)"));

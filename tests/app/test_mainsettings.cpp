@@ -56,6 +56,9 @@ template <typename T> T *Child(QWidget *parent, const char *name)
 
 void CollectTexts(QTreeWidgetItem *item, QStringList &texts)
 {
+    // Branches and weeks fill when opened: open them as a user would.
+    if (TfrmMain *w = frmMain())
+        w->EnsureChildrenLoaded(item);
     texts << item->text(0);
     for (int i = 0; i < item->childCount(); ++i)
         CollectTexts(item->child(i), texts);
@@ -137,6 +140,7 @@ private slots:
         StoreLogged(LoggedEvent(QDate(2024, 3, 6), QStringLiteral("Tempo"), QStringLiteral("Treadmill"),
                                 QStringLiteral("5"), QStringLiteral("00:40:00.00"), 400));
         f.w->LoadUserEvents();
+        f.w->EnsureChildrenLoaded(f.w->gblEventHistoryNode);
         const QList<QTreeWidgetItem *> weeks =
             f.tree()->findItems(QStringLiteral("03/03/2024 - 03/09/2024"), Qt::MatchExactly | Qt::MatchRecursive);
         QCOMPARE(weeks.size(), 1);
