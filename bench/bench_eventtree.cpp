@@ -4,6 +4,9 @@
 // the main window's start-up and the listing of "Event History" are timed.
 //
 //   bench_eventtree [events] [folder]   (runs offscreen; prints times and ratios)
+//   bench_eventtree 100000              the large run: start-up within 2 x the empty
+//                                       one, every node selection under 150 ms and
+//                                       peak memory under 150 MB are the aims
 //
 // With a folder, the generated program folder (data file and settings) is
 // kept there, to look at the result in the program itself.
