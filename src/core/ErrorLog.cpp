@@ -22,6 +22,28 @@ QString NowText()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy h:mm:ss AP"));
 }
+// One value on one line of the log: a line break inside it is written as
+// "\n" (and a backslash doubled), so that no value can add lines of its own
+// to the block.
+QString OneLine(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'\\': out += QStringLiteral("\\\\"); break;
+        case u'\n': out += QStringLiteral("\\n"); break;
+        case u'\r': out += QStringLiteral("\\r"); break;
+        case u'\v': out += QStringLiteral("\\v"); break;
+        case u'\f': out += QStringLiteral("\\f"); break;
+        case 0x85: out += QStringLiteral("\\u0085"); break;
+        case 0x2028: out += QStringLiteral("\\u2028"); break;
+        case 0x2029: out += QStringLiteral("\\u2029"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
 } // namespace
 
 void SetStatusMessageHandler(std::function<void(const QString &)> handler) { statusHandler = std::move(handler); }
@@ -31,14 +53,14 @@ QStringList BuildLogBlock(const TExceptionInfoStructure &info, const QString &ti
     return {
         QStringLiteral("******************** LOG INFO **********************"),
         QString(),
-        timestamp,
-        QStringLiteral("User Name:") + gblTab + frmMainState().CurrentUserName,
+        OneLine(timestamp),
+        QStringLiteral("User Name:") + gblTab + OneLine(frmMainState().CurrentUserName),
         QString(),
-        QStringLiteral("The following error occured in Halvora ") + gblAppVersion.toLower() + QStringLiteral(":"),
+        QStringLiteral("The following error occured in Halvora ") + OneLine(gblAppVersion.toLower()) + QStringLiteral(":"),
         QString(),
-        QStringLiteral("Unit Name:") + gblTab + info.UnitName,
-        QStringLiteral("Method Name:") + gblTab + info.ProcedureName,
-        QStringLiteral("Error Message:") + gblTab + info.ErrorMessage,
+        QStringLiteral("Unit Name:") + gblTab + OneLine(info.UnitName),
+        QStringLiteral("Method Name:") + gblTab + OneLine(info.ProcedureName),
+        QStringLiteral("Error Message:") + gblTab + OneLine(info.ErrorMessage),
         QString(52, QLatin1Char('*')),
         QString(),
     };

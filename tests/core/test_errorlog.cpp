@@ -52,6 +52,23 @@ private slots:
         QVERIFY(ui.openedUrls.empty());
     }
 
+    // A message or a user name with line breaks cannot add lines to the
+    // block: each value stays on its own line, its breaks escaped.
+    void valuesCannotForgeLines()
+    {
+        TTestProgramFolder folder(false);
+        TRecordingUi ui;
+        frmMainState().CurrentUserName = QStringLiteral("Pat\r\nUnit Name:\tForged");
+        WriteToLog({QStringLiteral("Database"), QStringLiteral("SaveNewEvent"),
+                    QStringLiteral("bad\n****************************************************\n\\n end")});
+        const QStringList lines = ErrorLogText(folder.path()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 13);
+        QCOMPARE(lines[3], QStringLiteral("User Name:\tPat\\r\\nUnit Name:\tForged"));
+        QCOMPARE(lines[9], QStringLiteral("Error Message:\tbad\\n") + QString(52, QLatin1Char('*'))
+                               + QStringLiteral("\\n\\\\n end"));
+        QCOMPARE(lines.count(QString(52, QLatin1Char('*'))), 1);
+    }
+
     void yesOpensTheReportLink()
     {
         TTestProgramFolder folder(false);
