@@ -137,13 +137,15 @@ void TfrmMain::FormCreate()
         SetDbModule(m_db.get());
         m_db->SetConnectPath(GetAppPath() + QStringLiteral("data/Halvora.add"));
 
-        if (!QFileInfo(m_db->ConnectPath()).isFile()) {
-            ShowMessage(TUiService::Warning,
-                        QStringLiteral("The data file could not be located.  Please reinstall the application."),
-                        TUiService::OkButton, this);
-        } else if (!m_db->Connect()) {
-            ShowMessage(TUiService::Error, QStringLiteral("Unable to connect to the data file."), TUiService::OkButton,
-                        this);
+        const TdbModule::TConnectResult opened = QFileInfo(m_db->ConnectPath()).isFile()
+            ? m_db->Open()
+            : TdbModule::TConnectResult::Missing;
+        if (opened == TdbModule::TConnectResult::Missing) {
+            ShowMessage(TUiService::Warning, TdbModule::ConnectFailureText(opened), TUiService::OkButton, this);
+        } else if (opened != TdbModule::TConnectResult::Connected) {
+            // A damaged, read-only, locked or foreign file: each said plainly,
+            // and nothing is written to it.
+            ShowMessage(TUiService::Error, TdbModule::ConnectFailureText(opened), TUiService::OkButton, this);
         } else {
             m_db->LoadStartUpValues();
             m_db->GetSystemLookupEntries();

@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -51,33 +52,107 @@ TdbModule::~TdbModule()
 
 QSqlDatabase TdbModule::database() const { return QSqlDatabase::database(m_connectionName, false); }
 
-bool TdbModule::Connect()
+bool TdbModule::Connect() { return Open() == TConnectResult::Connected; }
+
+QString TdbModule::ConnectFailureText(TConnectResult result)
+{
+    switch (result) {
+    case TConnectResult::Connected:
+        return QString();
+    case TConnectResult::Missing:
+        return QStringLiteral("The data file could not be located.  Please reinstall the application.");
+    case TConnectResult::Unusable:
+        return QStringLiteral("Unable to connect to the data file.");
+    case TConnectResult::Damaged:
+        return QStringLiteral("Unable to connect to the data file.") + gblLineBreak
+            + QStringLiteral("The data file is damaged. Please restore a copy of it.");
+    case TConnectResult::ReadOnly:
+        return QStringLiteral("Unable to connect to the data file.") + gblLineBreak
+            + QStringLiteral("The data file cannot be written. Please check that it is not read-only.");
+    case TConnectResult::Locked:
+        return QStringLiteral("Unable to connect to the data file.") + gblLineBreak
+            + QStringLiteral("The data file is locked by another program. Please close that program and try again.");
+    }
+    return QString();
+}
+
+TdbModule::TConnectResult TdbModule::Open()
 {
     Disconnect();
     if (!QFileInfo(m_path).isFile())
-        return false;
+        return TConnectResult::Missing;
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
         ? QSqlDatabase::database(m_connectionName, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     // The path is a URI here: '#', '?' and '%' in a folder name must be encoded.
     db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(m_path).absoluteFilePath()).toString(QUrl::FullyEncoded)
                        + QStringLiteral("?mode=rw"));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(std::max(0, BusyTimeoutMs)));
     if (!db.open())
-        return false;
-    // A file that is not a database opens but fails its first read.
-    QSqlQuery check(db);
-    // An empty or foreign SQLite file opens as well; only a file that holds
-    // the program's own tables counts as the data file.
-    if (!check.exec(QStringLiteral("select count(*) from system_lookup")) || !check.next()) {
-        check.finish();
+        return TConnectResult::Unusable;
+    auto refuse = [&db](TConnectResult result) {
         db.close();
-        return false;
+        return result;
+    };
+    auto failure = [](const QSqlError &error, TConnectResult otherwise) {
+        const QString code = error.nativeErrorCode();
+        if (code == QLatin1String("5") || code == QLatin1String("6"))   // SQLITE_BUSY, SQLITE_LOCKED
+            return TConnectResult::Locked;
+        if (code == QLatin1String("11"))   // SQLITE_CORRUPT
+            return TConnectResult::Damaged;
+        if (code == QLatin1String("8"))   // SQLITE_READONLY
+            return TConnectResult::ReadOnly;
+        return otherwise;
+    };
+    {
+        // A file that is not a database opens but fails its first read.
+        QSqlQuery check(db);
+        if (!check.exec(QStringLiteral("select count(*) from sqlite_master")) || !check.next())
+            return refuse(failure(check.lastError(), TConnectResult::Unusable));
     }
-    check.finish();
+    {
+        // Damage in the middle of the file shows only when its pages are read;
+        // find it before anything is written over it.
+        QSqlQuery check(db);
+        if (!check.exec(QStringLiteral("PRAGMA quick_check")))
+            return refuse(failure(check.lastError(), TConnectResult::Damaged));
+        bool sound = check.next() && check.value(0).toString() == QLatin1String("ok");
+        if (check.lastError().isValid())
+            return refuse(failure(check.lastError(), TConnectResult::Damaged));
+        if (!sound)
+            return refuse(TConnectResult::Damaged);
+    }
+    // An empty or foreign SQLite file opens as well; only a file that holds
+    // every one of the program's tables counts as the data file.
+    try {
+        if (!HasProgramTables())
+            return refuse(TConnectResult::Unusable);
+    } catch (const TDatabaseError &) {
+        return refuse(TConnectResult::Unusable);
+    }
+    {
+        // A write lock taken and given back writes nothing, but tells a file
+        // that cannot be written or that another program holds from one that
+        // can be used.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return refuse(failure(probe.lastError(), TConnectResult::ReadOnly));
+        // The file's own header is rewritten with the value it holds already:
+        // a read-only file refuses it, and the rollback leaves it untouched.
+        QSqlQuery version(db);
+        int userVersion = 0;
+        if (version.exec(QStringLiteral("PRAGMA user_version")) && version.next())
+            userVersion = version.value(0).toInt();
+        version.finish();
+        const bool writable = probe.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersion));
+        const QSqlError error = probe.lastError();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        if (!writable)
+            return refuse(failure(error, TConnectResult::ReadOnly));
+    }
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    return true;
+    return TConnectResult::Connected;
 }
 
 void TdbModule::Disconnect()
@@ -181,20 +256,35 @@ void TdbModule::Transaction(const std::function<void()> &work)
         RunSQL(QStringLiteral("RELEASE ") + savepoint);
         return;
     }
-    if (!db.transaction())
-        RaiseDatabaseError(db.lastError());
+    // The write lock is taken at the start of the group: another program's
+    // lock is met here, once, and not half-way through the group.
+    {
+        if (!db.isOpen())
+            throw TDatabaseError(QStringLiteral("A database error has occured. The data file is not connected."));
+        QSqlQuery begin(db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            const QString code = begin.lastError().nativeErrorCode();
+            if (code == QLatin1String("5") || code == QLatin1String("6"))
+                throw TDatabaseError(QStringLiteral("A database error has occured. The data file is locked by "
+                                                    "another program; nothing was changed."));
+            RaiseDatabaseError(begin.lastError());
+        }
+    }
+    auto rollback = [&db] { QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); };
     m_transactionDepth = 1;
     try {
         work();
     } catch (...) {
         m_transactionDepth = 0;
-        db.rollback();
+        rollback();
         throw;
     }
     m_transactionDepth = 0;
-    if (!db.commit()) {
-        const QSqlError error = db.lastError();
-        db.rollback();
+    QSqlQuery commit(db);
+    if (!commit.exec(QStringLiteral("COMMIT"))) {
+        const QSqlError error = commit.lastError();
+        commit.finish();
+        rollback();
         RaiseDatabaseError(error);
     }
 }

@@ -77,9 +77,19 @@ public:
     // ---- connection (the engine needs no user and no password)
     void SetConnectPath(const QString &path) { m_path = path; }
     QString ConnectPath() const { return m_path; }
-    // Opens the existing file read-write without creating it and runs a check
-    // query; false when the file cannot be opened or is not a database.
+    // Opens the existing file read-write without creating it and checks it
+    // before anything is written: it must be a sound database (quick check)
+    // holding every table of the program with its columns, and writable.
+    enum class TConnectResult { Connected, Missing, Unusable, Damaged, ReadOnly, Locked };
+    TConnectResult Open();
+    // Open() == Connected.
     bool Connect();
+    // The start-up message for a result other than Connected.
+    static QString ConnectFailureText(TConnectResult result);
+    // How long one statement waits for another program's lock before it
+    // fails (milliseconds). Groups that write take their lock at the start
+    // (BEGIN IMMEDIATE), so a lock costs this wait once per group.
+    static inline int BusyTimeoutMs = 2000;
     void Disconnect();
     bool Connected() const;
 
@@ -101,6 +111,9 @@ public:
     void Transaction(const std::function<void()> &work);
     // Column names of a table, from PRAGMA table_info.
     QStringList TableColumns(const QString &table);
+    // True when every table of the program is there with its columns (the
+    // columns that the upgrade adds may be missing).
+    bool HasProgramTables();
 
     int RowCount = 0;
 

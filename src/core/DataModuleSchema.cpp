@@ -7,6 +7,8 @@
 #include "ErrorLog.h"
 #include "Lookups.h"
 
+#include <initializer_list>
+
 namespace {
 
 struct SeedEventType {
@@ -62,17 +64,58 @@ const SeedEventType kEventTypeSeed[] = {
 // identifier of SCALE_DISTANCE_MI.
 constexpr int kSeedCourseScaleId = 10;
 
+// Every table of the program with the columns that its statements use. The
+// columns that the upgrade adds (event_type.et_class, event_vitals.ev_hr_chron)
+// are left out: an older data file lacks them until its first start.
+struct ProgramTable {
+    const char *name;
+    std::initializer_list<const char *> columns;
+};
+
+const ProgramTable kProgramTables[] = {
+    {"system_lookup", {"slt_id", "slt_setting", "slt_value"}},
+    {"user_info", {"ui_id", "ui_name", "ui_dob", "ui_default_weight", "ui_scale_id"}},
+    {"event_type", {"et_id", "et_name", "et_desc", "et_deleted"}},
+    {"gear_type", {"gt_id", "gt_name", "gt_deleted"}},
+    {"gear", {"gear_id", "gear_name", "gear_gt_id", "gear_buy_date", "gear_initial_distance", "gear_total_distance",
+              "gear_scale_id", "gear_active", "gear_deleted"}},
+    {"weather", {"wx_id", "wx_name", "wx_deleted"}},
+    {"course", {"crs_id", "crs_name", "crs_desc", "crs_length", "crs_length_type", "crs_date", "crs_deleted"}},
+    {"course_image", {"ci_crs_id", "ci_filename"}},
+    {"race_info", {"race_id", "race_name", "race_website", "race_deleted"}},
+    {"race_course", {"rc_race_id", "rc_course_id"}},
+    {"event", {"evt_id", "evt_user_id", "evt_title", "evt_crs_id", "evt_et_id", "evt_wx_id", "evt_distance",
+               "evt_scale_id", "evt_date", "evt_start_time", "evt_end_time", "evt_notes", "evt_type",
+               "evt_calories", "evt_icon"}},
+    {"event_vitals", {"ev_id", "ev_evt_id", "ev_hr_resting", "ev_hr_max", "ev_hr_in_zone", "ev_hr_scale_id",
+                      "ev_hr_time", "ev_hr_notes", "ev_weight", "ev_weight_scale_id", "ev_sleep", "ev_body_fat"}},
+    {"event_lap", {"el_id", "el_evt_id", "el_et_id", "el_lap_id", "el_time", "el_distance", "el_calories",
+                   "el_scale_id", "el_notes"}},
+    {"event_gear", {"eg_evt_id", "eg_gear_id"}},
+    {"event_weather", {"ew_id", "ew_evt_id", "ew_measurement", "ew_scale_id"}},
+    {"event_race", {"er_evt_id"}},
+};
+
 } // namespace
+
+bool TdbModule::HasProgramTables()
+{
+    for (const ProgramTable &table : kProgramTables) {
+        const QStringList present = TableColumns(QString::fromLatin1(table.name));
+        for (const char *column : table.columns)
+            if (!present.contains(QString::fromLatin1(column), Qt::CaseInsensitive))
+                return false;
+    }
+    return true;
+}
 
 void TdbModule::LoadStartUpValues()
 {
     try {
-        // A data file carried over with fresh settings has no stored version;
-        // it must still be brought up to date, so an empty stored version runs
-        // the upgrade as a changed one does. The upgrade adds nothing that is
-        // already there.
-        if (gblStoredVersion != gblAppVersion || !gblVersionStored)
-            UpdateTableDefinitions();
+        // The column check is cheap and adds nothing that is already there, so
+        // it runs at every start: a data file copied from another computer may
+        // be older than the version that the settings hold.
+        UpdateTableDefinitions();
 
         auto isEmpty = [this](const char *sql) {
             const TStringArray grid = Query(QString::fromLatin1(sql));

@@ -118,6 +118,92 @@ private slots:
         QCOMPARE(frmMainState().CurrentUser, -1);
     }
 
+    // Files that look like the data file but must not be used: each is
+    // refused at start with a message that says why, and nothing is written.
+    void dataFileChecks_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("foreign file with one program table") << QStringLiteral("foreign") << QString();
+        QTest::newRow("program table without a column") << QStringLiteral("column") << QString();
+        QTest::newRow("damaged page") << QStringLiteral("damaged") << QStringLiteral("damaged");
+        QTest::newRow("locked by another program") << QStringLiteral("locked") << QStringLiteral("locked by another program");
+    }
+
+    void dataFileChecks()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, reason);
+        const bool schema = fixture != QLatin1String("foreign");
+        TTestProgramFolder folder(schema);
+        const QString other = QStringLiteral("other-program");
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        db.setDatabaseName(folder.dataFile());
+        QVERIFY(db.open());
+        {
+            QSqlQuery q(db);
+            if (fixture == QLatin1String("foreign")) {
+                QVERIFY(q.exec(QStringLiteral("create table recipes (name text)")));
+                QVERIFY(q.exec(QStringLiteral("create table system_lookup (slt_id integer, slt_setting text, slt_value text)")));
+            } else if (fixture == QLatin1String("column")) {
+                QVERIFY(q.exec(QStringLiteral("drop table course")));
+                QVERIFY(q.exec(QStringLiteral("create table course (crs_id integer primary key, crs_name text)")));
+            } else if (fixture == QLatin1String("damaged")) {
+                QVERIFY(q.exec(QStringLiteral("insert into event (evt_notes) values ('seed')")));
+                for (int i = 0; i < 8; ++i)
+                    QVERIFY(q.exec(QStringLiteral("insert into event (evt_notes) select evt_notes || hex(randomblob(40)) from event")));
+            }
+        }
+        if (fixture == QLatin1String("damaged")) {
+            db.close();
+            // A page of scrambled bytes in the middle of the file.
+            QFile file(folder.dataFile());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 page = 4096;
+            const qint64 middle = (file.size() / page / 2) * page;
+            QByteArray garbage(page, '\0');
+            quint32 x = 12345;
+            for (char &c : garbage) {
+                x = x * 1103515245u + 12345u;
+                c = char(x >> 16);
+            }
+            QVERIFY(file.seek(middle));
+            QCOMPARE(file.write(garbage), page);
+            file.close();
+        }
+        if (fixture == QLatin1String("locked"))
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        else
+            db.close();
+        const QByteArray before = [&] {
+            QFile f(folder.dataFile());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const int savedTimeout = TdbModule::BusyTimeoutMs;
+        TdbModule::BusyTimeoutMs = 20;
+        {
+            TRecordingUi ui;
+            TfrmMain w;
+            w.FormCreate();
+            QCOMPARE(int(ui.messages.size()), 1);
+            QCOMPARE(ui.messages[0].kind, TUiService::Error);
+            QVERIFY2(ui.messages[0].text.startsWith(QStringLiteral("Unable to connect to the data file.")),
+                     qPrintable(ui.messages[0].text));
+            QVERIFY2(ui.messages[0].text.contains(reason), qPrintable(ui.messages[0].text));
+            QCOMPARE(frmMainState().CurrentUser, -1);
+        }
+        TdbModule::BusyTimeoutMs = savedTimeout;
+        if (db.isOpen()) {
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(other);
+        QFile after(folder.dataFile());
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QVERIFY2(after.readAll() == before, "the refused data file was written to");
+    }
+
     void splashShowsThePictureAndVersion()
     {
         TTestProgramFolder folder(false);

@@ -111,6 +111,39 @@ private slots:
         QVERIFY(!db.Connected());
     }
 
+    // Another program holding the write lock is met at the start of a group
+    // that writes, once, with a clear error: none of the group runs.
+    void lockedFileFailsAtTheStartOfAGroup()
+    {
+        TTestDatabase t(false);
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(t.path() + QStringLiteral("data/Halvora.add"));
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        t.db().RunSQL(QStringLiteral("PRAGMA busy_timeout = 20"));
+        bool ran = false;
+        QString message;
+        try {
+            t.db().Transaction([&] {
+                ran = true;
+                t.db().RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {QStringLiteral("x")});
+            });
+        } catch (const TDatabaseError &e) {
+            message = QString::fromStdString(e.what());
+        }
+        QVERIFY(!ran);
+        QVERIFY2(message.contains(QStringLiteral("locked by another program")), qPrintable(message));
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        // Once the lock is gone the same group goes through.
+        t.db().Transaction([&] {
+            t.db().RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {QStringLiteral("x")});
+        });
+        QCOMPARE(t.db().Query(QStringLiteral("select count(*) from gear_type")).at(0).at(0), QStringLiteral("1"));
+    }
+
     // The data file's path goes into a URI: characters with a meaning there
     // must not change which file is opened.
     void connectsInFoldersWithUriCharacters()

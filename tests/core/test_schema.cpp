@@ -72,7 +72,9 @@ private slots:
         QTest::newRow("version changed") << true << QStringLiteral("Version 0.9.0.0") << true;
         // A data file carried over with fresh settings has no stored version.
         QTest::newRow("no version stored") << false << QString() << true;
-        QTest::newRow("same version") << true << QStringLiteral("Version 1.0.0.0") << false;
+        // A data file copied from another computer: the settings hold the
+        // current version, the file is older.
+        QTest::newRow("same version") << true << QStringLiteral("Version 1.0.0.0") << true;
     }
 
     void upgradeAddsMissingColumns()
@@ -92,7 +94,9 @@ private slots:
             QVERIFY(q.exec(QStringLiteral("create table event_type (et_id integer primary key autoincrement, et_name text, "
                                           "et_desc text, et_deleted integer not null default 0)")));
             QVERIFY(q.exec(QStringLiteral("create table event_vitals (ev_id integer primary key autoincrement, ev_evt_id integer, "
-                                          "ev_hr_resting integer)")));
+                                          "ev_hr_resting integer, ev_hr_max integer, ev_hr_in_zone integer, ev_hr_scale_id integer, "
+                                          "ev_hr_time text, ev_hr_notes text, ev_weight real, ev_weight_scale_id integer, "
+                                          "ev_sleep real, ev_body_fat real)")));
             QVERIFY(q.exec(QStringLiteral("insert into event_type (et_name) values ('Old Run')")));
             db.close();
         }
