@@ -118,9 +118,7 @@ void TfrmMain::FormCreate()
         if (SplashPauseMs > 0)
             QThread::msleep(static_cast<unsigned long>(SplashPauseMs));
 
-        QFont tipFont(QStringLiteral("Verdana"));
-        tipFont.setPointSize(8);
-        QToolTip::setFont(tipFont);
+        TMyHintWindow::Install();
 
         CalendarYear = QDate::currentDate().year();
         ui->moCal->setSelectedDate(QDate::currentDate());

@@ -1,7 +1,9 @@
 #pragma once
-// The splash window shown while the program starts, and the About box.
+// The splash window shown while the program starts, and the About box; and
+// the program's hint window, which gives every tool-tip the program's font.
 
 #include <QDialog>
+#include <QFont>
 
 #include <memory>
 
@@ -19,11 +21,24 @@ public:
     // Sets gblAppVersion from the program's file version, once per run.
     static void GetProductVersion();
     static QString WebSiteAddress();
+    // How often the version was read in this run (it is read once).
+    static int VersionReads;
+
+    Ui::frmSplash *form() { return ui.get(); }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void FormCreate(bool startingUp);
+
     std::unique_ptr<Ui::frmSplash> ui;
+};
+
+// The program's hint window: tool-tips in Verdana, 8 points.
+class TMyHintWindow {
+public:
+    // Makes every later tool-tip use the hint window's font.
+    static void Install();
+    static QFont HintFont();
 };
