@@ -35,6 +35,8 @@ void TfrmMain::SetUpCalendar()
     QTextCharFormat header = dayText;
     header.setBackground(kCalendarSilver);
     calendar->setHeaderTextFormat(header);
+    // The narrow left panel has room for one letter per week day.
+    calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     calendar->setStyleSheet(QStringLiteral("QWidget#qt_calendar_navigationbar { background-color: rgb(192, 192, 192); }"
                                            "QToolButton { color: rgb(34, 53, 174); }"));
 
