@@ -4,87 +4,153 @@
 
 #include <QHash>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
+#include <QSvgRenderer>
+
+#include <map>
 
 namespace {
 
-struct Glyph {
-    QColor color;
-    QString text;
-    bool disabled = false;
-};
+// Command images without a named constant.
+constexpr int IMG_NEW_USER = 5;
+constexpr int IMG_REFRESH = 15;
+constexpr int IMG_SETTINGS = 17;
+constexpr int IMG_DATA_MANAGEMENT = 19;
+constexpr int IMG_HELP = 36;
+constexpr int IMG_TOOLS = 42;
+constexpr int IMG_RECONCILE_GEAR = 50;
 
-Glyph GlyphOf(int index)
+// The planned event and the week share one index: the calendar page serves
+// both the "Planned Events" branch and every week or period node.
+const std::map<int, const char *> &Pictures()
 {
-    const QColor run(0xd9, 0x4f, 0x2b), bike(0x2b, 0x7b, 0xd9), swim(0x17, 0xa2, 0xb8), multi(0x8e, 0x44, 0xad),
-        other(0x6c, 0x75, 0x7d), accent(0x22, 0x35, 0xae), green(0x2e, 0x8b, 0x57);
-    switch (index) {
-    case IMG_DELETE: return {QColor(0xc0, 0x39, 0x2b), QStringLiteral("x")};
-    case IMG_DELETE_DISABLED: return {QColor(0xc0, 0x39, 0x2b), QStringLiteral("x"), true};
-    case IMG_NEW_EVENT: return {green, QStringLiteral("+")};
-    case IMG_NEW_EVENT_DISABLED: return {green, QStringLiteral("+"), true};
-    case IMG_PLANNED_EVENT: return {accent, QStringLiteral("P")};   // also IMG_WEEK
-    case IMG_PLANNED_EVENT_DISABLED: return {accent, QStringLiteral("P"), true};
-    case IMG_LOG_PLANNED: return {green, QStringLiteral("L")};
-    case IMG_LOG_PLANNED_DISABLED: return {green, QStringLiteral("L"), true};
-    case IMG_COURSE_MAP: return {QColor(0xb7, 0x95, 0x0b), QStringLiteral("M")};
-    case IMG_COURSE_MAP_DISABLED: return {QColor(0xb7, 0x95, 0x0b), QStringLiteral("M"), true};
-    case IMG_RACE_WEBSITE: return {accent, QStringLiteral("W")};
-    case IMG_RACE_WEBSITE_DISABLED: return {accent, QStringLiteral("W"), true};
-    case 15: return {green, QStringLiteral("\u21bb")};   // refresh
-    case IMG_IMPORT: return {accent, QStringLiteral("\u2193")};
-    case IMG_IMPORT_DISABLED: return {accent, QStringLiteral("\u2193"), true};
-    case 17: return {other, QStringLiteral("S")};          // settings
-    case 19: return {other, QStringLiteral("D")};          // data management
-    case 5: return {accent, QStringLiteral("U")};          // new user
-    case IMG_MODIFY_EVENT: return {QColor(0xe6, 0x7e, 0x22), QStringLiteral("E")};
-    case IMG_MODIFY_EVENT_DISABLED: return {QColor(0xe6, 0x7e, 0x22), QStringLiteral("E"), true};
-    case IMG_RUN: return {run, QStringLiteral("R")};
-    case IMG_BIKE: return {bike, QStringLiteral("B")};
-    case IMG_SWIM: return {swim, QStringLiteral("S")};
-    case IMG_RACE: return {QColor(0xc0, 0x39, 0x2b), QStringLiteral("\u2691")};
-    case IMG_GRAPHS: return {accent, QStringLiteral("G")};
-    case IMG_GEAR: return {other, QStringLiteral("\u2699")};
-    case IMG_DATE_RANGE: return {accent, QStringLiteral("\u2194")};
-    case IMG_GROUP: return {other, QStringLiteral("\u2261")};
-    case IMG_ACTIVITY_SUMMARY: return {accent, QStringLiteral("\u03a3")};
-    case 36: return {accent, QStringLiteral("?")};         // help contents
-    case IMG_MULTISPORT: return {multi, QStringLiteral("T")};
-    case IMG_ROOT: return {accent, QStringLiteral("H")};
-    case IMG_OTHER: return {other, QStringLiteral("O")};
-    case 42: return {other, QStringLiteral("T")};          // tools and reports
-    case IMG_SUMMARY_REPORT: return {accent, QStringLiteral("\u2211")};
-    case IMG_SUMMARY_REPORT_DISABLED: return {accent, QStringLiteral("\u2211"), true};
-    case IMG_DETAILED_REPORT: return {accent, QStringLiteral("\u2630")};
-    case IMG_DETAILED_REPORT_DISABLED: return {accent, QStringLiteral("\u2630"), true};
-    case IMG_EXPORT: return {accent, QStringLiteral("\u2191")};
-    case IMG_EXPORT_DISABLED: return {accent, QStringLiteral("\u2191"), true};
-    case 50: return {other, QStringLiteral("\u2696")};     // reconcile gear
-    default: return {other, QStringLiteral("\u2022")};
+    static const std::map<int, const char *> pictures = {
+        {IMG_DELETE, "delete"},
+        {IMG_NEW_USER, "new-user"},
+        {IMG_NEW_EVENT, "logged"},
+        {IMG_PLANNED_EVENT, "week"},
+        {IMG_LOG_PLANNED, "log-planned"},
+        {IMG_COURSE_MAP, "course"},
+        {IMG_RACE_WEBSITE, "website"},
+        {IMG_REFRESH, "refresh"},
+        {IMG_IMPORT, "import"},
+        {IMG_SETTINGS, "settings"},
+        {IMG_DATA_MANAGEMENT, "data"},
+        {IMG_MODIFY_EVENT, "modify"},
+        {IMG_RUN, "run"},
+        {IMG_BIKE, "bike"},
+        {IMG_SWIM, "swim"},
+        {IMG_RACE, "race"},
+        {IMG_GRAPHS, "chart"},
+        {IMG_GEAR, "gear"},
+        {IMG_DATE_RANGE, "search"},
+        {IMG_GROUP, "group"},
+        {IMG_ACTIVITY_SUMMARY, "summary"},
+        {IMG_HELP, "help"},
+        {IMG_MULTISPORT, "multisport"},
+        {IMG_ROOT, "halvora"},
+        {IMG_OTHER, "other"},
+        {IMG_TOOLS, "tools"},
+        {IMG_SUMMARY_REPORT, "summary-report"},
+        {IMG_DETAILED_REPORT, "detailed-report"},
+        {IMG_EXPORT, "export"},
+        {IMG_RECONCILE_GEAR, "reconcile"},
+    };
+    return pictures;
+}
+
+// Each disabled index and the enabled index whose picture it greys.
+const std::map<int, int> &DisabledOf()
+{
+    static const std::map<int, int> disabled = {
+        {IMG_DELETE_DISABLED, IMG_DELETE},
+        {IMG_NEW_EVENT_DISABLED, IMG_NEW_EVENT},
+        {IMG_PLANNED_EVENT_DISABLED, IMG_PLANNED_EVENT},
+        {IMG_LOG_PLANNED_DISABLED, IMG_LOG_PLANNED},
+        {IMG_COURSE_MAP_DISABLED, IMG_COURSE_MAP},
+        {IMG_RACE_WEBSITE_DISABLED, IMG_RACE_WEBSITE},
+        {IMG_IMPORT_DISABLED, IMG_IMPORT},
+        {IMG_MODIFY_EVENT_DISABLED, IMG_MODIFY_EVENT},
+        {IMG_SUMMARY_REPORT_DISABLED, IMG_SUMMARY_REPORT},
+        {IMG_DETAILED_REPORT_DISABLED, IMG_DETAILED_REPORT},
+        {IMG_EXPORT_DISABLED, IMG_EXPORT},
+    };
+    return disabled;
+}
+
+int EnabledIndex(int index)
+{
+    const auto it = DisabledOf().find(index);
+    return it == DisabledOf().end() ? index : it->second;
+}
+
+// Grey and faded, the way a disabled command's picture looks; the shape stays
+// readable on light and dark backgrounds alike.
+void Grey(QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb px = line[x];
+            const int alpha = qAlpha(px);
+            if (alpha == 0)
+                continue;
+            // Unpremultiply, take the luminance and squeeze it into a middle
+            // band of greys, which stands apart from white and from a dark view.
+            const int r = qRed(px) * 255 / alpha, g = qGreen(px) * 255 / alpha, b = qBlue(px) * 255 / alpha;
+            const int lum = (r * 11 + g * 16 + b * 5) / 32;
+            const int grey = 120 + lum * 64 / 255;
+            const int a = alpha * 3 / 4;
+            line[x] = qRgba(grey * a / 255, grey * a / 255, grey * a / 255, a);
+        }
     }
 }
 
-QPixmap Draw(const Glyph &g, int size)
+} // namespace
+
+QString MainImagePath(int index)
 {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = g.disabled ? QColor(0xbb, 0xbb, 0xbb) : g.color;
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size / 4.0, size / 4.0);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(int(size * 0.62));
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, g.text);
-    return pm;
+    const auto it = Pictures().find(EnabledIndex(index));
+    if (it == Pictures().end())
+        return {};
+    return QStringLiteral(":/images/%1.svg").arg(QLatin1String(it->second));
 }
 
-} // namespace
+bool IsDisabledImage(int index) { return DisabledOf().count(index) != 0; }
+
+QVector<int> MainImageIndexes()
+{
+    QVector<int> indexes;
+    for (const auto &[index, name] : Pictures())
+        indexes.append(index);
+    for (const auto &[index, enabled] : DisabledOf())
+        indexes.append(index);
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
+QImage RenderMainImage(int index, int size)
+{
+    // The pictures live in the application library's resources; a static
+    // library's resources must be registered by hand.
+    Q_INIT_RESOURCE(resources);
+    const QString path = MainImagePath(index);
+    if (path.isEmpty())
+        return {};
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return {};
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&p, QRectF(0, 0, size, size));
+    }
+    if (IsDisabledImage(index))
+        Grey(image);
+    return image;
+}
 
 QIcon MainImage(int index)
 {
@@ -92,11 +158,12 @@ QIcon MainImage(int index)
     auto it = cache.find(index);
     if (it != cache.end())
         return *it;
-    const Glyph g = GlyphOf(index);
     QIcon icon;
-    icon.addPixmap(Draw(g, 16));
-    icon.addPixmap(Draw(g, 24));
-    icon.addPixmap(Draw(g, 32));
+    for (int size : {16, 24, 32, 48}) {
+        const QImage image = RenderMainImage(index, size);
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
     cache.insert(index, icon);
     return icon;
 }
