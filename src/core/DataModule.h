@@ -47,10 +47,9 @@ struct TWeekGroup {
     std::vector<TLoadedEventNode> events;
 };
 
-// What a stored event adds to the totals of its gear items: a logged event
-// adds its distance to every linked item, a planned one adds nothing.
+// What a stored event adds to the totals of its gear items: its distance to
+// every linked item, whether the event is planned or logged.
 struct TEventGearShare {
-    bool logged = false;
     QString distance;
     int scaleId = 0;
     // One entry per link: the gear item and the scale of its totals.
@@ -129,6 +128,9 @@ public:
     int SaveNewEvent(TEventInfoStructure &record);
     // Stores the event row alone as planned; sets and returns the new evt_id.
     int SavePlannedEvent(TEventInfoStructure &record);
+    // Deletes the event with everything that hangs from it, taking from each
+    // linked gear item what the stored event added (the distance and scale
+    // arguments are those of the caller's copy and are not needed for that).
     void DeleteEvent(int eventId, const QString &distance, int scaleId);
     // Replaces the record's laps, gear and weather with the stored ones.
     void GetEventDetails(TEventInfoStructure &record);

@@ -23,8 +23,14 @@ double Number(const QString &text, const QString &what);
 // Calories are a 32-bit float; binding the shortest text's value keeps 262.1
 // from being stored as 262.100006103516.
 double Calories(float calories);
-// The stored date text (ISO); raises for an invalid date.
+// The stored date text (ISO); raises for an invalid date or one outside the
+// years 1 to 9999, which the ISO text cannot hold and no reader could read back.
 QString IsoDate(const QDate &date);
+// An event's distance text as stored (as typed): raises unless it is a
+// finite number of at least 0.
+QString EventDistance(const QString &text);
+// An event's calories for binding: raises unless finite and at least 0.
+double EventCalories(float calories);
 // Start times are stored "hh:mm:ss"; a record without a start time starts at midnight.
 QString StoredTime(const QTime &time);
 // An elapsed time as stored, "hh:mm:ss.hh" with two-digit hours; raises for

@@ -79,20 +79,14 @@ void UpdateEventRow(TdbModule &db, int eventId, const TEventChanges &c)
         event.Add("evt_start_time = ?", StoredTime(*c.startTime));
     event.AddIf("evt_et_id = ?", c.eventTypeId);
     event.AddIf("evt_crs_id = ?", c.courseId);
-    if (c.distance) {
-        // Checked as a number, stored as typed.
-        Number(*c.distance, QStringLiteral("distance"));
-        event.Add("evt_distance = ?", *c.distance);
-    }
+    if (c.distance) // checked as a number, stored as typed
+        event.Add("evt_distance = ?", EventDistance(*c.distance));
     event.AddIf("evt_scale_id = ?", c.scaleId);
     if (c.elapsed) {
         event.Add("evt_end_time = ?", Elapsed(*c.elapsed));
     }
-    if (c.calories) {
-        if (!std::isfinite(*c.calories))
-            throw TDatabaseError(QStringLiteral("The calories are not a valid number."));
-        event.Add("evt_calories = ?", Calories(*c.calories));
-    }
+    if (c.calories)
+        event.Add("evt_calories = ?", EventCalories(*c.calories));
     event.AddIf("evt_notes = ?", c.notes);
     event.AddIf("evt_wx_id = ?", c.conditionId);
     event.AddIf("evt_type = ?", c.status);
@@ -204,12 +198,11 @@ TEventGearShare TdbModule::GetEventGearShare(int eventId)
 {
     TEventGearShare share;
     const TStringArray event =
-        Query(QStringLiteral("select evt_type, evt_distance, evt_scale_id from event where evt_id = ?"), {eventId});
+        Query(QStringLiteral("select evt_distance, evt_scale_id from event where evt_id = ?"), {eventId});
     if (event.empty())
         throw TDatabaseError(QStringLiteral("The event %1 no longer exists.").arg(eventId));
-    share.logged = event[0][0].toInt() == EVENT_LOGGED;
-    share.distance = event[1][0];
-    share.scaleId = event[2][0].toInt();
+    share.distance = event[0][0];
+    share.scaleId = event[1][0].toInt();
     // A link to a gear item that is gone counts for nothing.
     const TStringArray links = Query(QStringLiteral("select gear_id, gear_scale_id from event_gear, gear "
                                                     "where eg_evt_id = ? and eg_gear_id = gear_id"),
@@ -223,11 +216,11 @@ TEventGearShare TdbModule::GetEventGearShare(int eventId)
 void TdbModule::ChangeEventGearTotals(const TEventGearShare &before, const TEventGearShare &after)
 {
     // The change of each item's total, one contribution per link as storing
-    // adds one per link.
+    // adds one per link. Every linked event counts, planned or logged, as in
+    // storing, deleting and the reconcile: logging a planned event moves only
+    // the difference between its old and its new distance.
     std::map<int, double> change;
     auto add = [&change](const TEventGearShare &share, int sign) {
-        if (!share.logged)
-            return;
         for (const auto &[gearId, gearScaleId] : share.links)
             change[gearId] += sign * GetGearDistance(share.distance, share.scaleId, gearScaleId);
     };

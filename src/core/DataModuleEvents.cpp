@@ -29,7 +29,26 @@ QString IsoDate(const QDate &date)
 {
     if (!date.isValid())
         throw TDatabaseError(QStringLiteral("The event date is not a valid date."));
+    if (date.year() < 1 || date.year() > 9999)
+        throw TDatabaseError(QStringLiteral("The event date lies outside the years 1 to 9999."));
     return date.toString(Qt::ISODate);
+}
+
+QString EventDistance(const QString &text)
+{
+    // The lists, totals and gear read the text back as a number.
+    if (Number(text, QStringLiteral("distance")) < 0)
+        throw TDatabaseError(QStringLiteral("The distance \"%1\" is negative.").arg(text));
+    return text;
+}
+
+double EventCalories(float calories)
+{
+    if (!std::isfinite(calories))
+        throw TDatabaseError(QStringLiteral("The calories are not a valid number."));
+    if (calories < 0)
+        throw TDatabaseError(QStringLiteral("The calories %1 are negative.").arg(FloatToStr(calories)));
+    return Calories(calories);
 }
 
 QString StoredTime(const QTime &time)
@@ -53,18 +72,21 @@ using namespace binding;
 // An optional number of the vitals: none when empty or "-1".
 bool NumberGiven(const QString &text) { return !text.trimmed().isEmpty() && text.trimmed() != QLatin1String("-1"); }
 
-// The insert of the event row shared by both save operations.
+// The insert of the event row shared by both save operations. Everything the
+// readers could not read back is refused before anything is written.
 void InsertEventRow(TdbModule &db, const TEventInfoStructure &record, const QVariant &course, int status,
                     double calories)
 {
     const QString title = record.evt_title.trimmed();
+    const QString date = IsoDate(record.evt_date);
+    const QString distance = EventDistance(record.evt_distance);
+    const QString elapsed = Elapsed(record.evt_end_time);
     db.RunSQL(QStringLiteral("insert into event (EVT_USER_ID, EVT_TITLE, EVT_CRS_ID, EVT_ET_ID, EVT_WX_ID, "
                              "EVT_DISTANCE, EVT_SCALE_ID, EVT_DATE, EVT_START_TIME, EVT_END_TIME, EVT_NOTES, "
                              "EVT_TYPE, EVT_CALORIES) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {record.evt_user_id, title.isEmpty() ? NullText() : QVariant(title), course, record.evt_et_id,
-               record.evt_wx_id >= 0 ? QVariant(record.evt_wx_id) : NullInt(), record.evt_distance,
-               record.evt_scale_id, IsoDate(record.evt_date), StoredTime(record.evt_start_time),
-               record.evt_end_time,
+               record.evt_wx_id >= 0 ? QVariant(record.evt_wx_id) : NullInt(), distance,
+               record.evt_scale_id, date, StoredTime(record.evt_start_time), elapsed,
                record.evt_notes.trimmed().isEmpty() ? NullText() : QVariant(record.evt_notes), status, calories});
 }
 
@@ -140,7 +162,7 @@ int TdbModule::SaveNewEvent(TEventInfoStructure &record)
         const QVariant course = (record.evt_type == EVENT_LOGGED || record.evt_crs_id > 0)
             ? QVariant(record.evt_crs_id)
             : NullInt();
-        InsertEventRow(*this, record, course, record.evt_type, Calories(record.evt_calories));
+        InsertEventRow(*this, record, course, record.evt_type, EventCalories(record.evt_calories));
         newId = int(LastInsertId());
 
         InsertVitals(*this, newId, record.vitals);
@@ -174,7 +196,7 @@ int TdbModule::SaveNewEvent(TEventInfoStructure &record)
 
 int TdbModule::SavePlannedEvent(TEventInfoStructure &record)
 {
-    const double calories = Calories(float(RoundTiesEven(record.evt_calories, 1)));
+    const double calories = EventCalories(float(RoundTiesEven(record.evt_calories, 1)));
     InsertEventRow(*this, record, record.evt_crs_id, EVENT_PLANNED, calories);
     const int newId = int(LastInsertId());
     record.evt_id = newId;
@@ -183,17 +205,24 @@ int TdbModule::SavePlannedEvent(TEventInfoStructure &record)
 
 void TdbModule::DeleteEvent(int eventId, const QString &distance, int scaleId)
 {
+    Q_UNUSED(distance);
+    Q_UNUSED(scaleId);
     Transaction([&] {
         RunSQL(QStringLiteral("delete from event_weather where ew_evt_id = ?"), {eventId});
         RunSQL(QStringLiteral("delete from event_vitals where ev_evt_id = ?"), {eventId});
         RunSQL(QStringLiteral("delete from event_lap where el_evt_id = ?"), {eventId});
-        // One subtraction per link, as saving added one per link.
-        const TStringArray links = Query(QStringLiteral("select gear_id, gear_scale_id from event_gear, gear "
-                                                        "where eg_evt_id = ? and eg_gear_id = gear_id"),
-                                         {eventId});
+        // One subtraction per link, as saving added one per link, of the
+        // distance the event has in the data file (which the reconcile counts),
+        // so that a caller holding an older copy of the event cannot take away
+        // another amount than was added.
+        const TStringArray links =
+            Query(QStringLiteral("select gear_id, gear_scale_id, evt_distance, evt_scale_id from event_gear, gear, event "
+                                 "where eg_evt_id = ? and eg_gear_id = gear_id and evt_id = eg_evt_id"),
+                  {eventId});
         if (!links.empty())
             for (size_t row = 0; row < links[0].size(); ++row)
-                ChangeGearTotal(*this, links[0][row].toInt(), links[1][row].toInt(), distance, scaleId, -1);
+                ChangeGearTotal(*this, links[0][row].toInt(), links[1][row].toInt(), links[2][row],
+                                links[3][row].toInt(), -1);
         RunSQL(QStringLiteral("delete from event_gear where eg_evt_id = ?"), {eventId});
         RunSQL(QStringLiteral("delete from event_race where er_evt_id = ?"), {eventId});
         RunSQL(QStringLiteral("delete from event where evt_id = ?"), {eventId});

@@ -1882,7 +1882,8 @@ bool TfrmNewEvent::SavePlannedEvent()
         TEventInfoStructure r = RecordFromControls(EVENT_PLANNED);
         r.evt_title = ui->edtTitle->text().trimmed();
         r.evt_crs_id = SelectedCourseId();
-        r.evt_end_time = MaskValue(ui->mskEventTime);
+        // Carried into range as in every other mode ("00:75:00.00" is 01:15).
+        r.evt_end_time = CorrectTimeValue(MaskValue(ui->mskEventTime));
         r.evt_calories = 0;
         NewEventID = db.SavePlannedEvent(r);
         return true;

@@ -50,7 +50,8 @@ std::vector<TCase> Cases()
         {"title cleared", [](TEventChanges &c) { c.title = std::optional<QString>(); }, {"evt_title"}},
         {"notes", [](TEventChanges &c) { c.notes = std::optional<QString>(QStringLiteral("Calm")); }, {"evt_notes"}},
         {"condition cleared", [](TEventChanges &c) { c.conditionId = std::optional<int>(); }, {"evt_wx_id"}},
-        {"status", [](TEventChanges &c) { c.status = EVENT_PLANNED; }, with({"evt_type"}, gearMoves)},
+        // Planned or logged, an event counts for its gear: the status alone moves no total.
+        {"status", [](TEventChanges &c) { c.status = EVENT_PLANNED; }, {"evt_type"}},
         {"resting rate", [](TEventChanges &c) { c.vitals.hrResting = std::optional<int>(48); }, {"ev_hr_resting"}},
         {"chronic rate", [](TEventChanges &c) { c.vitals.hrChron = std::optional<int>(61); }, {"ev_hr_chron"}},
         {"maximum rate", [](TEventChanges &c) { c.vitals.hrMax = std::optional<int>(181); }, {"ev_hr_max"}},
@@ -165,6 +166,9 @@ private slots:
         QTest::newRow("time without two-digit hours") << 1;
         QTest::newRow("weight not finite") << 2;
         QTest::newRow("event gone") << 3;
+        QTest::newRow("distance negative") << 4;
+        QTest::newRow("calories negative") << 5;
+        QTest::newRow("year 10000") << 6;
     }
     void refusedChangeChangesNothing()
     {
@@ -183,6 +187,9 @@ private slots:
         case 1: c.elapsed = QStringLiteral("100:40:39.99"); break;
         case 2: c.vitals.weight = std::optional<double>(qInf()); break;
         case 3: id += 100; break;
+        case 4: c.distance = QStringLiteral("-3"); break;
+        case 5: c.calories = -1.f; break;
+        case 6: c.date = QDate(10000, 1, 1); break;
         }
         QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().UpdateEvent(id, c));
         QCOMPARE(StoredEventState(t.db(), what == 3 ? id - 100 : id), before);

@@ -3,6 +3,7 @@
 
 #include "AppState.h"
 #include "DataModule.h"
+#include "EventChanges.h"
 #include "Lookups.h"
 #include "TestSupportCore.h"
 
@@ -326,6 +327,57 @@ private slots:
         QCOMPARE(reports.reports.size(), size_t(0));
     }
 
+    // One rule for every path: each event linked to a gear item counts its
+    // distance once, planned or logged. Logging a planned event with another
+    // distance, changing its gear and deleting it each leave the totals that
+    // the reconcile computes from scratch.
+    void gearTotalsAgreeWithTheReconcileThroughAnEventsLife()
+    {
+        TTestDatabase t;
+        TRecordingReports reports;
+        t.addUser();
+        const int mi = ScaleId("SCALE_DISTANCE_MI");
+        const int km = ScaleId("SCALE_DISTANCE_KM");
+        const int shoe = InsertGear(QStringLiteral("Shoe"), QStringLiteral("10"), mi);
+        const int spare = InsertGear(QStringLiteral("Spare"), QStringLiteral("100"), km);
+        auto totals = [&] { return GearTotal(shoe) + QLatin1Char('|') + GearTotal(spare); };
+        auto reconciled = [&] {
+            const QString kept = totals();
+            if (!t.db().ReconcileGearMileage())
+                return QStringLiteral("reconcile failed");
+            const QString fromScratch = totals();
+            return fromScratch == kept ? kept : kept + QStringLiteral(" kept, reconcile says ") + fromScratch;
+        };
+
+        // Stored planned with its gear, as the importers store planned events.
+        TEventInfoStructure planned = TEventBuilder().Planned().Distance(QStringLiteral("5")).Gear(shoe).Build();
+        const int id = t.db().SaveNewEvent(planned);
+        QVERIFY(id > 0);
+        QCOMPARE(reconciled(), QStringLiteral("15|100"));
+
+        TEventChanges logged;
+        logged.status = EVENT_LOGGED;
+        logged.distance = QStringLiteral("6.2");
+        t.db().UpdateEvent(id, logged);
+        QCOMPARE(reconciled(), QStringLiteral("16.2|100"));
+
+        TEventChanges otherGear;
+        otherGear.gearIds = std::vector<int>{spare};
+        t.db().UpdateEvent(id, otherGear);
+        QCOMPARE(reconciled(), QStringLiteral("10|109.98"));   // 6.2 mi = 9.978 km
+
+        TEventChanges plannedAgain;
+        plannedAgain.status = EVENT_PLANNED;
+        t.db().UpdateEvent(id, plannedAgain);
+        QCOMPARE(reconciled(), QStringLiteral("10|109.98"));
+
+        // The caller's copy may be older than the stored event: what the
+        // stored event added is taken away.
+        t.db().DeleteEvent(id, QStringLiteral("5"), mi);
+        QCOMPARE(reconciled(), QStringLiteral("10|100"));
+        QVERIFY(reports.reports.empty());
+    }
+
     void reconcileIsAllOrNothing()
     {
         TTestDatabase t;
@@ -396,6 +448,63 @@ private slots:
             QVERIFY(QString::fromUtf8(error.what()).contains(QStringLiteral("is not a valid number")));
         }
         QCOMPARE(TableCount(QStringLiteral("event")), 0);
+    }
+
+    // What the readers could not read back is refused before anything is
+    // written, by both save operations.
+    void unreadableValuesAreRefused_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<QString>("elapsed");
+        QTest::addColumn<float>("calories");
+        QTest::addColumn<QString>("message");
+        const QDate day(2005, 6, 24);
+        const QString time = QStringLiteral("00:27:10.50");
+        QTest::newRow("year 10000") << QDate(10000, 1, 1) << "3" << time << 300.f << "outside the years 1 to 9999";
+        QTest::newRow("year before 1") << QDate(-1, 12, 31) << "3" << time << 300.f << "outside the years 1 to 9999";
+        QTest::newRow("no date") << QDate() << "3" << time << 300.f << "not a valid date";
+        QTest::newRow("distance NaN") << day << "nan" << time << 300.f << "is not a valid number";
+        QTest::newRow("distance infinite") << day << "inf" << time << 300.f << "is not a valid number";
+        QTest::newRow("distance negative") << day << "-3" << time << 300.f << "is negative";
+        QTest::newRow("distance empty") << day << "" << time << 300.f << "is not a valid number";
+        QTest::newRow("three-digit hours") << day << "3" << "100:40:39.99" << 300.f << "is not valid";
+        QTest::newRow("minutes past 59") << day << "3" << "00:75:00.00" << 300.f << "is not valid";
+        QTest::newRow("no hundredths") << day << "3" << "00:27:10" << 300.f << "is not valid";
+        QTest::newRow("time empty") << day << "3" << "" << 300.f << "is not valid";
+        QTest::newRow("calories NaN") << day << "3" << time << float(qQNaN()) << "not a valid number";
+        QTest::newRow("calories infinite") << day << "3" << time << float(qInf()) << "not a valid number";
+        QTest::newRow("calories negative") << day << "3" << time << -5.f << "are negative";
+    }
+    void unreadableValuesAreRefused()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, distance);
+        QFETCH(QString, elapsed);
+        QFETCH(float, calories);
+        QFETCH(QString, message);
+        TTestDatabase t;
+        TRecordingReports reports;
+        t.addUser();
+        const int mi = ScaleId("SCALE_DISTANCE_MI");
+        const int shoe = InsertGear(QStringLiteral("Shoe"), QStringLiteral("10"), mi);
+        TEventInfoStructure e = TEventBuilder().Distance(distance).Elapsed(elapsed).Calories(calories).Gear(shoe).Build();
+        e.evt_date = date;
+        e.vitals.ev_hr_max = 170;
+        for (const bool planned : {false, true}) {
+            TEventInfoStructure copy = e;
+            try {
+                planned ? t.db().SavePlannedEvent(copy) : t.db().SaveNewEvent(copy);
+                QFAIL("the event was stored");
+            } catch (const TDatabaseError &error) {
+                QVERIFY2(QString::fromUtf8(error.what()).contains(message), error.what());
+            }
+        }
+        QCOMPARE(TableCount(QStringLiteral("event")) + TableCount(QStringLiteral("event_vitals"))
+                     + TableCount(QStringLiteral("event_gear")),
+                 0);
+        QCOMPARE(GearTotal(shoe), QStringLiteral("10"));
+        QVERIFY(reports.reports.empty());
     }
 
     void failedDeleteChangesNothing()

@@ -235,6 +235,32 @@ private slots:
         QVERIFY(LogText(r.errorLogPath).contains(QStringLiteral("the refused one")));
     }
 
+    // File contents that the store could not read back are refused by it:
+    // such an event fails alone, goes to the error log, and the import goes on.
+    void unreadableEventFailsAndTheImportGoesOn()
+    {
+        TImportFixture f;
+        TImportPipeline pipeline(f.context());
+        TImportedEvent longTime = Run(QDate(2007, 5, 1), QTime(6, 0), QStringLiteral("3"), QStringLiteral("123:00:00.00"));
+        longTime.notes = QStringLiteral("three-digit hours");
+        TImportedEvent burnt = Run(QDate(2007, 5, 2), QTime(6, 0), QStringLiteral("4"));
+        burnt.calories = -50;
+        burnt.notes = QStringLiteral("negative calories");
+        TImportedEvent farAway = Run(QDate(10000, 1, 1), QTime(6, 0), QStringLiteral("5"));
+        farAway.notes = QStringLiteral("year 10000");
+        QCOMPARE(pipeline.Submit(longTime), TImportPipeline::Failed);
+        QCOMPARE(pipeline.Submit(burnt), TImportPipeline::Failed);
+        QCOMPARE(pipeline.Submit(farAway), TImportPipeline::Failed);
+        QCOMPARE(pipeline.Submit(Run(QDate(2007, 5, 3), QTime(6, 0), QStringLiteral("6"))), TImportPipeline::Stored);
+        const TImportResult r = pipeline.TakeResult();
+        QCOMPARE(r.failedCount, 3);
+        QCOMPARE(int(r.imported.size()), 1);
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 1);
+        const QString log = LogText(r.errorLogPath);
+        for (const char *notes : {"three-digit hours", "negative calories", "year 10000"})
+            QVERIFY2(log.contains(QString::fromLatin1(notes)), notes);
+    }
+
     void errorLogAppendsBlocksOfTheDay()
     {
         QTemporaryDir dir;
