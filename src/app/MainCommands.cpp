@@ -69,11 +69,9 @@ void AddEventsThroughEditor(TfrmMain &window, int mode, const char *procedure)
         if (!dialog)
             return;
         dialog->exec();
-        // A planned event stored before the dialog was closed with Close waits
-        // for the next rebuild.
-        if (planned && dialog->result() == QDialog::Rejected)
-            return;
-        if (!dialog->DataChanged)
+        // Every event the editor stored is placed, whichever button closed it:
+        // events stored with Save/New before Close are in the data file too.
+        if (dialog->SavedEvents.empty())
             return;
         wait.emplace();
         QTreeWidgetItem *branch = planned ? window.gblPlannedEventsNode : window.gblEventHistoryNode;

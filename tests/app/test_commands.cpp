@@ -70,8 +70,9 @@ void EnterNewUser(TfrmNewEntity *dialog, const QString &name, const QString &wei
 }
 
 // Enters a run in the event editor: date, the first type and course, a
-// distance in miles and an elapsed time; then presses OK.
-void EnterRun(TfrmNewEvent *dialog, const QDate &date, const QString &distance, const QString &time)
+// distance in miles and an elapsed time; then presses OK (or the named button).
+void EnterRun(TfrmNewEvent *dialog, const QDate &date, const QString &distance, const QString &time,
+              const char *button = "btnSave")
 {
     auto *cls = Child<QComboBox>(dialog, "cboEventClass");
     auto *type = Child<QComboBox>(dialog, "cboEventType");
@@ -80,7 +81,7 @@ void EnterRun(TfrmNewEvent *dialog, const QDate &date, const QString &distance, 
     auto *unit = Child<QComboBox>(dialog, "cboDistance");
     auto *elapsed = Child<QLineEdit>(dialog, "mskEventTime");
     auto *day = Child<QDateEdit>(dialog, "dtpDate");
-    auto *ok = Child<QPushButton>(dialog, "btnSave");
+    auto *ok = Child<QPushButton>(dialog, button);
     QVERIFY(cls && type && course && edtDistance && unit && elapsed && day && ok);
     day->setDate(date);
     cls->setCurrentIndex(EVENT_CLASS_RUN);
@@ -564,6 +565,43 @@ private slots:
         QCOMPARE(moved->parent()->text(0), QStringLiteral("05/14/2006 - 05/20/2006"));
         QCOMPARE(f.w->gblEventHistoryNode->childCount(), 1);
         QCOMPARE(f.w->trvEvents()->currentItem(), moved);
+    }
+
+    // Every event the editor stored is placed in the tree, whichever button
+    // closed it: Save/New twice, then Close or OK.
+    void everyStoredEventIsPlaced_data()
+    {
+        QTest::addColumn<bool>("planned");
+        QTest::addColumn<QString>("closeWith");
+        QTest::newRow("planned, closed") << true << "btnCancel";
+        QTest::newRow("planned, OK") << true << "btnSave";
+        QTest::newRow("logged, closed") << false << "btnCancel";
+    }
+    void everyStoredEventIsPlaced()
+    {
+        QFETCH(bool, planned);
+        QFETCH(QString, closeWith);
+        TMainWindowFixture f;
+        f.rebuild();
+        frmMainState().AfterNewEvent = AFTER_NEW_SELECT_NEW;
+        WhenModal<TfrmNewEvent>([closeWith](TfrmNewEvent *d) {
+            EnterRun(d, QDate(2006, 5, 3), QStringLiteral("5"), QStringLiteral("00:40:00.00"), "btnApply");
+            EnterRun(d, QDate(2006, 5, 10), QStringLiteral("3"), QStringLiteral("00:25:00.00"), "btnApply");
+            if (closeWith == QLatin1String("btnSave"))
+                EnterRun(d, QDate(2006, 5, 17), QStringLiteral("4"), QStringLiteral("00:32:00.00"));
+            else
+                Child<QPushButton>(d, "btnCancel")->click();
+        });
+        (planned ? f.w->actPlannedEvent : f.w->actNewEvent)->trigger();
+
+        const int status = planned ? EVENT_PLANNED : EVENT_LOGGED;
+        const TStringArray ids =
+            dbModule()->Query(QStringLiteral("select evt_id from event where evt_type = ? order by evt_id"), {status});
+        QCOMPARE(int(ids.empty() ? 0 : ids[0].size()), closeWith == QLatin1String("btnSave") ? 3 : 2);
+        for (const QString &id : ids[0])
+            QVERIFY2(f.node(status, id.toInt()), qPrintable(QStringLiteral("event %1 is not in the tree").arg(id)));
+        QCOMPARE(f.w->trvEvents()->currentItem(), f.node(status, ids[0].back().toInt()));
+        QVERIFY(f.ui.messages.empty());
     }
 
     void loggingPlannedEventReplacesItsNode()
