@@ -398,7 +398,7 @@ void TfrmMain::actViewCourseMapExecute()
 {
     try {
         if (const TEventInfoStructure *event = EventOf(FindEventNode(ShownEvent())))
-            ViewCourseInfo(GetCourseFileName(event->evt_crs_id), QStringLiteral("open"), this);
+            ViewCourseMap(GetCourseFileName(event->evt_crs_id), this);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "actViewCourseMapExecute", e);
     }

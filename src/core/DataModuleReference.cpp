@@ -444,7 +444,12 @@ void CopyCourseMap(int courseId, const QString &pickedFile)
     if (target.isEmpty() || !QFileInfo(pickedFile).isFile())
         return;
     QDir().mkpath(CoursesFolder());
-    if (QFileInfo(target).absoluteFilePath() == QFileInfo(pickedFile).absoluteFilePath())
+    // The picked file may be the copy itself, also when reached through a
+    // link to the courses folder or to the file: compared after resolving
+    // links, copying it onto itself does nothing (removing it first would
+    // lose the map).
+    const QString existing = QFileInfo(target).canonicalFilePath();
+    if (!existing.isEmpty() && existing == QFileInfo(pickedFile).canonicalFilePath())
         return;
     QFile::remove(target);
     QFile::copy(pickedFile, target);

@@ -157,7 +157,10 @@ void SetAppPathOverride(const QString &path) { appPathOverride = path; }
 QString CoursesFolder()
 {
     const QString &base = frmMainState().ApplicationDirectory;
-    return (base.isEmpty() ? GetAppPath() : base) + QStringLiteral("courses");
+    // A relative folder setting counts from the program folder, so that maps
+    // are always files at an absolute path, never taken for a web address.
+    return base.isEmpty() ? GetAppPath() + QStringLiteral("courses")
+                          : QDir(GetAppPath()).absoluteFilePath(base + QStringLiteral("courses"));
 }
 
 double FontScaleForDpi(double logicalDpiX)

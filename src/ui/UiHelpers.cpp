@@ -92,6 +92,31 @@ double GetFontSize(const QWidget *window)
     }
 }
 
+QUrl SafeMapUrl(const QString &path, QString *refusal)
+{
+    const QString refused = QStringLiteral("Only course map pictures in the program's courses folder can be opened.");
+    const QString t = path.trimmed();
+    if (t.isEmpty()) {
+        if (refusal)
+            *refusal = refused;
+        return QUrl();
+    }
+    // What is opened is the file that links lead to: it must lie in the
+    // courses folder and be a picture by its own name, not by a link's.
+    const QString absolute = QFileInfo(t).isAbsolute() ? t : QDir(GetAppPath()).absoluteFilePath(t);
+    const QString canonicalDir = QFileInfo(CoursesFolder()).canonicalFilePath();
+    const QFileInfo target(QFileInfo(absolute).canonicalFilePath());
+    const QByteArray suffix = target.suffix().toLower().toLatin1();
+    if (canonicalDir.isEmpty() || target.filePath().isEmpty() || !target.isFile()
+        || !target.filePath().startsWith(canonicalDir + QLatin1Char('/'))
+        || !QImageReader::supportedImageFormats().contains(suffix)) {
+        if (refusal)
+            *refusal = refused;
+        return QUrl();
+    }
+    return QUrl::fromLocalFile(target.filePath());
+}
+
 QUrl SafeTargetUrl(const QString &target, QString *refusal)
 {
     const QString t = target.trimmed();
@@ -103,18 +128,8 @@ QUrl SafeTargetUrl(const QString &target, QString *refusal)
     if (t.isEmpty())
         return refuse(QStringLiteral("There is nothing to open."));
 
-    const QFileInfo file(t);
-    if (file.isAbsolute()) {
-        const QString courses = QDir::cleanPath(CoursesFolder());
-        const QString canonicalDir = QFileInfo(courses).canonicalFilePath();
-        const QString canonicalFile = file.canonicalFilePath();
-        const QByteArray suffix = file.suffix().toLower().toLatin1();
-        if (canonicalDir.isEmpty() || canonicalFile.isEmpty()
-            || !canonicalFile.startsWith(canonicalDir + QLatin1Char('/'))
-            || !QImageReader::supportedImageFormats().contains(suffix))
-            return refuse(QStringLiteral("Only course map pictures in the program's courses folder can be opened."));
-        return QUrl::fromLocalFile(canonicalFile);
-    }
+    if (QFileInfo(t).isAbsolute())
+        return SafeMapUrl(t, refusal);
 
     const int colon = t.indexOf(QLatin1Char(':'));
     const bool hasScheme = colon > 0 && !t.left(colon).contains(QLatin1Char('.'));
@@ -125,22 +140,40 @@ QUrl SafeTargetUrl(const QString &target, QString *refusal)
     return url;
 }
 
+namespace {
+void OpenChecked(const QUrl &url, const QString &refusal, QWidget *parent)
+{
+    if (url.isEmpty()) {
+        UiService().beep();
+        ShowMessage(TUiService::Warning, refusal, TUiService::OkButton, parent);
+        return;
+    }
+    if (!UiService().openUrl(url)) {
+        UiService().beep();
+        ShowMessage(TUiService::Warning, QStringLiteral("The address could not be opened: ") + url.toDisplayString(),
+                    TUiService::OkButton, parent);
+    }
+}
+} // namespace
+
+void ViewCourseMap(const QString &path, QWidget *parent)
+{
+    try {
+        QString refusal;
+        const QUrl url = SafeMapUrl(path, &refusal);
+        OpenChecked(url, refusal, parent);
+    } catch (const std::exception &e) {
+        ReportException("Globals", "ViewCourseInfo", e);
+    }
+}
+
 void ViewCourseInfo(const QString &target, const QString &verb, QWidget *parent)
 {
     Q_UNUSED(verb);
     try {
         QString refusal;
         const QUrl url = SafeTargetUrl(target, &refusal);
-        if (url.isEmpty()) {
-            UiService().beep();
-            ShowMessage(TUiService::Warning, refusal, TUiService::OkButton, parent);
-            return;
-        }
-        if (!UiService().openUrl(url)) {
-            UiService().beep();
-            ShowMessage(TUiService::Warning, QStringLiteral("The address could not be opened: ") + url.toDisplayString(),
-                        TUiService::OkButton, parent);
-        }
+        OpenChecked(url, refusal, parent);
     } catch (const std::exception &e) {
         ReportException("Globals", "ViewCourseInfo", e);
     }

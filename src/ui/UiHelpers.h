@@ -26,6 +26,12 @@ double GetFontSize(const QWidget *window);
 void ViewCourseInfo(const QString &target, const QString &verb = QStringLiteral("open"), QWidget *parent = nullptr);
 // The URL ViewCourseInfo would open, or an empty URL when it refuses.
 QUrl SafeTargetUrl(const QString &target, QString *refusal = nullptr);
+// Opens a course map, which is always a local file (a relative path counts
+// from the program folder): a picture, judged by the file that links lead to,
+// inside the courses folder. Anything else is refused with a message.
+void ViewCourseMap(const QString &path, QWidget *parent = nullptr);
+// The URL ViewCourseMap would open, or an empty URL when it refuses.
+QUrl SafeMapUrl(const QString &path, QString *refusal = nullptr);
 
 // Before a dialog's own members go: removes the dialog as event filter of
 // itself and its descendants, disconnects their signals from it and takes the

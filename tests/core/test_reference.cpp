@@ -488,6 +488,46 @@ private slots:
         QVERIFY(QFile::exists(TdbModule::CourseMapCopyPath(id, upper)));
     }
 
+    // Re-picking a course's own map copy, by its path or through a link to
+    // the courses folder or to the file, keeps the copy as it was.
+    void rePickingTheMapCopyKeepsIt_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("the copy itself") << QStringLiteral("copy");
+        QTest::newRow("through a link to the courses folder") << QStringLiteral("folder link");
+        QTest::newRow("through a link to the file") << QStringLiteral("file link");
+    }
+    void rePickingTheMapCopyKeepsIt()
+    {
+        QFETCH(QString, route);
+        TTestDatabase t;
+        auto contents = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QString picked = WriteImage(t.path() + QStringLiteral("route.png"));
+        const int id = t.db().SaveNewCourse(QStringLiteral("Loop"), QString(), QStringLiteral("5"), 10,
+                                            QStringLiteral("01/01/2024"), picked)
+                           .toInt();
+        const QString copy = TdbModule::CourseMapCopyPath(id, picked);
+        const QByteArray map = contents(copy);
+        QVERIFY(!map.isEmpty());
+        QString repicked = copy;
+        if (route == QLatin1String("folder link")) {
+            QVERIFY(QFile::link(t.path() + QStringLiteral("courses"), t.path() + QStringLiteral("maps")));
+            repicked = t.path() + QStringLiteral("maps/") + QFileInfo(copy).fileName();
+        } else if (route == QLatin1String("file link")) {
+            QVERIFY(QFile::link(copy, t.path() + QStringLiteral("my map.png")));
+            repicked = t.path() + QStringLiteral("my map.png");
+        }
+        const TCourseInfoStructure previous = t.db().GetCourseInfo(id);
+        QVERIFY(t.db().UpdateCourseInfo(id, QStringLiteral("Loop"), QString(), QStringLiteral("5"), 10,
+                                        QStringLiteral("01/01/2024"), repicked, false, -1, QString(), QString(), false,
+                                        previous));
+        QCOMPARE(t.db().GetCourseInfo(id).ci_filename, repicked);
+        QCOMPARE(contents(copy), map);
+    }
+
     void raceLinkRules()
     {
         TTestDatabase t;
@@ -731,6 +771,60 @@ private slots:
         ViewCourseInfo(outside);
         QCOMPARE(ui.openedUrls.size(), size_t(1));
         QCOMPARE(ui.messages.size(), size_t(1));
+    }
+
+    // A map is judged by the file that links lead to, and is always a local
+    // file: a link with a picture's name to something else is refused, and a
+    // relative course-map folder setting counts from the program folder.
+    void courseMapTargets_data()
+    {
+        QTest::addColumn<QString>("folderSetting");   // ApplicationDirectory, empty: not set
+        QTest::addColumn<QString>("file");            // what the map path names, in the courses folder
+        QTest::addColumn<QString>("target");          // what it leads to, in the courses folder (empty: itself)
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("picture") << QString() << "crs_3.png" << QString() << true;
+        QTest::newRow("picture-named link to a script") << QString() << "crs_4.png" << "run.sh" << false;
+        QTest::newRow("script-named link to a picture") << QString() << "crs_5.sh" << "crs_3.png" << true;
+        QTest::newRow("relative folder setting") << "maps/" << "crs_6.png" << QString() << true;
+        QTest::newRow("relative folder setting, link to a script") << "maps/" << "crs_7.png" << "run.sh" << false;
+    }
+    void courseMapTargets()
+    {
+        QFETCH(QString, folderSetting);
+        QFETCH(QString, file);
+        QFETCH(QString, target);
+        QFETCH(bool, opens);
+        TTestProgramFolder folder;
+        TRecordingUi ui;
+        frmMainState().ApplicationDirectory = folderSetting;
+        const QString courses = CoursesFolder();
+        QVERIFY2(QFileInfo(courses).isAbsolute(), qPrintable(courses));
+        QVERIFY(QDir().mkpath(courses));
+        WriteImage(courses + QStringLiteral("/crs_3.png"));
+        QFile script(courses + QStringLiteral("/run.sh"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.close();
+        const QString path = courses + QLatin1Char('/') + file;
+        if (target.isEmpty()) {
+            if (!QFile::exists(path))
+                WriteImage(path);
+        } else {
+            QVERIFY(QFile::link(courses + QLatin1Char('/') + target, path));
+        }
+        // The main window opens the copy of the course's map by its path.
+        ViewCourseMap(TdbModule::CourseMapCopyPath(file.section(QLatin1Char('_'), 1).section(QLatin1Char('.'), 0, 0).toInt(),
+                                                   file));
+        if (opens) {
+            QCOMPARE(ui.openedUrls.size(), size_t(1));
+            QVERIFY(ui.openedUrls[0].isLocalFile());
+            QCOMPARE(ui.openedUrls[0],
+                     QUrl::fromLocalFile(QFileInfo(courses + QLatin1Char('/') + (target.isEmpty() ? file : target))
+                                             .canonicalFilePath()));
+        } else {
+            QVERIFY(ui.openedUrls.empty());
+            QCOMPARE(ui.messages.size(), size_t(1));
+        }
+        frmMainState().ApplicationDirectory.clear();
     }
 };
 
