@@ -13,6 +13,7 @@
 #include "StatusTimer.h"
 #include "UiService.h"
 #include "UiHelpers.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,6 +26,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
@@ -75,6 +77,9 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->splInfo->setStretchFactor(1, 1);
     // Laps above, vitals, weather and gear below: both get room to show rows.
     ui->splMetrics->setSizes({150, 250});
+    // When the window grows or shrinks, the header and the lap list keep
+    // their heights and the panes below them take the change.
+    ui->splMetrics->setStretchFactor(1, 1);
     ui->valMetrics->horizontalHeader()->resizeSection(0, 122);
     ui->valMetrics->verticalHeader()->setDefaultSectionSize(ui->valMetrics->fontMetrics().height() + 6);
 
@@ -364,32 +369,31 @@ void TfrmMain::ReadApplicationLayout()
     try {
         auto s = OpenSettingsKey(QStringLiteral("Main"));
         int v = 0;
-        QRect bounds = geometry();
-        if (ReadInt(*s, QStringLiteral("Top"), v)) bounds.moveTop(v);
-        if (ReadInt(*s, QStringLiteral("Left"), v)) bounds.moveLeft(v);
-        if (ReadInt(*s, QStringLiteral("Height"), v) && v > 0) bounds.setHeight(v);
-        if (ReadInt(*s, QStringLiteral("Width"), v) && v > 0) bounds.setWidth(v);
-        // Keep the window reachable when the stored bounds lie off every screen.
-        if (const QScreen *screen = QGuiApplication::screenAt(bounds.center()); screen || !QGuiApplication::primaryScreen())
-            setGeometry(bounds);
-        else
-            resize(bounds.size());
+        // The window comes up inside the available area of its screen and at
+        // most its size, whatever the stored numbers (a layout saved on a
+        // larger screen, values near the integer limit); a missing position
+        // centres it.
+        TStoredWindowBounds stored;
+        if (ReadInt(*s, QStringLiteral("Top"), v)) stored.top = v;
+        if (ReadInt(*s, QStringLiteral("Left"), v)) stored.left = v;
+        if (ReadInt(*s, QStringLiteral("Height"), v)) stored.height = v;
+        if (ReadInt(*s, QStringLiteral("Width"), v)) stored.width = v;
+        const QRect available = AvailableAreaFor(stored, this);
+        if (!available.isEmpty()) {
+            const TWindowPlacement placed = FitWindowPlacement(stored, size(), available, WindowFrameMargins(this));
+            resize(placed.clientSize);
+            move(placed.framePos);
+        }
         if (ReadInt(*s, QStringLiteral("WindowState"), v))
             setWindowState(v == 1 ? Qt::WindowMaximized : Qt::WindowNoState);
-        if (ReadInt(*s, QStringLiteral("TreeWidth"), v) && v > 0) {
-            const int total = ui->splMain->width() > 0 ? ui->splMain->width() : width();
-            ui->splMain->setSizes({v, qMax(1, total - v)});
-        }
-        if (ReadInt(*s, QStringLiteral("LapListHeight"), v) && v > 0) {
-            const QList<int> sizes = ui->splMetrics->sizes();
-            const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
-            ui->splMetrics->setSizes({v, qMax(1, total - v)});
-        }
-        if (ReadInt(*s, QStringLiteral("HeaderHeight"), v) && v > 0) {
-            const QList<int> sizes = ui->splInfo->sizes();
-            const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
-            ui->splInfo->setSizes({v, qMax(1, total - v)});
-        }
+        // The panes get their stored sizes once they are laid out; set before,
+        // the layout would scale them.
+        if (ReadInt(*s, QStringLiteral("TreeWidth"), v) && v > 0)
+            RestoreFirstPaneSize(ui->splMain, v);
+        if (ReadInt(*s, QStringLiteral("LapListHeight"), v) && v > 0)
+            RestoreFirstPaneSize(ui->splMetrics, v);
+        if (ReadInt(*s, QStringLiteral("HeaderHeight"), v) && v > 0)
+            RestoreFirstPaneSize(ui->splInfo, v);
         for (int c = 0; c < 8; ++c) {
             if (ReadInt(*s, QString::fromLatin1(kDetailsWidthNames[c]), v))
                 ui->lstDetails->header()->resizeSection(c, v);
@@ -408,14 +412,17 @@ void TfrmMain::SaveApplicationLayout()
         // A window closed while minimised comes back maximised, as the state
         // stored is only normal (0) or not (1).
         s->setValue(QStringLiteral("WindowState"), (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) ? 1 : 0);
+        // The position is that of the frame, as the window is placed by it;
+        // the size is that of the inside.
         const QRect bounds = normalGeometry().isValid() ? normalGeometry() : geometry();
-        s->setValue(QStringLiteral("Top"), bounds.top());
-        s->setValue(QStringLiteral("Left"), bounds.left());
+        const QMargins frame = isVisible() && windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        s->setValue(QStringLiteral("Top"), bounds.top() - frame.top());
+        s->setValue(QStringLiteral("Left"), bounds.left() - frame.left());
         s->setValue(QStringLiteral("Height"), bounds.height());
         s->setValue(QStringLiteral("Width"), bounds.width());
-        s->setValue(QStringLiteral("TreeWidth"), ui->splMain->sizes().value(0));
-        s->setValue(QStringLiteral("HeaderHeight"), ui->splInfo->sizes().value(0));
-        s->setValue(QStringLiteral("LapListHeight"), ui->splMetrics->sizes().value(0));
+        s->setValue(QStringLiteral("TreeWidth"), FirstPaneSize(ui->splMain));
+        s->setValue(QStringLiteral("HeaderHeight"), FirstPaneSize(ui->splInfo));
+        s->setValue(QStringLiteral("LapListHeight"), FirstPaneSize(ui->splMetrics));
         for (int c = 0; c < 8; ++c)
             s->setValue(QString::fromLatin1(kDetailsWidthNames[c]), ui->lstDetails->header()->sectionSize(c));
         for (int c = 0; c < 8; ++c)

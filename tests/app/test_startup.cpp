@@ -15,12 +15,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
+#include <QSplitter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <climits>
 
 namespace {
 
@@ -312,11 +316,11 @@ private slots:
         {
             TfrmMain w;
             w.FormCreate();
-            w.resize(1000, 700);
+            w.resize(w.width(), 500);
             frmMainState().ExpandReports = true;
             w.close();
             QCOMPARE(Stored(QStringLiteral("ExpandReports")).toInt(), 1);
-            QCOMPARE(Stored(QStringLiteral("Width"), QStringLiteral("Main")).toInt(), 1000);
+            QCOMPARE(Stored(QStringLiteral("Height"), QStringLiteral("Main")).toInt(), 500);
             // A second close or exit writes nothing more.
             auto s = OpenSettingsKey();
             s->setValue(QStringLiteral("ExpandReports"), 0);
@@ -326,7 +330,44 @@ private slots:
         }
         TfrmMain again;
         again.ReadApplicationLayout();
-        QCOMPARE(again.width(), 1000);
+        QCOMPARE(again.height(), 500);
+    }
+
+    // A stored layout larger than the screen, with values near the integer
+    // limit, brings the window up inside the screen's available area; the
+    // header and lap list heights come back exactly as saved, start after start.
+    void storedLayoutComesBackUsableAndExact()
+    {
+        TTestProgramFolder folder(false);
+        TRecordingUi ui;
+        {
+            auto s = OpenSettingsKey(QStringLiteral("Main"));
+            s->setValue(QStringLiteral("Left"), INT_MAX - 5);
+            s->setValue(QStringLiteral("Top"), INT_MAX - 5);
+            s->setValue(QStringLiteral("Width"), INT_MAX);
+            s->setValue(QStringLiteral("Height"), INT_MAX);
+            s->setValue(QStringLiteral("HeaderHeight"), 137);
+            s->setValue(QStringLiteral("LapListHeight"), 91);
+        }
+        for (int start = 0; start < 2; ++start) {
+            TfrmMain w;
+            w.FormCreate();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            // Inside the screen; only the window's own minimum width may
+            // exceed the test screen, which is narrower than 1024.
+            const QRect available = w.screen()->availableGeometry();
+            const QRect frame = w.frameGeometry();
+            const QString where = QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+            QVERIFY2(frame.top() >= available.top() && frame.bottom() <= available.bottom(), qPrintable(where));
+            QVERIFY2(frame.left() >= available.left(), qPrintable(where));
+            QVERIFY2(frame.right() <= available.right() || w.width() == w.minimumSizeHint().width(), qPrintable(where));
+            QCOMPARE(w.findChild<QSplitter *>(QStringLiteral("splInfo"))->sizes().value(0), 137);
+            QCOMPARE(w.findChild<QSplitter *>(QStringLiteral("splMetrics"))->sizes().value(0), 91);
+            w.close();
+            QCOMPARE(Stored(QStringLiteral("HeaderHeight"), QStringLiteral("Main")).toInt(), 137);
+            QCOMPARE(Stored(QStringLiteral("LapListHeight"), QStringLiteral("Main")).toInt(), 91);
+            TTestProgramFolder::resetProgramState();
+        }
     }
 };
 
