@@ -462,6 +462,7 @@ TChartRequest TfrmMain::ChartRequest() const
         : ui->radSwim->isChecked()          ? EVENT_CLASS_SWIM
                                             : EVENT_CLASS_RUN;
     r.measurementScale = frmMainState().DefaultMeasurementScale;
+    r.treeClassFilter = frmMainState().FilterByClass;
     return r;
 }
 

@@ -350,6 +350,10 @@ void AddChartEvents(const TChartRequest &request, std::vector<TDateTotalGraphStr
 {
     const bool weekly = !BucketsAreDaily(request);
     for (const TChartEvent &e : events) {
+        // The chart plots what the tree holds: events its class filter hides
+        // (a multisport event under a "Run" filter) add nothing.
+        if (request.treeClassFilter != 0 && e.eventClass != request.treeClassFilter - 1)
+            continue;
         const bool own = e.eventClass == request.eventClass;
         const bool multisport = e.eventClass == EVENT_CLASS_MULTISPORT && !own;
         if (!own && !multisport)

@@ -73,6 +73,7 @@ struct TChartRequest {
     QDate to;
     QDate today;
     int eventClass = 0;            // class code: Run 0, Bike 1, Swim 2
+    int treeClassFilter = 0;       // the event tree's class filter: 0 all, else class code + 1
     int measurementScale = 1;      // MEASURE_IMPERIAL or MEASURE_METRIC
 };
 

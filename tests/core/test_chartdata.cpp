@@ -272,6 +272,17 @@ void TestChartData::multisportLegsAndHeartRates()
     c = BuildChartData(r, events);
     QVERIFY(qAbs(c.buckets.back().DistanceSum - (9 * 1.609344 + 10)) < 1e-9);
     QCOMPARE(c.left.title, QStringLiteral("Distance (kms)"));
+
+    // Under the tree's "Run" filter the multisport event is not in the tree,
+    // so its run leg is not charted; under "Multisport" only the leg is.
+    r.treeClassFilter = EVENT_CLASS_RUN + 1;
+    c = BuildChartData(r, events);
+    QVERIFY(qAbs(c.buckets.back().DistanceSum - 9 * 1.609344) < 1e-9);
+    QCOMPARE(c.buckets.back().TimeSum, QStringLiteral("01:30:00.00"));
+    r.treeClassFilter = EVENT_CLASS_MULTISPORT + 1;
+    c = BuildChartData(r, events);
+    QCOMPARE(c.buckets.back().DistanceSum, 10.0);
+    QCOMPARE(c.buckets.back().TimeSum, QStringLiteral("00:50:00.00"));
 }
 
 void TestChartData::paceAndSpeedOfADayWithoutDistance()
