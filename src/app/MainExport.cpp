@@ -1,35 +1,32 @@
-// The main window's export command: the export dialog over the events of the tree.
+// The main window's export command: the export dialog over every event that
+// the tree shows, read from the store.
 
-#include "EventTree.h"
 #include "ExportDialog.h"
 #include "MainWindow.h"
 
+#include "DataModule.h"
 #include "ErrorLog.h"
+#include "EventListing.h"
 
-#include <QSet>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+std::vector<TEventInfoStructure> TfrmMain::ExportEvents() const
+{
+    // The tree fills its weeks when they are opened, so its nodes are not
+    // every event: the store gives the events the tree shows (the current
+    // user's, through the class filter), in tree order ("Planned Events"
+    // before "Event History", each newest first), each once, with their laps,
+    // gear and weather read in a few queries for the whole lot.
+    const TMainState &st = frmMainState();
+    TEventListFilter filter;
+    filter.userId = st.CurrentUser;
+    filter.classFilter = st.FilterByClass;
+    return GetUserEventRecords(RequiredDbModule(), filter, true, true);
+}
 
 void TfrmMain::actExportEventsExecute()
 {
     try {
         TfrmExport dialog(this);
-        dialog.EventSource = [this] {
-            // Every event node in tree order; an event listed under several
-            // branches is written once.
-            std::vector<TEventInfoStructure> events;
-            QSet<QPair<int, int>> seen;
-            for (QTreeWidgetItemIterator it(trvEvents()); *it; ++it) {
-                if ((*it)->childCount() > 0)
-                    continue;
-                const TEventInfoStructure *record = EventOf(*it);
-                if (!record || seen.contains({record->evt_type, record->evt_id}))
-                    continue;
-                seen.insert({record->evt_type, record->evt_id});
-                events.push_back(*record);
-            }
-            return events;
-        };
+        dialog.EventSource = [this] { return ExportEvents(); };
         dialog.exec();
     } catch (const std::exception &e) {
         ReportException("Main", "actExportEventsExecute", e);

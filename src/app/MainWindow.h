@@ -163,6 +163,9 @@ public:
     void actToolsReportsExecute();
     void actViewSummaryReportExecute(bool detailed);
     void actExportEventsExecute();
+    // The events the export walks: every event the tree shows, in tree order,
+    // each once, with its details; read from the store, whatever is loaded.
+    std::vector<TEventInfoStructure> ExportEvents() const;
     void actReconcileGearExecute();
     void actDateSearchExecute();
     // ---- saved date searches (MainSearches.cpp)

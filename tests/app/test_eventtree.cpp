@@ -71,6 +71,7 @@ private slots:
     void dragOfSavedSearches();
     void renameGroupChild();
     void deletingTheSelectedNodeListsTheNewSelection();
+    void exportWalksEveryEventOfAnUnopenedTree();
 };
 
 void TestEventTree::fixedNodesOfAUserWithoutEvents()
@@ -495,6 +496,54 @@ void TestEventTree::deletingTheSelectedNodeListsTheNewSelection()
     QCOMPARE(f.form()->lstDetails->topLevelItemCount(), 1);
     QCOMPARE(f.form()->lstDetails->topLevelItem(0)->text(3), QStringLiteral("7 Mile(s)"));
     QCOMPARE(f.form()->lblTotalDistance->text(), QStringLiteral("7 Mile(s)"));
+}
+
+void TestEventTree::exportWalksEveryEventOfAnUnopenedTree()
+{
+    TWindowFixture f;
+    const int plannedEarly = StorePlanned(Event(QDate(2024, 6, 4)));
+    const int plannedLate = StorePlanned(Event(QDate(2024, 6, 20)));
+    TEventInfoStructure withLap = Event(QDate(2023, 1, 3));
+    TEventLapStructure lap;
+    lap.el_lap_id = 1;
+    lap.el_et_id = withLap.evt_et_id;
+    lap.el_time = QStringLiteral("00:40:00.00");
+    lap.el_distance = QStringLiteral("5");
+    lap.el_scale_id = withLap.evt_scale_id;
+    withLap.laps.push_back(lap);
+    withLap.lap_count = 1;
+    const int oldest = StoreLogged(withLap);
+    const int ride = StoreLogged(Event(QDate(2024, 5, 7), QStringLiteral("Ride")));
+    const int newest = StoreLogged(Event(QDate(2024, 5, 8)));
+    f.w->LoadUserEvents();
+    // Nothing of the branches is loaded yet.
+    QCOMPARE(f.w->gblPlannedEventsNode->childCount(), 0);
+    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 0);
+
+    auto ids = [&f] {
+        QList<int> out;
+        for (const TEventInfoStructure &e : f.w->ExportEvents())
+            out << e.evt_id;
+        return out;
+    };
+    // Tree order: planned before logged, each newest first; every event once.
+    QCOMPARE(ids(), (QList<int>{plannedLate, plannedEarly, newest, ride, oldest}));
+    // One week opened changes nothing.
+    f.w->EnsureChildrenLoaded(f.w->gblEventHistoryNode);
+    f.w->EnsureChildrenLoaded(f.w->gblEventHistoryNode->child(0));
+    QCOMPARE(ids(), (QList<int>{plannedLate, plannedEarly, newest, ride, oldest}));
+
+    // The details come with the records, so nothing is read per event.
+    const std::vector<TEventInfoStructure> events = f.w->ExportEvents();
+    QCOMPARE(events.back().lap_count, 1);
+    QCOMPARE(events.back().laps.front().el_time, QStringLiteral("00:40:00.00"));
+
+    // The class filter of the tree holds for the export too.
+    f.w->mnuFilterRunClick();
+    QCOMPARE(ids(), (QList<int>{plannedLate, plannedEarly, newest, oldest}));
+    f.w->mnuFilterBikeClick();
+    QCOMPARE(ids(), (QList<int>{ride}));
+    QCOMPARE(f.ui.messages.size(), size_t(0));
 }
 
 QTEST_MAIN(TestEventTree)
