@@ -6,6 +6,7 @@
 #include "NewEvent.h"
 
 #include "AppState.h"
+#include "DataModule.h"
 #include "Lookups.h"
 #include "TestSupport.h"
 
@@ -95,6 +96,24 @@ private slots:
         QCOMPARE(W<QPushButton>(&d, "btnSave")->isEnabled(), ok);
         if (!boldLabel.isEmpty())
             QVERIFY(W<QLabel>(&d, boldLabel.toLatin1().constData())->font().bold());
+    }
+
+    // A planned event's time is carried into range when it is stored, as in
+    // every other mode, so the data file holds a time its readers accept.
+    void plannedTimeIsCarriedWhenStored()
+    {
+        TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_PLANNED_EVENT);
+        Choose(&d, "cboEventClass", QStringLiteral("Run"));
+        Choose(&d, "cboEventType", QStringLiteral("Long Run"));
+        Choose(&d, "cboCourse", QStringLiteral("General"));
+        Choose(&d, "cboDistance", QStringLiteral("Mile(s)"));
+        Type(E(&d, "edtDistance"), QStringLiteral("5"));
+        E(&d, "mskEventTime")->setCursorPosition(0);
+        QTest::keyClicks(E(&d, "mskEventTime"), QStringLiteral("00750000"));
+        QTest::mouseClick(W<QPushButton>(&d, "btnSave"), Qt::LeftButton);
+        const TStringArray stored = m_db->db().Query(QStringLiteral("select evt_end_time from event"));
+        QCOMPARE(stored.empty() ? QString() : stored[0].at(0), QStringLiteral("01:15:00.00"));
+        QVERIFY(m_ui->messages.empty());
     }
 
     // A refused key changes nothing, also over a selection, and the box shows
