@@ -49,6 +49,49 @@ void SetMetric(QTableWidget *grid, const QString &key, const QString &value)
 }
 
 QString StartTimeText(const QTime &time) { return QLocale::c().toString(time, QStringLiteral("h:mm AP")); }
+
+// The lap list's columns.
+constexpr int LAP_TYPE = 3;
+constexpr int LAP_CALORIES = 6;
+constexpr int kLapColumnAir = 6;
+
+// A column's width range lives on the list's header (see ResizeColumns) as a
+// (minimum, maximum) point, a maximum of 0 meaning none.
+void SetColumnLimit(QHeaderView *header, int section, int minimum, int maximum)
+{
+    QVariantList all = header->property("columnLimits").toList();
+    if (section >= all.size())
+        return;
+    all[section] = QPoint(minimum, maximum);
+    header->setProperty("columnLimits", all);
+}
+
+// Widens every shown lap column that is narrower than its caption or its
+// texts, so that nothing is clipped; a column's maximum gives way to what it
+// has to show. Columns wider than their contents keep the user's width.
+void FitLapColumns(QTreeWidget *laps)
+{
+    QHeaderView *header = laps->header();
+    QVariantList all = header->property("columnLimits").toList();
+    for (int c = 0; c < header->count(); ++c) {
+        if (laps->isColumnHidden(c))
+            continue;
+        // The width its texts need (through the public base), with a little
+        // air so that a text does not touch the column's edge.
+        const QAbstractItemView *view = laps;
+        const int needed = qMax(view->sizeHintForColumn(c) + kLapColumnAir, header->sectionSizeHint(c));
+        if (c < all.size()) {
+            QPoint limit = all[c].toPoint();
+            if (limit.y() > 0 && limit.y() < needed) {
+                limit.setY(needed);
+                all[c] = limit;
+                header->setProperty("columnLimits", all);
+            }
+        }
+        if (header->sectionSize(c) < needed)
+            header->resizeSection(c, needed);
+    }
+}
 } // namespace
 
 void TfrmMain::ClearEventInfoDetails()
@@ -89,14 +132,21 @@ void TfrmMain::LoadEventInfoDetails(QTreeWidgetItem *node)
         m_shownEvent = KeyOf(*e);
         ShowEventHeader(ui.get(), *e);
 
-        // The lap type column is shown for multisport events only.
+        // The lap type column is shown for multisport events only; there it
+        // and the calories size themselves to their texts (below), the type
+        // from 50 up without a limit, the calories between 60 and 75.
         QTreeWidget *laps = ui->lsvLapData;
+        QHeaderView *lapHeader = laps->header();
         if (e->event_class == EVENT_CLASS_MULTISPORT) {
-            laps->setColumnHidden(3, false);
-            laps->header()->resizeSection(3, 75);
-            laps->header()->resizeSection(6, 75);
+            SetColumnLimit(lapHeader, LAP_TYPE, 50, 0);
+            SetColumnLimit(lapHeader, LAP_CALORIES, 60, 75);
+            laps->setColumnHidden(LAP_TYPE, false);
+            lapHeader->resizeSection(LAP_TYPE, 75);
+            lapHeader->resizeSection(LAP_CALORIES, 75);
         } else {
-            laps->setColumnHidden(3, true);
+            SetColumnLimit(lapHeader, LAP_TYPE, 0, 0);
+            SetColumnLimit(lapHeader, LAP_CALORIES, 60, 100);
+            laps->setColumnHidden(LAP_TYPE, true);
         }
 
         // Laps, gear and weather are read once and then kept in the record.
@@ -140,6 +190,7 @@ void TfrmMain::LoadEventInfoDetails(QTreeWidgetItem *node)
             lapRows.append(row);
         }
         laps->addTopLevelItems(lapRows);
+        FitLapColumns(laps);
 
         ui->memNotes->setPlainText(e->evt_notes);
         ui->memHRNotes->setPlainText(e->vitals.ev_hr_notes);

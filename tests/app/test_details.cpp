@@ -1,0 +1,154 @@
+// The event detail panes as the user sees them: lap columns wide enough for
+// their texts, the multisport lap columns, and the notes page's two memos.
+
+#include "DataModule.h"
+#include "Lookups.h"
+#include "MainWindow.h"
+#include "TestSupport.h"
+#include "ui_MainWindow.h"
+
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+TEventLapStructure Lap(int number, const char *type, const char *time, const char *distance, const char *scale,
+                       float calories, const char *notes = "")
+{
+    TEventLapStructure lap;
+    lap.el_lap_id = number;
+    lap.el_et_id = GetEventTypeID(QString::fromLatin1(type));
+    lap.el_time = QString::fromLatin1(time);
+    lap.el_distance = QString::fromLatin1(distance);
+    lap.el_scale_id = ScaleId(scale);
+    lap.el_calories = calories;
+    lap.el_notes = QString::fromLatin1(notes);
+    return lap;
+}
+
+struct TDetailsFixture : TWindowFixture {
+    TDetailsFixture()
+    {
+        TEventInfoStructure tri = LoggedEvent(QDate(2024, 6, 9), "Triathlon", "General", "32.1", "02:41:07.00", 1850.25f);
+        tri.laps = {Lap(1, "Laps", "00:31:40.00", "1650", "SCALE_DISTANCE_YD", 310),
+                    Lap(2, "Other (multisport)", "00:02:55.00", "0", "SCALE_DISTANCE_MI", 12.5f),
+                    Lap(3, "Ride", "01:20:12.00", "24.8", "SCALE_DISTANCE_MI", 1022.75f),
+                    Lap(4, "Training Run", "00:46:20.00", "5.5", "SCALE_DISTANCE_MI", 505, "Hot, walked the aid stations")};
+        triathlon = StoreLogged(tri);
+        TEventInfoStructure run = LoggedEvent(QDate(2024, 6, 11), "Long Run", "Treadmill", "6.25", "00:52:30.00", 640);
+        run.laps = {Lap(1, "Long Run", "00:08:24.00", "1", "SCALE_DISTANCE_MI", 102.5f),
+                    Lap(2, "Long Run", "00:44:06.00", "5.25", "SCALE_DISTANCE_MI", 537.5f)};
+        this->run = StoreLogged(run);
+        w->resize(1024, 768);
+        w->ResizeColumns();   // the columns' width ranges, as at start
+        w->show();
+        QVERIFY_THROWS_NO_EXCEPTION(w->LoadUserEvents());
+    }
+    void select(int id)
+    {
+        QTreeWidgetItem *node = w->FindEventNode(TEventKey{EVENT_LOGGED, id});
+        QVERIFY(node);
+        tree()->setCurrentItem(node);
+        QCoreApplication::processEvents();
+    }
+    // Every shown lap column is as wide as its caption and each of its texts.
+    void checkLapTextsFit()
+    {
+        QTreeWidget *laps = form()->lsvLapData;
+        const QFontMetrics fm(laps->font());
+        const QFontMetrics headerFm(laps->header()->font());
+        for (int c = 0; c < laps->columnCount(); ++c) {
+            if (laps->isColumnHidden(c))
+                continue;
+            const int width = laps->header()->sectionSize(c);
+            const QString caption = laps->headerItem()->text(c);
+            QVERIFY2(width >= headerFm.horizontalAdvance(caption) + 8, qPrintable(caption));
+            for (int r = 0; r < laps->topLevelItemCount(); ++r) {
+                const QString text = laps->topLevelItem(r)->text(c);
+                QVERIFY2(width >= fm.horizontalAdvance(text) + 6,
+                         qPrintable(QStringLiteral("%1: \"%2\" in %3 pixels").arg(caption, text).arg(width)));
+            }
+        }
+    }
+    int triathlon = 0;
+    int run = 0;
+};
+
+} // namespace
+
+class TestDetails : public QObject {
+    Q_OBJECT
+private slots:
+    void lapColumnsFitTheirTexts();
+    void multisportLapColumns();
+    void notesMemosShareTheWidth();
+};
+
+void TestDetails::lapColumnsFitTheirTexts()
+{
+    TDetailsFixture f;
+    f.select(f.run);
+    QTreeWidget *laps = f.form()->lsvLapData;
+    QCOMPARE(laps->topLevelItemCount(), 2);
+    QCOMPARE(laps->topLevelItem(0)->text(4), QStringLiteral("8:24 min/mile"));
+    f.checkLapTextsFit();
+    f.select(f.triathlon);
+    f.checkLapTextsFit();
+    // A width the user chose wider than the texts stays.
+    laps->header()->resizeSection(5, 140);
+    f.select(f.run);
+    QCOMPARE(laps->header()->sectionSize(5), 140);
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+void TestDetails::multisportLapColumns()
+{
+    TDetailsFixture f;
+    QTreeWidget *laps = f.form()->lsvLapData;
+    QHeaderView *header = laps->header();
+    f.select(f.triathlon);
+    QVERIFY(!laps->isColumnHidden(3));
+    QCOMPARE(laps->topLevelItem(1)->text(3), QStringLiteral("Other (multisport)"));
+    // The type grows past its start width of 75 to show its longest text and
+    // has no maximum; the calories stay within 60 to 75.
+    QVERIFY(header->sectionSize(3) > 75);
+    header->resizeSection(3, 400);
+    QCOMPARE(header->sectionSize(3), 400);
+    header->resizeSection(6, 200);
+    QCOMPARE(header->sectionSize(6), 75);
+    header->resizeSection(6, 20);
+    QCOMPARE(header->sectionSize(6), 60);
+
+    // Any other class hides the type again; the calories take their usual range.
+    f.select(f.run);
+    QVERIFY(laps->isColumnHidden(3));
+    header->resizeSection(6, 90);
+    QCOMPARE(header->sectionSize(6), 90);
+    f.select(f.triathlon);
+    QVERIFY(!laps->isColumnHidden(3));
+    QCOMPARE(header->sectionSize(6), 75);
+}
+
+void TestDetails::notesMemosShareTheWidth()
+{
+    TDetailsFixture f;
+    f.select(f.triathlon);
+    f.form()->pgcEventData->setCurrentWidget(f.form()->tabNotes);
+    QCoreApplication::processEvents();
+    const QPlainTextEdit *hr = f.form()->memHRNotes;
+    const QPlainTextEdit *course = f.form()->memCourse;
+    QVERIFY(hr->width() > 100);
+    QVERIFY(qAbs(hr->width() - course->width()) <= 1);
+    QVERIFY(course->x() > hr->x() + hr->width());
+    QCOMPARE(hr->y(), course->y());
+    QCOMPARE(hr->height(), course->height());
+    // The captions stand over their memos.
+    QCOMPARE(f.form()->lblCourseDescription->x(), course->x());
+    QVERIFY(f.form()->lblCourseDescription->y() < course->y());
+}
+
+QTEST_MAIN(TestDetails)
+#include "test_details.moc"
