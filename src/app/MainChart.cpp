@@ -274,6 +274,10 @@ void TChartPage::Render(const TChartData &data, bool showLines)
             points->setColor(colour);
             points->setBorderColor(colour.darker(150));
             for (size_t i = 0; i < s.points.size(); ++i) {
+                // Inverted stairs: at the previous point the line first climbs
+                // or drops to this value, then runs level to this point.
+                if (s.invertedStairs && i > 0)
+                    line->append(double(i - 1), s.points[i].value);
                 line->append(double(i), s.points[i].value);
                 points->append(double(i), s.points[i].value);
             }

@@ -433,7 +433,9 @@ TChartData BuildChartData(const TChartRequest &request, const std::vector<TChart
         plan.push_back({Series(QStringLiteral("HR in Zone"), false, false, kBlue, false), TQuantity::HRInZone});
         plan.push_back({Series(QStringLiteral("HR Chron"), false, false, kSilver, false), TQuantity::HRChron});
         plan.push_back({Series(QStringLiteral("HR Rest"), false, false, kGreen, false), TQuantity::HRResting});
-        plan.push_back({Series(QStringLiteral("HR Max"), false, false, kRed, false), TQuantity::HRMax});
+        TChartSeriesData max = Series(QStringLiteral("HR Max"), false, false, kRed, false);
+        max.invertedStairs = true;
+        plan.push_back({max, TQuantity::HRMax});
     }
     switch (kind) {
     case GRAPH_DISTANCE_TIME:

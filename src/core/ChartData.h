@@ -132,6 +132,7 @@ struct TChartSeriesData {
     bool rightAxis = false;
     quint32 rgb = 0;               // 0xRRGGBB
     bool timeValued = false;       // values are days; marks show the label text
+    bool invertedStairs = false;   // the line rises or falls at a point, then runs level to the next
     std::vector<TChartPoint> points;
 };
 

@@ -14,6 +14,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QLineSeries>
 #include <QtTest>
 
 namespace {
@@ -139,6 +140,14 @@ void TestChart::marksAndLines()
     // Weekly averages: 170 then 165 give 167; a week with none shows none.
     QCOMPARE(f.page()->MarkTexts(hrMax), (QStringList{"167", "178", ""}));
     QCOMPARE(f.page()->MarkTexts(pace), (QStringList{"8:49", "8:31", "8:23"}));
+    // "HR Max" is drawn in inverted stairs: at each point the line first
+    // climbs or drops to the next value, then runs level to the next point.
+    const QLineSeries *maxLine = nullptr;
+    for (QAbstractSeries *s : f.page()->chart()->series())
+        if (s->type() == QAbstractSeries::SeriesTypeLine && s->name() == QStringLiteral("HR Max"))
+            maxLine = static_cast<QLineSeries *>(s);
+    QVERIFY(maxLine);
+    QCOMPARE(maxLine->points(), (QList<QPointF>{{0, 167}, {0, 178}, {1, 178}, {1, 0}, {2, 0}}));
 
     QVERIFY(f.page()->MarksVisible(hrMax));
     f.page()->ToggleMarks(hrMax);
