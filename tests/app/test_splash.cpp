@@ -8,8 +8,25 @@
 #include "ui_Splash.h"
 
 #include <QApplication>
+#include <QLabel>
+
+#include <cmath>
 #include <QToolTip>
 #include <QtTest>
+
+namespace {
+// WCAG relative luminance and contrast ratio of two colours.
+double Luminance(const QColor &c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double Contrast(const QColor &a, const QColor &b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+} // namespace
 
 class TestSplash : public QObject {
     Q_OBJECT
@@ -34,6 +51,27 @@ private slots:
         QCOMPARE(about.form()->lblVersionNum->y(), picture.height() - 48);
         QCOMPARE(about.form()->lblWebSite->y(), picture.height() - 32);
         QCOMPARE(about.form()->lblWebSite->width(), picture.width());
+    }
+
+    // The version and the address are drawn in the program's dark blue over
+    // the picture; every part of the picture under them leaves them readable.
+    void labelsReadableOverThePicture()
+    {
+        TTestProgramFolder folder(false);
+        TfrmSplash about(nullptr, false);
+        const QImage picture = about.form()->imgSplash->pixmap().toImage();
+        for (QLabel *label : {about.form()->lblVersionNum, about.form()->lblWebSite}) {
+            label->ensurePolished();
+            const QColor text = label->palette().color(QPalette::WindowText);
+            QCOMPARE(text, QColor(34, 53, 174));
+            const QRect area = label->geometry().intersected(picture.rect());
+            QVERIFY(!area.isEmpty());
+            double worst = 100;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    worst = qMin(worst, Contrast(text, picture.pixelColor(x, y)));
+            QVERIFY2(worst >= 4.5, qPrintable(QStringLiteral("%1: contrast %2").arg(label->objectName()).arg(worst)));
+        }
     }
 
     void f1OpensTheHelpAndTipsUseTheHintFont()
