@@ -4,6 +4,11 @@
 // the main window's start-up and the listing of "Event History" are timed.
 //
 //   bench_eventtree [events] [folder]   (runs offscreen; prints times and ratios)
+//
+// The program itself (start-ups taken in turns on an empty and on the full data
+// file, medians of five; every kind of node selected, medians of three) runs
+// in a child process, so that the peak memory printed is the program's own
+// and not the generator's.
 //   bench_eventtree 100000              the large run: start-up within 2 x the empty
 //                                       one, every node selection under 150 ms and
 //                                       peak memory under 150 MB are the aims
@@ -24,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -33,7 +39,9 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -198,36 +206,31 @@ StartupFigures TimeStartup()
     return f;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+double Median(std::vector<double> values)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int events = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
-    QTemporaryDir dir;
-    QString folder = dir.path() + QLatin1Char('/');
-    if (argc > 2) {
-        folder = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + QLatin1Char('/');
-        if (QFile::exists(folder + QStringLiteral("data/Halvora.add"))) {
-            std::fprintf(stderr, "%s already holds a data file\n", qPrintable(folder));
-            return 1;
-        }
-    }
-    QDir(folder).mkpath(QStringLiteral("data"));
+// Points the program (data file, log, settings) at a program folder.
+void UseFolder(const QString &folder)
+{
     SetAppPathOverride(folder);
-    QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder + QStringLiteral("settings"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder + QStringLiteral("settings"));
-    TfrmMain::SplashPauseMs = 0;
-    const QString dataFile = folder + QStringLiteral("data/Halvora.add");
-    if (!RunSqlScript(dataFile, QStringLiteral(HALVORA_SCHEMA_FILE))) {
-        std::fprintf(stderr, "could not create the data file\n");
-        return 1;
-    }
+}
 
-    // Seed the reference data and a user through the store.
+// A program folder with a data file made from the schema, the reference data
+// and one user, who is the current user and starts on "Current Week".
+int MakeFolder(const QString &folder)
+{
+    QDir(folder).mkpath(QStringLiteral("data"));
+    UseFolder(folder);
+    const QString dataFile = folder + QStringLiteral("data/Halvora.add");
+    if (!RunSqlScript(dataFile, QStringLiteral(HALVORA_SCHEMA_FILE)))
+        return -1;
     int userId = -1;
     {
         TdbModule db;
@@ -240,14 +243,136 @@ int main(int argc, char *argv[])
         userId = db.SaveNewUser(QStringLiteral("Bench"), QStringLiteral("70"), QStringLiteral("01/01/1980"));
         SetDbModule(nullptr);
     }
+    auto s = OpenSettingsKey();
+    s->setValue(QStringLiteral("CurrentUser"), userId);
+    s->setValue(QStringLiteral("InitialSelection"), 2);
+    return userId;
+}
+
+// The program's side, in a process of its own so that its peak memory is its
+// own: start-ups on the empty and the full data file, taken in turns, then
+// every kind of node selected in one window.
+int Measure(const QString &emptyFolder, const QString &fullFolder, int events, double plainMs)
+{
+    TfrmMain::SplashPauseMs = 0;
+    auto ratio = [plainMs](double ms) { return plainMs > 0 ? ms / plainMs : 0.0; };
+
+    UseFolder(emptyFolder);
+    TimeStartup();   // warm-up: fonts, styles, first paint
+    UseFolder(fullFolder);
+    TimeStartup();
+    std::vector<double> emptyRuns, fullRuns;
+    for (int round = 0; round < 5; ++round) {
+        UseFolder(emptyFolder);
+        emptyRuns.push_back(TimeStartup().ms);
+        UseFolder(fullFolder);
+        fullRuns.push_back(TimeStartup().ms);
+    }
+    const double emptyMs = Median(emptyRuns);
+    const double fullMs = Median(fullRuns);
+
+    double treeMs = 0, historyMs = 0, slowestMs = 0;
+    QString slowestNode;
     {
-        auto s = OpenSettingsKey();
-        s->setValue(QStringLiteral("CurrentUser"), userId);
-        s->setValue(QStringLiteral("InitialSelection"), 2);
+        auto *w = new TfrmMain;
+        w->FormCreate();
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        w->LoadUserEvents();
+        QApplication::processEvents();
+        treeMs = Ms(t);
+
+        QTreeWidget *tree = w->trvEvents();
+        t.restart();
+        tree->setCurrentItem(w->gblEventHistoryNode);
+        QApplication::processEvents();
+        historyMs = Ms(t);
+
+        QList<QTreeWidgetItem *> nodes = {tree->topLevelItem(0), w->gblEventHistoryNode, w->gblPlannedEventsNode,
+                                          w->gblCurrentWeekNode, w->gblMonthToDateNode, w->gblYearToDateNode,
+                                          w->gblGearNode};
+        if (w->gblByEventTypeNode && w->gblByEventTypeNode->childCount() > 0)
+            nodes << w->gblByEventTypeNode->child(0);
+        if (w->gblByCourseNode && w->gblByCourseNode->childCount() > 1)
+            nodes << w->gblByCourseNode->child(1);
+        w->EnsureChildrenLoaded(w->gblEventHistoryNode);
+        if (w->gblEventHistoryNode && w->gblEventHistoryNode->childCount() > 0) {
+            QTreeWidgetItem *week = w->gblEventHistoryNode->child(0);
+            w->EnsureChildrenLoaded(week);
+            nodes << week;
+            if (week->childCount() > 0)
+                nodes << week->child(0);
+        }
+        for (QTreeWidgetItem *node : nodes) {
+            if (!node)
+                continue;
+            // Each node three times, from "Activity Summary" (which lists
+            // nothing); its median counts.
+            std::vector<double> runs;
+            for (int i = 0; i < 3; ++i) {
+                tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+                QApplication::processEvents();
+                t.restart();
+                tree->setCurrentItem(node);
+                QApplication::processEvents();
+                runs.push_back(Ms(t));
+            }
+            const double ms = Median(runs);
+            std::printf("  selecting %-30s %8.1f ms\n", qPrintable(node->text(0).left(30)), ms);
+            if (ms > slowestMs) {
+                slowestMs = ms;
+                slowestNode = node->text(0);
+            }
+        }
+        w->mnuMainExitClick();
+        delete w;
     }
 
-    TimeStartup();   // warm-up: fonts, styles, first paint
-    const StartupFigures empty = TimeStartup();
+    std::printf("LoadUserEvents (the whole tree):       %8.1f ms  (%.2f x)\n", treeMs, ratio(treeMs));
+    std::printf("main window start-up, empty database:  %8.1f ms  (%.2f x; median of 5)\n", emptyMs, ratio(emptyMs));
+    std::printf("main window start-up, %5d events:    %8.1f ms  (%.2f x; %.2f x the empty start-up)\n", events, fullMs,
+                ratio(fullMs), emptyMs > 0 ? fullMs / emptyMs : 0.0);
+    std::printf("list \"Event History\" with totals:      %8.1f ms  (%.2f x)\n", historyMs, ratio(historyMs));
+    std::printf("slowest node selection:                %8.1f ms  (%s)\n", slowestMs, qPrintable(slowestNode));
+    std::printf("peak memory of the program:            %8ld KiB\n", PeakKiB());
+    std::fflush(stdout);
+    SetAppPathOverride(QString());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 6 && args[1] == QLatin1String("--measure"))
+        return Measure(args[2], args[3], args[4].toInt(), args[5].toDouble());
+
+    const int events = args.size() > 1 ? args[1].toInt() : 10000;
+    QTemporaryDir dir;
+    QString folder = dir.path() + QLatin1Char('/');
+    if (args.size() > 2) {
+        folder = QDir(args[2]).absolutePath() + QLatin1Char('/');
+        if (QFile::exists(folder + QStringLiteral("data/Halvora.add"))) {
+            std::fprintf(stderr, "%s already holds a data file\n", qPrintable(folder));
+            return 1;
+        }
+    }
+    // The kept folder holds the full data file; the empty one lies beside it.
+    const QString emptyFolder = dir.path() + QStringLiteral("/empty/");
+    if (MakeFolder(emptyFolder) < 0) {
+        std::fprintf(stderr, "could not create the data file\n");
+        return 1;
+    }
+    const int userId = MakeFolder(folder);
+    if (userId < 0) {
+        std::fprintf(stderr, "could not create the data file\n");
+        return 1;
+    }
+    const QString dataFile = folder + QStringLiteral("data/Halvora.add");
 
     QElapsedTimer gen;
     gen.start();
@@ -266,8 +391,8 @@ int main(int argc, char *argv[])
     }
     const double generateMs = Ms(gen);
 
-    // The tree query's rows with plain SQLite.
-    double plainMs = 0;
+    // The whole-tree query's rows with plain SQLite, the measure of the rest.
+    double plainMs = 0, checkMs = 0;
     int plainRows = 0;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-plain"));
@@ -294,75 +419,56 @@ int main(int argc, char *argv[])
             }
         }
         plainMs = Ms(t);
+        // The connection's damage check reads the whole file at every start.
+        t.restart();
+        QSqlQuery check(db);
+        check.exec(QStringLiteral("PRAGMA quick_check"));
+        check.next();
+        checkMs = Ms(t);
+        check.finish();
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench-plain"));
 
-    const StartupFigures full = TimeStartup();
-
-    // GetUserEvents and filling the tree, and the node selections, in one window.
-    double loadMs = 0, treeMs = 0, historyMs = 0, slowestMs = 0;
-    QString slowestNode;
-    {
-        auto *w = new TfrmMain;
-        w->FormCreate();
-        QApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
-        const auto logged = dbModule()->GetUserEvents(EVENT_LOGGED);
-        const auto planned = dbModule()->GetUserEvents(EVENT_PLANNED);
-        loadMs = Ms(t);
-        t.restart();
-        w->LoadUserEvents();
-        QApplication::processEvents();
-        treeMs = Ms(t);
-
-        QTreeWidget *tree = w->trvEvents();
-        t.restart();
-        tree->setCurrentItem(w->gblEventHistoryNode);
-        QApplication::processEvents();
-        historyMs = Ms(t);
-
-        QList<QTreeWidgetItem *> nodes = {tree->topLevelItem(0), w->gblEventHistoryNode, w->gblPlannedEventsNode,
-                                          w->gblCurrentWeekNode, w->gblMonthToDateNode, w->gblYearToDateNode,
-                                          w->gblGearNode};
-        if (w->gblByEventTypeNode && w->gblByEventTypeNode->childCount() > 0)
-            nodes << w->gblByEventTypeNode->child(0);
-        if (w->gblByCourseNode && w->gblByCourseNode->childCount() > 1)
-            nodes << w->gblByCourseNode->child(1);
-        if (w->gblEventHistoryNode && w->gblEventHistoryNode->childCount() > 0)
-            nodes << w->gblEventHistoryNode->child(0) << w->gblEventHistoryNode->child(0)->child(0);
-        for (QTreeWidgetItem *node : nodes) {
-            if (!node)
-                continue;
-            tree->setCurrentItem(tree->topLevelItem(0)->child(0));   // "Activity Summary": lists nothing
-            QApplication::processEvents();
-            t.restart();
-            tree->setCurrentItem(node);
-            QApplication::processEvents();
-            const double ms = Ms(t);
-            if (ms > slowestMs) {
-                slowestMs = ms;
-                slowestNode = node->text(0);
-            }
-        }
-        std::printf("weeks in history: %zu, planned weeks: %zu\n", logged.size(), planned.size());
-        w->mnuMainExitClick();
-        delete w;
-    }
-
-    auto ratio = [plainMs](double ms) { return plainMs > 0 ? ms / plainMs : 0.0; };
     std::printf("events generated:                      %d (%d rows read back) in %.0f ms\n", events, plainRows,
                 generateMs);
     std::printf("tree query, plain SQLite:              %8.1f ms  (1.00 x)\n", plainMs);
-    std::printf("GetUserEvents (both branches):         %8.1f ms  (%.2f x)\n", loadMs, ratio(loadMs));
-    std::printf("LoadUserEvents (query + tree):         %8.1f ms  (%.2f x)\n", treeMs, ratio(treeMs));
-    std::printf("main window start-up, empty database:  %8.1f ms  (%.2f x)\n", empty.ms, ratio(empty.ms));
-    std::printf("main window start-up, %5d events:    %8.1f ms  (%.2f x; %.2f x the empty start-up)\n", events, full.ms,
-                ratio(full.ms), empty.ms > 0 ? full.ms / empty.ms : 0.0);
-    std::printf("list \"Event History\" with totals:      %8.1f ms  (%.2f x)\n", historyMs, ratio(historyMs));
-    std::printf("slowest node selection:                %8.1f ms  (%s)\n", slowestMs, qPrintable(slowestNode));
-    std::printf("peak memory:                           %8ld KiB\n", PeakKiB());
+    std::printf("damage check of the file (quick_check): %7.1f ms  (%.2f x; part of every start-up)\n", checkMs,
+                plainMs > 0 ? checkMs / plainMs : 0.0);
+    std::fflush(stdout);
+
+    // The program, measured in a process of its own.
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--measure"), emptyFolder, folder, QString::number(events), QString::number(plainMs)});
+    if (!program.waitForFinished(-1) || program.exitCode() != 0) {
+        std::fprintf(stderr, "the measuring run failed\n");
+        return 1;
+    }
+
+    // For comparison: the whole tree loaded eagerly, every event with its
+    // caption, as the store's tree query gives it.
+    {
+        UseFolder(folder);
+        TdbModule db;
+        db.SetConnectPath(dataFile);
+        db.Connect();
+        SetDbModule(&db);
+        db.GetSystemLookupEntries();
+        frmMainState().CurrentUser = userId;
+        gblGetEventTypes();
+        gblGetCourseInfo();
+        gblGetRaceInfo();
+        QElapsedTimer t;
+        t.start();
+        const auto logged = db.GetUserEvents(EVENT_LOGGED);
+        const auto planned = db.GetUserEvents(EVENT_PLANNED);
+        const double loadMs = Ms(t);
+        std::printf("GetUserEvents, eager (both branches):  %8.1f ms  (%.2f x; %zu + %zu weeks)\n", loadMs,
+                    plainMs > 0 ? loadMs / plainMs : 0.0, logged.size(), planned.size());
+        SetDbModule(nullptr);
+    }
     SetAppPathOverride(QString());
     return 0;
 }

@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing Halvora need.
 set -euo pipefail
 pkgs=(g++ cmake ninja-build sqlite3 qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
-      libpugixml-dev libjpeg-dev qt6-svg-dev xvfb xauth libxml2-utils poppler-utils)
+      libpugixml-dev libjpeg-dev qt6-svg-dev xvfb xauth libxml2-utils poppler-utils libsqlite3-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -307,7 +307,7 @@ void TfrmMain::EnableUserControls()
         const int parentType = NodeTypeOf(parent);
         const bool eventSelected = selectedType == NODE_PLANNED_EVENT || selectedType == NODE_LOGGED_EVENT;
         const bool searchSelected = selectedType == NODE_SAVED_SEARCH;
-        const bool oneRowSelected = ui->lstDetails->selectedItems().size() == 1;
+        const bool oneRowSelected = SelectedListRows().size() == 1;
 
         auto setEnabled = [](QAction *act, bool enabled, int enabledImage, int disabledImage) {
             act->setEnabled(enabled);

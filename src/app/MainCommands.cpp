@@ -196,26 +196,9 @@ void TfrmMain::actModifyEventExecute()
                                     RefreshCurrentNode();
                             }
                         } else {
-                            if (fromList) {
-                                // Rewrite the list's row in place with the event's new values.
-                                QTreeWidget *list = ui->lstDetails;
-                                const QList<QTreeWidgetItem *> rows = list->selectedItems();
-                                QTreeWidgetItem *row = rows.size() == 1 ? rows.front() : nullptr;
-                                const int at = row ? list->indexOfTopLevelItem(row) : -1;
-                                if (at >= 0) {
-                                    const QSignalBlocker blockList(list);
-                                    const QSignalBlocker blockSelection(list->selectionModel());
-                                    const int before = list->topLevelItemCount();
-                                    AddEventToList(node);
-                                    if (list->topLevelItemCount() > before) {
-                                        QTreeWidgetItem *fresh = list->takeTopLevelItem(list->topLevelItemCount() - 1);
-                                        list->insertTopLevelItem(at, fresh);
-                                        delete row;
-                                        list->setCurrentItem(fresh);
-                                        fresh->setSelected(true);
-                                    }
-                                }
-                            }
+                            // Rewrite the list's row in place with the event's new values.
+                            if (fromList)
+                                RewriteSelectedListRow(node);
                             const QString title = stored->evt_title.trimmed();
                             node->setText(0, title.isEmpty() ? GetDefaultNodeCaption(*stored) : title);
                             node->setIcon(0, MainImage(EventNodeImage(*stored)));
@@ -244,7 +227,6 @@ void TfrmMain::actDeleteExecute()
     } resetDeletingNode{DeletingNode};
     try {
         QTreeWidget *tree = ui->trvEvents;
-        QTreeWidget *list = ui->lstDetails;
         QTreeWidgetItem *selected = tree->currentItem();
         const int selectedType = NodeTypeOf(selected);
 
@@ -254,7 +236,7 @@ void TfrmMain::actDeleteExecute()
         bool fromList = false;
         if (selectedType == NODE_SAVED_SEARCH || EventOf(selected)) {
             target = selected;
-        } else if (list->topLevelItemCount() > 0) {
+        } else if (ListRowCount() > 0) {
             target = SelectedListEventNode();
             fromList = target != nullptr;
         }
@@ -270,7 +252,7 @@ void TfrmMain::actDeleteExecute()
             DeleteUserDateSearch(target->text(0));
             QTreeWidgetItem *dateRange = target->parent();
             if (dateRange && dateRange->indexOfChild(target) == dateRange->childCount() - 1) {
-                list->clear();
+                ClearEventList();
                 tree->setCurrentItem(dateRange);
             }
             DeletingNode = true;
@@ -299,11 +281,8 @@ void TfrmMain::actDeleteExecute()
         db->DeleteEvent(record->evt_id, record->evt_distance, record->evt_scale_id);
 
         QTreeWidgetItem *week = target->parent();
-        if (fromList) {
-            const QList<QTreeWidgetItem *> rows = list->selectedItems();
-            if (rows.size() == 1)
-                delete rows.front();
-        }
+        if (fromList)
+            RemoveSelectedListRow();
         if (selectedType == NODE_WEEK && week == selected) {
             // The event was chosen in its week's list.
             if (week->childCount() > 1) {

@@ -9,6 +9,7 @@
 #include "Conversions.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
+#include "EventListModel.h"
 #include "EventListing.h"
 #include "EventText.h"
 #include "EventTotals.h"
@@ -24,9 +25,11 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -34,165 +37,14 @@ constexpr const char *MAIN_UNIT = "Main";
 const QString kZeroTime = QStringLiteral("00:00:00.00");
 const QString kNotAvailable = QStringLiteral("N/A");
 
-// Sort keys of the list's columns, in the order the keys are numbered: the
-// row's texts (0 to 8 show in columns 1 to 9) and the hidden keys 10 to 16.
-enum TListKey : int {
-    KEY_CAPTION = -1,
-    KEY_TIME = 1,
-    KEY_TYPE = 5,
-    KEY_COURSE = 6,
-    KEY_CLASS = 10,
-    KEY_DATE = 11,
-    KEY_DISTANCE = 12,
-    KEY_PACE = 13,
-    KEY_SPEED = 14,
-    KEY_START = 15,
-    KEY_CALORIES = 16,
-};
-
-int KeyOfColumn(int column)
-{
-    static const int keys[] = {KEY_CLASS, KEY_DATE,  KEY_TIME,   KEY_DISTANCE, KEY_PACE,
-                               KEY_SPEED, KEY_TYPE, KEY_COURSE, KEY_START,    KEY_CALORIES};
-    return column >= 0 && column < 10 ? keys[column] : KEY_CAPTION;
-}
-
 int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 int Sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
-
-// One row of the event list. It names its event by a stable identity, never
-// by a position in the tree, and holds the event's figures as numbers: its
-// texts are formatted only when the row is shown, and the columns sort by the
-// figures they show (99.5 below 100, 5.125 below 6).
-class TListRow : public QTreeWidgetItem {
-public:
-    static constexpr int ItemType = QTreeWidgetItem::UserType + 2;
-    TListRow(TListedEvent listed, double distanceInUserUnit);
-
-    TEventKey event;
-    TListedEvent e;
-    QString classLetter;
-    double dateKey = 0;
-    double timeKey = 0;
-    double distanceKey = 0;
-    double paceKey = 0;
-    double speedKey = 0;
-    double startKey = 0;
-    double caloriesKey = 0;
-
-    QVariant data(int column, int role) const override;
-    bool operator<(const QTreeWidgetItem &other) const override;
-
-private:
-    QString Text(int column) const;
-};
-
-const TListRow *AsRow(const QTreeWidgetItem *item)
-{
-    return item && item->type() == TListRow::ItemType ? static_cast<const TListRow *>(item) : nullptr;
-}
-
-// The sort comparison of two rows by one key, in the direction of gblSortOrder.
-int CompareListItems(const TListRow &first, const TListRow &second, int key)
-{
-    int result = 0;
-    switch (key) {
-    case KEY_CAPTION: result = QString::localeAwareCompare(first.text(0), second.text(0)); break;
-    case KEY_CLASS: result = QString::localeAwareCompare(first.classLetter, second.classLetter); break;
-    case KEY_DATE: result = Sign(first.dateKey, second.dateKey); break;
-    case KEY_TIME: result = Sign(first.timeKey, second.timeKey); break;
-    case KEY_DISTANCE: result = Sign(first.distanceKey, second.distanceKey); break;
-    case KEY_PACE: result = Sign(first.paceKey, second.paceKey); break;
-    case KEY_SPEED: result = Sign(first.speedKey, second.speedKey); break;
-    case KEY_START: result = Sign(first.startKey, second.startKey); break;
-    case KEY_CALORIES: result = Sign(first.caloriesKey, second.caloriesKey); break;
-    default:
-        // Texts 0 to 8 show in columns 1 to 9.
-        result = QString::localeAwareCompare(first.text(key + 1), second.text(key + 1));
-        break;
-    }
-    return Sign(result) * gblSortOrder;
-}
-
-bool TListRow::operator<(const QTreeWidgetItem &other) const
-{
-    const TListRow *row = AsRow(&other);
-    if (!row)
-        return QTreeWidgetItem::operator<(other);
-    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-    return CompareListItems(*this, *row, KeyOfColumn(column)) < 0;
-}
-
-QString ClassLetter(int eventClass)
-{
-    switch (eventClass) {
-    case EVENT_CLASS_RUN: return QStringLiteral("r");
-    case EVENT_CLASS_BIKE: return QStringLiteral("b");
-    case EVENT_CLASS_SWIM: return QStringLiteral("s");
-    case EVENT_CLASS_MULTISPORT: return QStringLiteral("x");
-    case EVENT_CLASS_OTHER: return QStringLiteral("o");
-    default: return QString();
-    }
-}
 
 // The number before the first blank ("6.5 mph"); 0 when there is none.
 double LeadingNumber(const QString &text)
 {
     double value = 0;
     return TryParseNumber(text.section(QLatin1Char(' '), 0, 0), value) ? value : 0;
-}
-
-QString RoundedText(double value) { return QString::number(static_cast<qint64>(RoundTiesEven(value, 0))); }
-
-TListRow::TListRow(TListedEvent listed, double distanceInUserUnit)
-    : QTreeWidgetItem(ItemType)
-    , event{listed.status, listed.id}
-    , e(std::move(listed))
-{
-    const bool logged = e.status == EVENT_LOGGED;
-    qint64 hundredths = 0;
-    const bool timed = ReadElapsedHundredths(e.elapsed, hundredths);
-    const double seconds = timed ? hundredths / 100.0 : 0;
-    classLetter = ClassLetter(e.eventClass);
-    dateKey = double(e.date.toJulianDay());
-    timeKey = seconds;
-    distanceKey = distanceInUserUnit;
-    // Planned events show no pace or speed, and sort as zero by them.
-    paceKey = logged && distanceInUserUnit > 0 ? seconds / distanceInUserUnit : 0;
-    speedKey = logged && seconds > 0 ? distanceInUserUnit * 3600 / seconds : 0;
-    startKey = e.start.isValid() ? e.start.msecsSinceStartOfDay() / 1000.0 : 0;
-    caloriesKey = e.calories;
-}
-
-QString TListRow::Text(int column) const
-{
-    const bool logged = e.status == EVENT_LOGGED;
-    switch (column) {
-    case 1: return ProgramDateText(e.date);
-    case 2: return e.elapsed;
-    case 3:
-        return e.distance == QLatin1String("0") ? kNotAvailable
-                                                : e.distance + QLatin1Char(' ') + GetDistanceValue(e.scaleId);
-    case 4: return logged ? GetAveragePace(e.distance, e.scaleId, e.elapsed) : kNotAvailable;
-    case 5: return logged ? GetAverageSpeed(e.distance, e.scaleId, e.elapsed) : kNotAvailable;
-    case 6: return GetEventTypeNameValue(e.eventTypeId);
-    case 7: return GetCourseNameValue(e.courseId);
-    case 8: return QLocale::c().toString(e.start, QStringLiteral("h:mm AP"));
-    case 9: return logged ? RoundedText(e.calories) : kNotAvailable;
-    default: return QString();
-    }
-}
-
-QVariant TListRow::data(int column, int role) const
-{
-    if ((role == Qt::DisplayRole || role == Qt::ToolTipRole) && column >= 1 && column <= 9)
-        return Text(column);
-    if (role == Qt::DecorationRole && column == 0) {
-        if (e.status != EVENT_LOGGED)
-            return MainImage(IMG_PLANNED_EVENT);
-        return MainImage(e.courseId > 0 && IsRaceCourse(e.courseId) ? IMG_RACE : EventClassImage(e.eventClass));
-    }
-    return QTreeWidgetItem::data(column, role);
 }
 
 // The listing figures of a tree node's event record.
@@ -363,8 +215,7 @@ void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
         if (refreshing)
             break;
         if (node->childCount() > 0) {
-            const QSignalBlocker blocker(ui->lstDetails);
-            ui->lstDetails->clear();
+            m_listModel->clear();
             node->setExpanded(true);
         } else {
             actDateSearchExecute();
@@ -409,11 +260,10 @@ void ShowTotals(Ui::frmMain *form, const TTotalsTexts &texts)
     form->lblAvgPace->setText(texts.pace);
     form->lblAvgSpeed->setText(texts.speed);
     form->lblCalsBurned->setText(texts.calories);
-    form->lstDetails->setCurrentItem(form->lstDetails->topLevelItem(0));
+    QTreeView *list = form->lstDetails;
+    if (list->model() && list->model()->rowCount() > 0)
+        list->setCurrentIndex(list->model()->index(0, 0));
 }
-
-// Today, for "Current Week", "Month to Date" and "Year to Date".
-QDate Today() { return QDate::currentDate(); }
 
 // The listing filter of the current user and class filter.
 TEventListFilter UserFilter(int status)
@@ -441,7 +291,7 @@ QDate WeekStartOf(const QDate &date)
 
 // The events of a filter as rows, with their totals summed in the same pass.
 struct TListing {
-    QList<QTreeWidgetItem *> rows;
+    std::vector<TEventListRow> rows;
     TEventTotals totals;
 };
 
@@ -449,13 +299,12 @@ TListing ListFromStore(const TEventListFilter &filter)
 {
     TListing listing;
     TDistanceConverter distanceOf;
-    std::vector<TListedEvent> events = ListEvents(RequiredDbModule(), filter);
-    listing.rows.reserve(qsizetype(events.size()));
-    for (TListedEvent &e : events) {
+    ListEvents(RequiredDbModule(), filter, [&](TListedEvent &e) {
         const double distance = distanceOf(e.distance, e.scaleId);
-        listing.totals.Add(distance, e.elapsed, e.calories);
-        listing.rows.append(new TListRow(std::move(e), distance));
-    }
+        listing.rows.push_back(MakeEventListRow(std::move(e), distance));
+        const TEventListRow &row = listing.rows.back();
+        listing.totals.Add(distance, row.timed ? row.hundredths : -1, row.event.calories);
+    });
     return listing;
 }
 
@@ -472,12 +321,11 @@ void ReportUnreadableTimes(const TEventTotals &totals, const char *procedure)
 
 // The listing of a selected node by criterion; nullopt when the node lists
 // nothing (a saved search of an unknown kind).
-std::optional<TEventListFilter> CriterionFilter(QTreeWidgetItem *selected, const QDate &searchStart,
-                                                const QDate &searchEnd, int searchKind)
+std::optional<TEventListFilter> CriterionFilter(QTreeWidgetItem *selected, const QDate &today,
+                                                const QDate &searchStart, const QDate &searchEnd, int searchKind)
 {
     const int type = NodeTypeOf(selected);
     TEventListFilter filter = UserFilter(type == NODE_PLANNED_EVENTS ? EVENT_PLANNED : EVENT_LOGGED);
-    const QDate today = Today();
     switch (type) {
     case NODE_ROOT:
     case NODE_EVENT_HISTORY:
@@ -522,14 +370,15 @@ void TfrmMain::LoadChildEventDetails(QTreeWidgetItem *node, int nodeKind, bool w
         if (!week || week->nodeType() != NODE_WEEK || !week->weekStart.isValid())
             return;
         const int status = NodeTypeOf(node->parent()) == NODE_PLANNED_EVENTS ? EVENT_PLANNED : EVENT_LOGGED;
-        const TListing listing = ListFromStore(WeekFilter(status, week->weekStart));
-        ui->lstDetails->addTopLevelItems(listing.rows);
+        TListing listing = ListFromStore(WeekFilter(status, week->weekStart));
+        const bool empty = listing.rows.empty();
+        m_listModel->append(std::move(listing.rows));
         FitListColumns();
         ReportUnreadableTimes(listing.totals, "LoadChildEventDetails");
         if (!withTotals)
             return;
         // An empty week leaves the calories' label as it was.
-        if (listing.rows.isEmpty())
+        if (empty)
             ClearTotals(ui.get(), false);
         else
             ShowTotals(ui.get(), TotalsTexts(listing.totals, State().DefaultMeasurementScale, TCaloriesRule::Week));
@@ -544,13 +393,14 @@ void TfrmMain::LoadCurrentWeekDetails()
         // The logged events of this week with their totals, then its planned
         // events without; an empty part adds nothing.
         const QDate weekStart = WeekStartOf(Today());
-        const TListing logged = ListFromStore(WeekFilter(EVENT_LOGGED, weekStart));
-        const TListing planned = ListFromStore(WeekFilter(EVENT_PLANNED, weekStart));
-        ui->lstDetails->addTopLevelItems(logged.rows);
-        ui->lstDetails->addTopLevelItems(planned.rows);
+        TListing logged = ListFromStore(WeekFilter(EVENT_LOGGED, weekStart));
+        TListing planned = ListFromStore(WeekFilter(EVENT_PLANNED, weekStart));
+        const bool anyLogged = !logged.rows.empty();
+        m_listModel->append(std::move(logged.rows));
+        m_listModel->append(std::move(planned.rows));
         FitListColumns();
         ReportUnreadableTimes(logged.totals, "LoadChildEventDetails");
-        if (!logged.rows.isEmpty())
+        if (anyLogged)
             ShowTotals(ui.get(), TotalsTexts(logged.totals, State().DefaultMeasurementScale, TCaloriesRule::Week));
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadChildEventDetails", e);
@@ -561,14 +411,15 @@ void TfrmMain::LoadAllChildEventDetails()
 {
     try {
         const std::optional<TEventListFilter> filter = CriterionFilter(
-            ui->trvEvents->currentItem(), SelectedSearchStart, SelectedSearchEnd, SelectedSearchKind);
+            ui->trvEvents->currentItem(), Today(), SelectedSearchStart, SelectedSearchEnd, SelectedSearchKind);
         TListing listing;
         if (filter)
             listing = ListFromStore(*filter);
-        ui->lstDetails->addTopLevelItems(listing.rows);
+        const bool empty = listing.rows.empty();
+        m_listModel->append(std::move(listing.rows));
         FitListColumns();
         ReportUnreadableTimes(listing.totals, "LoadAllChildEventDetails");
-        if (listing.rows.isEmpty())
+        if (empty)
             ClearTotals(ui.get(), true);
         else
             ShowTotals(ui.get(),
@@ -604,7 +455,9 @@ void TfrmMain::AddEventToList(QTreeWidgetItem *node)
             return;
         TListedEvent listed = ListedOf(*record);
         const double distance = GetEventDistance(listed.distance, listed.scaleId);
-        ui->lstDetails->addTopLevelItem(new TListRow(std::move(listed), distance));
+        std::vector<TEventListRow> row;
+        row.push_back(MakeEventListRow(std::move(listed), distance));
+        m_listModel->append(std::move(row));
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "AddEventToList", e);
     }
@@ -612,11 +465,13 @@ void TfrmMain::AddEventToList(QTreeWidgetItem *node)
 
 void TfrmMain::FitListColumns()
 {
-    // A column grows to show its texts (the rows on screen and a sample of
-    // the others) and never shrinks below the width the user gave it; the
-    // column limits still hold.
-    QTreeWidget *list = ui->lstDetails;
+    // A column grows to show the texts of the rows on screen (laying out
+    // the texts of thousands of rows would take longer than listing them) and
+    // never shrinks below the width the user gave it; the column limits
+    // still hold.
+    QTreeView *list = ui->lstDetails;
     QHeaderView *header = list->header();
+    header->setResizeContentsPrecision(0);
     for (int c = 1; c < header->count(); ++c) {
         if (list->isColumnHidden(c))
             continue;
@@ -630,8 +485,8 @@ void TfrmMain::ClearSummaryInfoDetails()
 {
     try {
         ClearTotals(ui.get(), true);
-        const QSignalBlocker blocker(ui->lstDetails);
-        ui->lstDetails->clear();
+        // A reset clears the selection without announcing it.
+        m_listModel->clear();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "ClearSummaryInfoDetails", e);
     }
@@ -643,26 +498,25 @@ void TfrmMain::ClearSummaryInfoDetails()
 
 QTreeWidgetItem *TfrmMain::SelectedListEventNode() const
 {
-    const QList<QTreeWidgetItem *> selected = ui->lstDetails->selectedItems();
-    if (selected.size() != 1)
-        return nullptr;
-    const TListRow *row = AsRow(selected.first());
-    return row ? FindEventNode(row->event) : nullptr;
+    const QList<int> rows = SelectedListRows();
+    return rows.size() == 1 ? FindEventNode(m_listModel->row(rows.front()).key()) : nullptr;
 }
 
 void TfrmMain::lstDetailsSelectItem()
 {
     try {
-        QTreeWidgetItem *current = ui->lstDetails->currentItem();
-        if (!current || !current->isSelected()) {
-            const QList<QTreeWidgetItem *> selected = ui->lstDetails->selectedItems();
-            current = selected.isEmpty() ? nullptr : selected.last();
+        // The current row when it is selected, else the last selected row.
+        const QItemSelectionModel *selection = ui->lstDetails->selectionModel();
+        int row = selection ? selection->currentIndex().row() : -1;
+        if (row < 0 || !selection->isRowSelected(row, QModelIndex())) {
+            const QList<int> rows = SelectedListRows();
+            row = rows.isEmpty() ? -1 : rows.last();
         }
-        if (const TListRow *row = AsRow(current)) {
+        if (row >= 0) {
             // A row whose event left the tree shows nothing rather than
             // another event.
             ClearEventInfoDetails();
-            QTreeWidgetItem *node = FindEventNode(row->event);
+            QTreeWidgetItem *node = FindEventNode(m_listModel->row(row).key());
             if (NodeTypeOf(node) == NODE_PLANNED_EVENT)
                 LoadPlannedEventInfoDetails(node);
             else if (NodeTypeOf(node) == NODE_LOGGED_EVENT)
@@ -674,10 +528,62 @@ void TfrmMain::lstDetailsSelectItem()
     EnableUserControls();
 }
 
+// ---------------------------------------------------------------- the list's rows
+
+int TfrmMain::ListRowCount() const { return m_listModel->rowCount(); }
+
+QString TfrmMain::ListText(int row, int column) const { return m_listModel->text(row, column); }
+
+TEventKey TfrmMain::ListRowEvent(int row) const
+{
+    return row >= 0 && row < m_listModel->rowCount() ? m_listModel->row(row).key() : TEventKey{};
+}
+
+QList<int> TfrmMain::SelectedListRows() const
+{
+    QList<int> rows;
+    if (const QItemSelectionModel *selection = ui->lstDetails->selectionModel())
+        for (const QModelIndex &index : selection->selectedRows())
+            rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TfrmMain::SelectListRow(int row)
+{
+    QTreeView *list = ui->lstDetails;
+    if (row < 0 || row >= m_listModel->rowCount()) {
+        list->clearSelection();
+        return;
+    }
+    list->clearSelection();
+    list->setCurrentIndex(m_listModel->index(row, 0));
+}
+
+void TfrmMain::ClearEventList() { m_listModel->clear(); }
+
+void TfrmMain::RemoveSelectedListRow()
+{
+    const QList<int> rows = SelectedListRows();
+    if (rows.size() == 1)
+        m_listModel->removeRow(rows.front());
+}
+
+void TfrmMain::RewriteSelectedListRow(QTreeWidgetItem *node)
+{
+    const QList<int> rows = SelectedListRows();
+    const TEventInfoStructure *record = EventOf(node);
+    if (rows.size() != 1 || !record)
+        return;
+    TListedEvent listed = ListedOf(*record);
+    const double distance = GetEventDistance(listed.distance, listed.scaleId);
+    m_listModel->replaceRow(rows.front(), MakeEventListRow(std::move(listed), distance));
+}
+
 void TfrmMain::lstDetailsDblClick()
 {
     try {
-        if (!ui->lstDetails->selectedItems().isEmpty())
+        if (!SelectedListRows().isEmpty())
             actModifyEventExecute();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "lstDetailsDblClick", e);
@@ -687,23 +593,29 @@ void TfrmMain::lstDetailsDblClick()
 namespace {
 // A click on a column header turns the sort direction and sorts by the column.
 // Both lists report a failure under the event list's handler name.
-void SortByColumn(QTreeWidget *list, int column)
+void SortByColumn(const std::function<void()> &sort)
 {
     const TWaitCursor wait;
     try {
         gblSortOrder = -gblSortOrder;
-        // The rows compare by the column's key in the direction of
-        // gblSortOrder, so the view always sorts "ascending".
-        list->sortItems(column, Qt::AscendingOrder);
+        sort();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "lstDetailsColumnClick", e);
     }
 }
 } // namespace
 
-void TfrmMain::lstDetailsColumnClick(int column) { SortByColumn(ui->lstDetails, column); }
+void TfrmMain::lstDetailsColumnClick(int column)
+{
+    SortByColumn([this, column] { m_listModel->sortByColumn(column, gblSortOrder); });
+}
 
-void TfrmMain::lsvGearSummaryColumnClick(int column) { SortByColumn(ui->lsvGearSummary, column); }
+void TfrmMain::lsvGearSummaryColumnClick(int column)
+{
+    // The gear rows compare by the column in the direction of gblSortOrder,
+    // so the view always sorts "ascending".
+    SortByColumn([this, column] { ui->lsvGearSummary->sortItems(column, Qt::AscendingOrder); });
+}
 
 // ---------------------------------------------------------------- gear summary
 

@@ -8,6 +8,7 @@
 
 #include "DataModule.h"
 #include "ErrorLog.h"
+#include "EventListModel.h"
 #include "EventListing.h"
 #include "EventText.h"
 #include "ImageList.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <stdexcept>
@@ -199,12 +201,15 @@ void TfrmMain::ConnectSignals()
     tree->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    QTreeWidget *list = ui->lstDetails;
+    QTreeView *list = ui->lstDetails;
+    m_listModel = new TEventListModel(this);
+    list->setModel(m_listModel);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setIconSize(QSize(16, 16));
     list->setUniformRowHeights(true);
-    connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { lstDetailsSelectItem(); });
-    connect(list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *, int) { lstDetailsDblClick(); });
+    list->setItemsExpandable(false);
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { lstDetailsSelectItem(); });
+    connect(list, &QTreeView::doubleClicked, this, [this](const QModelIndex &) { lstDetailsDblClick(); });
     list->header()->setSectionsClickable(true);
     connect(list->header(), &QHeaderView::sectionClicked, this, [this](int column) { lstDetailsColumnClick(column); });
 
@@ -518,16 +523,12 @@ void TfrmMain::EnsureChildrenLoaded(QTreeWidgetItem *item)
             // One node per week that holds events, newest first; each fills
             // when it is opened.
             QList<QTreeWidgetItem *> weeks;
-            QDate last;
-            for (const QDate &day : ListEventDays(*db, st.CurrentUser, StatusOfBranch(node), st.FilterByClass)) {
-                const QDate weekStart = day.addDays(-DaysBackToWeekStart(day, st.WeekStartsOn));
-                if (!weeks.isEmpty() && weekStart == last)
-                    continue;
-                TTreeNode *week = NewNode(NODE_WEEK, GetEventWeek(day, st.WeekStartsOn), IMG_WEEK);
+            for (const QDate &weekStart :
+                 ListEventWeeks(*db, st.CurrentUser, StatusOfBranch(node), st.FilterByClass, st.WeekStartsOn)) {
+                TTreeNode *week = NewNode(NODE_WEEK, GetEventWeek(weekStart, st.WeekStartsOn), IMG_WEEK);
                 week->weekStart = weekStart;
                 week->setChildrenPending(true);
                 weeks.append(week);
-                last = weekStart;
             }
             node->addChildren(weeks);
         } else if (node->nodeType() == NODE_WEEK) {

@@ -35,6 +35,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TChartPage;
+class TEventListModel;
 class TdbModule;
 class TfrmSplash;
 class TfrmDateSearch;
@@ -124,6 +125,20 @@ public:
     void GetEventTime(const QString &total, const QString &time, QString &result);
     // The event of the list's selected row (exactly one selected), or nullptr.
     QTreeWidgetItem *SelectedListEventNode() const;
+    // The event list's rows (a model over numbers behind lstDetails).
+    int ListRowCount() const;
+    QString ListText(int row, int column) const;   // as the list shows it
+    TEventKey ListRowEvent(int row) const;
+    QList<int> SelectedListRows() const;           // ascending
+    void SelectListRow(int row);                    // the only selected and current row
+    void ClearEventList();
+    // The delete and modify commands: the selected row (exactly one) goes, or
+    // shows the event of the node anew.
+    void RemoveSelectedListRow();
+    void RewriteSelectedListRow(QTreeWidgetItem *node);
+    // Today, for "Current Week", "Month to Date" and "Year to Date"; tests fix it.
+    std::function<QDate()> TodayClock;
+    QDate Today() const { return TodayClock ? TodayClock() : QDate::currentDate(); }
 
     // ---- the event detail panes
     void ClearEventInfoDetails();
@@ -323,6 +338,7 @@ private:
     const std::shared_ptr<TEventNodeIndex> &EventIndex();
 
     std::unique_ptr<Ui::frmMain> ui;
+    TEventListModel *m_listModel = nullptr;   // a child of the window
     std::shared_ptr<TEventNodeIndex> m_eventIndex;
     std::unique_ptr<TdbModule> m_db;
     QPointer<TfrmSplash> m_splash;

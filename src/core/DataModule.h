@@ -19,6 +19,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QTime>
 #include <QVariant>
 
 #include <functional>
@@ -66,6 +67,22 @@ struct TReportTotals {
     QString totalDistance;
 };
 
+// One row of a bulk read (TdbModule::ReadRowsFast); valid only inside the reader.
+class TRowReader {
+public:
+    bool IsNull(int column) const;
+    int Int(int column) const;         // 0 for NULL
+    double Double(int column) const;   // 0 for NULL
+    QString Text(int column) const;    // empty for NULL
+    QDate IsoDate(int column) const;   // "YYYY-MM-DD"; invalid for anything else
+    QTime ClockTime(int column) const; // "hh:mm:ss"; invalid for anything else
+
+private:
+    friend class TdbModule;
+    explicit TRowReader(void *statement) : m_statement(statement) {}
+    void *m_statement;
+};
+
 class TdbModule {
 public:
     TdbModule();
@@ -103,6 +120,10 @@ public:
     // building a grid of texts first (the tree loader reads thousands of rows).
     // Raises TDatabaseError as GetQueryResults does; returns the row count.
     int ReadRows(const QString &sql, const TSqlParams &params, const std::function<void(const QSqlQuery &)> &reader);
+    // The same straight from SQLite, each value read in place (numbers as
+    // numbers): for the listings of thousands of rows, where Qt's copy of
+    // every column of every row into variants would dominate.
+    int ReadRowsFast(const QString &sql, const TSqlParams &params, const std::function<void(const TRowReader &)> &reader);
     // Identifier of the row inserted by the last statement.
     qint64 LastInsertId() const { return m_lastInsertId; }
     // Runs work inside one transaction; any exception rolls it back and is

@@ -4,6 +4,7 @@
 #include "AppState.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
+#include "EventListing.h"
 
 #include <QSqlQuery>
 
@@ -17,16 +18,11 @@ QSet<QDate> TdbModule::GetEventDays(const QDate &first, const QDate &last)
         // class filter (any value outside 0 to 5 shows nothing).
         if (filter < 0 || filter > 5 || !first.isValid() || !last.isValid())
             return days;
-        ReadRows(QStringLiteral("select distinct evt_date from event "
-                                "left outer join event_type on et_id = evt_et_id "
-                                "where evt_user_id = ? and evt_date >= ? and evt_date <= ? "
-                                "and (? = 0 or coalesce(et_class, 0) = ? - 1)"),
-                 {state.CurrentUser, first.toString(Qt::ISODate), last.toString(Qt::ISODate), filter, filter},
-                 [&](const QSqlQuery &q) {
-                     const QDate day = QDate::fromString(q.value(0).toString(), Qt::ISODate);
-                     if (day.isValid())
-                         days.insert(day);
-                 });
+        // Per status, so that the date index serves the month's range.
+        for (const int status : {EVENT_PLANNED, EVENT_LOGGED})
+            for (const QDate &day :
+                 ListEventDays(*this, state.CurrentUser, status, filter, TDateBounds::Between(first, last)))
+                days.insert(day);
     } catch (const std::exception &e) {
         ReportException(DATABASE_UNIT, "GetEventDays", e);
     }

@@ -3,6 +3,7 @@
 
 #include "DataModule.h"
 #include "EventListing.h"
+#include "EventText.h"
 #include "Lookups.h"
 
 #include <QHash>
@@ -80,11 +81,10 @@ std::optional<TDateBounds> SearchBounds(int searchKind, const QDate &start, cons
     }
 }
 
-std::vector<TListedEvent> ListEvents(TdbModule &db, const TEventListFilter &filter)
+void ListEvents(TdbModule &db, const TEventListFilter &filter, const std::function<void(TListedEvent &)> &sink)
 {
-    std::vector<TListedEvent> rows;
     if (!ValidClassFilter(filter.classFilter))
-        return rows;
+        return;
     const QHash<int, int> classes = TypeClasses();
 
     // Constant pieces only; every value is bound. A type or course listing
@@ -103,24 +103,34 @@ std::vector<TListedEvent> ListEvents(TdbModule &db, const TEventListFilter &filt
     }
     sql += QStringLiteral(" order by evt_date desc, evt_id desc");
 
-    db.ReadRows(sql, params, [&](const QSqlQuery &q) {
+    // Thousands of rows: read in place, numbers as numbers.
+    db.ReadRowsFast(sql, params, [&](const TRowReader &q) {
         TListedEvent e;
-        e.eventTypeId = q.value(6).toInt();
+        e.eventTypeId = q.Int(6);
         e.eventClass = classes.value(e.eventTypeId, 0);
         if (!Passes(filter.classFilter, e.eventClass))
             return;
-        e.id = q.value(0).toInt();
+        e.id = q.Int(0);
         e.status = filter.status;
-        e.date = RequiredDay(q.value(1));
-        e.start = TimeFromGridText(q.value(2).toString());
-        e.elapsed = q.value(3).toString();
-        e.distance = q.value(4).toString();
-        e.scaleId = q.value(5).toInt();
-        const QVariant course = q.value(7);
-        e.courseId = course.isNull() ? -1 : course.toInt();
-        e.calories = q.value(8).toDouble();
-        rows.push_back(std::move(e));
+        e.date = q.IsoDate(1);
+        if (!e.date.isValid())
+            e.date = RequiredDay(q.Text(1));
+        e.start = q.ClockTime(2);
+        if (!e.start.isValid() && !q.IsNull(2))
+            e.start = TimeFromGridText(q.Text(2));
+        e.elapsed = q.Text(3);
+        e.distance = q.Text(4);
+        e.scaleId = q.Int(5);
+        e.courseId = q.IsNull(7) ? -1 : q.Int(7);
+        e.calories = q.Double(8);
+        sink(e);
     });
+}
+
+std::vector<TListedEvent> ListEvents(TdbModule &db, const TEventListFilter &filter)
+{
+    std::vector<TListedEvent> rows;
+    ListEvents(db, filter, [&rows](TListedEvent &e) { rows.push_back(std::move(e)); });
     return rows;
 }
 
@@ -147,6 +157,44 @@ std::vector<QDate> ListEventDays(TdbModule &db, int userId, int status, int clas
             days.push_back(day);
     });
     return days;
+}
+
+std::vector<QDate> ListEventWeeks(TdbModule &db, int userId, int status, int classFilter, int weekStartsOn)
+{
+    std::vector<QDate> weeks;
+    if (!ValidClassFilter(classFilter))
+        return weeks;
+    auto weekStartOf = [weekStartsOn](const QDate &day) {
+        return day.addDays(-DaysBackToWeekStart(day, weekStartsOn));
+    };
+    if (classFilter != 0) {
+        // The class comes from the cache, so the days are filtered here.
+        for (const QDate &day : ListEventDays(db, userId, status, classFilter)) {
+            const QDate start = weekStartOf(day);
+            if (weeks.empty() || weeks.back() != start)
+                weeks.push_back(start);
+        }
+        return weeks;
+    }
+    // One index probe per week: the latest day, then the latest day before
+    // that day's week began, and so on, instead of reading every event's date.
+    // strftime('%w') counts 0 = Sunday; ?1 is the first day of the week in that
+    // count.
+    const QString sql = QStringLiteral(
+        "with recursive latest(d) as ("
+        " select max(evt_date) from event where evt_user_id = ?2 and evt_type = ?3"
+        " union all"
+        " select (select max(evt_date) from event where evt_user_id = ?2 and evt_type = ?3 and evt_date < "
+        "date(latest.d, '-' || ((cast(strftime('%w', latest.d) as integer) - ?1 + 7) % 7) || ' days'))"
+        " from latest where latest.d is not null)"
+        " select d from latest where d is not null");
+    db.ReadRowsFast(sql, {weekStartsOn - 1, userId, status}, [&](const TRowReader &q) {
+        QDate day = q.IsoDate(0);
+        if (!day.isValid())
+            day = RequiredDay(q.Text(0));
+        weeks.push_back(weekStartOf(day));
+    });
+    return weeks;
 }
 
 std::vector<QDate> EventDaysBetween(TdbModule &db, int userId, const QDate &first, const QDate &last)

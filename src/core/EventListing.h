@@ -15,6 +15,7 @@
 #include <QString>
 #include <QTime>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,12 +67,19 @@ struct TListedEvent {
 // The events of the filter, newest first (the tree's order: date descending,
 // then the most recently stored first).
 std::vector<TListedEvent> ListEvents(TdbModule &db, const TEventListFilter &filter);
+// The same, each event handed to the sink as it is read (it may take it over).
+void ListEvents(TdbModule &db, const TEventListFilter &filter, const std::function<void(TListedEvent &)> &sink);
 
 // The distinct days, newest first, on which the user has events of the status
 // that pass the class filter, within the bounds. The tree builds its week nodes
 // from these.
 std::vector<QDate> ListEventDays(TdbModule &db, int userId, int status, int classFilter,
                                  const TDateBounds &dates = {});
+
+// The first days of the weeks (weekStartsOn: 1 = Sunday ... 7 = Saturday)
+// that hold events of the status passing the class filter, newest first: the
+// week nodes of a branch of the tree.
+std::vector<QDate> ListEventWeeks(TdbModule &db, int userId, int status, int classFilter, int weekStartsOn);
 
 // The days within [first, last] on which the user has any event, planned or
 // logged, in ascending order (the month calendar's marks).

@@ -52,12 +52,17 @@ QString TotalTimeText(qint64 hundredths)
 
 void TEventTotals::Add(double distanceInUserUnit, const QString &elapsed, double eventCalories)
 {
+    qint64 time = 0;
+    Add(distanceInUserUnit, ReadElapsedHundredths(elapsed, time) ? time : -1, eventCalories);
+}
+
+void TEventTotals::Add(double distanceInUserUnit, qint64 elapsedHundredths, double eventCalories)
+{
     ++count;
     distance += distanceInUserUnit;
     calories += eventCalories;
-    qint64 time = 0;
-    if (ReadElapsedHundredths(elapsed, time))
-        hundredths += time;
+    if (elapsedHundredths >= 0)
+        hundredths += elapsedHundredths;
     else
         ++unreadableTimes;
 }

@@ -24,6 +24,8 @@ struct TEventTotals {
     int unreadableTimes = 0;
 
     void Add(double distanceInUserUnit, const QString &elapsed, double eventCalories);
+    // The same with the elapsed time read already; a negative one is unreadable.
+    void Add(double distanceInUserUnit, qint64 elapsedHundredths, double eventCalories);
     QString TimeText() const { return TotalTimeText(hundredths); }
 };
 

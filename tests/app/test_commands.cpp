@@ -106,7 +106,6 @@ bool ShowsImage(const QAction *action, int image)
 
 int StoredEvents() { return TableCount(QStringLiteral("event")); }
 
-QTreeWidget *List(TfrmMain &w) { return w.findChild<QTreeWidget *>(QStringLiteral("lstDetails")); }
 
 // A main window started on a fresh data file whose user "Pat" exists, so no
 // new-user dialog opens; events are stored through the data module and the
@@ -171,10 +170,7 @@ struct TMainWindowFixture {
     // Leaves exactly the row of the event selected in the list, or none.
     void selectRow(int row)
     {
-        QTreeWidget *list = List(*w);
-        list->clearSelection();
-        if (row >= 0 && row < list->topLevelItemCount())
-            list->topLevelItem(row)->setSelected(true);
+        w->SelectListRow(row);
         w->EnableUserControls();
     }
 };
@@ -245,7 +241,7 @@ private slots:
         QCOMPARE(w.gblEventHistoryNode->childCount(), 2);
         QCOMPARE(w.gblEventHistoryNode->child(0)->text(0), QStringLiteral("05/07/2006 - 05/13/2006"));
         QCOMPARE(w.trvEvents()->currentItem(), w.gblEventHistoryNode);
-        QCOMPARE(List(w)->topLevelItemCount(), 2);
+        QCOMPARE(w.ListRowCount(), 2);
         QVERIFY(ui.messages.empty());
     }
 
@@ -410,7 +406,7 @@ private slots:
         f.rebuild();
         QTreeWidgetItem *week = f.node(EVENT_LOGGED, first)->parent();
         f.select(week);
-        QCOMPARE(List(*f.w)->topLevelItemCount(), 2);
+        QCOMPARE(f.w->ListRowCount(), 2);
 
         f.selectRow(0);
         f.ui.answers = {TUiService::Yes};
@@ -418,7 +414,7 @@ private slots:
         QCOMPARE(StoredEvents(), 1);
         QCOMPARE(f.w->trvEvents()->currentItem(), week);
         QCOMPARE(week->childCount(), 1);
-        QCOMPARE(List(*f.w)->topLevelItemCount(), 1);
+        QCOMPARE(f.w->ListRowCount(), 1);
 
         f.selectRow(0);
         f.ui.answers = {TUiService::Yes};
@@ -438,13 +434,12 @@ private slots:
         dbModule()->RunSQL(QStringLiteral("create trigger refuse_delete before delete on event "
                                           "begin select raise(abort, 'deleting is refused'); end"));
         f.select(f.w->gblEventHistoryNode);
-        QTreeWidget *list = List(*f.w);
-        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(f.w->ListRowCount(), 2);
         // The row of the event of 05/03/2006 (the list may be in any order).
         int row = -1;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            for (int c = 0; c < list->columnCount(); ++c)
-                if (list->topLevelItem(i)->text(c) == QStringLiteral("05/03/2006"))
+        for (int i = 0; i < f.w->ListRowCount(); ++i)
+            for (int c = 0; c < 10; ++c)
+                if (f.w->ListText(i, c) == QStringLiteral("05/03/2006"))
                     row = i;
         QVERIFY(row >= 0);
         f.selectRow(row);
@@ -459,7 +454,7 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("deleting is refused")));
         QCOMPARE(StoredEvents(), 2);
         QVERIFY(f.node(EVENT_LOGGED, id));
-        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(f.w->ListRowCount(), 2);
         QCOMPARE(f.w->SelectedListEventNode(), f.node(EVENT_LOGGED, id));
     }
 
@@ -508,10 +503,9 @@ private slots:
         f.rebuild();
         QTreeWidgetItem *root = f.w->trvEvents()->topLevelItem(0);
         f.select(f.w->gblEventHistoryNode);
-        QTreeWidget *list = List(*f.w);
-        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(f.w->ListRowCount(), 2);
         int row = -1;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        for (int i = 0; i < f.w->ListRowCount(); ++i) {
             f.selectRow(i);
             if (f.w->SelectedListEventNode() == f.node(EVENT_LOGGED, second))
                 row = i;
@@ -533,12 +527,12 @@ private slots:
 
         // Same tree, same rows, the row in its place naming its event anew.
         QCOMPARE(f.w->trvEvents()->topLevelItem(0), root);
-        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(f.w->ListRowCount(), 2);
         QCOMPARE(f.w->SelectedListEventNode(), f.node(EVENT_LOGGED, second));
-        QCOMPARE(list->indexOfTopLevelItem(list->selectedItems().value(0)), row);
+        QCOMPARE(f.w->SelectedListRows(), QList<int>{row});
         bool showsNewDistance = false;
-        for (int c = 0; c < list->columnCount(); ++c)
-            showsNewDistance = showsNewDistance || list->topLevelItem(row)->text(c) == QStringLiteral("7 Mile(s)");
+        for (int c = 0; c < 10; ++c)
+            showsNewDistance = showsNewDistance || f.w->ListText(row, c) == QStringLiteral("7 Mile(s)");
         QVERIFY(showsNewDistance);
         QCOMPARE(EventOf(f.node(EVENT_LOGGED, second))->evt_distance, QStringLiteral("7"));
         QVERIFY(f.node(EVENT_LOGGED, second)->text(0).endsWith(QStringLiteral(" :: 7 Mile(s)")));

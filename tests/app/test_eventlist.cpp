@@ -15,13 +15,19 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 
 namespace {
 // The window with readers of its event list, totals and metrics.
 struct TListFixture : TWindowFixture {
-    QTreeWidget *list() { return w->form()->lstDetails; }
+    QTreeView *list() { return w->form()->lstDetails; }
+    int rows() { return w->ListRowCount(); }
+    qint64 iconKey(int row)
+    {
+        return list()->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey();
+    }
 
     // The five totals: distance, time, pace, speed, calories.
     QStringList totals()
@@ -32,15 +38,15 @@ struct TListFixture : TWindowFixture {
     QStringList column(int c)
     {
         QStringList out;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i)
-            out << list()->topLevelItem(i)->text(c);
+        for (int i = 0; i < rows(); ++i)
+            out << w->ListText(i, c);
         return out;
     }
     QStringList rowTexts(int row)
     {
         QStringList out;
         for (int c = 1; c < 10; ++c)
-            out << list()->topLevelItem(row)->text(c);
+            out << w->ListText(row, c);
         return out;
     }
     QString metric(const QString &key)
@@ -52,11 +58,7 @@ struct TListFixture : TWindowFixture {
         return QStringLiteral("<no key>");
     }
     void select(QTreeWidgetItem *node) { tree()->setCurrentItem(node); }
-    void selectRow(int row)
-    {
-        list()->clearSelection();
-        list()->setCurrentItem(list()->topLevelItem(row));
-    }
+    void selectRow(int row) { w->SelectListRow(row); }
 };
 
 // An untitled event starting at 6:05 AM.
@@ -116,6 +118,7 @@ private slots:
     void rowTexts();
     void currentWeek_data();
     void currentWeek();
+    void monthAndYearToDate_data();
     void monthAndYearToDate();
     void sortingComparesTheFiguresShown_data();
     void sortingComparesTheFiguresShown();
@@ -197,11 +200,11 @@ void TestEventList::totalsOfEachNodeKind()
     QVERIFY(target);
     f.select(target);
 
-    QCOMPARE(f.list()->topLevelItemCount(), rows);
+    QCOMPARE(f.rows(), rows);
     QCOMPARE(f.totals(), totals);
     if (rows > 0) {
         // The first row is selected and its event shown.
-        QVERIFY(f.list()->topLevelItem(0)->isSelected());
+        QCOMPARE(f.w->SelectedListRows(), QList<int>{0});
         QVERIFY(f.w->SelectedListEventNode());
         QCOMPARE(f.w->ShownEvent(), KeyOf(*EventOf(f.w->SelectedListEventNode())));
         QCOMPARE(f.form()->stkHeader->currentWidget(), f.list());
@@ -218,20 +221,20 @@ void TestEventList::rowTexts()
     f.w->LoadUserEvents();
 
     f.select(f.tree()->topLevelItem(0));
-    QCOMPARE(f.list()->topLevelItemCount(), 2);
+    QCOMPARE(f.rows(), 2);
     QCOMPARE(f.rowTexts(0), (QStringList{"05/07/2024", "00:30:00.00", "3 Mile(s)", "10:00 min/mile", "6 mph",
                                          "Long Run", "Treadmill", "6:05 AM", "300"}));
     QCOMPARE(f.rowTexts(1), (QStringList{"05/06/2024", "00:45:00.00", "N/A", "N/A", "N/A", "Weight Training",
                                          "General", "6:05 AM", "262"}));
     // A logged row takes its node's image.
     QTreeWidgetItem *node = FirstHistoryEvent(*f.w);
-    QCOMPARE(f.list()->topLevelItem(0)->icon(0).cacheKey(), node->icon(0).cacheKey());
-    QVERIFY(f.list()->topLevelItem(0)->text(0).isEmpty());
+    QCOMPARE(f.iconKey(0), node->icon(0).cacheKey());
+    QVERIFY(f.w->ListText(0, 0).isEmpty());
 
     f.select(f.w->gblPlannedEventsNode);
     QCOMPARE(f.rowTexts(0), (QStringList{"05/08/2024", "01:00:00.00", "20 Mile(s)", "N/A", "N/A", "Ride", "General",
                                          "6:05 AM", "N/A"}));
-    QCOMPARE(f.list()->topLevelItem(0)->icon(0).cacheKey(), MainImage(IMG_PLANNED_EVENT).cacheKey());
+    QCOMPARE(f.iconKey(0), MainImage(IMG_PLANNED_EVENT).cacheKey());
 }
 
 void TestEventList::currentWeek_data()
@@ -256,14 +259,16 @@ void TestEventList::currentWeek()
     QFETCH(QStringList, totals);
 
     TListFixture f;
-    const QDate today = QDate::currentDate();
+    // A Wednesday; weeks start on Sunday.
+    const QDate today(2024, 5, 8);
+    f.w->TodayClock = [today] { return today; };
     if (logged)
         StoreLogged(TListEvent{today});
     if (planned)
         StorePlanned(TListEvent{today, "Long Run", "Treadmill", "4", "00:40:00.00", 0});
     // Events of other weeks never show here.
-    StoreLogged(TListEvent{today.addDays(-14), "Long Run", "Treadmill", "9"});
-    StorePlanned(TListEvent{today.addDays(14), "Long Run", "Treadmill", "9", "00:40:00.00", 0});
+    StoreLogged(TListEvent{today.addDays(-4), "Long Run", "Treadmill", "9"});
+    StorePlanned(TListEvent{today.addDays(4), "Long Run", "Treadmill", "9", "00:40:00.00", 0});
     frmMainState().InitialSelection = 2;
     f.w->LoadUserEvents();
 
@@ -272,10 +277,18 @@ void TestEventList::currentWeek()
     QCOMPARE(f.totals(), totals);
 }
 
+void TestEventList::monthAndYearToDate_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::newRow("May") << QDate(2024, 5, 15);
+    QTest::newRow("January") << QDate(2024, 1, 10);
+}
+
 void TestEventList::monthAndYearToDate()
 {
+    QFETCH(QDate, today);
     TListFixture f;
-    const QDate today = QDate::currentDate();
+    f.w->TodayClock = [today] { return today; };
     const QDate firstOfMonth(today.year(), today.month(), 1);
     const QDate lastOfMonth = firstOfMonth.addMonths(1).addDays(-1);
     const QDate firstOfLastMonth = firstOfMonth.addMonths(-1);
@@ -289,11 +302,11 @@ void TestEventList::monthAndYearToDate()
 
     const bool january = today.month() == 1;
     f.select(f.w->gblMonthToDateNode);
-    QCOMPARE(f.list()->topLevelItemCount(), january ? 3 : 2);
+    QCOMPARE(f.rows(), january ? 3 : 2);
     QCOMPARE(f.form()->lblTotalDistance->text(), QStringLiteral("%1 Mile(s)").arg(january ? 11 : 3));
 
     f.select(f.w->gblYearToDateNode);
-    QCOMPARE(f.list()->topLevelItemCount(), january ? 3 : 4);
+    QCOMPARE(f.rows(), january ? 3 : 4);
     QCOMPARE(f.form()->lblTotalDistance->text(), QStringLiteral("%1 Mile(s)").arg(january ? 11 : 15));
 }
 
@@ -329,7 +342,7 @@ void TestEventList::sortingComparesTheFiguresShown()
     StoreLogged(TListEvent{QDate(2024, 5, 5), "Long Run", "Treadmill", "2", "00:10:00.00", 9.5f, "SCALE_DISTANCE_KM"});
     f.w->LoadUserEvents();
     f.select(f.w->gblEventHistoryNode);
-    QCOMPARE(f.list()->topLevelItemCount(), 5);
+    QCOMPARE(f.rows(), 5);
 
     auto order = [&f] {
         QStringList out;

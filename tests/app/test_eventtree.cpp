@@ -72,6 +72,8 @@ private slots:
     void renameGroupChild();
     void deletingTheSelectedNodeListsTheNewSelection();
     void exportWalksEveryEventOfAnUnopenedTree();
+    void openedTreeMatchesTheWholeLoad_data();
+    void openedTreeMatchesTheWholeLoad();
 };
 
 void TestEventTree::fixedNodesOfAUserWithoutEvents()
@@ -359,21 +361,23 @@ void TestEventTree::initialSelection()
 void TestEventTree::buildingListsTheFinalSelectionOnce()
 {
     TWindowFixture f;
-    const int year = QDate::currentDate().year();
-    StoreLogged(Event(QDate(year, 1, 1)));
-    StoreLogged(Event(QDate(year, 12, 31)));
-    StoreLogged(Event(QDate(year - 1, 12, 31)));
+    f.w->TodayClock = [] { return QDate(2024, 6, 15); };
+    StoreLogged(Event(QDate(2024, 1, 1)));
+    StoreLogged(Event(QDate(2024, 12, 31)));
+    StoreLogged(Event(QDate(2023, 12, 31)));
     frmMainState().InitialSelection = 4;   // Year to Date
 
+    // Rows listed: a whole listing arrives as a reset, single rows as inserts.
     int inserted = 0;
     QAbstractItemModel *model = f.form()->lstDetails->model();
     connect(model, &QAbstractItemModel::rowsInserted, this,
             [&inserted](const QModelIndex &, int first, int last) { inserted += last - first + 1; });
+    connect(model, &QAbstractItemModel::modelReset, this, [&inserted, model] { inserted += model->rowCount(); });
     f.w->LoadUserEvents();
 
     // Listing the root (selected first while building) would have added all
     // three events before the two of this year.
-    QCOMPARE(f.form()->lstDetails->topLevelItemCount(), 2);
+    QCOMPARE(f.w->ListRowCount(), 2);
     QCOMPARE(inserted, 2);
 
     inserted = 0;
@@ -493,10 +497,11 @@ void TestEventTree::deletingTheSelectedNodeListsTheNewSelection()
     // The selection moved to the remaining week, which is listed.
     QCOMPARE(f.tree()->currentItem(), Opened(*f.w, f.w->gblEventHistoryNode)->child(0));
     QCOMPARE(f.form()->stkHeader->currentWidget(), f.form()->lstDetails);
-    QCOMPARE(f.form()->lstDetails->topLevelItemCount(), 1);
-    QCOMPARE(f.form()->lstDetails->topLevelItem(0)->text(3), QStringLiteral("7 Mile(s)"));
+    QCOMPARE(f.w->ListRowCount(), 1);
+    QCOMPARE(f.w->ListText(0, 3), QStringLiteral("7 Mile(s)"));
     QCOMPARE(f.form()->lblTotalDistance->text(), QStringLiteral("7 Mile(s)"));
 }
+
 
 void TestEventTree::exportWalksEveryEventOfAnUnopenedTree()
 {
@@ -543,6 +548,90 @@ void TestEventTree::exportWalksEveryEventOfAnUnopenedTree()
     QCOMPARE(ids(), (QList<int>{plannedLate, plannedEarly, newest, oldest}));
     f.w->mnuFilterBikeClick();
     QCOMPARE(ids(), (QList<int>{ride}));
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+void TestEventTree::openedTreeMatchesTheWholeLoad_data()
+{
+    QTest::addColumn<int>("weekStartsOn");
+    QTest::addColumn<int>("filter");
+    QTest::newRow("weeks from Sunday, every class") << 1 << 0;
+    QTest::newRow("weeks from Wednesday, every class") << 4 << 0;
+    QTest::newRow("weeks from Monday, Bike only") << 2 << 2;
+    QTest::newRow("weeks from Saturday, Run only") << 7 << 1;
+    QTest::newRow("weeks from Friday, Swim only") << 6 << 3;
+}
+
+// The tree opened branch by branch and week by week shows what the whole
+// load of the store's tree query gives: the same weeks in the same order with
+// the same events, captions and images; a saved search lists its events
+// without any branch being opened.
+void TestEventTree::openedTreeMatchesTheWholeLoad()
+{
+    QFETCH(int, weekStartsOn);
+    QFETCH(int, filter);
+
+    TWindowFixture f;
+    // A few hundred events over two years, in runs of days with gaps of
+    // weeks between them, several on some days; and a planned week.
+    const QString types[] = {QStringLiteral("Long Run"), QStringLiteral("Ride"), QStringLiteral("Laps")};
+    const int classOf[] = {EVENT_CLASS_RUN, EVENT_CLASS_BIKE, EVENT_CLASS_SWIM};
+    struct TStored {
+        int id;
+        QDate date;
+        int eventClass;
+    };
+    std::vector<TStored> logged;
+    QDate day(2023, 1, 1);
+    for (int i = 0; i < 300; ++i) {
+        day = day.addDays(i % 11 == 10 ? 17 : (i % 3 == 0 ? 0 : 1));
+        const int kind = (i * 7) % 3;
+        const QString title = i % 5 == 0 ? QStringLiteral("Session %1").arg(i) : QString();
+        logged.push_back({StoreLogged(Event(day, types[kind], QString::number(1 + i % 9), title)), day, classOf[kind]});
+    }
+    QVERIFY(day.year() == 2024);
+    for (int i = 0; i < 6; ++i)
+        StorePlanned(Event(QDate(2025, 3, 3).addDays(i), types[i % 3]));
+    frmMainState().WeekStartsOn = weekStartsOn;
+    f.w->SaveSearchToRegistry(QStringLiteral("Spring 2024"), SEARCH_BETWEEN_DATES, QDate(2024, 3, 1),
+                              QDate(2024, 5, 31), 0);
+    f.w->SetFilterByClass(filter);   // rebuilds the tree
+
+    // The search lists its events while no branch is loaded.
+    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 0);
+    QCOMPARE(f.w->gblDateRangeNode->childCount(), 1);
+    f.tree()->setCurrentItem(f.w->gblDateRangeNode->child(0));
+    QSet<int> expected;
+    for (const TStored &e : logged)
+        if (e.date >= QDate(2024, 3, 1) && e.date <= QDate(2024, 5, 31) && (filter == 0 || e.eventClass == filter - 1))
+            expected.insert(e.id);
+    QVERIFY(!expected.isEmpty());
+    QSet<int> listed;
+    for (int r = 0; r < f.w->ListRowCount(); ++r)
+        listed.insert(f.w->ListRowEvent(r).id);
+    QCOMPARE(listed, expected);
+
+    for (const int status : {EVENT_PLANNED, EVENT_LOGGED}) {
+        QTreeWidgetItem *branch = status == EVENT_PLANNED ? f.w->gblPlannedEventsNode : f.w->gblEventHistoryNode;
+        QStringList opened;
+        for (int w = 0; w < Opened(*f.w, branch)->childCount(); ++w) {
+            QTreeWidgetItem *week = branch->child(w);
+            opened << QStringLiteral("week ") + week->text(0);
+            for (int i = 0; i < week->childCount(); ++i)
+                opened << QStringLiteral("%1 %2 %3")
+                              .arg(EventOf(week->child(i))->evt_id)
+                              .arg(week->child(i)->text(0))
+                              .arg(week->child(i)->icon(0).cacheKey());
+        }
+        QStringList whole;
+        for (const TWeekGroup &week : dbModule()->GetUserEvents(status)) {
+            whole << QStringLiteral("week ") + week.caption;
+            for (const TLoadedEventNode &e : week.events)
+                whole << QStringLiteral("%1 %2 %3").arg(e.record.evt_id).arg(e.caption).arg(MainImage(e.image).cacheKey());
+        }
+        QVERIFY(whole.size() > (status == EVENT_PLANNED ? 1 : 40));
+        QCOMPARE(opened, whole);
+    }
     QCOMPARE(f.ui.messages.size(), size_t(0));
 }
 

@@ -59,11 +59,11 @@ TStoredSearch Stored(const QString &caption)
     return {};
 }
 
-QStringList ListedDates(Ui::frmMain *form)
+QStringList ListedDates(Ui::frmMain *)
 {
     QStringList out;
-    for (int i = 0; i < form->lstDetails->topLevelItemCount(); ++i)
-        out << form->lstDetails->topLevelItem(i)->text(1);
+    for (int i = 0; i < frmMain()->ListRowCount(); ++i)
+        out << frmMain()->ListText(i, 1);
     out.sort();
     return out;
 }
