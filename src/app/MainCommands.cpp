@@ -430,7 +430,12 @@ bool TfrmMain::SummaryReportArguments(QTreeWidgetItem *node, QString &startText,
         return false;
     if (treeNode->nodeType() == NODE_WEEK) {
         title = node->text(0);
-        return WeekReportDates(title, startText, endText);
+        // The week knows its first day; its caption is not read back.
+        if (!treeNode->weekStart.isValid())
+            return WeekReportDates(title, startText, endText);
+        startText = ProgramDateText(treeNode->weekStart.addDays(-1));
+        endText = ProgramDateText(treeNode->weekStart.addDays(7));
+        return true;
     }
     if (treeNode->nodeType() == NODE_SAVED_SEARCH) {
         const TSavedSearchRecord &search = treeNode->search();

@@ -167,7 +167,7 @@ std::vector<QDate> ListEventWeeks(TdbModule &db, int userId, int status, int cla
     auto weekStartOf = [weekStartsOn](const QDate &day) {
         return day.addDays(-DaysBackToWeekStart(day, weekStartsOn));
     };
-    if (classFilter != 0) {
+    if (classFilter != 0 || weekStartsOn < 1 || weekStartsOn > 7) {
         // The class comes from the cache, so the days are filtered here.
         for (const QDate &day : ListEventDays(db, userId, status, classFilter)) {
             const QDate start = weekStartOf(day);

@@ -37,14 +37,14 @@ bool TdbModule::ReconcileGearMileage()
                 }
 
             // Every user's events, planned and logged.
-            const TStringArray links = Query(QStringLiteral("select evt_distance, evt_scale_id, eg_gear_id "
-                                                            "from event, event_gear where evt_id = eg_evt_id"));
-            if (!links.empty())
-                for (size_t r = 0; r < links[0].size(); ++r) {
-                    auto it = sums.find(links[2][r].toInt());
-                    if (it != sums.end())
-                        it->events += GetGearDistance(links[0][r], links[1][r].toInt(), it->scaleId);
-                }
+            // A link per event and item, read in place rather than as a grid of texts.
+            ReadRowsFast(QStringLiteral("select evt_distance, evt_scale_id, eg_gear_id "
+                                        "from event, event_gear where evt_id = eg_evt_id"),
+                         {}, [&](const TRowReader &q) {
+                             auto it = sums.find(q.Int(2));
+                             if (it != sums.end())
+                                 it->events += GetGearDistance(q.Text(0), q.Int(1), it->scaleId);
+                         });
 
             for (const int id : order) {
                 const TGearSum &sum = sums[id];

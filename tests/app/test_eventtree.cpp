@@ -74,6 +74,7 @@ private slots:
     void exportWalksEveryEventOfAnUnopenedTree();
     void openedTreeMatchesTheWholeLoad_data();
     void openedTreeMatchesTheWholeLoad();
+    void weekReportTakesTheWeeksOwnDays();
 };
 
 void TestEventTree::fixedNodesOfAUserWithoutEvents()
@@ -633,6 +634,24 @@ void TestEventTree::openedTreeMatchesTheWholeLoad()
         QCOMPARE(opened, whole);
     }
     QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+void TestEventTree::weekReportTakesTheWeeksOwnDays()
+{
+    TWindowFixture f;
+    frmMainState().WeekStartsOn = 4;   // Wednesday
+    StoreLogged(Event(QDate(2024, 5, 3)));
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *week = Opened(*f.w, f.w->gblEventHistoryNode)->child(0);
+    QCOMPARE(week->text(0), QStringLiteral("05/01/2024 - 05/07/2024"));
+    // The report's bounds are the days around the week, from the week itself:
+    // a caption is never read back into dates.
+    week->setText(0, QStringLiteral("This week"));
+    QString start, end, title;
+    QVERIFY(f.w->SummaryReportArguments(week, start, end, title));
+    QCOMPARE(start, QStringLiteral("04/30/2024"));
+    QCOMPARE(end, QStringLiteral("05/08/2024"));
+    QCOMPARE(title, QStringLiteral("This week"));
 }
 
 QTEST_MAIN(TestEventTree)
