@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Halvora (debug, warnings as errors) and runs
-# every test. With HALVORA_TEST_SANITIZE=1 it then builds and tests again with
-# the address and undefined-behaviour sanitizers. Prints the time each part took.
+# every test; then builds and tests again with the address and
+# undefined-behaviour sanitizers (HALVORA_TEST_SANITIZE=0 skips that second
+# run while iterating). Prints the time each part took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -18,12 +19,14 @@ run_build() {
 }
 
 run_build build-test
-if [ "${HALVORA_TEST_SANITIZE:-0}" != "1" ]; then
-  echo "== all tests passed in $((SECONDS - started)) s"
+if [ "${HALVORA_TEST_SANITIZE:-1}" = "0" ]; then
+  echo "== all tests passed in $((SECONDS - started)) s (sanitizer run skipped)"
   exit 0
 fi
-# The sanitizers stop at the first fault; leaks of the platform's own
-# libraries are not ours to fix.
-ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+# The sanitizers stop at the first fault. Leaks are reported for our code;
+# those of the platform's own libraries are suppressed (scripts/lsan.supp).
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   run_build build-sanitize -DHALVORA_SANITIZE=ON -DHALVORA_BUILD_BENCH=OFF
 echo "== all tests passed in $((SECONDS - started)) s"

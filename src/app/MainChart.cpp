@@ -31,6 +31,7 @@
 #include <QValueAxis>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
@@ -97,6 +98,8 @@ TChartPage::TChartPage(QChartView *view, QObject *parent)
     c->legend()->setAlignment(Qt::AlignBottom);
     c->legend()->setFont(ChartFont(8));
     c->setMargins(QMargins(6, 6, 6, 6));
+    // The view hands its default chart back to the caller when it takes ours.
+    std::unique_ptr<QChart> defaultChart(view->chart());
     view->setChart(c);
     view->setRenderHint(QPainter::Antialiasing);
     connect(c, &QChart::plotAreaChanged, this, [this] { PlaceMarks(); });
