@@ -4,11 +4,12 @@
 // statement texts are constant. Operations that run several statements run
 // them in one transaction, so their failure value means that nothing changed.
 //
-// The event operations (storing, loading, changing, counting and deleting
-// events) raise TDatabaseError and show nothing: the caller that the user
-// started reports once, a batch collects its failures. The reference-data and
-// start-up operations still catch their own failure, report it through
-// WriteToLog (unit "Database") and return their failure value.
+// The operations raise TDatabaseError (an invalid number or date among their
+// arguments included) and show nothing: the caller that the user started
+// reports once, a batch collects its failures. Operations that answer true or
+// a new identifier do so whenever they return; a failure is always raised.
+// Only ReconcileGearMileage still reports its own failure, for the gear
+// summary that calls it on every showing.
 
 #include "EventChanges.h"
 #include "Records.h"

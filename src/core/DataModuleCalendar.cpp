@@ -11,20 +11,16 @@
 QSet<QDate> TdbModule::GetEventDays(const QDate &first, const QDate &last)
 {
     QSet<QDate> days;
-    try {
-        const TMainState &state = frmMainState();
-        const int filter = state.FilterByClass;
-        // The calendar marks what the tree shows: both statuses, through the
-        // class filter (any value outside 0 to 5 shows nothing).
-        if (filter < 0 || filter > 5 || !first.isValid() || !last.isValid())
-            return days;
-        // Per status, so that the date index serves the month's range.
-        for (const int status : {EVENT_PLANNED, EVENT_LOGGED})
-            for (const QDate &day :
-                 ListEventDays(*this, state.CurrentUser, status, filter, TDateBounds::Between(first, last)))
-                days.insert(day);
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetEventDays", e);
-    }
+    const TMainState &state = frmMainState();
+    const int filter = state.FilterByClass;
+    // The calendar marks what the tree shows: both statuses, through the
+    // class filter (any value outside 0 to 5 shows nothing).
+    if (filter < 0 || filter > 5 || !first.isValid() || !last.isValid())
+        return days;
+    // Per status, so that the date index serves the month's range.
+    for (const int status : {EVENT_PLANNED, EVENT_LOGGED})
+        for (const QDate &day :
+             ListEventDays(*this, state.CurrentUser, status, filter, TDateBounds::Between(first, last)))
+            days.insert(day);
     return days;
 }

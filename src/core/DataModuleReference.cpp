@@ -86,150 +86,108 @@ TStringArray TdbModule::GetUsers()
 
 int TdbModule::SaveNewUser(const QString &name, const QString &weight, const QString &dob)
 {
-    try {
-        const QString weightText = FloatToStr(NumberForBinding(weight, "weight"));
-        const QString isoDob = IsoFromProgramDate(dob);
-        RunSQL(QStringLiteral("insert into user_info (UI_NAME, UI_DOB, UI_DEFAULT_WEIGHT, UI_SCALE_ID) values (?, ?, ?, ?)"),
-               {name, isoDob, weightText, frmMainState().DefaultMeasurementScale});
-        // Two users may share a name: the new row's own identifier is the one.
-        const int id = int(LastInsertId());
-        TMainState &state = frmMainState();
-        state.CurrentUser = id;
-        state.CurrentUserName = name;
-        state.CurrentUserWeight = weightText;
-        state.CurrentUserDOB = DateFromGridText(dob);
-        return id;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "SaveNewUser", e);
-        return -1;
-    }
+    const QString weightText = FloatToStr(NumberForBinding(weight, "weight"));
+    const QString isoDob = IsoFromProgramDate(dob);
+    RunSQL(QStringLiteral("insert into user_info (UI_NAME, UI_DOB, UI_DEFAULT_WEIGHT, UI_SCALE_ID) values (?, ?, ?, ?)"),
+           {name, isoDob, weightText, frmMainState().DefaultMeasurementScale});
+    // Two users may share a name: the new row's own identifier is the one.
+    const int id = int(LastInsertId());
+    TMainState &state = frmMainState();
+    state.CurrentUser = id;
+    state.CurrentUserName = name;
+    state.CurrentUserWeight = weightText;
+    state.CurrentUserDOB = DateFromGridText(dob);
+    return id;
 }
 
 void TdbModule::GetCurrentUserName()
 {
-    try {
-        const TStringArray grid = Query(QStringLiteral("select ui_name, ui_default_weight, strftime('%m/%d/%Y', ui_dob) "
-                                                       "from user_info where ui_id = ?"),
-                                        {frmMainState().CurrentUser});
-        if (grid.empty())
-            return;
-        TMainState &state = frmMainState();
-        state.CurrentUserName = grid[0][0];
-        state.CurrentUserWeight = grid[1][0];
-        state.CurrentUserDOB = DateFromGridText(grid[2][0]);
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetCurrentUserName", e);
-    }
+    const TStringArray grid = Query(QStringLiteral("select ui_name, ui_default_weight, strftime('%m/%d/%Y', ui_dob) "
+                                                   "from user_info where ui_id = ?"),
+                                    {frmMainState().CurrentUser});
+    if (grid.empty())
+        return;
+    TMainState &state = frmMainState();
+    state.CurrentUserName = grid[0][0];
+    state.CurrentUserWeight = grid[1][0];
+    state.CurrentUserDOB = DateFromGridText(grid[2][0]);
 }
 
 bool TdbModule::UserNameExists(const QString &name, int &userId)
 {
-    try {
-        // SQLite's upper() folds ASCII letters only; the names are compared
-        // here so that every letter's case is ignored.
-        const TStringArray grid = Query(QStringLiteral("select ui_id, ui_name from user_info order by ui_id"));
-        if (grid.empty())
-            return false;
-        for (size_t row = 0; row < grid[0].size(); ++row) {
-            if (!grid[0][row].isEmpty() && grid[1][row].compare(name, Qt::CaseInsensitive) == 0) {
-                userId = grid[0][row].toInt();
-                return true;
-            }
+    // SQLite's upper() folds ASCII letters only; the names are compared
+    // here so that every letter's case is ignored.
+    const TStringArray grid = Query(QStringLiteral("select ui_id, ui_name from user_info order by ui_id"));
+    if (grid.empty())
+        return false;
+    for (size_t row = 0; row < grid[0].size(); ++row) {
+        if (!grid[0][row].isEmpty() && grid[1][row].compare(name, Qt::CaseInsensitive) == 0) {
+            userId = grid[0][row].toInt();
+            return true;
         }
-        return false;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "UserNameExists", e);
-        return false;
     }
+    return false;
 }
 
 bool TdbModule::UpdateUserName(const QString &name, int userId)
 {
-    try {
-        RunSQL(QStringLiteral("update user_info set ui_name = ? where ui_id = ?"), {name, userId});
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "UpdateUserName", e);
-        return false;
-    }
+    RunSQL(QStringLiteral("update user_info set ui_name = ? where ui_id = ?"), {name, userId});
+    return true;
 }
 
 bool TdbModule::UpdateUserInfo(int userId, const QString &name, const QString &weight, const QString &dob)
 {
-    try {
-        const QString weightText = FloatToStr(NumberForBinding(weight, "weight"));
-        const QString isoDob = IsoFromProgramDate(dob);
-        RunSQL(QStringLiteral("update user_info set ui_name = ?, ui_default_weight = ?, ui_dob = ? where ui_id = ?"),
-               {name, weightText, isoDob, userId});
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "UpdateUserInfo", e);
-        return false;
-    }
+    const QString weightText = FloatToStr(NumberForBinding(weight, "weight"));
+    const QString isoDob = IsoFromProgramDate(dob);
+    RunSQL(QStringLiteral("update user_info set ui_name = ?, ui_default_weight = ?, ui_dob = ? where ui_id = ?"),
+           {name, weightText, isoDob, userId});
+    return true;
 }
 
 bool TdbModule::DeleteUser(int userId)
 {
-    try {
-        // The user's events go with every detail; gear totals stay as they are.
-        static const char *const details[] = {
-            "delete from event_gear where eg_evt_id in (select evt_id from event where evt_user_id = ?)",
-            "delete from event_lap where el_evt_id in (select evt_id from event where evt_user_id = ?)",
-            "delete from event_race where er_evt_id in (select evt_id from event where evt_user_id = ?)",
-            "delete from event_vitals where ev_evt_id in (select evt_id from event where evt_user_id = ?)",
-            "delete from event_weather where ew_evt_id in (select evt_id from event where evt_user_id = ?)",
-            "delete from event where evt_user_id = ?",
-            "delete from user_info where ui_id = ?",
-        };
-        Transaction([&] {
-            for (const char *sql : details)
-                RunSQL(QString::fromLatin1(sql), {userId});
-        });
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "DeleteUser", e);
-        return false;
-    }
+    // The user's events go with every detail; gear totals stay as they are.
+    static const char *const details[] = {
+        "delete from event_gear where eg_evt_id in (select evt_id from event where evt_user_id = ?)",
+        "delete from event_lap where el_evt_id in (select evt_id from event where evt_user_id = ?)",
+        "delete from event_race where er_evt_id in (select evt_id from event where evt_user_id = ?)",
+        "delete from event_vitals where ev_evt_id in (select evt_id from event where evt_user_id = ?)",
+        "delete from event_weather where ew_evt_id in (select evt_id from event where evt_user_id = ?)",
+        "delete from event where evt_user_id = ?",
+        "delete from user_info where ui_id = ?",
+    };
+    Transaction([&] {
+        for (const char *sql : details)
+            RunSQL(QString::fromLatin1(sql), {userId});
+    });
+    return true;
 }
 
 // ================================================================ event types
 
 bool TdbModule::SaveNewEventType(const QString &name, const QString &desc, int classCode)
 {
-    try {
-        RunSQL(QStringLiteral("insert into event_type (ET_NAME, ET_CLASS, ET_DESC) values (?, ?, ?)"),
-               {name, classCode, desc});
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "SaveNewEventType", e);
-        return false;
-    }
+    RunSQL(QStringLiteral("insert into event_type (ET_NAME, ET_CLASS, ET_DESC) values (?, ?, ?)"),
+           {name, classCode, desc});
+    return true;
 }
 
 void TdbModule::GetEventTypes(TStringArray &grid)
 {
-    try {
-        grid = Query(QStringLiteral("select et_id, et_name, et_desc, et_deleted, et_class from event_type order by et_id"));
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetEventTypes", e);
-    }
+    grid = Query(QStringLiteral("select et_id, et_name, et_desc, et_deleted, et_class from event_type order by et_id"));
 }
 
 TEventTypeStructure TdbModule::GetEventTypeInfo(int id)
 {
     TEventTypeStructure record;
-    try {
-        const TStringArray grid = Query(QStringLiteral("select et_id, et_name, et_desc, et_class from event_type "
-                                                       "where et_id = ?"),
-                                        {id});
-        if (!grid.empty()) {
-            record.et_id = grid[0][0].toInt();
-            record.et_name = grid[1][0];
-            record.et_desc = grid[2][0];
-            record.et_class = grid[3][0].toInt();
-        }
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetEventTypeInfo", e);
+    const TStringArray grid = Query(QStringLiteral("select et_id, et_name, et_desc, et_class from event_type "
+                                                   "where et_id = ?"),
+                                    {id});
+    if (!grid.empty()) {
+        record.et_id = grid[0][0].toInt();
+        record.et_name = grid[1][0];
+        record.et_desc = grid[2][0];
+        record.et_class = grid[3][0].toInt();
     }
     return record;
 }
@@ -238,36 +196,26 @@ bool TdbModule::UpdateEventType(int id, const QString &name, const QString &desc
                                 const TEventTypeStructure &previous)
 {
     Q_UNUSED(previous);
-    try {
-        RunSQL(QStringLiteral("update event_type set et_name = ?, et_class = ?, et_desc = ? where et_id = ?"),
-               {name, classCode, desc, id});
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "UpdateEventType", e);
-        return false;
-    }
+    RunSQL(QStringLiteral("update event_type set et_name = ?, et_class = ?, et_desc = ? where et_id = ?"),
+           {name, classCode, desc, id});
+    return true;
 }
 
 bool TdbModule::DeleteEventType(int id)
 {
-    try {
-        Transaction([&] {
-            // Multisport legs name their type in the lap rows: a type used only
-            // there is still in use.
-            const int uses = CountOf(*this,
-                                     QStringLiteral("select (select count(*) from event where evt_et_id = ?) "
-                                                    "+ (select count(*) from event_lap where el_et_id = ?)"),
-                                     {id, id});
-            if (uses != 0)
-                RunSQL(QStringLiteral("update event_type set et_deleted = 1 where et_id = ?"), {id});
-            else
-                RunSQL(QStringLiteral("delete from event_type where et_id = ?"), {id});
-        });
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "DeleteEventType", e);
-        return false;
-    }
+    Transaction([&] {
+        // Multisport legs name their type in the lap rows: a type used only
+        // there is still in use.
+        const int uses = CountOf(*this,
+                                 QStringLiteral("select (select count(*) from event where evt_et_id = ?) "
+                                                "+ (select count(*) from event_lap where el_et_id = ?)"),
+                                 {id, id});
+        if (uses != 0)
+            RunSQL(QStringLiteral("update event_type set et_deleted = 1 where et_id = ?"), {id});
+        else
+            RunSQL(QStringLiteral("delete from event_type where et_id = ?"), {id});
+    });
+    return true;
 }
 
 bool TdbModule::EventTypeExists(int id)
@@ -279,50 +227,31 @@ bool TdbModule::EventTypeExists(int id)
 
 bool TdbModule::SaveNewGearType(const QString &name)
 {
-    try {
-        RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {name});
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "SaveNewGearType", e);
-        return false;
-    }
+    RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {name});
+    return true;
 }
 
 void TdbModule::GetGearTypes(TStringArray &grid)
 {
-    try {
-        grid = Query(QStringLiteral("select gt_id, gt_name from gear_type where gt_deleted = 0 order by gt_id"));
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetGearTypes", e);
-    }
+    grid = Query(QStringLiteral("select gt_id, gt_name from gear_type where gt_deleted = 0 order by gt_id"));
 }
 
 bool TdbModule::UpdateGearType(int id, const QString &name)
 {
-    try {
-        RunSQL(QStringLiteral("update gear_type set gt_name = ? where gt_id = ?"), {name, id});
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "UpdateGearType", e);
-        return false;
-    }
+    RunSQL(QStringLiteral("update gear_type set gt_name = ? where gt_id = ?"), {name, id});
+    return true;
 }
 
 bool TdbModule::DeleteGearType(int id)
 {
-    try {
-        Transaction([&] {
-            const int uses = CountOf(*this, QStringLiteral("select count(*) from gear where gear_gt_id = ?"), {id});
-            if (uses != 0)
-                RunSQL(QStringLiteral("update gear_type set gt_deleted = 1 where gt_id = ?"), {id});
-            else
-                RunSQL(QStringLiteral("delete from gear_type where gt_id = ?"), {id});
-        });
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "DeleteGearType", e);
-        return false;
-    }
+    Transaction([&] {
+        const int uses = CountOf(*this, QStringLiteral("select count(*) from gear where gear_gt_id = ?"), {id});
+        if (uses != 0)
+            RunSQL(QStringLiteral("update gear_type set gt_deleted = 1 where gt_id = ?"), {id});
+        else
+            RunSQL(QStringLiteral("delete from gear_type where gt_id = ?"), {id});
+    });
+    return true;
 }
 
 // ================================================================ gear
@@ -330,55 +259,42 @@ bool TdbModule::DeleteGearType(int id)
 bool TdbModule::SaveNewGear(const QString &name, int gearTypeId, const QString &buyDate, const QString &initialDistance,
                             int scaleId, bool active)
 {
-    try {
-        const double initial = NumberForBinding(initialDistance, "initial distance");
-        const QString isoDate = IsoFromProgramDate(buyDate);
-        // The total starts equal to the distance the gear already has.
-        RunSQL(QStringLiteral("insert into gear (GEAR_NAME, GEAR_GT_ID, GEAR_BUY_DATE, GEAR_INITIAL_DISTANCE, "
-                              "GEAR_TOTAL_DISTANCE, GEAR_SCALE_ID, GEAR_ACTIVE) values (?, ?, ?, ?, ?, ?, ?)"),
-               {name, gearTypeId, isoDate, initial, initial, scaleId, active ? 1 : 0});
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "SaveNewGear", e);
-        return false;
-    }
+    const double initial = NumberForBinding(initialDistance, "initial distance");
+    const QString isoDate = IsoFromProgramDate(buyDate);
+    // The total starts equal to the distance the gear already has.
+    RunSQL(QStringLiteral("insert into gear (GEAR_NAME, GEAR_GT_ID, GEAR_BUY_DATE, GEAR_INITIAL_DISTANCE, "
+                          "GEAR_TOTAL_DISTANCE, GEAR_SCALE_ID, GEAR_ACTIVE) values (?, ?, ?, ?, ?, ?, ?)"),
+           {name, gearTypeId, isoDate, initial, initial, scaleId, active ? 1 : 0});
+    return true;
 }
 
 void TdbModule::GetGearInfo(TStringArray &grid)
 {
-    try {
-        grid = Query(QStringLiteral("select gear_id, gear_name, strftime('%m/%d/%Y', gear_buy_date), gear_initial_distance, "
-                                    "gear_total_distance, gear_scale_id, gear_active, gt_id, gt_name, gear_deleted "
-                                    "from gear, gear_type where gear_gt_id = gt_id order by gear_id"));
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetGearInfo *no params*", e);
-    }
+    grid = Query(QStringLiteral("select gear_id, gear_name, strftime('%m/%d/%Y', gear_buy_date), gear_initial_distance, "
+                                "gear_total_distance, gear_scale_id, gear_active, gt_id, gt_name, gear_deleted "
+                                "from gear, gear_type where gear_gt_id = gt_id order by gear_id"));
 }
 
 TGearInfoStructure TdbModule::GetGearInfo(int id)
 {
     TGearInfoStructure record;
-    try {
-        const TStringArray grid = Query(
-            QStringLiteral("select gear_id, gear_name, strftime('%m/%d/%Y', gear_buy_date), gear_initial_distance, "
-                           "gear_total_distance, gear_scale_id, gear_active, gt_id, gt_name "
-                           "from gear, gear_type where gear_gt_id = gt_id and gear_id = ? and gear_deleted = 0"),
-            {id});
-        if (!grid.empty()) {
-            record.gear_id = grid[0][0].toInt();
-            record.gear_name = grid[1][0];
-            record.gear_buy_date = DateFromGridText(grid[2][0]);
-            record.gear_initial_distance = grid[3][0];
-            record.gear_total_distance = grid[4][0];
-            record.gear_scale_id = grid[5][0].toInt();
-            record.gear_active = grid[6][0] == QLatin1String("1");
-            auto type = std::make_shared<TGearTypeStructure>();
-            type->gt_id = grid[7][0].toInt();
-            type->gt_name = grid[8][0];
-            record.gear_type = std::move(type);
-        }
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetGearInfo", e);
+    const TStringArray grid = Query(
+        QStringLiteral("select gear_id, gear_name, strftime('%m/%d/%Y', gear_buy_date), gear_initial_distance, "
+                       "gear_total_distance, gear_scale_id, gear_active, gt_id, gt_name "
+                       "from gear, gear_type where gear_gt_id = gt_id and gear_id = ? and gear_deleted = 0"),
+        {id});
+    if (!grid.empty()) {
+        record.gear_id = grid[0][0].toInt();
+        record.gear_name = grid[1][0];
+        record.gear_buy_date = DateFromGridText(grid[2][0]);
+        record.gear_initial_distance = grid[3][0];
+        record.gear_total_distance = grid[4][0];
+        record.gear_scale_id = grid[5][0].toInt();
+        record.gear_active = grid[6][0] == QLatin1String("1");
+        auto type = std::make_shared<TGearTypeStructure>();
+        type->gt_id = grid[7][0].toInt();
+        type->gt_name = grid[8][0];
+        record.gear_type = std::move(type);
     }
     return record;
 }
@@ -388,38 +304,28 @@ bool TdbModule::UpdateGearInfo(int id, const QString &name, int gearTypeId, cons
                                const TGearInfoStructure &previous)
 {
     Q_UNUSED(previous);
-    try {
-        const double initial = NumberForBinding(initialDistance, "initial distance");
-        const QString isoDate = IsoFromProgramDate(buyDate);
-        // The accumulated total is the events' business and stays as it is.
-        RunSQL(QStringLiteral("update gear set GEAR_NAME = ?, GEAR_GT_ID = ?, GEAR_BUY_DATE = ?, "
-                              "GEAR_INITIAL_DISTANCE = ?, GEAR_SCALE_ID = ?, GEAR_ACTIVE = ? where GEAR_ID = ?"),
-               {name, gearTypeId, isoDate, initial, scaleId, active ? 1 : 0, id});
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "UpdateGearInfo", e);
-        return false;
-    }
+    const double initial = NumberForBinding(initialDistance, "initial distance");
+    const QString isoDate = IsoFromProgramDate(buyDate);
+    // The accumulated total is the events' business and stays as it is.
+    RunSQL(QStringLiteral("update gear set GEAR_NAME = ?, GEAR_GT_ID = ?, GEAR_BUY_DATE = ?, "
+                          "GEAR_INITIAL_DISTANCE = ?, GEAR_SCALE_ID = ?, GEAR_ACTIVE = ? where GEAR_ID = ?"),
+           {name, gearTypeId, isoDate, initial, scaleId, active ? 1 : 0, id});
+    return true;
 }
 
 bool TdbModule::DeleteGear(int id)
 {
-    try {
-        Transaction([&] {
-            const TStringArray grid = Query(QStringLiteral("select gear_total_distance from gear where gear_id = ?"), {id});
-            if (grid.empty())
-                return;
-            // Gear that has covered any distance keeps its row for the events.
-            if (grid[0][0] != QLatin1String("0"))
-                RunSQL(QStringLiteral("update gear set gear_deleted = 1 where gear_id = ?"), {id});
-            else
-                RunSQL(QStringLiteral("delete from gear where gear_id = ?"), {id});
-        });
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "DeleteGear", e);
-        return false;
-    }
+    Transaction([&] {
+        const TStringArray grid = Query(QStringLiteral("select gear_total_distance from gear where gear_id = ?"), {id});
+        if (grid.empty())
+            return;
+        // Gear that has covered any distance keeps its row for the events.
+        if (grid[0][0] != QLatin1String("0"))
+            RunSQL(QStringLiteral("update gear set gear_deleted = 1 where gear_id = ?"), {id});
+        else
+            RunSQL(QStringLiteral("delete from gear where gear_id = ?"), {id});
+    });
+    return true;
 }
 
 // ================================================================ courses
@@ -460,72 +366,59 @@ QString TdbModule::SaveNewCourse(const QString &name, const QString &desc, const
                                  const QString &date, const QString &mapFile)
 {
     QString newId;
-    try {
-        const double len = NumberForBinding(length, "course length");
-        const QString isoDate = IsoFromProgramDate(date);
-        Transaction([&] {
-            RunSQL(QStringLiteral("insert into course (CRS_NAME, CRS_DESC, CRS_LENGTH, CRS_LENGTH_TYPE, CRS_DATE) "
-                                  "values (?, ?, ?, ?, ?)"),
-                   {name, desc, len, lengthScaleId, isoDate});
-            const int id = int(LastInsertId());
-            if (!mapFile.isEmpty())
-                StoreCourseImage(*this, id, mapFile);
-            newId = QString::number(id);
-        });
+    const double len = NumberForBinding(length, "course length");
+    const QString isoDate = IsoFromProgramDate(date);
+    Transaction([&] {
+        RunSQL(QStringLiteral("insert into course (CRS_NAME, CRS_DESC, CRS_LENGTH, CRS_LENGTH_TYPE, CRS_DATE) "
+                              "values (?, ?, ?, ?, ?)"),
+               {name, desc, len, lengthScaleId, isoDate});
+        const int id = int(LastInsertId());
         if (!mapFile.isEmpty())
-            CopyCourseMap(newId.toInt(), mapFile);
-        return newId;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "SaveNewCourse", e);
-        return QString();
-    }
+            StoreCourseImage(*this, id, mapFile);
+        newId = QString::number(id);
+    });
+    if (!mapFile.isEmpty())
+        CopyCourseMap(newId.toInt(), mapFile);
+    return newId;
 }
 
 void TdbModule::GetCourseInfo(TStringArray &grid)
 {
-    try {
-        grid = Query(QStringLiteral("select crs_id, crs_name, crs_desc, crs_length, crs_length_type, "
-                                    "strftime('%m/%d/%Y', crs_date), ci_filename, crs_deleted "
-                                    "from course left outer join course_image on crs_id = ci_crs_id order by crs_id"));
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetCourseInfo", e);
-    }
+    grid = Query(QStringLiteral("select crs_id, crs_name, crs_desc, crs_length, crs_length_type, "
+                                "strftime('%m/%d/%Y', crs_date), ci_filename, crs_deleted "
+                                "from course left outer join course_image on crs_id = ci_crs_id order by crs_id"));
 }
 
 TCourseInfoStructure TdbModule::GetCourseInfo(int id)
 {
     TCourseInfoStructure record;
-    try {
-        const TStringArray grid = Query(QStringLiteral("select crs_id, crs_name, crs_desc, crs_length, crs_length_type, "
-                                                       "strftime('%m/%d/%Y', crs_date), ci_filename "
-                                                       "from course left outer join course_image on crs_id = ci_crs_id "
-                                                       "where crs_id = ?"),
-                                        {id});
-        if (!grid.empty()) {
-            record.crs_id = grid[0][0].toInt();
-            record.crs_name = grid[1][0];
-            record.crs_desc = grid[2][0];
-            record.crs_length = grid[3][0];
-            record.crs_length_type = grid[4][0].toInt();
-            record.crs_date = DateFromGridText(grid[5][0]);
-            record.ci_filename = grid[6][0];
-        }
-        const TStringArray races = Query(QStringLiteral("select race_id, race_name, race_website, race_deleted "
-                                                        "from race_course left outer join race_info on rc_race_id = race_id "
-                                                        "where rc_course_id = ? order by race_course.rowid"),
-                                         {id});
-        if (!races.empty()) {
-            record.race_flag = true;
-            auto race = std::make_shared<TRaceInfoStructure>();
-            race->race_id = races[0][0].toInt();
-            race->race_name = races[1][0];
-            race->race_website = races[2][0];
-            race->race_deleted = races[3][0] == QLatin1String("1");
-            race->rc_course_id = id;
-            record.race = std::move(race);
-        }
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetCourseInfo", e);
+    const TStringArray grid = Query(QStringLiteral("select crs_id, crs_name, crs_desc, crs_length, crs_length_type, "
+                                                   "strftime('%m/%d/%Y', crs_date), ci_filename "
+                                                   "from course left outer join course_image on crs_id = ci_crs_id "
+                                                   "where crs_id = ?"),
+                                    {id});
+    if (!grid.empty()) {
+        record.crs_id = grid[0][0].toInt();
+        record.crs_name = grid[1][0];
+        record.crs_desc = grid[2][0];
+        record.crs_length = grid[3][0];
+        record.crs_length_type = grid[4][0].toInt();
+        record.crs_date = DateFromGridText(grid[5][0]);
+        record.ci_filename = grid[6][0];
+    }
+    const TStringArray races = Query(QStringLiteral("select race_id, race_name, race_website, race_deleted "
+                                                    "from race_course left outer join race_info on rc_race_id = race_id "
+                                                    "where rc_course_id = ? order by race_course.rowid"),
+                                     {id});
+    if (!races.empty()) {
+        record.race_flag = true;
+        auto race = std::make_shared<TRaceInfoStructure>();
+        race->race_id = races[0][0].toInt();
+        race->race_name = races[1][0];
+        race->race_website = races[2][0];
+        race->race_deleted = races[3][0] == QLatin1String("1");
+        race->rc_course_id = id;
+        record.race = std::move(race);
     }
     return record;
 }
@@ -535,229 +428,172 @@ bool TdbModule::UpdateCourseInfo(int id, const QString &name, const QString &des
                                  int raceId, const QString &raceName, const QString &webSite, bool newRace,
                                  const TCourseInfoStructure &previous)
 {
-    try {
-        const double len = NumberForBinding(length, "course length");
-        const QString isoDate = IsoFromProgramDate(date);
-        // File names on this system tell letter case apart, so a path that
-        // differs only in case names another file.
-        const bool mapChanged = mapFile != previous.ci_filename;
+    const double len = NumberForBinding(length, "course length");
+    const QString isoDate = IsoFromProgramDate(date);
+    // File names on this system tell letter case apart, so a path that
+    // differs only in case names another file.
+    const bool mapChanged = mapFile != previous.ci_filename;
 
-        Transaction([&] {
-            // 1. Only the columns whose value changed.
-            QStringList assignments;
-            TSqlParams params;
-            if (name != previous.crs_name) {
-                assignments << QStringLiteral("CRS_NAME = ?");
-                params << name;
-            }
-            if (desc != previous.crs_desc) {
-                assignments << QStringLiteral("CRS_DESC = ?");
-                params << desc;
-            }
-            double previousLength = 0;
-            if (!TryParseNumber(previous.crs_length, previousLength) || previousLength != len) {
-                assignments << QStringLiteral("CRS_LENGTH = ?");
-                params << len;
-            }
-            if (lengthScaleId != previous.crs_length_type) {
-                assignments << QStringLiteral("CRS_LENGTH_TYPE = ?");
-                params << lengthScaleId;
-            }
-            if (!previous.crs_date.isValid() || previous.crs_date.toString(Qt::ISODate) != isoDate) {
-                assignments << QStringLiteral("CRS_DATE = ?");
-                params << isoDate;
-            }
-            if (!assignments.isEmpty()) {
-                params << id;
-                // The column list is made of the fixed assignments above only.
-                RunSQL(QStringLiteral("update course set ") + assignments.join(QStringLiteral(", "))
-                           + QStringLiteral(" where CRS_ID = ?"),
-                       params);
-            }
+    Transaction([&] {
+        // 1. Only the columns whose value changed.
+        QStringList assignments;
+        TSqlParams params;
+        if (name != previous.crs_name) {
+            assignments << QStringLiteral("CRS_NAME = ?");
+            params << name;
+        }
+        if (desc != previous.crs_desc) {
+            assignments << QStringLiteral("CRS_DESC = ?");
+            params << desc;
+        }
+        double previousLength = 0;
+        if (!TryParseNumber(previous.crs_length, previousLength) || previousLength != len) {
+            assignments << QStringLiteral("CRS_LENGTH = ?");
+            params << len;
+        }
+        if (lengthScaleId != previous.crs_length_type) {
+            assignments << QStringLiteral("CRS_LENGTH_TYPE = ?");
+            params << lengthScaleId;
+        }
+        if (!previous.crs_date.isValid() || previous.crs_date.toString(Qt::ISODate) != isoDate) {
+            assignments << QStringLiteral("CRS_DATE = ?");
+            params << isoDate;
+        }
+        if (!assignments.isEmpty()) {
+            params << id;
+            // The column list is made of the fixed assignments above only.
+            RunSQL(QStringLiteral("update course set ") + assignments.join(QStringLiteral(", "))
+                       + QStringLiteral(" where CRS_ID = ?"),
+                   params);
+        }
 
-            // 2. The map path.
-            if (mapChanged) {
-                const int changed = RunSQL(QStringLiteral("update course_image set ci_filename = ? where ci_crs_id = ?"),
-                                           {mapFile, id});
-                if (changed == 0 && !mapFile.isEmpty())
-                    StoreCourseImage(*this, id, mapFile);
-            }
+        // 2. The map path.
+        if (mapChanged) {
+            const int changed = RunSQL(QStringLiteral("update course_image set ci_filename = ? where ci_crs_id = ?"),
+                                       {mapFile, id});
+            if (changed == 0 && !mapFile.isEmpty())
+                StoreCourseImage(*this, id, mapFile);
+        }
 
-            // 3. The race link, when the course had a race or the box was ticked.
-            if (!previous.race_flag)
-                return;
-            const int previousRace = previous.race ? previous.race->race_id : 0;
-            if (!raceChecked) {
-                // The race is only marked deleted; this course no longer links to it.
-                if (previous.race)
-                    MarkRaceDeleted(*this, previousRace);
-                RunSQL(QStringLiteral("delete from race_course where rc_course_id = ?"), {id});
-            } else if (newRace) {
-                const int created = InsertRace(*this, raceName, webSite).toInt();
-                // The new race takes the place of any earlier link of the course.
-                RunSQL(QStringLiteral("delete from race_course where rc_course_id = ?"), {id});
-                InsertRaceCourse(*this, id, created);
-            } else if (raceId > 0) {
-                if (!previous.race)
-                    InsertRaceCourse(*this, id, raceId);
-                else if (previousRace != raceId)
-                    RunSQL(QStringLiteral("update race_course set rc_race_id = ? where rc_race_id = ? and rc_course_id = ?"),
-                           {raceId, previousRace, id});
-                // The web site shown belongs to the race chosen now.
-                const TStringArray chosen =
-                    Query(QStringLiteral("select race_website from race_info where race_id = ?"), {raceId});
-                if (!chosen.empty() && chosen[0][0].toUpper() != webSite.toUpper())
-                    RunSQL(QStringLiteral("update race_info set race_website = ? where race_id = ?"), {webSite, raceId});
-            }
-            // Ticked with neither a chosen nor a typed race: the link stays as it is.
-        });
+        // 3. The race link, when the course had a race or the box was ticked.
+        if (!previous.race_flag)
+            return;
+        const int previousRace = previous.race ? previous.race->race_id : 0;
+        if (!raceChecked) {
+            // The race is only marked deleted; this course no longer links to it.
+            if (previous.race)
+                MarkRaceDeleted(*this, previousRace);
+            RunSQL(QStringLiteral("delete from race_course where rc_course_id = ?"), {id});
+        } else if (newRace) {
+            const int created = InsertRace(*this, raceName, webSite).toInt();
+            // The new race takes the place of any earlier link of the course.
+            RunSQL(QStringLiteral("delete from race_course where rc_course_id = ?"), {id});
+            InsertRaceCourse(*this, id, created);
+        } else if (raceId > 0) {
+            if (!previous.race)
+                InsertRaceCourse(*this, id, raceId);
+            else if (previousRace != raceId)
+                RunSQL(QStringLiteral("update race_course set rc_race_id = ? where rc_race_id = ? and rc_course_id = ?"),
+                       {raceId, previousRace, id});
+            // The web site shown belongs to the race chosen now.
+            const TStringArray chosen =
+                Query(QStringLiteral("select race_website from race_info where race_id = ?"), {raceId});
+            if (!chosen.empty() && chosen[0][0].toUpper() != webSite.toUpper())
+                RunSQL(QStringLiteral("update race_info set race_website = ? where race_id = ?"), {webSite, raceId});
+        }
+        // Ticked with neither a chosen nor a typed race: the link stays as it is.
+    });
 
-        if (mapChanged && !mapFile.isEmpty())
-            CopyCourseMap(id, mapFile);
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "UpdateCourseInfo", e);
-        return false;
-    }
+    if (mapChanged && !mapFile.isEmpty())
+        CopyCourseMap(id, mapFile);
+    return true;
 }
 
 bool TdbModule::DeleteCourse(int id)
 {
-    try {
-        Transaction([&] {
-            const int uses = CountOf(*this, QStringLiteral("select count(*) from event where evt_crs_id = ?"), {id});
-            if (uses != 0) {
-                RunSQL(QStringLiteral("update course set crs_deleted = 1 where crs_id = ?"), {id});
-                return;
-            }
-            // The copied map file stays in the courses folder.
-            RunSQL(QStringLiteral("delete from course_image where ci_crs_id = ?"), {id});
-            RunSQL(QStringLiteral("delete from race_course where rc_course_id = ?"), {id});
-            RunSQL(QStringLiteral("delete from course where crs_id = ?"), {id});
-        });
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "DeleteCourse", e);
-        return false;
-    }
+    Transaction([&] {
+        const int uses = CountOf(*this, QStringLiteral("select count(*) from event where evt_crs_id = ?"), {id});
+        if (uses != 0) {
+            RunSQL(QStringLiteral("update course set crs_deleted = 1 where crs_id = ?"), {id});
+            return;
+        }
+        // The copied map file stays in the courses folder.
+        RunSQL(QStringLiteral("delete from course_image where ci_crs_id = ?"), {id});
+        RunSQL(QStringLiteral("delete from race_course where rc_course_id = ?"), {id});
+        RunSQL(QStringLiteral("delete from course where crs_id = ?"), {id});
+    });
+    return true;
 }
 
 // ================================================================ races
 
 QString TdbModule::SaveNewRace(const QString &name, const QString &webSite)
 {
-    try {
-        return InsertRace(*this, name, webSite);
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "SaveNewRace", e);
-        return QString();
-    }
+    return InsertRace(*this, name, webSite);
 }
 
 bool TdbModule::SaveNewRaceCourse(const QString &courseIdText, const QString &raceIdText)
 {
-    try {
-        InsertRaceCourse(*this, IdForBinding(courseIdText, "course"), IdForBinding(raceIdText, "race"));
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "SaveNewRaceCourse", e);
-        return false;
-    }
+    InsertRaceCourse(*this, IdForBinding(courseIdText, "course"), IdForBinding(raceIdText, "race"));
+    return true;
 }
 
 void TdbModule::GetRaceInfo(TStringArray &grid)
 {
-    try {
-        grid = Query(QStringLiteral("select race_id, race_name, race_website, race_deleted, rc_course_id "
-                                    "from race_info left outer join race_course on race_id = rc_race_id "
-                                    "order by race_id, rc_course_id"));
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetRaceInfo", e);
-    }
+    grid = Query(QStringLiteral("select race_id, race_name, race_website, race_deleted, rc_course_id "
+                                "from race_info left outer join race_course on race_id = rc_race_id "
+                                "order by race_id, rc_course_id"));
 }
 
 TRaceInfoStructure TdbModule::GetRaceInfo(int id)
 {
     TRaceInfoStructure record;
-    try {
-        const TStringArray grid = Query(QStringLiteral("select race_id, race_name, race_website, race_deleted "
-                                                       "from race_info where race_id = ?"),
-                                        {id});
-        if (!grid.empty()) {
-            record.race_id = grid[0][0].toInt();
-            record.race_name = grid[1][0];
-            record.race_website = grid[2][0];
-            record.race_deleted = grid[3][0] == QLatin1String("1");
-        }
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetRaceInfo", e);
+    const TStringArray grid = Query(QStringLiteral("select race_id, race_name, race_website, race_deleted "
+                                                   "from race_info where race_id = ?"),
+                                    {id});
+    if (!grid.empty()) {
+        record.race_id = grid[0][0].toInt();
+        record.race_name = grid[1][0];
+        record.race_website = grid[2][0];
+        record.race_deleted = grid[3][0] == QLatin1String("1");
     }
     return record;
 }
 
 bool TdbModule::UpdateRaceInfo(int id, const QString &name, const QString &webSite)
 {
-    try {
-        RunSQL(QStringLiteral("update race_info set race_name = ?, race_website = ? where race_id = ?"),
-               {name, webSite, id});
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "UpdateRaceInfo", e);
-        return false;
-    }
+    RunSQL(QStringLiteral("update race_info set race_name = ?, race_website = ? where race_id = ?"),
+           {name, webSite, id});
+    return true;
 }
 
 bool TdbModule::DeleteRaceInfo(int id)
 {
-    try {
-        MarkRaceDeleted(*this, id);
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "DeleteRaceInfo", e);
-        return false;
-    }
+    MarkRaceDeleted(*this, id);
+    return true;
 }
 
 // ================================================================ weather conditions
 
 bool TdbModule::SaveNewWxCondition(const QString &name)
 {
-    try {
-        RunSQL(QStringLiteral("insert into weather (wx_name) values (?)"), {name});
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "SaveNewWxCondition", e);
-        return false;
-    }
+    RunSQL(QStringLiteral("insert into weather (wx_name) values (?)"), {name});
+    return true;
 }
 
 void TdbModule::GetWxConditions(TStringArray &grid)
 {
-    try {
-        grid = Query(QStringLiteral("select wx_id, wx_name from weather where wx_deleted = 0 order by wx_id"));
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetWxConditions", e);
-    }
+    grid = Query(QStringLiteral("select wx_id, wx_name from weather where wx_deleted = 0 order by wx_id"));
 }
 
 bool TdbModule::UpdateWxCondition(int id, const QString &name)
 {
-    try {
-        RunSQL(QStringLiteral("update weather set wx_name = ? where wx_id = ?"), {name, id});
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "UpdateWxCondition", e);
-        return false;
-    }
+    RunSQL(QStringLiteral("update weather set wx_name = ? where wx_id = ?"), {name, id});
+    return true;
 }
 
 bool TdbModule::DeleteWeatherType(int id)
 {
-    try {
-        RunSQL(QStringLiteral("update weather set wx_deleted = 1 where wx_id = ?"), {id});
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "DeleteWeatherType", e);
-        return false;
-    }
+    RunSQL(QStringLiteral("update weather set wx_deleted = 1 where wx_id = ?"), {id});
+    return true;
 }

@@ -111,148 +111,121 @@ bool TdbModule::HasProgramTables()
 
 void TdbModule::LoadStartUpValues()
 {
-    try {
-        // The column check is cheap and adds nothing that is already there, so
-        // it runs at every start: a data file copied from another computer may
-        // be older than the version that the settings hold.
-        UpdateTableDefinitions();
+    // The column check is cheap and adds nothing that is already there, so
+    // it runs at every start: a data file copied from another computer may
+    // be older than the version that the settings hold.
+    UpdateTableDefinitions();
 
-        auto isEmpty = [this](const char *sql) {
-            const TStringArray grid = Query(QString::fromLatin1(sql));
-            return grid.empty() || grid[0][0].toInt() == 0;
-        };
+    auto isEmpty = [this](const char *sql) {
+        const TStringArray grid = Query(QString::fromLatin1(sql));
+        return grid.empty() || grid[0][0].toInt() == 0;
+    };
 
-        // Each table is seeded in one transaction (one write to disk); a row
-        // that fails is reported by its insert and the others still go in.
-        if (isEmpty("select count(*) from system_lookup"))
-            Transaction([&] {
-                int id = 0;
-                for (const auto &[group, code] : kSystemLookupSeed)
-                    SaveNewSystemLookupValue(QString::number(++id), QString::fromLatin1(group), QString::fromLatin1(code));
-            });
-        if (isEmpty("select count(*) from gear_type"))
-            Transaction([&] {
-                for (const char *name : kGearTypeSeed)
-                    SaveNewGearType(QString::fromLatin1(name));
-            });
-        if (isEmpty("select count(*) from weather"))
-            Transaction([&] {
-                for (const char *name : kWeatherSeed)
-                    SaveNewWxCondition(QString::fromLatin1(name));
-            });
-        if (isEmpty("select count(*) from event_type"))
-            Transaction([&] {
-                for (const auto &t : kEventTypeSeed)
-                    SaveNewEventType(QString::fromLatin1(t.name), QString::fromLatin1(t.description), t.classCode);
-            });
-        if (isEmpty("select count(*) from course")) {
-            const QString today = ProgramDateText(QDate::currentDate());
-            Transaction([&] {
-                SaveNewCourse(QStringLiteral("Treadmill"),
-                              QStringLiteral("Follows a seemingly never ending path to nowhere with limited scenery "
-                                             "unless you happen to be watching television. :|"),
-                              QStringLiteral("0"), kSeedCourseScaleId, today, QString());
-                SaveNewCourse(QStringLiteral("General"), QStringLiteral("See event notes."), QStringLiteral("0"),
-                              kSeedCourseScaleId, today, QString());
-            });
-        }
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "LoadStartUpValues", e);
+    // Each table is seeded in one transaction (one write to disk): a failing
+    // row leaves that table empty, to be seeded at the next start.
+    if (isEmpty("select count(*) from system_lookup"))
+        Transaction([&] {
+            int id = 0;
+            for (const auto &[group, code] : kSystemLookupSeed)
+                SaveNewSystemLookupValue(QString::number(++id), QString::fromLatin1(group), QString::fromLatin1(code));
+        });
+    if (isEmpty("select count(*) from gear_type"))
+        Transaction([&] {
+            for (const char *name : kGearTypeSeed)
+                SaveNewGearType(QString::fromLatin1(name));
+        });
+    if (isEmpty("select count(*) from weather"))
+        Transaction([&] {
+            for (const char *name : kWeatherSeed)
+                SaveNewWxCondition(QString::fromLatin1(name));
+        });
+    if (isEmpty("select count(*) from event_type"))
+        Transaction([&] {
+            for (const auto &t : kEventTypeSeed)
+                SaveNewEventType(QString::fromLatin1(t.name), QString::fromLatin1(t.description), t.classCode);
+        });
+    if (isEmpty("select count(*) from course")) {
+        const QString today = ProgramDateText(QDate::currentDate());
+        Transaction([&] {
+            SaveNewCourse(QStringLiteral("Treadmill"),
+                          QStringLiteral("Follows a seemingly never ending path to nowhere with limited scenery "
+                                         "unless you happen to be watching television. :|"),
+                          QStringLiteral("0"), kSeedCourseScaleId, today, QString());
+            SaveNewCourse(QStringLiteral("General"), QStringLiteral("See event notes."), QStringLiteral("0"),
+                          kSeedCourseScaleId, today, QString());
+        });
     }
 }
 
 void TdbModule::UpdateTableDefinitions()
 {
-    try {
-        auto hasColumn = [this](const QString &table, const QString &column) {
-            for (const QString &name : TableColumns(table))
-                if (name.toUpper() == column)
-                    return true;
-            return false;
-        };
-        if (!hasColumn(QStringLiteral("event_type"), QStringLiteral("ET_CLASS"))) {
-            Transaction([this] {
-                RunSQL(QStringLiteral("alter table event_type add ET_CLASS SMALLINT"));
-                RunSQL(QStringLiteral("update event_type set et_class = 1"));
-            });
-        }
-        if (!hasColumn(QStringLiteral("event_vitals"), QStringLiteral("EV_HR_CHRON")))
-            RunSQL(QStringLiteral("alter table event_vitals add EV_HR_CHRON INTEGER"));
-        // The indexes that the tree and the event listings read through.
-        RunSQL(QStringLiteral("create index if not exists event_user_type_date "
-                              "on event (evt_user_id, evt_type, evt_date)"));
-        RunSQL(QStringLiteral("create index if not exists event_user_type_et "
-                              "on event (evt_user_id, evt_type, evt_et_id, evt_date)"));
-        RunSQL(QStringLiteral("create index if not exists event_user_type_course "
-                              "on event (evt_user_id, evt_type, evt_crs_id, evt_date)"));
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "UpdateTableDefinitions", e);
+    auto hasColumn = [this](const QString &table, const QString &column) {
+        for (const QString &name : TableColumns(table))
+            if (name.toUpper() == column)
+                return true;
+        return false;
+    };
+    if (!hasColumn(QStringLiteral("event_type"), QStringLiteral("ET_CLASS"))) {
+        Transaction([this] {
+            RunSQL(QStringLiteral("alter table event_type add ET_CLASS SMALLINT"));
+            RunSQL(QStringLiteral("update event_type set et_class = 1"));
+        });
     }
+    if (!hasColumn(QStringLiteral("event_vitals"), QStringLiteral("EV_HR_CHRON")))
+        RunSQL(QStringLiteral("alter table event_vitals add EV_HR_CHRON INTEGER"));
+    // The indexes that the tree and the event listings read through.
+    RunSQL(QStringLiteral("create index if not exists event_user_type_date "
+                          "on event (evt_user_id, evt_type, evt_date)"));
+    RunSQL(QStringLiteral("create index if not exists event_user_type_et "
+                          "on event (evt_user_id, evt_type, evt_et_id, evt_date)"));
+    RunSQL(QStringLiteral("create index if not exists event_user_type_course "
+                          "on event (evt_user_id, evt_type, evt_crs_id, evt_date)"));
 }
 
 void TdbModule::GetSystemLookupEntries()
 {
-    try {
-        const TStringArray grid = Query(QStringLiteral("select slt_id, slt_setting, slt_value from system_lookup"));
-        if (!grid.empty()) {
-            gblSystemLookup.clear();
-            gblSystemLookup.reserve(grid[0].size());
-            for (size_t row = 0; row < grid[0].size(); ++row)
-                gblSystemLookup.push_back({grid[0][row].toInt(), grid[1][row], grid[2][row]});
-        }
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetSystemLookupEntries", e);
+    const TStringArray grid = Query(QStringLiteral("select slt_id, slt_setting, slt_value from system_lookup"));
+    if (!grid.empty()) {
+        gblSystemLookup.clear();
+        gblSystemLookup.reserve(grid[0].size());
+        for (size_t row = 0; row < grid[0].size(); ++row)
+            gblSystemLookup.push_back({grid[0][row].toInt(), grid[1][row], grid[2][row]});
     }
     LoadSystemLookupResources();
 }
 
 bool TdbModule::SaveNewSystemLookupValue(const QString &idText, const QString &group, const QString &code)
 {
-    try {
-        bool ok = false;
-        const int id = idText.trimmed().toInt(&ok);
-        if (!ok)
-            throw TDatabaseError(QStringLiteral("\"") + idText + QStringLiteral("\" is not a valid identifier."));
-        RunSQL(QStringLiteral("insert into system_lookup (slt_id, slt_setting, slt_value) values (?, ?, ?)"),
-               {id, group, code});
-        return true;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "SaveNewSystemLookupValue", e);
-        return false;
-    }
+    bool ok = false;
+    const int id = idText.trimmed().toInt(&ok);
+    if (!ok)
+        throw TDatabaseError(QStringLiteral("\"") + idText + QStringLiteral("\" is not a valid identifier."));
+    RunSQL(QStringLiteral("insert into system_lookup (slt_id, slt_setting, slt_value) values (?, ?, ?)"),
+           {id, group, code});
+    return true;
 }
 
 int TdbModule::GetTransitionEventTypeID()
 {
-    try {
-        const TStringArray grid = Query(QStringLiteral("select et_id from event_type where et_name = ?"),
-                                        {gblTransitionName});
-        if (!grid.empty())
-            return grid[0][0].toInt();
-        SaveNewEventType(gblTransitionName,
-                         QStringLiteral("The transition between activities in a multisport event."), EVENT_CLASS_OTHER);
-        gblGetEventTypes();
-        return -1;
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetTransitionEventTypeID", e);
-        return -1;
-    }
+    const TStringArray grid = Query(QStringLiteral("select et_id from event_type where et_name = ?"),
+                                    {gblTransitionName});
+    if (!grid.empty())
+        return grid[0][0].toInt();
+    SaveNewEventType(gblTransitionName,
+                     QStringLiteral("The transition between activities in a multisport event."), EVENT_CLASS_OTHER);
+    gblGetEventTypes();
+    return -1;
 }
 
 int GetTransitionEventTypeID()
 {
-    try {
-        if (frmMainState().TransitionEventTypeID != 0)
-            return frmMainState().TransitionEventTypeID;
-        TdbModule *db = dbModule();
-        if (!db)
-            return -1;
-        int id = db->GetTransitionEventTypeID();
-        if (id < 0)
-            id = db->GetTransitionEventTypeID();
-        return id;
-    } catch (const std::exception &e) {
-        ReportException("Globals", "GetTransitionEventTypeID", e);
+    if (frmMainState().TransitionEventTypeID != 0)
+        return frmMainState().TransitionEventTypeID;
+    TdbModule *db = dbModule();
+    if (!db)
         return -1;
-    }
+    int id = db->GetTransitionEventTypeID();
+    if (id < 0)
+        id = db->GetTransitionEventTypeID();
+    return id;
 }

@@ -173,19 +173,14 @@ std::vector<TWeekGroup> LoadEventWeeks(TdbModule &db, const TTreeEventsQuery &qu
 
 std::vector<TWeekGroup> TdbModule::GetUserEvents(int status)
 {
-    try {
-        const TMainState &state = frmMainState();
-        TTreeEventsQuery query;
-        query.userId = state.CurrentUser;
-        query.status = status;
-        query.classFilter = state.FilterByClass;
-        query.weekStartsOn = state.WeekStartsOn;
-        query.titleTemplate = state.DefaultTitle;
-        return LoadEventWeeks(*this, query);
-    } catch (const std::exception &e) {
-        ReportException(DATABASE_UNIT, "GetUserEvents", e);
-    }
-    return {};
+    const TMainState &state = frmMainState();
+    TTreeEventsQuery query;
+    query.userId = state.CurrentUser;
+    query.status = status;
+    query.classFilter = state.FilterByClass;
+    query.weekStartsOn = state.WeekStartsOn;
+    query.titleTemplate = state.DefaultTitle;
+    return LoadEventWeeks(*this, query);
 }
 
 // ---------------------------------------------------------------- whole records

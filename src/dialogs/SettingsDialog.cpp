@@ -505,7 +505,77 @@ void TfrmSettings::UpdateTitlePreview()
     ui->lblTitlePreview->setText(QStringLiteral("Example: ") + TitlePreview());
 }
 
-// ================================================================ gear types
+// ================================================================ gear types and weather conditions
+
+namespace {
+// The identifier of a list entry of either editor (gear type or weather condition).
+int ListEntryId(QListWidgetItem *item)
+{
+    if (const auto type = ItemObject<TGearTypeStructure>(item))
+        return type->gt_id;
+    if (const auto condition = ItemObject<TWeatherInfoStructure>(item))
+        return condition->id;
+    return -1;
+}
+
+// Tells that the typed name is in the list already and selects it for a change.
+bool RefuseDuplicate(const QListWidget *list, QLineEdit *entry, const QString &text, QWidget *parent)
+{
+    if (!ListHolds(list, entry->text()))
+        return false;
+    ShowMessage(TUiService::Information, text, TUiService::OkButton, parent);
+    entry->setFocus();
+    entry->selectAll();
+    return true;
+}
+
+void RenameListEntry(QListWidgetItem *item, const QString &name)
+{
+    if (const auto type = ItemObject<TGearTypeStructure>(item))
+        type->gt_name = name;
+    else if (const auto condition = ItemObject<TWeatherInfoStructure>(item))
+        condition->text = name;
+    item->setText(name);
+}
+} // namespace
+
+void TfrmSettings::SaveListEntry(QListWidget *list, bool update, const QString &name,
+                                 const std::function<void(int, const QString &)> &rename,
+                                 const std::function<void()> &add)
+{
+    if (!update) {
+        add();
+        return;
+    }
+    QListWidgetItem *item = list->currentItem();
+    const int id = ListEntryId(item);
+    if (id < 0)
+        return;
+    // The list shows the new name only once the store has it.
+    rename(id, name);
+    RenameListEntry(item, name);
+}
+
+void TfrmSettings::DeleteListEntry(QListWidget *list, const QString &question, const std::function<void(int)> &remove,
+                                   const std::function<void()> &reload)
+{
+    QListWidgetItem *item = list->currentItem();
+    const int id = ListEntryId(item);
+    if (id < 0)
+        return;
+    if (ShowMessage(TUiService::Confirmation, question, TUiService::YesNoButtons, this) != TUiService::Yes)
+        return;
+    try {
+        remove(id);
+    } catch (...) {
+        // After a failed delete the list shows what the store holds; the
+        // handler reports the failure.
+        reload();
+        throw;
+    }
+    delete list->takeItem(list->row(item));
+}
+
 
 void TfrmSettings::lbeGearType_OLDChange()
 {
@@ -527,28 +597,14 @@ void TfrmSettings::btnAddGearClick()
     Reported("btnAddGearClick", [&] {
         const TWaitCursor wait;
         const QString name = ui->lbeGearType->text();
-        if (ListHolds(ui->lstGearType, name)) {
-            ShowMessage(TUiService::Information, QStringLiteral("The gear is already defined."), TUiService::OkButton,
-                        this);
-            ui->lbeGearType->setFocus();
-            ui->lbeGearType->selectAll();
+        if (RefuseDuplicate(ui->lstGearType, ui->lbeGearType, QStringLiteral("The gear is already defined."), this))
             return;
-        }
-        TdbModule &db = RequiredDbModule();
-        if (m_gearSaveMode == SAVE_MODE_UPDATE) {
-            QListWidgetItem *item = ui->lstGearType->currentItem();
-            const auto type = ItemObject<TGearTypeStructure>(item);
-            if (!type)
-                return;
-            // The list shows the new name only once the store has it.
-            if (db.UpdateGearType(type->gt_id, name)) {
-                type->gt_name = name;
-                item->setText(name);
-            }
-        } else {
-            db.SaveNewGearType(name);
-            LoadGearTypes();
-        }
+        SaveListEntry(ui->lstGearType, m_gearSaveMode == SAVE_MODE_UPDATE, name,
+                      [](int id, const QString &text) { RequiredDbModule().UpdateGearType(id, text); },
+                      [&] {
+                          RequiredDbModule().SaveNewGearType(name);
+                          LoadGearTypes();
+                      });
         gblGetGearTypes();
     });
 }
@@ -574,18 +630,8 @@ void TfrmSettings::lstGearTypeKeyDown(int key)
         }
         if (key != Qt::Key_Delete)
             return;
-        QListWidgetItem *item = ui->lstGearType->currentItem();
-        const auto type = ItemObject<TGearTypeStructure>(item);
-        if (!type)
-            return;
-        if (ShowMessage(TUiService::Confirmation, QStringLiteral("Do you want to delete the selected gear?"),
-                        TUiService::YesNoButtons, this) != TUiService::Yes)
-            return;
-        // After a failed delete the list shows what the store holds.
-        if (RequiredDbModule().DeleteGearType(type->gt_id))
-            delete ui->lstGearType->takeItem(ui->lstGearType->row(item));
-        else
-            LoadGearTypes();
+        DeleteListEntry(ui->lstGearType, QStringLiteral("Do you want to delete the selected gear?"),
+                        [](int id) { RequiredDbModule().DeleteGearType(id); }, [this] { LoadGearTypes(); });
     });
 }
 
@@ -613,27 +659,14 @@ void TfrmSettings::btnWxSaveClick()
     Reported("btnWxSaveClick", [&] {
         const TWaitCursor wait;
         const QString name = ui->lbeWXCondition->text();
-        if (ListHolds(ui->lstWxCondition, name)) {
-            ShowMessage(TUiService::Information, QStringLiteral("The condition is already defined."),
-                        TUiService::OkButton, this);
-            ui->lbeWXCondition->setFocus();
-            ui->lbeWXCondition->selectAll();
+        if (RefuseDuplicate(ui->lstWxCondition, ui->lbeWXCondition, QStringLiteral("The condition is already defined."), this))
             return;
-        }
-        TdbModule &db = RequiredDbModule();
-        if (m_wxSaveMode == SAVE_MODE_UPDATE) {
-            QListWidgetItem *item = ui->lstWxCondition->currentItem();
-            const auto condition = ItemObject<TWeatherInfoStructure>(item);
-            if (!condition)
-                return;
-            if (db.UpdateWxCondition(condition->id, name)) {
-                condition->text = name;
-                item->setText(name);
-            }
-        } else {
-            db.SaveNewWxCondition(name);
-            LoadWxConditions();
-        }
+        SaveListEntry(ui->lstWxCondition, m_wxSaveMode == SAVE_MODE_UPDATE, name,
+                      [](int id, const QString &text) { RequiredDbModule().UpdateWxCondition(id, text); },
+                      [&] {
+                          RequiredDbModule().SaveNewWxCondition(name);
+                          LoadWxConditions();
+                      });
         gblGetWxConditions();
         m_wxSaveMode = SAVE_MODE_ADD;
         ui->lbeWXCondition->clear();
@@ -665,17 +698,8 @@ void TfrmSettings::lstWxConditionKeyDown(int key)
         }
         if (key != Qt::Key_Delete)
             return;
-        QListWidgetItem *item = ui->lstWxCondition->currentItem();
-        const auto condition = ItemObject<TWeatherInfoStructure>(item);
-        if (!condition)
-            return;
-        if (ShowMessage(TUiService::Confirmation, QStringLiteral("Do you want to delete the selected weather condition?"),
-                        TUiService::YesNoButtons, this) != TUiService::Yes)
-            return;
-        if (RequiredDbModule().DeleteWeatherType(condition->id))
-            delete ui->lstWxCondition->takeItem(ui->lstWxCondition->row(item));
-        else
-            LoadWxConditions();
+        DeleteListEntry(ui->lstWxCondition, QStringLiteral("Do you want to delete the selected weather condition?"),
+                        [](int id) { RequiredDbModule().DeleteWeatherType(id); }, [this] { LoadWxConditions(); });
     });
 }
 
@@ -804,16 +828,16 @@ void TfrmSettings::RefillRow(const TDataRow &row)
     row.list->setCurrentIndex(-1);
 }
 
-bool TfrmSettings::DeleteEntity(const TDataRow &row, int id)
+void TfrmSettings::DeleteEntity(const TDataRow &row, int id)
 {
     TdbModule &db = RequiredDbModule();
     switch (row.kind) {
-    case KIND_EVENT_TYPE: return db.DeleteEventType(id);
-    case KIND_COURSE: return db.DeleteCourse(id);
-    case KIND_GEAR: return db.DeleteGear(id);
-    case KIND_USER: return db.DeleteUser(id);
-    case KIND_RACE: return db.DeleteRaceInfo(id);
-    default: return false;
+    case KIND_EVENT_TYPE: db.DeleteEventType(id); break;
+    case KIND_COURSE: db.DeleteCourse(id); break;
+    case KIND_GEAR: db.DeleteGear(id); break;
+    case KIND_USER: db.DeleteUser(id); break;
+    case KIND_RACE: db.DeleteRaceInfo(id); break;
+    default: break;
     }
 }
 
@@ -925,14 +949,22 @@ void TfrmSettings::DeleteSelectedItem(QToolButton *button)
                 return;
         }
 
-        const bool deleted = DeleteEntity(*row, id);
         // Whatever the store did, the list shows what it now holds; a failed
-        // delete has been reported by the store.
-        RefreshCache(row->kind);
-        RefillRow(*row);
-        DisableModDelButtons(button);
+        // delete is reported by this handler.
+        auto refill = [&] {
+            RefreshCache(row->kind);
+            RefillRow(*row);
+            DisableModDelButtons(button);
+        };
+        try {
+            DeleteEntity(*row, id);
+        } catch (...) {
+            refill();
+            throw;
+        }
+        refill();
 
-        if (row->kind == KIND_USER && deleted && id == m_state.CurrentUser) {
+        if (row->kind == KIND_USER && id == m_state.CurrentUser) {
             ShowMessage(TUiService::Information,
                         QStringLiteral("The current user was deleted. Please select another one ") + gblLineBreak
                             + QStringLiteral("via System Settings."),

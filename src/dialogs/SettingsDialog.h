@@ -128,7 +128,15 @@ private:
     // Refreshes the row's cache (users: the loader reads the store itself)
     // and fills its list again, leaving nothing selected.
     void RefillRow(const TDataRow &row);
-    bool DeleteEntity(const TDataRow &row, int id);
+    // Raises what the store raises.
+    void DeleteEntity(const TDataRow &row, int id);
+    // The gear-type and weather-condition editors: a Save renames the selected
+    // entry (update) or adds one; a Delete asks, then removes the selected
+    // entry, reloading the list when the store refuses.
+    void SaveListEntry(QListWidget *list, bool update, const QString &name,
+                       const std::function<void(int, const QString &)> &rename, const std::function<void()> &add);
+    void DeleteListEntry(QListWidget *list, const QString &question, const std::function<void(int)> &remove,
+                         const std::function<void()> &reload);
     void MoveItem(QListWidget *list, int by);
     void UpdateTitlePreview();
 

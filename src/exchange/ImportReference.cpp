@@ -32,8 +32,6 @@ int ImportCourseID(const QString &name, const QString &lengthText, int lengthSca
         return id;
     const QString newId = RequiredDbModule().SaveNewCourse(trimmed, QString(), lengthText, lengthScaleId,
                                                            ProgramDate(today), QString());
-    if (newId.isEmpty())
-        Fail(QStringLiteral("The course \"%1\" could not be created.").arg(trimmed));
     gblGetCourseInfo();
     return newId.toInt();
 }
@@ -55,8 +53,7 @@ QString ImportShoes(const QString &name, int scaleId, const QDate &today)
             typeId = types[0][row].toInt();
             break;
         }
-    if (!db.SaveNewGear(trimmed, typeId, ProgramDate(today), QStringLiteral("0"), scaleId, true))
-        Fail(QStringLiteral("The gear \"%1\" could not be created.").arg(trimmed));
+    db.SaveNewGear(trimmed, typeId, ProgramDate(today), QStringLiteral("0"), scaleId, true);
     gblGetGearInfo();
     return GetGearID(trimmed.toUpper()) >= 1 ? trimmed : QStringLiteral("-1");
 }
@@ -67,8 +64,7 @@ int ImportEventTypeCreate(const QString &name, const QString &description, int e
     int id = GetEventTypeID(trimmed);
     if (id > 0)
         return id;
-    if (!RequiredDbModule().SaveNewEventType(trimmed, description, eventClass))
-        Fail(QStringLiteral("The event type \"%1\" could not be created.").arg(trimmed));
+    RequiredDbModule().SaveNewEventType(trimmed, description, eventClass);
     gblGetEventTypes();
     id = GetEventTypeID(trimmed);
     if (id < 1)

@@ -158,8 +158,7 @@ int GearByName(const QString &name, int scaleId, const QDate &today)
     for (size_t row = 0; row < rows; ++row)
         if (types[1][row].compare(QLatin1String("Other"), Qt::CaseInsensitive) == 0)
             typeId = types[0][row].toInt();
-    if (!db.SaveNewGear(name, typeId, today.toString(QStringLiteral("MM/dd/yyyy")), QStringLiteral("0"), scaleId, true))
-        return -1;
+    db.SaveNewGear(name, typeId, today.toString(QStringLiteral("MM/dd/yyyy")), QStringLiteral("0"), scaleId, true);
     gblGetGearInfo();
     return GetGearID(name.toUpper());
 }
@@ -300,10 +299,14 @@ void TOwnFormatImporter::Import(const QString &path, TImportPipeline &pipeline)
             length = course.Get_Length();
         } catch (const EXmlBindingError &) {
         }
-        if (!RequiredDbModule().SaveNewCourse(name, course.Get_Desc(), FloatToStr(length), metres,
-                                              today.toString(QStringLiteral("MM/dd/yyyy")), QString())
-                 .isEmpty())
-            gblGetCourseInfo();
+        try {
+            RequiredDbModule().SaveNewCourse(name, course.Get_Desc(), FloatToStr(length), metres,
+                                             today.toString(QStringLiteral("MM/dd/yyyy")), QString());
+        } catch (const std::exception &) {
+            // Events naming it get the default course, as with event types.
+            continue;
+        }
+        gblGetCourseInfo();
     }
     const TXML_TCEventTypeInfoType types = root.Get_EventTypeInfo();
     for (int i = 0; i < types.Count(); ++i) {

@@ -113,10 +113,10 @@ private slots:
         QFETCH(QString, dob);
         TTestDatabase t;
         TRecordingUi ui;
-        QCOMPARE(t.db().SaveNewUser(QStringLiteral("Kim"), weight, dob), -1);
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().SaveNewUser(QStringLiteral("Kim"), weight, dob));
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from user_info")), 0);
         QCOMPARE(frmMainState().CurrentUser, -1);
-        QCOMPARE(ui.messages.size(), size_t(1));   // reported once
+        QCOMPARE(ui.messages.size(), size_t(0));   // the caller reports
     }
 
     void userNameExistsIgnoresLetterCaseOfEveryLetter_data()
@@ -158,7 +158,8 @@ private slots:
         QCOMPARE(row[2][0], QStringLiteral("1990-07-04"));
 
         TRecordingUi ui;
-        QVERIFY(!t.db().UpdateUserInfo(id, QStringLiteral("X"), QStringLiteral("heavy"), QStringLiteral("07/04/1990")));
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().UpdateUserInfo(id, QStringLiteral("X"), QStringLiteral("heavy"),
+                                                                       QStringLiteral("07/04/1990")));
         QCOMPARE(QueryCell(t.db(), QStringLiteral("select ui_name from user_info where ui_id = ?"), {id}), QStringLiteral("Pat R"));
     }
 
@@ -197,8 +198,8 @@ private slots:
         // A table that cannot be emptied stops the delete half-way.
         t.db().RunSQL(QStringLiteral("create trigger no_vitals_delete before delete on event_vitals "
                                      "begin select raise(abort, 'vitals locked'); end"));
-        QVERIFY(!t.db().DeleteUser(id));
-        QCOMPARE(ui.messages.size(), size_t(1));
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().DeleteUser(id));
+        QCOMPARE(ui.messages.size(), size_t(0));
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from event_gear")), 1);
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from event_lap")), 1);
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from event")), 1);
@@ -334,11 +335,12 @@ private slots:
         QCOMPARE(after.gear_type->gt_id, 2);
 
         // An invalid distance is refused and nothing changes.
-        QVERIFY(!t.db().UpdateGearInfo(id, QStringLiteral("X"), 2, QStringLiteral("02/02/2023"), QStringLiteral("12 km"), 10,
-                                       false, after));
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().UpdateGearInfo(id, QStringLiteral("X"), 2, QStringLiteral("02/02/2023"),
+                                                                       QStringLiteral("12 km"), 10, false, after));
         QCOMPARE(t.db().GetGearInfo(id).gear_name, QStringLiteral("Road Bike"));
-        QVERIFY(!t.db().SaveNewGear(QStringLiteral("Y"), 1, QStringLiteral("01/01/2024"), QString(), 9, true));
-        QCOMPARE(ui.messages.size(), size_t(2));
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().SaveNewGear(QStringLiteral("Y"), 1, QStringLiteral("01/01/2024"),
+                                                                    QString(), 9, true));
+        QCOMPARE(ui.messages.size(), size_t(0));
     }
 
     void deleteGearByTotalDistance_data()
@@ -418,14 +420,12 @@ private slots:
         TTestDatabase t;
         TRecordingUi ui;
         const int before = QueryCount(t.db(), QStringLiteral("select count(*) from course"));
-        QVERIFY(t.db().SaveNewCourse(QStringLiteral("A"), QString(), QStringLiteral("ten"), 10, QStringLiteral("01/01/2024"),
-                                     QString())
-                    .isEmpty());
-        QVERIFY(t.db().SaveNewCourse(QStringLiteral("B"), QString(), QStringLiteral("10"), 10, QStringLiteral("13/01/2024"),
-                                     QString())
-                    .isEmpty());
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().SaveNewCourse(QStringLiteral("A"), QString(), QStringLiteral("ten"), 10,
+                                                                      QStringLiteral("01/01/2024"), QString()));
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().SaveNewCourse(QStringLiteral("B"), QString(), QStringLiteral("10"), 10,
+                                                                      QStringLiteral("13/01/2024"), QString()));
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from course")), before);
-        QCOMPARE(ui.messages.size(), size_t(2));
+        QCOMPARE(ui.messages.size(), size_t(0));
     }
 
     void courseUpdateWritesOnlyChangedColumns()
@@ -603,10 +603,11 @@ private slots:
         const TCourseInfoStructure previous = t.db().GetCourseInfo(rc.course);
         t.db().RunSQL(QStringLiteral("create trigger no_race_insert before insert on race_info "
                                      "begin select raise(abort, 'races locked'); end"));
-        QVERIFY(!t.db().UpdateCourseInfo(rc.course, QStringLiteral("Lake Shore"), QStringLiteral("new"), QStringLiteral("7"),
-                                         10, QStringLiteral("01/01/2025"), QString(), true, -1, QStringLiteral("New Race"),
-                                         QString(), true, previous));
-        QCOMPARE(ui.messages.size(), size_t(1));
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError,
+                                 t.db().UpdateCourseInfo(rc.course, QStringLiteral("Lake Shore"), QStringLiteral("new"),
+                                                         QStringLiteral("7"), 10, QStringLiteral("01/01/2025"), QString(),
+                                                         true, -1, QStringLiteral("New Race"), QString(), true, previous));
+        QCOMPARE(ui.messages.size(), size_t(0));
         const TCourseInfoStructure after = t.db().GetCourseInfo(rc.course);
         QCOMPARE(after.crs_name, QStringLiteral("Lake"));
         QCOMPARE(after.crs_length, QStringLiteral("26.2"));
@@ -669,8 +670,8 @@ private slots:
         QVERIFY(t.db().DeleteRaceInfo(rc.race));
         QVERIFY(t.db().GetRaceInfo(rc.race).race_deleted);
 
-        QVERIFY(!t.db().SaveNewRaceCourse(QStringLiteral("1 or 1=1"), QString::number(lone)));
-        QCOMPARE(ui.messages.size(), size_t(1));
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().SaveNewRaceCourse(QStringLiteral("1 or 1=1"), QString::number(lone)));
+        QCOMPARE(ui.messages.size(), size_t(0));
     }
 
     // ------------------------------------------------------------ weather conditions
@@ -693,19 +694,17 @@ private slots:
         QCOMPARE(QueryCell(t.db(), QStringLiteral("select wx_deleted from weather where wx_id = ?"), {fog}), QStringLiteral("1"));
     }
 
-    void failedGridGetterKeepsThePreviousGrid()
+    void failedGridGetterRaisesAndKeepsThePreviousGrid()
     {
         TTestDatabase t;
         TRecordingUi ui;
         TStringArray grid{{QStringLiteral("kept")}};
         t.db().RunSQL(QStringLiteral("drop table weather"));
-        t.db().GetWxConditions(grid);
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().GetWxConditions(grid));
         QCOMPARE(grid, (TStringArray{{QStringLiteral("kept")}}));
-        QCOMPARE(ui.messages.size(), size_t(1));
-        const QString text = ErrorLogText(t.path());
-        QVERIFY(!text.isEmpty());
-        QVERIFY(text.contains(QStringLiteral("Unit Name:\tDatabase")));
-        QVERIFY(text.contains(QStringLiteral("Method Name:\tGetWxConditions")));
+        // The store shows and logs nothing: the place where the user acted does.
+        QCOMPARE(ui.messages.size(), size_t(0));
+        QVERIFY(ErrorLogText(t.path()).isEmpty());
     }
 
     // ------------------------------------------------------------ opening maps and web sites

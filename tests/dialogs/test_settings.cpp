@@ -415,6 +415,55 @@ private slots:
         QVERIFY(list->findItems(QStringLiteral("Foggy"), Qt::MatchExactly).isEmpty());
     }
 
+    // A rename or delete that the store refuses is reported once by the
+    // dialog, and the list keeps what the store holds.
+    void listEditorFailuresAreReportedOnce_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("gear type") << "lstGearType" << "lbeGearType" << "btnAddGear" << "gear_type" << "Shoes";
+        QTest::newRow("weather") << "lstWxCondition" << "lbeWXCondition" << "btnWxSave" << "weather" << "Rain";
+    }
+    void listEditorFailuresAreReportedOnce()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, edit);
+        QFETCH(QString, save);
+        QFETCH(QString, table);
+        QFETCH(QString, entry);
+        db().RunSQL(QStringLiteral("create trigger refuse_update before update on %1 "
+                                   "begin select raise(abort, 'the file is read-only'); end")
+                        .arg(table));
+        db().RunSQL(QStringLiteral("create trigger refuse_delete before delete on %1 "
+                                   "begin select raise(abort, 'the file is read-only'); end")
+                        .arg(table));
+        auto d = open(FORM_MODE_SETTINGS);
+        auto *l = Ctl<QListWidget>(*d, list.toLatin1().constData());
+        auto select = [&] { l->setCurrentItem(l->findItems(entry, Qt::MatchExactly).value(0)); };
+
+        select();
+        QVERIFY(l->currentItem());
+        if (list == QLatin1String("lstGearType"))
+            d->lstGearTypeDblClick();
+        else
+            d->lstWxConditionDblClick();
+        Ctl<QLineEdit>(*d, edit.toLatin1().constData())->setText(QStringLiteral("Renamed"));
+        Ctl<QPushButton>(*d, save.toLatin1().constData())->click();
+        QCOMPARE(m_ui->count(QStringLiteral("An error has occurred")), 1);
+        QCOMPARE(l->findItems(entry, Qt::MatchExactly).size(), 1);
+        QVERIFY(l->findItems(QStringLiteral("Renamed"), Qt::MatchExactly).isEmpty());
+
+        select();
+        m_ui->answers.push_back(TUiService::Yes);
+        PressKey(l, Qt::Key_Delete);
+        QCOMPARE(m_ui->count(QStringLiteral("An error has occurred")), 2);
+        QCOMPARE(l->findItems(entry, Qt::MatchExactly).size(), 1);
+        QVERIFY(ErrorLogText(m_db->path()).contains(QStringLiteral("the file is read-only")));
+    }
+
     // ------------------------------------------------------------ data management
 
     void dataManagementPage()
