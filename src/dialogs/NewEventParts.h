@@ -5,8 +5,12 @@
 #include "Conversions.h"
 #include "ErrorLog.h"
 
+#include <QFont>
 #include <QLineEdit>
+#include <QWidget>
 #include <QString>
+
+class QComboBox;
 
 namespace neweditor {
 
@@ -41,5 +45,19 @@ inline QString MaskValue(const QLineEdit *edit)
 {
     return edit->displayText().replace(QLatin1Char('_'), QLatin1Char('0'));
 }
+
+// Turns a control's caption bold or back, without touching an unchanged font.
+inline void SetBold(QWidget *widget, bool bold)
+{
+    QFont font = widget->font();
+    if (font.bold() == bold)
+        return;
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+// Sorts a filled combo box by item text, ignoring letter case, and leaves it
+// without a selection. Item data travels with its item.
+void SortComboItems(QComboBox *combo);
 
 } // namespace neweditor
