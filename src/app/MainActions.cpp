@@ -1,4 +1,6 @@
-// The action list, menus, tool bar and pop-up menu, and their enabling.
+// The action list, menus, tool bar and pop-up menu, and their enabling. The
+// commands are a table of descriptions; the menus and the tool bar are lists
+// of the actions they show.
 
 #include "MainWindow.h"
 
@@ -16,6 +18,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <vector>
+
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
 constexpr int NO_IMAGE = -1;
@@ -27,130 +31,198 @@ void EditFocused(const char *method)
     if (w && w->metaObject()->indexOfMethod(QByteArray(method) + "()") >= 0)
         QMetaObject::invokeMethod(w, method);
 }
+
+// One command of the action list.
+struct TActionSpec {
+    QAction *TfrmMain::*member;
+    const char *name;
+    const char *caption;
+    const char *hint;   // empty: none
+    QKeySequence shortcut;
+    int image;
+    void (*run)(TfrmMain &);
+    // Window-wide shortcut; the edit actions leave their keys to the edit controls.
+    bool windowShortcut = true;
+};
+
+QKeySequence Ctrl(Qt::Key key) { return QKeySequence(Qt::CTRL | key); }
+
+const std::vector<TActionSpec> &ActionSpecs()
+{
+    using W = TfrmMain;
+    static const std::vector<TActionSpec> specs = {
+        {&W::actNewEvent, "actNewEvent", "Add &New Event...", "Create a new event.", Ctrl(Qt::Key_N), IMG_NEW_EVENT,
+         [](W &w) { w.actNewEventExecute(); }},
+        {&W::actPlannedEvent, "actPlannedEvent", "Add &Planned Event...", "Add a planned event.", Ctrl(Qt::Key_P),
+         IMG_PLANNED_EVENT, [](W &w) { w.actPlannedEventExecute(); }},
+        {&W::actModifyEvent, "actModifyEvent", "&Modify Event...", "Modify the selected event.", Ctrl(Qt::Key_F),
+         IMG_MODIFY_EVENT, [](W &w) { w.actModifyEventExecute(); }},
+        {&W::actConvertPlannedEvent, "actConvertPlannedEvent", "&Log Planned Event",
+         "Convert the planned event to a log entry.", Ctrl(Qt::Key_L), IMG_LOG_PLANNED,
+         [](W &w) { w.actConvertPlannedEventExecute(); }},
+        {&W::actDelete, "actDelete", "&Delete", "Delete the selected event.", QKeySequence(), IMG_DELETE,
+         [](W &w) { w.actDeleteExecute(); }},
+        {&W::actImport, "actImport", "&Import...", "Import external data", Ctrl(Qt::Key_I), IMG_IMPORT,
+         [](W &w) { w.actImportExecute(); }},
+        {&W::actExportEvents, "actExportEvents", "&Export...", "Export event data.", Ctrl(Qt::Key_E), IMG_EXPORT,
+         [](W &w) { w.actExportEventsExecute(); }},
+        {&W::actViewCourseMap, "actViewCourseMap", "&Course Map...", "View the course map.", Ctrl(Qt::Key_M),
+         IMG_COURSE_MAP, [](W &w) { w.actViewCourseMapExecute(); }},
+        {&W::actViewRaceWebsite, "actViewRaceWebsite", "&Race Website...", "View the race website.", Ctrl(Qt::Key_W),
+         IMG_RACE_WEBSITE, [](W &w) { w.actViewRaceWebsiteExecute(); }},
+        {&W::actRefresh, "actRefresh", "&Refresh", "Refresh the event data.", QKeySequence(Qt::Key_F5), 15,
+         [](W &w) { w.actRefreshExecute(); }},
+        {&W::actDateSearch, "actDateSearch", "Date &Range Search...", "Search events by date.", Ctrl(Qt::Key_R),
+         IMG_DATE_RANGE, [](W &w) { w.actDateSearchExecute(); }},
+        // In no menu: a double click on a saved search runs it.
+        {&W::actModifySearch, "actModifySearch", "Modify Search", "", QKeySequence(), NO_IMAGE,
+         [](W &w) { w.actModifySearchExecute(); }},
+        {&W::actToolsReports, "actToolsReports", "&Tools && Reports...", "Launch Tools & Reports window.",
+         Ctrl(Qt::Key_T), 42, [](W &w) { w.actToolsReportsExecute(); }},
+        {&W::actViewSummaryReport, "actViewSummaryReport", "View &Summary Report...", "", QKeySequence(),
+         IMG_SUMMARY_REPORT, [](W &w) { w.actViewSummaryReportExecute(false); }},
+        {&W::actViewDetailedReport, "actViewDetailedReport", "View &Detailed Report...", "", QKeySequence(),
+         IMG_DETAILED_REPORT, [](W &w) { w.actViewSummaryReportExecute(true); }},
+        {&W::actSettings, "actSettings", "&Settings...", "Configure system settings.", Ctrl(Qt::Key_S), 17,
+         [](W &w) { w.actSettingsExecute(); }},
+        {&W::actDataMgmt, "actDataMgmt", "&Data Management...", "Manage Users, Event Types, Courses, Races and Gear.",
+         Ctrl(Qt::Key_D), 19, [](W &w) { w.actDataMgmtExecute(); }},
+        {&W::actNewUser, "actNewUser", "&Add New User...", "Create a new user.", Ctrl(Qt::Key_U), 5,
+         [](W &w) { w.actNewUserExecute(); }},
+        {&W::actHelpContents, "actHelpContents", "&Contents", "Display Help.", QKeySequence(Qt::Key_F1), 36,
+         [](W &w) { w.actHelpContentsExecute(); }},
+        {&W::actReconcileGear, "actReconcileGear", "Reconcile &Gear", "", Ctrl(Qt::Key_G), 50,
+         [](W &w) { w.actReconcileGearExecute(); }},
+        {&W::actEditCut, "actEditCut", "Cu&t", "", QKeySequence(QKeySequence::Cut), NO_IMAGE,
+         [](W &) { EditFocused("cut"); }, false},
+        {&W::actEditCopy, "actEditCopy", "&Copy", "", QKeySequence(QKeySequence::Copy), NO_IMAGE,
+         [](W &) { EditFocused("copy"); }, false},
+        {&W::actEditPaste, "actEditPaste", "&Paste", "", QKeySequence(QKeySequence::Paste), NO_IMAGE,
+         [](W &) { EditFocused("paste"); }, false},
+        {&W::actEditSelectAll, "actEditSelectAll", "Select &All", "", QKeySequence(QKeySequence::SelectAll), NO_IMAGE,
+         [](W &) { EditFocused("selectAll"); }, false},
+        {&W::actEditUndo, "actEditUndo", "&Undo", "", QKeySequence(QKeySequence::Undo), NO_IMAGE,
+         [](W &) { EditFocused("undo"); }, false},
+        {&W::mnuMainExit, "mnuMainExit", "E&xit", "", QKeySequence(), NO_IMAGE, [](W &w) { w.mnuMainExitClick(); },
+         false},
+        {&W::mnuAbout, "mnuAbout", "About...", "", QKeySequence(), NO_IMAGE, [](W &w) { w.mnuAboutClick(); }, false},
+    };
+    return specs;
+}
+
+// Adds entries to a menu or tool bar; a null entry is a separator.
+template <typename Target> void AddEntries(Target *target, std::initializer_list<QAction *> entries)
+{
+    for (QAction *entry : entries) {
+        if (entry)
+            target->addAction(entry);
+        else
+            target->addSeparator();
+    }
+}
+
+QMenu *AddMenu(QMenuBar *bar, const QString &caption, const char *name, std::initializer_list<QAction *> entries)
+{
+    QMenu *menu = bar->addMenu(caption);
+    menu->setObjectName(QString::fromLatin1(name));
+    AddEntries(menu, entries);
+    return menu;
+}
+
+// The class filter entries: one exclusive group per menu, "Show All" chosen.
+void CreateFilterEntries(TfrmMain &w, QAction *(&entries)[6], const char *const (&captions)[6],
+                         const char *const (&names)[6])
+{
+    auto *group = new QActionGroup(&w);
+    group->setExclusive(true);
+    for (int i = 0; i < 6; ++i) {
+        entries[i] = new QAction(QString::fromLatin1(captions[i]), group);
+        entries[i]->setObjectName(QString::fromLatin1(names[i]));
+        entries[i]->setCheckable(true);
+        entries[i]->setChecked(i == 0);
+        QObject::connect(entries[i], &QAction::triggered, &w, [&w, i] { w.SetFilterByClass(i); });
+    }
+}
+
+void CreateMainMenu(TfrmMain &w)
+{
+    QMenuBar *bar = w.menuBar();
+    bar->setObjectName(QStringLiteral("mnuMain"));
+    AddMenu(bar, QStringLiteral("&File"), "mnuFile",
+            {w.actImport, w.actExportEvents, nullptr, w.actNewEvent, w.actPlannedEvent, w.actModifyEvent,
+             w.actConvertPlannedEvent, nullptr, w.actDelete, nullptr, w.mnuMainExit});
+    QMenu *edit = AddMenu(bar, QStringLiteral("&Edit"), "mnuEdit", {w.actEditCut, w.actEditCopy, w.actEditPaste});
+    edit->menuAction()->setVisible(false);
+    QMenu *view = AddMenu(bar, QStringLiteral("&View"), "mnuView",
+                          {w.actRefresh, nullptr, w.actViewCourseMap, w.actViewRaceWebsite, nullptr});
+    QMenu *filter = view->addMenu(QStringLiteral("&Filter Event Classes"));
+    filter->setObjectName(QStringLiteral("mnuFilter"));
+    for (QAction *entry : w.mnuFilter)
+        filter->addAction(entry);
+    AddMenu(bar, QStringLiteral("&Tools"), "mnuTools",
+            {w.actDateSearch, nullptr, w.actToolsReports, w.actViewSummaryReport, w.actViewDetailedReport, nullptr,
+             w.actSettings, w.actDataMgmt});
+    AddMenu(bar, QStringLiteral("&Help"), "mnuHelp", {w.actHelpContents, w.mnuAbout});
+}
+
+QMenu *CreatePopupMenu(TfrmMain &w)
+{
+    auto *pop = new QMenu(&w);
+    pop->setObjectName(QStringLiteral("popMain"));
+    AddEntries(pop, {w.actImport, w.actExportEvents, nullptr, w.actNewEvent, w.actPlannedEvent, w.actModifyEvent,
+                     w.actConvertPlannedEvent, nullptr, w.actDelete, nullptr});
+    for (QAction *entry : w.popFilter)
+        pop->addAction(entry);
+    AddEntries(pop, {nullptr, w.actRefresh, w.actViewCourseMap, w.actViewRaceWebsite, nullptr, w.actDateSearch, nullptr,
+                     w.actToolsReports, w.actViewSummaryReport, w.actViewDetailedReport, nullptr, w.actSettings,
+                     w.actDataMgmt});
+    return pop;
+}
+
+QToolBar *CreateToolBar(TfrmMain &w)
+{
+    auto *bar = new QToolBar(QStringLiteral("tbMain"), &w);
+    bar->setObjectName(QStringLiteral("tbMain"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    w.addToolBar(Qt::TopToolBarArea, bar);
+    AddEntries(bar, {w.actNewEvent, w.actPlannedEvent, w.actModifyEvent, w.actConvertPlannedEvent, nullptr,
+                     w.actDelete, nullptr, w.actViewCourseMap, w.actViewRaceWebsite, nullptr, w.actImport,
+                     w.actExportEvents, nullptr, w.actDateSearch, w.actToolsReports, nullptr, w.actSettings,
+                     w.actDataMgmt, nullptr, w.actRefresh, w.actHelpContents});
+    // The tool bar's import button has a hint of its own (the action's lacks the full stop).
+    if (QWidget *importButton = bar->widgetForAction(w.actImport))
+        importButton->setToolTip(QStringLiteral("Import external data."));
+    return bar;
+}
 } // namespace
 
 void TfrmMain::CreateActions()
 {
-    auto makeAction = [this](const char *name, const QString &caption, const QString &hint,
-                             const QKeySequence &shortcut, int image, bool windowShortcut = true) {
-        auto *act = new QAction(caption, this);
-        act->setObjectName(QString::fromLatin1(name));
-        if (!hint.isEmpty()) {
-            act->setToolTip(hint);
-            act->setStatusTip(hint);
+    for (const TActionSpec &spec : ActionSpecs()) {
+        auto *act = new QAction(QString::fromUtf8(spec.caption), this);
+        act->setObjectName(QString::fromLatin1(spec.name));
+        if (*spec.hint) {
+            act->setToolTip(QString::fromUtf8(spec.hint));
+            act->setStatusTip(QString::fromUtf8(spec.hint));
         }
-        if (!shortcut.isEmpty())
-            act->setShortcut(shortcut);
-        if (image != NO_IMAGE)
-            act->setIcon(MainImage(image));
+        if (!spec.shortcut.isEmpty())
+            act->setShortcut(spec.shortcut);
+        if (spec.image != NO_IMAGE)
+            act->setIcon(MainImage(spec.image));
         // Every command is reachable by its shortcut, whether or not a menu shows it.
-        if (windowShortcut)
+        if (spec.windowShortcut)
             addAction(act);
-        return act;
-    };
-
-    actNewEvent = makeAction("actNewEvent", QStringLiteral("Add &New Event..."), QStringLiteral("Create a new event."),
-                             QKeySequence(Qt::CTRL | Qt::Key_N), IMG_NEW_EVENT);
-    actPlannedEvent = makeAction("actPlannedEvent", QStringLiteral("Add &Planned Event..."),
-                                 QStringLiteral("Add a planned event."), QKeySequence(Qt::CTRL | Qt::Key_P),
-                                 IMG_PLANNED_EVENT);
-    actModifyEvent = makeAction("actModifyEvent", QStringLiteral("&Modify Event..."),
-                                QStringLiteral("Modify the selected event."), QKeySequence(Qt::CTRL | Qt::Key_F),
-                                IMG_MODIFY_EVENT);
-    actConvertPlannedEvent = makeAction("actConvertPlannedEvent", QStringLiteral("&Log Planned Event"),
-                                        QStringLiteral("Convert the planned event to a log entry."),
-                                        QKeySequence(Qt::CTRL | Qt::Key_L), IMG_LOG_PLANNED);
-    actDelete = makeAction("actDelete", QStringLiteral("&Delete"), QStringLiteral("Delete the selected event."),
-                           QKeySequence(), IMG_DELETE);
-    actImport = makeAction("actImport", QStringLiteral("&Import..."), QStringLiteral("Import external data"),
-                           QKeySequence(Qt::CTRL | Qt::Key_I), IMG_IMPORT);
-    actExportEvents = makeAction("actExportEvents", QStringLiteral("&Export..."), QStringLiteral("Export event data."),
-                                 QKeySequence(Qt::CTRL | Qt::Key_E), IMG_EXPORT);
-    actViewCourseMap = makeAction("actViewCourseMap", QStringLiteral("&Course Map..."),
-                                  QStringLiteral("View the course map."), QKeySequence(Qt::CTRL | Qt::Key_M),
-                                  IMG_COURSE_MAP);
-    actViewRaceWebsite = makeAction("actViewRaceWebsite", QStringLiteral("&Race Website..."),
-                                    QStringLiteral("View the race website."), QKeySequence(Qt::CTRL | Qt::Key_W),
-                                    IMG_RACE_WEBSITE);
-    actRefresh = makeAction("actRefresh", QStringLiteral("&Refresh"), QStringLiteral("Refresh the event data."),
-                            QKeySequence(Qt::Key_F5), 15);
-    actDateSearch = makeAction("actDateSearch", QStringLiteral("Date &Range Search..."),
-                               QStringLiteral("Search events by date."), QKeySequence(Qt::CTRL | Qt::Key_R),
-                               IMG_DATE_RANGE);
-    actModifySearch = makeAction("actModifySearch", QStringLiteral("Modify Search"), QString(), QKeySequence(),
-                                 NO_IMAGE);
-    actToolsReports = makeAction("actToolsReports", QStringLiteral("&Tools && Reports..."),
-                                 QStringLiteral("Launch Tools & Reports window."), QKeySequence(Qt::CTRL | Qt::Key_T),
-                                 42);
-    actViewSummaryReport = makeAction("actViewSummaryReport", QStringLiteral("View &Summary Report..."), QString(),
-                                      QKeySequence(), IMG_SUMMARY_REPORT);
-    actViewDetailedReport = makeAction("actViewDetailedReport", QStringLiteral("View &Detailed Report..."), QString(),
-                                       QKeySequence(), IMG_DETAILED_REPORT);
-    actSettings = makeAction("actSettings", QStringLiteral("&Settings..."), QStringLiteral("Configure system settings."),
-                             QKeySequence(Qt::CTRL | Qt::Key_S), 17);
-    actDataMgmt = makeAction("actDataMgmt", QStringLiteral("&Data Management..."),
-                             QStringLiteral("Manage Users, Event Types, Courses, Races and Gear."),
-                             QKeySequence(Qt::CTRL | Qt::Key_D), 19);
-    actNewUser = makeAction("actNewUser", QStringLiteral("&Add New User..."), QStringLiteral("Create a new user."),
-                            QKeySequence(Qt::CTRL | Qt::Key_U), 5);
-    actHelpContents = makeAction("actHelpContents", QStringLiteral("&Contents"), QStringLiteral("Display Help."),
-                                 QKeySequence(Qt::Key_F1), 36);
-    actReconcileGear = makeAction("actReconcileGear", QStringLiteral("Reconcile &Gear"), QString(),
-                                  QKeySequence(Qt::CTRL | Qt::Key_G), 50);
+        else if (!spec.shortcut.isEmpty())
+            act->setShortcutContext(Qt::WidgetShortcut);
+        const auto run = spec.run;
+        connect(act, &QAction::triggered, this, [this, run] { run(*this); });
+        this->*spec.member = act;
+    }
     // Recomputing gear totals is offered by no menu and stays disabled.
     actReconcileGear->setEnabled(false);
 
-    // The standard edit actions. Edit controls handle these keys themselves, so
-    // the actions take no window-wide shortcut and only serve the hidden Edit menu.
-    actEditCut = makeAction("actEditCut", QStringLiteral("Cu&t"), QString(), QKeySequence(QKeySequence::Cut), NO_IMAGE,
-                            false);
-    actEditCopy = makeAction("actEditCopy", QStringLiteral("&Copy"), QString(), QKeySequence(QKeySequence::Copy),
-                             NO_IMAGE, false);
-    actEditPaste = makeAction("actEditPaste", QStringLiteral("&Paste"), QString(), QKeySequence(QKeySequence::Paste),
-                              NO_IMAGE, false);
-    actEditSelectAll = makeAction("actEditSelectAll", QStringLiteral("Select &All"), QString(),
-                                  QKeySequence(QKeySequence::SelectAll), NO_IMAGE, false);
-    actEditUndo = makeAction("actEditUndo", QStringLiteral("&Undo"), QString(), QKeySequence(QKeySequence::Undo),
-                             NO_IMAGE, false);
-    for (QAction *editAction : {actEditCut, actEditCopy, actEditPaste, actEditSelectAll, actEditUndo})
-        editAction->setShortcutContext(Qt::WidgetShortcut);
-
-    mnuMainExit = new QAction(QStringLiteral("E&xit"), this);
-    mnuMainExit->setObjectName(QStringLiteral("mnuMainExit"));
-    mnuAbout = new QAction(QStringLiteral("About..."), this);
-    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
-
-    // ---- handlers
-    connect(actNewEvent, &QAction::triggered, this, [this] { actNewEventExecute(); });
-    connect(actPlannedEvent, &QAction::triggered, this, [this] { actPlannedEventExecute(); });
-    connect(actModifyEvent, &QAction::triggered, this, [this] { actModifyEventExecute(); });
-    connect(actConvertPlannedEvent, &QAction::triggered, this, [this] { actConvertPlannedEventExecute(); });
-    connect(actDelete, &QAction::triggered, this, [this] { actDeleteExecute(); });
-    connect(actImport, &QAction::triggered, this, [this] { actImportExecute(); });
-    connect(actExportEvents, &QAction::triggered, this, [this] { actExportEventsExecute(); });
-    connect(actViewCourseMap, &QAction::triggered, this, [this] { actViewCourseMapExecute(); });
-    connect(actViewRaceWebsite, &QAction::triggered, this, [this] { actViewRaceWebsiteExecute(); });
-    connect(actRefresh, &QAction::triggered, this, [this] { actRefreshExecute(); });
-    connect(actDateSearch, &QAction::triggered, this, [this] { actDateSearchExecute(); });
-    // actModifySearch is in no menu: a double click on a saved search runs it.
-    connect(actModifySearch, &QAction::triggered, this, [this] { actModifySearchExecute(); });
-    connect(actToolsReports, &QAction::triggered, this, [this] { actToolsReportsExecute(); });
-    connect(actViewSummaryReport, &QAction::triggered, this, [this] { actViewSummaryReportExecute(false); });
-    connect(actViewDetailedReport, &QAction::triggered, this, [this] { actViewSummaryReportExecute(true); });
-    connect(actSettings, &QAction::triggered, this, [this] { actSettingsExecute(); });
-    connect(actDataMgmt, &QAction::triggered, this, [this] { actDataMgmtExecute(); });
-    connect(actNewUser, &QAction::triggered, this, [this] { actNewUserExecute(); });
-    connect(actHelpContents, &QAction::triggered, this, [this] { actHelpContentsExecute(); });
-    connect(actReconcileGear, &QAction::triggered, this, [this] { actReconcileGearExecute(); });
-    connect(actEditCut, &QAction::triggered, this, [] { EditFocused("cut"); });
-    connect(actEditCopy, &QAction::triggered, this, [] { EditFocused("copy"); });
-    connect(actEditPaste, &QAction::triggered, this, [] { EditFocused("paste"); });
-    connect(actEditSelectAll, &QAction::triggered, this, [] { EditFocused("selectAll"); });
-    connect(actEditUndo, &QAction::triggered, this, [] { EditFocused("undo"); });
-    connect(mnuMainExit, &QAction::triggered, this, [this] { mnuMainExitClick(); });
-    connect(mnuAbout, &QAction::triggered, this, [this] { mnuAboutClick(); });
-
-    // ---- class filter entries: one exclusive group per menu
     static const char *const menuFilterCaptions[6] = {"&Show All", "&Run", "&Bike", "S&wim", "&Multisport", "&Other"};
     static const char *const popFilterCaptions[6] = {"Filter: &All Events",       "Filter: R&un Events",
                                                      "Filter: &Bike Events",      "Filter: S&wim Events",
@@ -159,141 +231,18 @@ void TfrmMain::CreateActions()
                                                    "mnuFilterSwim",  "mnuFilterMulti", "mnuFilterOther"};
     static const char *const popFilterNames[6] = {"popFilterAll",  "popFilterRun",   "popFilterBike",
                                                   "popFilterSwim", "popFilterMulti", "popFilterOther"};
-    auto *menuFilterGroup = new QActionGroup(this);
-    auto *popFilterGroup = new QActionGroup(this);
-    menuFilterGroup->setExclusive(true);
-    popFilterGroup->setExclusive(true);
-    for (int i = 0; i < 6; ++i) {
-        mnuFilter[i] = new QAction(QString::fromLatin1(menuFilterCaptions[i]), menuFilterGroup);
-        mnuFilter[i]->setObjectName(QString::fromLatin1(menuFilterNames[i]));
-        popFilter[i] = new QAction(QString::fromLatin1(popFilterCaptions[i]), popFilterGroup);
-        popFilter[i]->setObjectName(QString::fromLatin1(popFilterNames[i]));
-        for (QAction *entry : {mnuFilter[i], popFilter[i]}) {
-            entry->setCheckable(true);
-            entry->setChecked(i == 0);
-            connect(entry, &QAction::triggered, this, [this, i] { SetFilterByClass(i); });
-        }
-    }
+    CreateFilterEntries(*this, mnuFilter, menuFilterCaptions, menuFilterNames);
+    CreateFilterEntries(*this, popFilter, popFilterCaptions, popFilterNames);
 
-    // ---- main menu
-    QMenuBar *bar = menuBar();
-    bar->setObjectName(QStringLiteral("mnuMain"));
-
-    QMenu *file = bar->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    file->addAction(actImport);
-    file->addAction(actExportEvents);
-    file->addSeparator();
-    file->addAction(actNewEvent);
-    file->addAction(actPlannedEvent);
-    file->addAction(actModifyEvent);
-    file->addAction(actConvertPlannedEvent);
-    file->addSeparator();
-    file->addAction(actDelete);
-    file->addSeparator();
-    file->addAction(mnuMainExit);
-
-    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("mnuEdit"));
-    edit->addAction(actEditCut);
-    edit->addAction(actEditCopy);
-    edit->addAction(actEditPaste);
-    edit->menuAction()->setVisible(false);
-
-    QMenu *view = bar->addMenu(QStringLiteral("&View"));
-    view->setObjectName(QStringLiteral("mnuView"));
-    view->addAction(actRefresh);
-    view->addSeparator();
-    view->addAction(actViewCourseMap);
-    view->addAction(actViewRaceWebsite);
-    view->addSeparator();
-    QMenu *filter = view->addMenu(QStringLiteral("&Filter Event Classes"));
-    filter->setObjectName(QStringLiteral("mnuFilter"));
-    for (QAction *entry : mnuFilter)
-        filter->addAction(entry);
-
-    QMenu *tools = bar->addMenu(QStringLiteral("&Tools"));
-    tools->setObjectName(QStringLiteral("mnuTools"));
-    tools->addAction(actDateSearch);
-    tools->addSeparator();
-    tools->addAction(actToolsReports);
-    tools->addAction(actViewSummaryReport);
-    tools->addAction(actViewDetailedReport);
-    tools->addSeparator();
-    tools->addAction(actSettings);
-    tools->addAction(actDataMgmt);
-
-    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    help->addAction(actHelpContents);
-    help->addAction(mnuAbout);
-
-    // ---- pop-up menu of the tree, the totals panel, the event list and the detail pages
-    popMain = new QMenu(this);
-    popMain->setObjectName(QStringLiteral("popMain"));
-    popMain->addAction(actImport);
-    popMain->addAction(actExportEvents);
-    popMain->addSeparator();
-    popMain->addAction(actNewEvent);
-    popMain->addAction(actPlannedEvent);
-    popMain->addAction(actModifyEvent);
-    popMain->addAction(actConvertPlannedEvent);
-    popMain->addSeparator();
-    popMain->addAction(actDelete);
-    popMain->addSeparator();
-    for (QAction *entry : popFilter)
-        popMain->addAction(entry);
-    popMain->addSeparator();
-    popMain->addAction(actRefresh);
-    popMain->addAction(actViewCourseMap);
-    popMain->addAction(actViewRaceWebsite);
-    popMain->addSeparator();
-    popMain->addAction(actDateSearch);
-    popMain->addSeparator();
-    popMain->addAction(actToolsReports);
-    popMain->addAction(actViewSummaryReport);
-    popMain->addAction(actViewDetailedReport);
-    popMain->addSeparator();
-    popMain->addAction(actSettings);
-    popMain->addAction(actDataMgmt);
-
+    CreateMainMenu(*this);
+    // The pop-up menu of the tree, the totals panel, the event list and the detail pages.
+    popMain = CreatePopupMenu(*this);
     for (QWidget *w : std::initializer_list<QWidget *>{ui->trvEvents, ui->pnlSummary, ui->lstDetails, ui->pgcEventData}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint &pos) { popMain->popup(w->mapToGlobal(pos)); });
     }
-
-    // ---- tool bar
-    tbMain = new QToolBar(QStringLiteral("tbMain"), this);
-    tbMain->setObjectName(QStringLiteral("tbMain"));
-    tbMain->setMovable(false);
-    tbMain->setFloatable(false);
-    tbMain->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    addToolBar(Qt::TopToolBarArea, tbMain);
-    tbMain->addAction(actNewEvent);
-    tbMain->addAction(actPlannedEvent);
-    tbMain->addAction(actModifyEvent);
-    tbMain->addAction(actConvertPlannedEvent);
-    tbMain->addSeparator();
-    tbMain->addAction(actDelete);
-    tbMain->addSeparator();
-    tbMain->addAction(actViewCourseMap);
-    tbMain->addAction(actViewRaceWebsite);
-    tbMain->addSeparator();
-    tbMain->addAction(actImport);
-    tbMain->addAction(actExportEvents);
-    tbMain->addSeparator();
-    tbMain->addAction(actDateSearch);
-    tbMain->addAction(actToolsReports);
-    tbMain->addSeparator();
-    tbMain->addAction(actSettings);
-    tbMain->addAction(actDataMgmt);
-    tbMain->addSeparator();
-    tbMain->addAction(actRefresh);
-    tbMain->addAction(actHelpContents);
-    // The tool bar's import button has a hint of its own (the action's lacks the full stop).
-    if (QWidget *importButton = tbMain->widgetForAction(actImport))
-        importButton->setToolTip(QStringLiteral("Import external data."));
+    tbMain = CreateToolBar(*this);
 
     EnableUserControls();
 }
