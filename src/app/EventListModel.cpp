@@ -75,7 +75,7 @@ TEventListRow MakeEventListRow(TListedEvent event, double distanceInUserUnit)
     TEventListRow row;
     row.event = std::move(event);
     row.distance = distanceInUserUnit;
-    row.timed = ReadElapsedHundredths(row.event.elapsed, row.hundredths);
+    row.timed = row.event.elapsed.toHundredths(row.hundredths);
     if (!row.timed)
         row.hundredths = 0;
     return row;
@@ -98,10 +98,10 @@ QString TEventListModel::text(int row, int column) const
     const bool logged = e.status == EVENT_LOGGED;
     switch (column) {
     case 1: return ProgramDateText(e.date);
-    case 2: return e.elapsed;
+    case 2: return e.elapsed.toString();
     case 3:
         return e.distance == QLatin1String("0") ? kNotAvailable
-                                                : e.distance + QLatin1Char(' ') + GetDistanceValue(e.scaleId);
+                                                : e.distance.toString() + QLatin1Char(' ') + GetDistanceValue(e.scaleId);
     case 4: return logged ? GetAveragePace(e.distance, e.scaleId, e.elapsed) : kNotAvailable;
     case 5: return logged ? GetAverageSpeed(e.distance, e.scaleId, e.elapsed) : kNotAvailable;
     case 6: return GetEventTypeNameValue(e.eventTypeId);

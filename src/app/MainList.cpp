@@ -69,10 +69,10 @@ TListedEvent ListedOf(const TEventInfoStructure &r)
 // each scale is looked up once per listing rather than once per row.
 class TDistanceConverter {
 public:
-    double operator()(const QString &distance, int scaleId)
+    double operator()(const TShortText &distance, int scaleId)
     {
         double value = 0;
-        if (!TryParseNumber(distance, value))
+        if (!distance.toNumber(value))
             return 0;
         auto it = m_factors.find(scaleId);
         if (it == m_factors.end())

@@ -75,6 +75,9 @@ public:
     int Int(int column) const;         // 0 for NULL
     double Double(int column) const;   // 0 for NULL
     QString Text(int column) const;    // empty for NULL
+    // The UTF-8 bytes of a text, valid until the next value is read; an
+    // empty text for NULL.
+    const char *Bytes(int column, qsizetype &size) const;
     QDate IsoDate(int column) const;   // "YYYY-MM-DD"; invalid for anything else
     QTime ClockTime(int column) const; // "hh:mm:ss"; invalid for anything else
 

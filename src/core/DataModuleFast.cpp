@@ -48,6 +48,13 @@ QString TRowReader::Text(int column) const
     return QString::fromUtf8(reinterpret_cast<const char *>(text), sqlite3_column_bytes(Stmt(m_statement), column));
 }
 
+const char *TRowReader::Bytes(int column, qsizetype &size) const
+{
+    const auto *text = sqlite3_column_text(Stmt(m_statement), column);
+    size = text ? sqlite3_column_bytes(Stmt(m_statement), column) : 0;
+    return text ? reinterpret_cast<const char *>(text) : "";
+}
+
 QDate TRowReader::IsoDate(int column) const
 {
     const unsigned char *p = sqlite3_column_text(Stmt(m_statement), column);

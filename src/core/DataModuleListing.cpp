@@ -4,6 +4,8 @@
 #include "DataModule.h"
 #include "EventListing.h"
 #include "EventText.h"
+#include "EventTotals.h"
+#include "Numbers.h"
 #include "Lookups.h"
 
 #include <QHash>
@@ -56,6 +58,69 @@ QDate RequiredDay(const QVariant &value)
     return day;
 }
 } // namespace
+
+TShortText::TShortText(const char *utf8, qsizetype size)
+{
+    bool ascii = size <= InlineSize;
+    for (qsizetype i = 0; ascii && i < size; ++i)
+        ascii = static_cast<unsigned char>(utf8[i]) < 0x80;
+    if (ascii) {
+        std::copy(utf8, utf8 + size, m_inline);
+        m_size = qint8(size);
+    } else {
+        m_long = QString::fromUtf8(utf8, size);
+        m_size = -1;
+    }
+}
+
+TShortText::TShortText(const QString &text)
+{
+    bool ascii = text.size() <= InlineSize;
+    for (qsizetype i = 0; ascii && i < text.size(); ++i)
+        ascii = text.at(i).unicode() < 0x80;
+    if (ascii) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            m_inline[i] = char(text.at(i).unicode());
+        m_size = qint8(text.size());
+    } else {
+        m_long = text;
+        m_size = -1;
+    }
+}
+
+QString TShortText::toString() const { return m_size < 0 ? m_long : QString::fromLatin1(m_inline, m_size); }
+
+bool TShortText::operator==(QLatin1String text) const
+{
+    if (m_size < 0)
+        return m_long == text;
+    return text.size() == m_size && std::equal(m_inline, m_inline + m_size, text.data());
+}
+
+bool TShortText::toNumber(double &value) const
+{
+    return m_size < 0 ? TryParseNumber(m_long, value) : TryParseNumber(QLatin1String(m_inline, m_size), value);
+}
+
+bool TShortText::toHundredths(qint64 &hundredths) const
+{
+    if (m_size < 0)
+        return ReadElapsedHundredths(m_long, hundredths);
+    const char *t = m_inline;
+    if (m_size != 11 || t[2] != ':' || t[5] != ':' || t[8] != '.')
+        return false;
+    int parts[4] = {};
+    const int at[4] = {0, 3, 6, 9};
+    for (int p = 0; p < 4; ++p) {
+        const char a = t[at[p]], b = t[at[p] + 1];
+        if (a < '0' || a > '9' || b < '0' || b > '9')
+            return false;
+        parts[p] = (a - '0') * 10 + (b - '0');
+    }
+    // Parts above their range carry, as the time addition always did.
+    hundredths = ((qint64(parts[0]) * 60 + parts[1]) * 60 + parts[2]) * 100 + parts[3];
+    return true;
+}
 
 // Open bounds are bound as texts below and above every ISO date, so that the
 // statements stay constant and the date index always serves the range. The
@@ -118,8 +183,11 @@ void ListEvents(TdbModule &db, const TEventListFilter &filter, const std::functi
         e.start = q.ClockTime(2);
         if (!e.start.isValid() && !q.IsNull(2))
             e.start = TimeFromGridText(q.Text(2));
-        e.elapsed = q.Text(3);
-        e.distance = q.Text(4);
+        qsizetype size = 0;
+        const char *text = q.Bytes(3, size);
+        e.elapsed = TShortText(text, size);
+        text = q.Bytes(4, size);
+        e.distance = TShortText(text, size);
         e.scaleId = q.Int(5);
         e.courseId = q.IsNull(7) ? -1 : q.Int(7);
         e.calories = q.Double(8);

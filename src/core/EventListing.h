@@ -49,14 +49,38 @@ struct TEventListFilter {
     std::optional<int> courseId;        // only events on this course
 };
 
+// A short text kept inline, without an allocation of its own: a listing of
+// many thousands of events holds two per row (distance and elapsed time).
+// Longer or non-ASCII texts are kept as a QString.
+class TShortText {
+public:
+    TShortText() = default;
+    TShortText(const char *utf8, qsizetype size);
+    TShortText(const QString &text);   // NOLINT: a text converts implicitly
+    QString toString() const;
+    operator QString() const { return toString(); }
+    bool operator==(QLatin1String text) const;
+    bool operator==(const QString &text) const { return toString() == text; }
+    // The number the text holds (as TryParseNumber reads it); false when none.
+    bool toNumber(double &value) const;
+    // An elapsed time "hh:mm:ss.zz" in hundredths; false for any other text.
+    bool toHundredths(qint64 &hundredths) const;
+
+private:
+    static constexpr int InlineSize = 15;
+    char m_inline[InlineSize] = {};
+    qint8 m_size = 0;   // 0 to 15: inline; -1: the text is m_long
+    QString m_long;
+};
+
 // One event as a listing row needs it.
 struct TListedEvent {
     int id = 0;
     int status = EVENT_LOGGED;
     QDate date;
     QTime start;
-    QString elapsed;        // "hh:mm:ss.zz" as stored
-    QString distance;       // as stored
+    TShortText elapsed;     // "hh:mm:ss.zz" as stored
+    TShortText distance;    // as stored
     int scaleId = 0;
     int eventTypeId = 0;
     int courseId = -1;      // -1: none

@@ -109,19 +109,12 @@ QString FloatToStr(double value) { return ShortestText(value); }
 
 QString FloatToStr(float value) { return ShortestText(value); }
 
-bool TryParseNumber(const QString &text, double &value)
+namespace {
+// The number of an ASCII text, ',' already read as '.', blanks trimmed.
+bool ParseAsciiNumber(const std::string &s, double &value)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    if (s.empty())
         return false;
-    std::string s;
-    s.reserve(size_t(trimmed.size()));
-    for (const QChar c : trimmed) {
-        const char16_t u = c.unicode();
-        if (u > 0x7f)
-            return false;
-        s.push_back(u == ',' ? '.' : char(u));
-    }
     size_t start = 0;
     if (s[0] == '+') {
         start = 1;
@@ -140,4 +133,41 @@ bool TryParseNumber(const QString &text, double &value)
         return false;
     value = parsed;
     return true;
+}
+
+bool AsciiBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+} // namespace
+
+bool TryParseNumber(const QString &text, double &value)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    std::string s;
+    s.reserve(size_t(trimmed.size()));
+    for (const QChar c : trimmed) {
+        const char16_t u = c.unicode();
+        if (u > 0x7f)
+            return false;
+        s.push_back(u == ',' ? '.' : char(u));
+    }
+    return ParseAsciiNumber(s, value);
+}
+
+bool TryParseNumber(QLatin1String text, double &value)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && AsciiBlank(text[from].toLatin1()))
+        ++from;
+    while (to > from && AsciiBlank(text[to - 1].toLatin1()))
+        --to;
+    std::string s;
+    s.reserve(size_t(to - from));
+    for (qsizetype i = from; i < to; ++i) {
+        const char c = text[i].toLatin1();
+        if (static_cast<unsigned char>(c) > 0x7f)
+            return false;
+        s.push_back(c == ',' ? '.' : c);
+    }
+    return ParseAsciiNumber(s, value);
 }

@@ -20,3 +20,5 @@ QString FloatToStr(float value);
 // Reads a number text with '.' (a ',' is accepted as well); blanks around it
 // are allowed; false when the whole text is not a finite number.
 bool TryParseNumber(const QString &text, double &value);
+// The same for a Latin-1 text (read without building a QString).
+bool TryParseNumber(QLatin1String text, double &value);

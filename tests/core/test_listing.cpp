@@ -7,6 +7,7 @@
 #include "EventListing.h"
 #include "EventTotals.h"
 #include "Lookups.h"
+#include "Numbers.h"
 #include "TestSupportCore.h"
 
 #include <QtTest>
@@ -67,6 +68,8 @@ struct TListingFixture {
 class TestListing : public QObject {
     Q_OBJECT
 private slots:
+    void shortTexts_data();
+    void shortTexts();
     void elapsedTimes_data();
     void elapsedTimes();
     void totalsTexts();
@@ -77,6 +80,45 @@ private slots:
     void recordsInTreeOrderWithDetails();
     void totalsAfterDelete();
 };
+
+void TestListing::shortTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("distance") << QStringLiteral("7.74");
+    QTest::newRow("whole") << QStringLiteral("3300");
+    QTest::newRow("zero") << QStringLiteral("0");
+    QTest::newRow("comma") << QStringLiteral("5,5");
+    QTest::newRow("blanks") << QStringLiteral(" 12.5 ");
+    QTest::newRow("signed") << QStringLiteral("+-3");
+    QTest::newRow("not a number") << QStringLiteral("inf");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("elapsed") << QStringLiteral("01:02:03.04");
+    QTest::newRow("elapsed, past 99 hours") << QStringLiteral("123:04:05.06");
+    QTest::newRow("elapsed, a letter") << QStringLiteral("01:0x:03.04");
+    QTest::newRow("fifteen characters") << QStringLiteral("123456789.12345");
+    QTest::newRow("sixteen characters") << QStringLiteral("123456789.123456");
+    QTest::newRow("not ASCII") << QStringLiteral("5\u00a0km");
+}
+
+// A short text read from the store's bytes or from a text holds the same
+// text, and reads numbers and elapsed times exactly as the texts' readers do,
+// inline or not.
+void TestListing::shortTexts()
+{
+    QFETCH(QString, text);
+    const QByteArray bytes = text.toUtf8();
+    for (const TShortText &s : {TShortText(bytes.constData(), bytes.size()), TShortText(text)}) {
+        QCOMPARE(s.toString(), text);
+        QVERIFY(s == text);
+        QCOMPARE(s == QLatin1String("0"), text == QLatin1String("0"));
+        double expected = -1, actual = -1;
+        QCOMPARE(s.toNumber(actual), TryParseNumber(text, expected));
+        QCOMPARE(actual, expected);
+        qint64 expectedTime = -1, actualTime = -1;
+        QCOMPARE(s.toHundredths(actualTime), ReadElapsedHundredths(text, expectedTime));
+        QCOMPARE(actualTime, expectedTime);
+    }
+}
 
 void TestListing::elapsedTimes_data()
 {
@@ -211,8 +253,8 @@ void TestListing::listedEventCarriesNumbers()
     QCOMPARE(e.status, EVENT_LOGGED);
     QCOMPARE(e.date, QDate(2026, 4, 1));
     QCOMPARE(e.start, QTime(6, 5));
-    QCOMPARE(e.elapsed, QStringLiteral("00:24:30.50"));
-    QCOMPARE(e.distance, QStringLiteral("3"));
+    QCOMPARE(e.elapsed.toString(), QStringLiteral("00:24:30.50"));
+    QCOMPARE(e.distance.toString(), QStringLiteral("3"));
     QCOMPARE(e.scaleId, ScaleId("SCALE_DISTANCE_MI"));
     QCOMPARE(e.eventTypeId, GetEventTypeID(QStringLiteral("Tempo")));
     QCOMPARE(e.courseId, GetCourseID(QStringLiteral("General")));
