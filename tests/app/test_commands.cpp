@@ -20,8 +20,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -352,6 +354,66 @@ private slots:
         QVERIFY(ShowsImage(w.actViewCourseMap, map ? IMG_COURSE_MAP : IMG_COURSE_MAP_DISABLED));
         QVERIFY(ShowsImage(w.actViewRaceWebsite, website ? IMG_RACE_WEBSITE : IMG_RACE_WEBSITE_DISABLED));
         QVERIFY(ShowsImage(w.actExportEvents, IMG_EXPORT));
+    }
+
+    // Each menu and the tool bar show their commands in their order ("-" a
+    // separator, ">" a submenu), and the commands carry their shortcuts.
+    void menusAndToolBarListTheirCommands()
+    {
+        TMainWindowFixture f;
+        TfrmMain &w = *f.w;
+        auto entries = [](const QList<QAction *> &actions) {
+            QStringList texts;
+            for (const QAction *a : actions)
+                texts << (a->isSeparator() ? QStringLiteral("-")
+                                           : (a->menu() ? QStringLiteral(">") : QString()) + a->text());
+            return texts.join(QLatin1Char('|'));
+        };
+        const auto menu = [&](const char *name) { return entries(w.findChild<QMenu *>(QLatin1String(name))->actions()); };
+        QCOMPARE(menu("mnuFile"), QStringLiteral("&Import...|&Export...|-|Add &New Event...|Add &Planned Event...|"
+                                                 "&Modify Event...|&Log Planned Event|-|&Delete|-|E&xit"));
+        QCOMPARE(menu("mnuEdit"), QStringLiteral("Cu&t|&Copy|&Paste"));
+        QVERIFY(!w.findChild<QMenu *>(QStringLiteral("mnuEdit"))->menuAction()->isVisible());
+        QCOMPARE(menu("mnuView"), QStringLiteral("&Refresh|-|&Course Map...|&Race Website...|-|>&Filter Event Classes"));
+        QCOMPARE(menu("mnuFilter"), QStringLiteral("&Show All|&Run|&Bike|S&wim|&Multisport|&Other"));
+        QCOMPARE(menu("mnuTools"), QStringLiteral("Date &Range Search...|-|&Tools && Reports...|View &Summary Report...|"
+                                                  "View &Detailed Report...|-|&Settings...|&Data Management..."));
+        QCOMPARE(menu("mnuHelp"), QStringLiteral("&Contents|About..."));
+        QCOMPARE(entries(w.popMain->actions()),
+                 QStringLiteral("&Import...|&Export...|-|Add &New Event...|Add &Planned Event...|&Modify Event...|"
+                                "&Log Planned Event|-|&Delete|-|Filter: &All Events|Filter: R&un Events|"
+                                "Filter: &Bike Events|Filter: S&wim Events|Filter: &Multisport Events|"
+                                "Filter: &Other Events|-|&Refresh|&Course Map...|&Race Website...|-|"
+                                "Date &Range Search...|-|&Tools && Reports...|View &Summary Report...|"
+                                "View &Detailed Report...|-|&Settings...|&Data Management..."));
+        QCOMPARE(entries(w.tbMain->actions()),
+                 QStringLiteral("Add &New Event...|Add &Planned Event...|&Modify Event...|&Log Planned Event|-|&Delete|-|"
+                                "&Course Map...|&Race Website...|-|&Import...|&Export...|-|Date &Range Search...|"
+                                "&Tools && Reports...|-|&Settings...|&Data Management...|-|&Refresh|&Contents"));
+
+        const struct {
+            QAction *action;
+            QKeySequence keys;
+            const char *hint;
+        } commands[] = {
+            {w.actNewEvent, QKeySequence(QStringLiteral("Ctrl+N")), "Create a new event."},
+            {w.actModifyEvent, QKeySequence(QStringLiteral("Ctrl+F")), "Modify the selected event."},
+            {w.actDelete, QKeySequence(), "Delete the selected event."},
+            {w.actImport, QKeySequence(QStringLiteral("Ctrl+I")), "Import external data"},
+            {w.actRefresh, QKeySequence(QStringLiteral("F5")), "Refresh the event data."},
+            {w.actDataMgmt, QKeySequence(QStringLiteral("Ctrl+D")), "Manage Users, Event Types, Courses, Races and Gear."},
+            {w.actNewUser, QKeySequence(QStringLiteral("Ctrl+U")), "Create a new user."},
+            {w.actReconcileGear, QKeySequence(QStringLiteral("Ctrl+G")), ""},
+        };
+        for (const auto &c : commands) {
+            QCOMPARE(c.action->shortcut(), c.keys);
+            QCOMPARE(c.action->toolTip().isEmpty() ? QString() : c.action->statusTip(), QString::fromLatin1(c.hint));
+        }
+        QVERIFY(!w.actReconcileGear->isEnabled());
+        // Commands on no menu are still reachable by their shortcut; the edit keys stay with the edit controls.
+        QVERIFY(w.actions().contains(w.actNewUser));
+        QVERIFY(!w.actions().contains(w.actEditCopy));
+        QCOMPARE(w.actEditCopy->shortcutContext(), Qt::WidgetShortcut);
     }
 
     void filterEntriesOfBothMenusFollowEachOther()
