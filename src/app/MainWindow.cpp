@@ -340,25 +340,12 @@ void TfrmMain::SavePreferences()
     try {
         const TMainState &st = State();
         auto s = OpenSettingsKey();
-        s->setValue(QStringLiteral("CurrentUser"), st.CurrentUser);
-        s->setValue(QStringLiteral("GroupEventsBy"), st.GroupEventsBy);
-        s->setValue(QStringLiteral("ShowAllUsers"), st.ShowAllUsers ? 1 : 0);
-        s->setValue(QStringLiteral("DefaultDistance"), st.DefaultDistance);
-        s->setValue(QStringLiteral("DefaultTemperatureScale"), st.DefaultTemperatureScale);
-        s->setValue(QStringLiteral("DefaultMeasurementScale"), st.DefaultMeasurementScale);
-        s->setValue(QStringLiteral("ApplicationDirectory"), st.ApplicationDirectory);
-        s->setValue(QStringLiteral("DefaultTabOrder"), st.DefaultTabOrder);
-        s->setValue(QStringLiteral("DefaultTitle"), st.DefaultTitle);
-        s->setValue(QStringLiteral("WeekStartsOn"), st.WeekStartsOn);
-        s->setValue(QStringLiteral("InitialSelection"), st.InitialSelection);
-        s->setValue(QStringLiteral("AfterNewEvent"), st.AfterNewEvent);
-        s->setValue(QStringLiteral("ExpandLoggedEvents"), st.ExpandLoggedEvents ? 1 : 0);
-        s->setValue(QStringLiteral("ExpandPlannedEvents"), st.ExpandPlannedEvents ? 1 : 0);
-        s->setValue(QStringLiteral("ExpandReports"), st.ExpandReports ? 1 : 0);
-        s->setValue(QStringLiteral("CurrentWeekDisplay"), st.CurrentWeekDisplay);
-        s->setValue(QStringLiteral("MinimizeToTray"), st.MinimizeToTray ? 1 : 0);
-        s->setValue(QStringLiteral("ShowGraphLines"), st.ShowGraphLines ? 1 : 0);
-        s->setValue(QStringLiteral("FilterByClass"), st.FilterByClass);
+        WritePreferences(*s, st,
+                         {"CurrentUser", "GroupEventsBy", "ShowAllUsers", "DefaultDistance", "DefaultTemperatureScale",
+                          "DefaultMeasurementScale", "ApplicationDirectory", "DefaultTabOrder", "DefaultTitle",
+                          "WeekStartsOn", "InitialSelection", "AfterNewEvent", "ExpandLoggedEvents",
+                          "ExpandPlannedEvents", "ExpandReports", "CurrentWeekDisplay", "MinimizeToTray",
+                          "ShowGraphLines", "FilterByClass"});
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "SavePreferences", e);
     }

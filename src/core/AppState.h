@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 struct TMainState {
     int CurrentUser = -1;
@@ -41,6 +42,13 @@ struct TMainState {
 
 // The one instance of the shared state.
 TMainState &frmMainState();
+
+class QSettings;
+// Writes the named preference values of the state into a settings group
+// (whole numbers and flags as integers); one table maps each value name to
+// its field, so that the main window and the settings dialog store a
+// preference the same way.
+void WritePreferences(QSettings &s, const TMainState &state, std::initializer_list<const char *> names);
 
 // Program-wide version texts: "Version " plus the file version.
 extern QString gblAppVersion;

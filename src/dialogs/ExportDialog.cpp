@@ -1,4 +1,5 @@
 #include "ExportDialog.h"
+#include "ExchangeControls.h"
 #include "ui_Export.h"
 
 #include "AppState.h"
@@ -111,13 +112,7 @@ void TfrmExport::LoadPreferences()
                 ui->radPlanned->setChecked(true);
         }
         ui->edtExportFile->setText(s->value(QStringLiteral("LastFileExported")).toString());
-        switch (ReadIntOrWrite(*s, QStringLiteral("ExportDateType"), 0)) {
-        case 1: ui->radBefore->setChecked(true); break;
-        case 2: ui->radAfter->setChecked(true); break;
-        case 3: ui->radSpecifiedDate->setChecked(true); break;
-        case 4: ui->radBetween->setChecked(true); break;
-        default: ui->radAll->setChecked(true); break;
-        }
+        DateFilterOf(ui.get()).SetStoredChoice(ReadIntOrWrite(*s, QStringLiteral("ExportDateType"), 0));
         int eventClass = -1;
         ExportClass = ReadInt(*s, QStringLiteral("ExportEventClass"), eventClass) ? eventClass : -1;
         ExportEventTypeName = s->value(QStringLiteral("ExportClassEventType")).toString();
@@ -129,16 +124,7 @@ void TfrmExport::SavePreferences()
     Reported("SavePreferences", [&] {
         auto s = OpenSettingsKey(QStringLiteral("Export"));
         s->setValue(QStringLiteral("ExportEventTypes"), ui->radLogged->isChecked() ? 1 : ui->radPlanned->isChecked() ? 2 : 0);
-        int dateType = 0;
-        if (ui->radBefore->isChecked())
-            dateType = 1;
-        else if (ui->radAfter->isChecked())
-            dateType = 2;
-        else if (ui->radSpecifiedDate->isChecked())
-            dateType = 3;
-        else if (ui->radBetween->isChecked())
-            dateType = 4;
-        s->setValue(QStringLiteral("ExportDateType"), dateType);
+        s->setValue(QStringLiteral("ExportDateType"), DateFilterOf(ui.get()).StoredChoice());
         s->setValue(QStringLiteral("ExportEventClass"), ui->cboEventClass->currentIndex() > 0 ? ExportClass : -1);
         s->setValue(QStringLiteral("ExportClassEventType"), ExportEventTypeName);
         const QString file = ui->edtExportFile->text().trimmed();
@@ -192,10 +178,7 @@ void TfrmExport::LoadEventTypes()
 
 void TfrmExport::radAllClick()
 {
-    ui->dtpEndDate->setEnabled(ui->radBetween->isChecked());
-    ui->lblEndDate->setEnabled(ui->radBetween->isChecked());
-    ui->dtpStartDate->setEnabled(!ui->radAll->isChecked());
-    ui->lblStartDate->setEnabled(!ui->radAll->isChecked());
+    DateFilterOf(ui.get()).EnableDates();
 }
 
 void TfrmExport::EnableOKButton()
@@ -203,7 +186,7 @@ void TfrmExport::EnableOKButton()
     const bool classChosen = ui->cboEventClass->currentIndex() >= 0;
     const bool allClasses = ui->cboEventClass->currentIndex() == 0;
     const bool typeChosen = ui->cboEventType->currentIndex() >= 0;
-    const bool datesRight = !ui->radBetween->isChecked() || ui->dtpEndDate->date() > ui->dtpStartDate->date();
+    const bool datesRight = DateFilterOf(ui.get()).DatesRight();
     // A file must be named: without one there is nothing to write to.
     const bool fileNamed = !ui->edtExportFile->text().trimmed().isEmpty();
     ui->btnOK->setEnabled(classChosen && (typeChosen || allClasses) && datesRight && fileNamed);
@@ -235,12 +218,7 @@ void TfrmExport::cboEventTypeChange()
 void TfrmExport::btnBrowseClick()
 {
     Reported("btnBrowseClick", [&] {
-        const QString current = ui->edtExportFile->text().trimmed();
-        const QString start = !current.isEmpty() && QFileInfo::exists(current) ? QFileInfo(current).absolutePath()
-                                                                                : QString();
-        const QString picked = PickFile ? PickFile(start) : QString();
-        if (!picked.isEmpty())
-            ui->edtExportFile->setText(QDir::toNativeSeparators(picked));
+        PickFileInto(ui->edtExportFile, PickFile);
     });
     EnableOKButton();
 }
@@ -257,11 +235,7 @@ void TfrmExport::btnOKClick()
                                                     : TExportFilter::AllEvents;
         filter.start = ui->dtpStartDate->date();
         filter.end = ui->dtpEndDate->date();
-        filter.dateKind = ui->radBefore->isChecked()          ? SEARCH_BEFORE_DATE
-                          : ui->radAfter->isChecked()         ? SEARCH_AFTER_DATE
-                          : ui->radSpecifiedDate->isChecked() ? SEARCH_SPECIFIED_DATE
-                          : ui->radBetween->isChecked()       ? SEARCH_BETWEEN_DATES
-                                                              : SEARCH_ALL_DATES;
+        filter.dateKind = DateFilterOf(ui.get()).SearchKind();
         if (ui->cboEventClass->currentIndex() > 0) {
             filter.eventClass = ExportClass;
             if (const auto type = SelectedObject<TEventTypeStructure>(ui->cboEventType))

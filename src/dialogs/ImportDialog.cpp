@@ -1,4 +1,5 @@
 #include "ImportDialog.h"
+#include "ExchangeControls.h"
 #include "ui_Import.h"
 
 #include "AppState.h"
@@ -206,13 +207,7 @@ void TfrmImport::LoadPreferences()
         } else {
             ui->radFile->setChecked(true);
         }
-        switch (ReadIntOrWrite(*s, QStringLiteral("ImportDateType"), 0)) {
-        case 1: ui->radBefore->setChecked(true); break;
-        case 2: ui->radAfter->setChecked(true); break;
-        case 3: ui->radSpecifiedDate->setChecked(true); break;
-        case 4: ui->radBetween->setChecked(true); break;
-        default: ui->radAll->setChecked(true); break;
-        }
+        DateFilterOf(ui.get()).SetStoredChoice(ReadIntOrWrite(*s, QStringLiteral("ImportDateType"), 0));
         int importClass = 0;
         ImportClass = ReadInt(*s, QStringLiteral("ImportEventClass"), importClass) ? importClass : 0;
         ImportEventTypeName = s->value(QStringLiteral("ImportEventType")).toString();
@@ -234,16 +229,7 @@ void TfrmImport::SavePreferences()
     Reported("SavePreferences", [&] {
         auto s = OpenSettingsKey(QStringLiteral("Import"));
         s->setValue(QStringLiteral("LastImport"), ui->radGarmin->isChecked() ? 1 : 0);
-        int dateType = 0;
-        if (ui->radBefore->isChecked())
-            dateType = 1;
-        else if (ui->radAfter->isChecked())
-            dateType = 2;
-        else if (ui->radSpecifiedDate->isChecked())
-            dateType = 3;
-        else if (ui->radBetween->isChecked())
-            dateType = 4;
-        s->setValue(QStringLiteral("ImportDateType"), dateType);
+        s->setValue(QStringLiteral("ImportDateType"), DateFilterOf(ui.get()).StoredChoice());
         s->setValue(QStringLiteral("ImportEventClass"), ImportClass);
         s->setValue(QStringLiteral("ImportEventType"), ui->cboEventType->currentText());
         s->setValue(QStringLiteral("ImportMSEventTypeRun"), ui->cboMSRun->currentText());
@@ -316,12 +302,7 @@ void TfrmImport::radFileClick()
 void TfrmImport::btnNewTypeClick()
 {
     Reported("btnNewTypeClick", [&] {
-        const QString current = ui->edtImportFile->text().trimmed();
-        const QString start = !current.isEmpty() && QFileInfo::exists(current) ? QFileInfo(current).absolutePath()
-                                                                                : QString();
-        const QString picked = PickFile ? PickFile(start) : QString();
-        if (!picked.isEmpty())
-            ui->edtImportFile->setText(QDir::toNativeSeparators(picked));
+        PickFileInto(ui->edtImportFile, PickFile);
     });
     EnableOKButton();
 }
@@ -352,15 +333,12 @@ void TfrmImport::EnableOKButton()
         for (QComboBox *combo : {ui->cboEventClass, ui->cboEventType, ui->cboRunCourse})
             if (combo->currentIndex() < 0)
                 ++missing;
-        if (ui->radBetween->isChecked() && !(ui->dtpEndDate->date() > ui->dtpStartDate->date()))
+        if (!DateFilterOf(ui.get()).DatesRight())
             ++missing;
         if (ui->cboTimeZone->currentIndex() < 0)
             ++missing;
         ui->btnOK->setEnabled(missing == 0);
-        ui->dtpEndDate->setEnabled(ui->radBetween->isChecked());
-        ui->lblEndDate->setEnabled(ui->radBetween->isChecked());
-        ui->dtpStartDate->setEnabled(!ui->radAll->isChecked());
-        ui->lblStartDate->setEnabled(!ui->radAll->isChecked());
+        DateFilterOf(ui.get()).EnableDates();
         ui->edtImportFile->setToolTip(ui->edtImportFile->text());
         ui->cboTimeZone->setToolTip(ui->cboTimeZone->currentText());
     });
@@ -487,16 +465,7 @@ TImportContext TfrmImport::BuildContext(TImportPrompt &prompt) const
     TImportFilter &filter = context.filter;
     filter.start = ui->dtpStartDate->date();
     filter.end = ui->dtpEndDate->date();
-    if (ui->radSpecifiedDate->isChecked())
-        filter.kind = SEARCH_SPECIFIED_DATE;
-    else if (ui->radBetween->isChecked())
-        filter.kind = SEARCH_BETWEEN_DATES;
-    else if (ui->radBefore->isChecked())
-        filter.kind = SEARCH_BEFORE_DATE;
-    else if (ui->radAfter->isChecked())
-        filter.kind = SEARCH_AFTER_DATE;
-    else
-        filter.kind = SEARCH_ALL_DATES;
+    filter.kind = DateFilterOf(ui.get()).SearchKind();
     TImportDefaults &d = context.defaults;
     if (const auto type = SelectedObject<TEventTypeStructure>(ui->cboEventType)) {
         d.eventTypeId = type->et_id;

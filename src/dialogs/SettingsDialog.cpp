@@ -391,14 +391,9 @@ void TfrmSettings::SavePreferences()
         // 10. These values are stored at once; the rest go with the main
         // window's own preferences when it closes.
         auto s = OpenSettingsKey();
-        s->setValue(QStringLiteral("ShowAllUsers"), m_state.ShowAllUsers ? 1 : 0);
-        s->setValue(QStringLiteral("DefaultDistance"), m_state.DefaultDistance);
-        s->setValue(QStringLiteral("DefaultTemperatureScale"), m_state.DefaultTemperatureScale);
-        s->setValue(QStringLiteral("DefaultMeasurementScale"), m_state.DefaultMeasurementScale);
-        s->setValue(QStringLiteral("DefaultTabOrder"), m_state.DefaultTabOrder);
-        s->setValue(QStringLiteral("WeekStartsOn"), m_state.WeekStartsOn);
-        s->setValue(QStringLiteral("CurrentWeekDisplay"), m_state.CurrentWeekDisplay);
-        s->setValue(QStringLiteral("MinimizeToTray"), m_state.MinimizeToTray ? 1 : 0);
+        WritePreferences(*s, m_state,
+                         {"ShowAllUsers", "DefaultDistance", "DefaultTemperatureScale", "DefaultMeasurementScale",
+                          "DefaultTabOrder", "WeekStartsOn", "CurrentWeekDisplay", "MinimizeToTray"});
     });
 }
 
@@ -529,6 +524,15 @@ bool RefuseDuplicate(const QListWidget *list, QLineEdit *entry, const QString &t
     return true;
 }
 
+// Escape in either editor: the entry is cleared and nothing is selected, so
+// that the next Save adds.
+void StartNewListEntry(QListWidget *list, QLineEdit *entry)
+{
+    entry->clear();
+    list->setCurrentItem(nullptr);
+    list->clearSelection();
+}
+
 void RenameListEntry(QListWidgetItem *item, const QString &name)
 {
     if (const auto type = ItemObject<TGearTypeStructure>(item))
@@ -614,9 +618,7 @@ void TfrmSettings::lbeGearType_OLDKeyDown(int key)
     Reported("lbeGearType_OLDKeyDown", [&] {
         if (key != Qt::Key_Escape)
             return;
-        ui->lbeGearType->clear();
-        ui->lstGearType->setCurrentItem(nullptr);
-        ui->lstGearType->clearSelection();
+        StartNewListEntry(ui->lstGearType, ui->lbeGearType);
         m_gearSaveMode = SAVE_MODE_ADD;
     });
 }
@@ -659,7 +661,8 @@ void TfrmSettings::btnWxSaveClick()
     Reported("btnWxSaveClick", [&] {
         const TWaitCursor wait;
         const QString name = ui->lbeWXCondition->text();
-        if (RefuseDuplicate(ui->lstWxCondition, ui->lbeWXCondition, QStringLiteral("The condition is already defined."), this))
+        if (RefuseDuplicate(ui->lstWxCondition, ui->lbeWXCondition, QStringLiteral("The condition is already defined."),
+                            this))
             return;
         SaveListEntry(ui->lstWxCondition, m_wxSaveMode == SAVE_MODE_UPDATE, name,
                       [](int id, const QString &text) { RequiredDbModule().UpdateWxCondition(id, text); },
@@ -682,9 +685,7 @@ void TfrmSettings::lbeWxCondition_OLDKeyDown(int key)
         }
         if (key != Qt::Key_Escape)
             return;
-        ui->lbeWXCondition->clear();
-        ui->lstWxCondition->setCurrentItem(nullptr);
-        ui->lstWxCondition->clearSelection();
+        StartNewListEntry(ui->lstWxCondition, ui->lbeWXCondition);
         m_wxSaveMode = SAVE_MODE_ADD;
     });
 }

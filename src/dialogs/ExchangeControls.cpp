@@ -1,0 +1,55 @@
+#include "ExchangeControls.h"
+
+#include "Records.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+int TDateFilterControls::StoredChoice() const
+{
+    if (before->isChecked())
+        return 1;
+    if (after->isChecked())
+        return 2;
+    if (specified->isChecked())
+        return 3;
+    if (between->isChecked())
+        return 4;
+    return 0;
+}
+
+void TDateFilterControls::SetStoredChoice(int choice) const
+{
+    QRadioButton *const buttons[] = {all, before, after, specified, between};
+    buttons[choice >= 0 && choice <= 4 ? choice : 0]->setChecked(true);
+}
+
+int TDateFilterControls::SearchKind() const
+{
+    static const int kinds[] = {SEARCH_ALL_DATES, SEARCH_BEFORE_DATE, SEARCH_AFTER_DATE, SEARCH_SPECIFIED_DATE,
+                                SEARCH_BETWEEN_DATES};
+    return kinds[StoredChoice()];
+}
+
+bool TDateFilterControls::DatesRight() const { return !between->isChecked() || end->date() > start->date(); }
+
+void TDateFilterControls::EnableDates() const
+{
+    end->setEnabled(between->isChecked());
+    endLabel->setEnabled(between->isChecked());
+    start->setEnabled(!all->isChecked());
+    startLabel->setEnabled(!all->isChecked());
+}
+
+void PickFileInto(QLineEdit *edit, const std::function<QString(const QString &)> &pick)
+{
+    const QString current = edit->text().trimmed();
+    const QString start = !current.isEmpty() && QFileInfo::exists(current) ? QFileInfo(current).absolutePath() : QString();
+    const QString picked = pick ? pick(start) : QString();
+    if (!picked.isEmpty())
+        edit->setText(QDir::toNativeSeparators(picked));
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Controls that the import and export dialogs share: the date filter (five
+// choice buttons with a start and an end date) and the file box with its
+// browse button.
+
+#include <QString>
+
+#include <functional>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+struct TDateFilterControls {
+    QRadioButton *all = nullptr;
+    QRadioButton *before = nullptr;
+    QRadioButton *after = nullptr;
+    QRadioButton *specified = nullptr;
+    QRadioButton *between = nullptr;
+    QDateEdit *start = nullptr;
+    QDateEdit *end = nullptr;
+    QLabel *startLabel = nullptr;
+    QLabel *endLabel = nullptr;
+
+    // The choice as the settings number it: 0 all, 1 before, 2 after,
+    // 3 specified, 4 between (not the search kinds' numbers).
+    int StoredChoice() const;
+    void SetStoredChoice(int choice) const;
+    // The chosen button as a search kind (SEARCH_*).
+    int SearchKind() const;
+    // "Between" needs an end date after the start date.
+    bool DatesRight() const;
+    // The start date serves every choice but "all", the end date only "between".
+    void EnableDates() const;
+};
+
+// The date filter of a dialog form whose controls carry the shared names.
+template <typename Form> TDateFilterControls DateFilterOf(const Form *ui)
+{
+    return {ui->radAll,       ui->radBefore,  ui->radAfter,     ui->radSpecifiedDate, ui->radBetween,
+            ui->dtpStartDate, ui->dtpEndDate, ui->lblStartDate, ui->lblEndDate};
+}
+
+// Lets the user pick a file, starting in the folder of the file named in the
+// box when there is one, and puts the picked file's path into the box.
+void PickFileInto(QLineEdit *edit, const std::function<QString(const QString &)> &pick);
