@@ -6,6 +6,7 @@
 //
 //   bench_import [events]      (prints times, the ratio and peak memory)
 
+#include "BenchSupport.h"
 #include "AppState.h"
 #include "DataModule.h"
 #include "ImportPrompt.h"
@@ -25,15 +26,6 @@
 #include <cstdio>
 
 namespace {
-long PeakKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-double Ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
-
 struct TRow {
     QDate date;
     QTime start;
@@ -83,17 +75,11 @@ void WriteCsv(const QString &path, const std::vector<TRow> &rows)
                     .toUtf8());
 }
 
-void PrepareUser(TTestDatabase &db)
+// As the program runs: the data file is written through to the disk.
+void PrepareWriteThroughUser(TTestDatabase &db)
 {
-    // As the program runs: the data file is written through to the disk.
     db.db().RunSQL(QStringLiteral("PRAGMA synchronous = FULL"));
-    db.addUser(QStringLiteral("Pat"), QStringLiteral("70"));
-    frmMainState().DefaultMeasurementScale = MEASURE_IMPERIAL;
-    frmMainState().DistanceScaleID = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI"));
-    gblGetEventTypes();
-    gblGetCourseInfo();
-    gblGetGearInfo();
-    gblGetWxConditions();
+    PrepareUser(db);
 }
 } // namespace
 
@@ -107,7 +93,7 @@ int main(int argc, char **argv)
     double plainMs = 0;
     {
         TTestDatabase db;
-        PrepareUser(db);
+        PrepareWriteThroughUser(db);
         const int userId = frmMainState().CurrentUser;
         const int scale = frmMainState().DistanceScaleID;
         QElapsedTimer t;
@@ -125,16 +111,12 @@ int main(int argc, char **argv)
     }
 
     TTestDatabase db;
-    PrepareUser(db);
+    PrepareWriteThroughUser(db);
     const QString path = db.path() + QStringLiteral("bench.csv");
     WriteCsv(path, rows);
     TScriptedImportPrompt prompt;
     prompt.fallback = TImportPrompt::DuplicateNoToAll;
-    TImportContext context = TImportContext::FromProgramState();
-    context.prompt = &prompt;
-    context.defaults.eventTypeId = GetEventTypeID(QStringLiteral("Training Run"));
-    context.defaults.eventClass = EVENT_CLASS_RUN;
-    context.defaults.courseId = GetCourseID(QStringLiteral("General"));
+    TImportContext context = RunImportContext(prompt);
 
     std::unique_ptr<TImporter> importer = CreateImporterFor(path);
     QElapsedTimer t;

@@ -4,6 +4,7 @@
 //
 //   bench_ownformat [events]   (prints both times and peak memory)
 
+#include "BenchSupport.h"
 #include "AppState.h"
 #include "DataModule.h"
 #include "ImportPrompt.h"
@@ -22,26 +23,6 @@
 #include <cstdio>
 
 namespace {
-long PeakKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-double Ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
-
-void PrepareUser(TTestDatabase &db)
-{
-    db.addUser(QStringLiteral("Pat"), QStringLiteral("70"));
-    frmMainState().DefaultMeasurementScale = MEASURE_IMPERIAL;
-    frmMainState().DistanceScaleID = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI"));
-    gblGetEventTypes();
-    gblGetCourseInfo();
-    gblGetGearInfo();
-    gblGetWxConditions();
-}
-
 void Generate(TdbModule &db, int count)
 {
     const int miles = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI"));
@@ -108,11 +89,7 @@ int main(int argc, char **argv)
     TTestDatabase db;
     PrepareUser(db);
     TScriptedImportPrompt prompt;
-    TImportContext context = TImportContext::FromProgramState();
-    context.prompt = &prompt;
-    context.defaults.eventTypeId = GetEventTypeID(QStringLiteral("Training Run"));
-    context.defaults.eventClass = EVENT_CLASS_RUN;
-    context.defaults.courseId = GetCourseID(QStringLiteral("General"));
+    TImportContext context = RunImportContext(prompt);
     std::unique_ptr<TImporter> importer = CreateImporterFor(file);
     QElapsedTimer t;
     t.start();

@@ -5,6 +5,11 @@
 #include "TestSupportCore.h"
 #include "UiService.h"
 
+#include <QApplication>
+#include <QTimer>
+
+#include <functional>
+
 class QTreeWidget;
 class TfrmMain;
 namespace Ui {
@@ -51,3 +56,29 @@ struct TWindowFixture {
     Ui::frmMain *form();
 };
 
+// The named child control of a window; a missing one ends the test program.
+template <typename T> T *Control(const QObject *parent, const char *name)
+{
+    T *child = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!child)
+        qFatal("no control %s", name);
+    return child;
+}
+
+// Runs drive on the modal dialog of type Dialog as soon as it shows. A dialog
+// that the driver leaves open is rejected, so a failing check never leaves
+// the test waiting on a modal loop.
+template <typename Dialog> void WhenModal(std::function<void(Dialog *)> drive, int tries = 1000)
+{
+    QTimer::singleShot(tries > 900 ? 0 : 5, [drive, tries] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (tries > 0)
+                WhenModal<Dialog>(drive, tries - 1);
+            return;
+        }
+        drive(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}

@@ -48,7 +48,8 @@ void TDateFilterControls::EnableDates() const
 void PickFileInto(QLineEdit *edit, const std::function<QString(const QString &)> &pick)
 {
     const QString current = edit->text().trimmed();
-    const QString start = !current.isEmpty() && QFileInfo::exists(current) ? QFileInfo(current).absolutePath() : QString();
+    const QString start =
+        !current.isEmpty() && QFileInfo::exists(current) ? QFileInfo(current).absolutePath() : QString();
     const QString picked = pick ? pick(start) : QString();
     if (!picked.isEmpty())
         edit->setText(QDir::toNativeSeparators(picked));

@@ -38,49 +38,37 @@ double ForerunnerSeconds(const QString &duration)
 
 // ---- Training Center, both schema versions
 
-template <class Lap> int LapAverageHr(const Lap &lap);
-template <> int LapAverageHr(const GarminTCv313::TXML_TCActivityLap_t &lap)
+// A heart rate that an element holds, or -1 when it holds none or no number.
+template <class Read> int HeartRateOrNone(bool present, Read read)
 {
-    if (!lap.child("AverageHeartRateBpm").exists())
+    if (!present)
         return -1;
     try {
-        return lap.Get_AverageHeartRateBpm();
-    } catch (const EXmlBindingError &) {
-        return -1;
-    }
-}
-template <> int LapAverageHr(const GarminTCv323::TXMLActivityLap_t &lap)
-{
-    const auto hr = lap.Get_AverageHeartRateBpm();
-    if (!hr.exists() || !hr.child("Value").exists())
-        return -1;
-    try {
-        return hr.Get_Value();
+        return read();
     } catch (const EXmlBindingError &) {
         return -1;
     }
 }
 
+// Version 1 writes a heart rate as the element's text, version 2 in a Value child.
+int LapAverageHr(const GarminTCv313::TXML_TCActivityLap_t &lap)
+{
+    return HeartRateOrNone(lap.child("AverageHeartRateBpm").exists(),
+                           [&] { return int(lap.Get_AverageHeartRateBpm()); });
+}
+int LapAverageHr(const GarminTCv323::TXMLActivityLap_t &lap)
+{
+    const auto hr = lap.Get_AverageHeartRateBpm();
+    return HeartRateOrNone(hr.exists() && hr.child("Value").exists(), [&] { return int(hr.Get_Value()); });
+}
 int PointHr(const GarminTCv313::TXML_TCTrackpoint_t &point)
 {
-    if (!point.child("HeartRateBpm").exists())
-        return -1;
-    try {
-        return point.Get_HeartRateBpm();
-    } catch (const EXmlBindingError &) {
-        return -1;
-    }
+    return HeartRateOrNone(point.child("HeartRateBpm").exists(), [&] { return int(point.Get_HeartRateBpm()); });
 }
 int PointHr(const GarminTCv323::TXMLTrackpoint_t &point)
 {
     const auto hr = point.Get_HeartRateBpm();
-    if (!hr.exists() || !hr.child("Value").exists())
-        return -1;
-    try {
-        return hr.Get_Value();
-    } catch (const EXmlBindingError &) {
-        return -1;
-    }
+    return HeartRateOrNone(hr.exists() && hr.child("Value").exists(), [&] { return int(hr.Get_Value()); });
 }
 
 // The values of one lap, and the highest heart rate of all its tracks (points

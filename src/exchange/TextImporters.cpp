@@ -61,6 +61,19 @@ QString LogStart(const QStringList &fields, int dateField, int timeField)
 }
 
 int Percent(qsizetype done, qsizetype total) { return total > 0 ? int(done * 100 / total) : 100; }
+
+// Hands each line from the first one on, split into its fields, to the reader
+// with the import's progress; blank lines are passed over, and a cancel stops.
+template <typename Split, typename Read>
+void ForEachRecordLine(const QStringList &lines, qsizetype first, TImportPipeline &pipeline, Split split, Read read)
+{
+    for (qsizetype index = first; index < lines.size(); ++index) {
+        if (!pipeline.Progress(Percent(index, lines.size()), 100))
+            break;
+        if (!lines[index].trimmed().isEmpty())
+            read(split(lines[index]));
+    }
+}
 } // namespace
 
 QStringList ReadImportLines(const QString &path)
@@ -192,17 +205,11 @@ void TCsvImporter::Import(const QString &path, TImportPipeline &pipeline)
     const TImportContext &context = pipeline.Context();
     const QStringList lines = ReadImportLines(path);
     const QDate today = pipeline.Now().date();
-    for (qsizetype index = 0; index < lines.size(); ++index) {
-        if (!pipeline.Progress(Percent(index, lines.size()), 100))
-            break;
-        const QString &line = lines[index];
-        if (line.trimmed().isEmpty())
-            continue;
-        const QStringList fields = GetLineValue(line);
+    ForEachRecordLine(lines, 0, pipeline, GetLineValue, [&](const QStringList &fields) {
         try {
             const QDate eventDate = RequiredDate(fields[0]);
             if (!pipeline.ImportEvent(eventDate))
-                continue;
+                return;
             TImportedEvent event;
             event.date = eventDate;
             event.startTime = RequiredTime(fields[1]);
@@ -223,7 +230,7 @@ void TCsvImporter::Import(const QString &path, TImportPipeline &pipeline)
         } catch (const std::exception &e) {
             pipeline.EventFailed(LogStart(fields, 0, 1), 0, fields[7], QString::fromUtf8(e.what()));
         }
-    }
+    });
 }
 
 void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline)
@@ -234,17 +241,11 @@ void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline
     int missingStartCount = 0;
     QString missingStartList;
     // The first line is the header.
-    for (qsizetype index = 1; index < lines.size(); ++index) {
-        if (!pipeline.Progress(Percent(index, lines.size()), 100))
-            break;
-        const QString &line = lines[index];
-        if (line.trimmed().isEmpty())
-            continue;
-        const QStringList fields = GetCoolRunningLineValue(line);
+    ForEachRecordLine(lines, 1, pipeline, GetCoolRunningLineValue, [&](const QStringList &fields) {
         try {
             const QDate eventDate = RequiredDate(fields[0]);
             if (!pipeline.ImportEvent(eventDate))
-                continue;
+                return;
             TImportedEvent event;
             event.date = eventDate;
             if (!fields[1].trimmed().isEmpty()) {
@@ -301,7 +302,7 @@ void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline
         } catch (const std::exception &e) {
             pipeline.EventFailed(LogStart(fields, 0, 1), 0, fields[16], QString::fromUtf8(e.what()));
         }
-    }
+    });
     if (missingStartCount == 1)
         pipeline.Information(QStringLiteral("The following event didn't have a starting time associated with it:")
                              + gblLineBreak + gblLineBreak + missingStartList + gblLineBreak

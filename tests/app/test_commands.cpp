@@ -31,38 +31,12 @@
 
 namespace {
 
-// Runs drive on the modal dialog of type Dialog as soon as it shows. A dialog
-// that the driver leaves open is closed with Cancel, so a failing check never
-// leaves the test waiting on a modal loop.
-template <typename Dialog> void WhenModal(std::function<void(Dialog *)> drive, int tries = 1000)
-{
-    QTimer::singleShot(tries > 900 ? 0 : 5, [drive, tries] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (tries > 0)
-                WhenModal<Dialog>(drive, tries - 1);
-            return;
-        }
-        drive(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
-
-template <typename T> T *Child(QWidget *parent, const char *name)
-{
-    T *child = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!child)
-        qWarning("missing control %s", name);
-    return child;
-}
-
 // Fills the new-user dialog as a newcomer would and presses OK.
 void EnterNewUser(TfrmNewEntity *dialog, const QString &name, const QString &weight)
 {
-    auto *user = Child<QComboBox>(dialog, "cboUserName");
-    auto *edtWeight = Child<QLineEdit>(dialog, "edtDefaultWeight");
-    auto *ok = Child<QPushButton>(dialog, "btnOK");
+    auto *user = Control<QComboBox>(dialog, "cboUserName");
+    auto *edtWeight = Control<QLineEdit>(dialog, "edtDefaultWeight");
+    auto *ok = Control<QPushButton>(dialog, "btnOK");
     QVERIFY(user && edtWeight && ok);
     QTest::keyClicks(user->lineEdit(), name);
     edtWeight->selectAll();
@@ -76,14 +50,14 @@ void EnterNewUser(TfrmNewEntity *dialog, const QString &name, const QString &wei
 void EnterRun(TfrmNewEvent *dialog, const QDate &date, const QString &distance, const QString &time,
               const char *button = "btnSave")
 {
-    auto *cls = Child<QComboBox>(dialog, "cboEventClass");
-    auto *type = Child<QComboBox>(dialog, "cboEventType");
-    auto *course = Child<QComboBox>(dialog, "cboCourse");
-    auto *edtDistance = Child<QLineEdit>(dialog, "edtDistance");
-    auto *unit = Child<QComboBox>(dialog, "cboDistance");
-    auto *elapsed = Child<QLineEdit>(dialog, "mskEventTime");
-    auto *day = Child<QDateEdit>(dialog, "dtpDate");
-    auto *ok = Child<QPushButton>(dialog, button);
+    auto *cls = Control<QComboBox>(dialog, "cboEventClass");
+    auto *type = Control<QComboBox>(dialog, "cboEventType");
+    auto *course = Control<QComboBox>(dialog, "cboCourse");
+    auto *edtDistance = Control<QLineEdit>(dialog, "edtDistance");
+    auto *unit = Control<QComboBox>(dialog, "cboDistance");
+    auto *elapsed = Control<QLineEdit>(dialog, "mskEventTime");
+    auto *day = Control<QDateEdit>(dialog, "dtpDate");
+    auto *ok = Control<QPushButton>(dialog, button);
     QVERIFY(cls && type && course && edtDistance && unit && elapsed && day && ok);
     day->setDate(date);
     cls->setCurrentIndex(EVENT_CLASS_RUN);
@@ -539,8 +513,8 @@ private slots:
         const TEventKey addedKey = KeyOf(*addedRecord);
 
         WhenModal<TfrmNewEvent>([](TfrmNewEvent *d) {
-            auto *title = Child<QLineEdit>(d, "edtTitle");
-            auto *ok = Child<QPushButton>(d, "btnSave");
+            auto *title = Control<QLineEdit>(d, "edtTitle");
+            auto *ok = Control<QPushButton>(d, "btnSave");
             QVERIFY(title && ok);
             title->setFocus();
             title->selectAll();
@@ -576,8 +550,8 @@ private slots:
         f.selectRow(row);
 
         WhenModal<TfrmNewEvent>([](TfrmNewEvent *d) {
-            auto *distance = Child<QLineEdit>(d, "edtDistance");
-            auto *ok = Child<QPushButton>(d, "btnSave");
+            auto *distance = Control<QLineEdit>(d, "edtDistance");
+            auto *ok = Control<QPushButton>(d, "btnSave");
             QVERIFY(distance && ok);
             distance->setFocus();
             distance->selectAll();
@@ -608,8 +582,8 @@ private slots:
         f.rebuild();
         f.select(f.node(EVENT_LOGGED, id));
         WhenModal<TfrmNewEvent>([](TfrmNewEvent *d) {
-            auto *day = Child<QDateEdit>(d, "dtpDate");
-            auto *ok = Child<QPushButton>(d, "btnSave");
+            auto *day = Control<QDateEdit>(d, "dtpDate");
+            auto *ok = Control<QPushButton>(d, "btnSave");
             QVERIFY(day && ok);
             day->setDate(QDate(2006, 5, 17));
             QVERIFY(ok->isEnabled());
@@ -646,7 +620,7 @@ private slots:
             if (closeWith == QLatin1String("btnSave"))
                 EnterRun(d, QDate(2006, 5, 17), QStringLiteral("4"), QStringLiteral("00:32:00.00"));
             else
-                Child<QPushButton>(d, "btnCancel")->click();
+                Control<QPushButton>(d, "btnCancel")->click();
         });
         (planned ? f.w->actPlannedEvent : f.w->actNewEvent)->trigger();
 
@@ -668,8 +642,8 @@ private slots:
         f.select(f.node(EVENT_PLANNED, planned));
         QVERIFY(f.w->actConvertPlannedEvent->isEnabled());
         WhenModal<TfrmNewEvent>([](TfrmNewEvent *d) {
-            auto *course = Child<QComboBox>(d, "cboCourse");
-            auto *ok = Child<QPushButton>(d, "btnSave");
+            auto *course = Control<QComboBox>(d, "cboCourse");
+            auto *ok = Control<QPushButton>(d, "btnSave");
             QVERIFY(course && ok);
             if (course->currentIndex() < 0)
                 course->setCurrentIndex(0);

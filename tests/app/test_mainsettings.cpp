@@ -29,31 +29,6 @@
 
 namespace {
 
-// Runs drive on the modal settings dialog as soon as it shows; a dialog left
-// open is closed with Close, so a failing check never hangs the test.
-void WhenSettingsShow(std::function<void(TfrmSettings *)> drive, int tries = 1000)
-{
-    QTimer::singleShot(tries > 900 ? 0 : 5, [drive, tries] {
-        auto *dialog = qobject_cast<TfrmSettings *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (tries > 0)
-                WhenSettingsShow(drive, tries - 1);
-            return;
-        }
-        drive(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
-
-template <typename T> T *Child(QWidget *parent, const char *name)
-{
-    T *child = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!child)
-        qFatal("missing control %s", name);
-    return child;
-}
-
 void CollectTexts(QTreeWidgetItem *item, QStringList &texts)
 {
     // Branches and weeks fill when opened: open them as a user would.
@@ -95,10 +70,10 @@ private slots:
         f.w->LoadUserEvents();
         QVERIFY(TreeTexts(f.tree()).contains(QStringLiteral("03/06/2024 :: Treadmill :: 5 Mile(s)")));
 
-        WhenSettingsShow([kim](TfrmSettings *d) {
-            auto *users = Child<QComboBox>(d, "cboUsers");
+        WhenModal<TfrmSettings>([kim](TfrmSettings *d) {
+            auto *users = Control<QComboBox>(d, "cboUsers");
             users->setCurrentIndex(GetUserIndex(users, kim));
-            Child<QPushButton>(d, "btnOk")->click();
+            Control<QPushButton>(d, "btnOk")->click();
         });
         f.w->actSettingsExecute();
 
@@ -119,10 +94,10 @@ private slots:
         f.w->LoadUserEvents();
         QVERIFY(TreeTexts(f.tree()).contains(QStringLiteral("03/03/2024 - 03/09/2024")));
 
-        WhenSettingsShow([](TfrmSettings *d) {
-            Child<QComboBox>(d, "cboWeekStartsOn")->setCurrentIndex(1);   // Monday
-            Child<QListWidget>(d, "chkTitle")->item(1)->setCheckState(Qt::Checked);   // Event Type
-            Child<QPushButton>(d, "btnOk")->click();
+        WhenModal<TfrmSettings>([](TfrmSettings *d) {
+            Control<QComboBox>(d, "cboWeekStartsOn")->setCurrentIndex(1);   // Monday
+            Control<QListWidget>(d, "chkTitle")->item(1)->setCheckState(Qt::Checked);   // Event Type
+            Control<QPushButton>(d, "btnOk")->click();
         });
         f.w->actSettingsExecute();
 
@@ -147,9 +122,9 @@ private slots:
         f.tree()->setCurrentItem(weeks.first());
         QCOMPARE(f.form()->lblTotalDistance->text(), QStringLiteral("5 Mile(s)"));
 
-        WhenSettingsShow([](TfrmSettings *d) {
-            Child<QRadioButton>(d, "rdbMetric")->setChecked(true);
-            Child<QPushButton>(d, "btnOk")->click();
+        WhenModal<TfrmSettings>([](TfrmSettings *d) {
+            Control<QRadioButton>(d, "rdbMetric")->setChecked(true);
+            Control<QPushButton>(d, "btnOk")->click();
         });
         f.w->actSettingsExecute();
         QCOMPARE(f.tree()->currentItem()->text(0), QStringLiteral("03/03/2024 - 03/09/2024"));
@@ -166,11 +141,11 @@ private slots:
         f.w->LoadUserEvents();
 
         QStringList textsAfterDelete;
-        WhenSettingsShow([&](TfrmSettings *d) {
-            auto *users = Child<QComboBox>(d, "cboModUsers");
+        WhenModal<TfrmSettings>([&](TfrmSettings *d) {
+            auto *users = Control<QComboBox>(d, "cboModUsers");
             users->setCurrentIndex(users->findText(QStringLiteral("Pat")));
             f.ui.answers = {TUiService::Yes, TUiService::Yes};
-            Child<QToolButton>(d, "btnDel_User")->click();
+            Control<QToolButton>(d, "btnDel_User")->click();
             textsAfterDelete = TreeTexts(f.tree());
             QCOMPARE(f.w->statusPanel(0)->text(), QStringLiteral(" Current User: "));
 
@@ -178,8 +153,8 @@ private slots:
                 QCOMPARE(mode, int(FORM_MODE_NEW_USER));
                 QVERIFY(dbModule()->SaveNewUser(QStringLiteral("Lee"), QStringLiteral("60"), QStringLiteral("02/03/1990")) > 0);
             };
-            Child<QToolButton>(d, "btnAdd_User")->click();
-            Child<QPushButton>(d, "btnOk")->click();
+            Control<QToolButton>(d, "btnAdd_User")->click();
+            Control<QPushButton>(d, "btnOk")->click();
         });
         f.w->actDataMgmtExecute();
 
@@ -197,17 +172,17 @@ private slots:
         TfrmMain::SplashPauseMs = 0;
         TWindowFixture f;
         f.w->LoadUserEvents();
-        WhenSettingsShow([](TfrmSettings *d) {
+        WhenModal<TfrmSettings>([](TfrmSettings *d) {
             d->OpenEntityDialog = [d](int mode, int id) {
                 TfrmNewEntity entity(d, mode, id);
-                Child<QLineEdit>(&entity, "edtName")->setText(QStringLiteral("Patricia"));
-                Child<QPushButton>(&entity, "btnOK")->click();
+                Control<QLineEdit>(&entity, "edtName")->setText(QStringLiteral("Patricia"));
+                Control<QPushButton>(&entity, "btnOK")->click();
             };
-            auto *users = Child<QComboBox>(d, "cboModUsers");
+            auto *users = Control<QComboBox>(d, "cboModUsers");
             users->setCurrentIndex(users->findText(QStringLiteral("Pat")));
-            Child<QToolButton>(d, "btnMod_User")->click();
+            Control<QToolButton>(d, "btnMod_User")->click();
             QCOMPARE(users->currentText(), QStringLiteral("Patricia"));
-            Child<QPushButton>(d, "btnOk")->click();
+            Control<QPushButton>(d, "btnOk")->click();
         });
         f.w->actDataMgmtExecute();
         QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Patricia"));

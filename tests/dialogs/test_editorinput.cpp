@@ -24,13 +24,7 @@ private:
     std::unique_ptr<TTestDatabase> m_db;
     std::unique_ptr<TRecordingUi> m_ui;
 
-    template <typename T> static T *W(QWidget *d, const char *name)
-    {
-        T *w = d->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
+    template <typename T> static T *W(QWidget *d, const char *name) { return Control<T>(d, name); }
     static QLineEdit *E(QWidget *d, const char *name) { return W<QLineEdit>(d, name); }
     static void Choose(QWidget *d, const char *combo, const QString &text)
     {

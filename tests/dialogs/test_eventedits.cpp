@@ -27,13 +27,7 @@ private:
     int m_old = 0;
 
     TdbModule &db() { return m_db->db(); }
-    template <typename T> static T *W(QWidget *d, const char *name)
-    {
-        T *w = d->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
+    template <typename T> static T *W(QWidget *d, const char *name) { return Control<T>(d, name); }
     static QCheckBox *X(QWidget *d, const char *name) { return W<QCheckBox>(d, name); }
     static void TypeSpin(QSpinBox *spin, const QString &text)
     {

@@ -57,13 +57,7 @@ private:
 
     TdbModule &db() { return m_db->db(); }
 
-    template <typename T> static T *W(QWidget *dialog, const char *name)
-    {
-        T *widget = dialog->findChild<T *>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
+    template <typename T> static T *W(QWidget *dialog, const char *name) { return Control<T>(dialog, name); }
 
     static QLineEdit *E(QWidget *d, const char *name) { return W<QLineEdit>(d, name); }
     static QComboBox *C(QWidget *d, const char *name) { return W<QComboBox>(d, name); }
