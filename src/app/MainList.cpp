@@ -299,7 +299,9 @@ TListing ListFromStore(const TEventListFilter &filter)
 {
     TListing listing;
     TDistanceConverter distanceOf;
-    ListEvents(RequiredDbModule(), filter, [&](TListedEvent &e) {
+    TdbModule &db = RequiredDbModule();
+    listing.rows.reserve(size_t(CountListedEvents(db, filter)));
+    ListEvents(db, filter, [&](TListedEvent &e) {
         const double distance = distanceOf(e.distance, e.scaleId);
         listing.rows.push_back(MakeEventListRow(std::move(e), distance));
         const TEventListRow &row = listing.rows.back();

@@ -146,27 +146,46 @@ std::optional<TDateBounds> SearchBounds(int searchKind, const QDate &start, cons
     }
 }
 
+namespace {
+// The where clause of a listing, from constant pieces; every value is bound.
+// A type or course listing uses the index that leads with it.
+QString ListingConditions(const TEventListFilter &filter, TSqlParams &params)
+{
+    QString where = QStringLiteral("where evt_user_id = ? and evt_type = ? and evt_date >= ? and evt_date <= ?");
+    params = {filter.userId, filter.status, FromText(filter.dates), ToText(filter.dates)};
+    if (filter.eventTypeId) {
+        where += QStringLiteral(" and evt_et_id = ?");
+        params << *filter.eventTypeId;
+    }
+    if (filter.courseId) {
+        where += QStringLiteral(" and evt_crs_id = ?");
+        params << *filter.courseId;
+    }
+    return where;
+}
+} // namespace
+
+int CountListedEvents(TdbModule &db, const TEventListFilter &filter)
+{
+    if (!ValidClassFilter(filter.classFilter))
+        return 0;
+    TSqlParams params;
+    const QString sql = QStringLiteral("select count(*) from event ") + ListingConditions(filter, params);
+    int count = 0;
+    db.ReadRowsFast(sql, params, [&count](const TRowReader &q) { count = q.Int(0); });
+    return count;
+}
+
 void ListEvents(TdbModule &db, const TEventListFilter &filter, const std::function<void(TListedEvent &)> &sink)
 {
     if (!ValidClassFilter(filter.classFilter))
         return;
     const QHash<int, int> classes = TypeClasses();
 
-    // Constant pieces only; every value is bound. A type or course listing
-    // uses the index that leads with it.
-    QString sql = QStringLiteral("select evt_id, evt_date, evt_start_time, evt_end_time, evt_distance, evt_scale_id, "
-                                 "evt_et_id, evt_crs_id, evt_calories from event "
-                                 "where evt_user_id = ? and evt_type = ? and evt_date >= ? and evt_date <= ?");
-    TSqlParams params{filter.userId, filter.status, FromText(filter.dates), ToText(filter.dates)};
-    if (filter.eventTypeId) {
-        sql += QStringLiteral(" and evt_et_id = ?");
-        params << *filter.eventTypeId;
-    }
-    if (filter.courseId) {
-        sql += QStringLiteral(" and evt_crs_id = ?");
-        params << *filter.courseId;
-    }
-    sql += QStringLiteral(" order by evt_date desc, evt_id desc");
+    TSqlParams params;
+    const QString sql = QStringLiteral("select evt_id, evt_date, evt_start_time, evt_end_time, evt_distance, "
+                                       "evt_scale_id, evt_et_id, evt_crs_id, evt_calories from event ")
+                        + ListingConditions(filter, params) + QStringLiteral(" order by evt_date desc, evt_id desc");
 
     // Thousands of rows: read in place, numbers as numbers.
     db.ReadRowsFast(sql, params, [&](const TRowReader &q) {
