@@ -43,17 +43,8 @@ QString ImportShoes(const QString &name, int scaleId, const QDate &today)
         return QStringLiteral("-1");
     if (GetGearID(trimmed.toUpper()) >= 1)
         return trimmed;
-    TdbModule &db = RequiredDbModule();
-    TStringArray types;
-    db.GetGearTypes(types);
-    int typeId = 0;
-    const size_t rows = types.size() >= 2 ? types[0].size() : 0;
-    for (size_t row = 0; row < rows; ++row)
-        if (types[1][row].toUpper() == QLatin1String("SHOES")) {
-            typeId = types[0][row].toInt();
-            break;
-        }
-    db.SaveNewGear(trimmed, typeId, ProgramDate(today), QStringLiteral("0"), scaleId, true);
+    RequiredDbModule().SaveNewGear(trimmed, GearTypeIdNamed(QStringLiteral("Shoes")), ProgramDate(today),
+                                   QStringLiteral("0"), scaleId, true);
     gblGetGearInfo();
     return GetGearID(trimmed.toUpper()) >= 1 ? trimmed : QStringLiteral("-1");
 }
@@ -70,4 +61,15 @@ int ImportEventTypeCreate(const QString &name, const QString &description, int e
     if (id < 1)
         Fail(QStringLiteral("The event type \"%1\" could not be created.").arg(trimmed));
     return id;
+}
+
+int GearTypeIdNamed(const QString &name)
+{
+    TStringArray types;
+    RequiredDbModule().GetGearTypes(types);
+    const size_t rows = types.size() >= 2 ? types[0].size() : 0;
+    for (size_t row = 0; row < rows; ++row)
+        if (types[1][row].compare(name, Qt::CaseInsensitive) == 0)
+            return types[0][row].toInt();
+    return 0;
 }

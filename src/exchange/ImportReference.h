@@ -22,3 +22,7 @@ int ImportCourseID(const QString &name, const QString &lengthText, int lengthSca
 QString ImportShoes(const QString &name, int scaleId, const QDate &today);
 // The event type of that name created when missing, of the given class; its id.
 int ImportEventTypeCreate(const QString &name, const QString &description, int eventClass);
+
+// The identifier of the gear type of that name (any letter case), 0 when
+// there is none; raises what the store raises.
+int GearTypeIdNamed(const QString &name);

@@ -150,15 +150,8 @@ int GearByName(const QString &name, int scaleId, const QDate &today)
     int id = GetGearID(name.toUpper());
     if (id > 0)
         return id;
-    TdbModule &db = RequiredDbModule();
-    TStringArray types;
-    db.GetGearTypes(types);
-    int typeId = 0;
-    const size_t rows = types.size() >= 2 ? types[0].size() : 0;
-    for (size_t row = 0; row < rows; ++row)
-        if (types[1][row].compare(QLatin1String("Other"), Qt::CaseInsensitive) == 0)
-            typeId = types[0][row].toInt();
-    db.SaveNewGear(name, typeId, today.toString(QStringLiteral("MM/dd/yyyy")), QStringLiteral("0"), scaleId, true);
+    RequiredDbModule().SaveNewGear(name, GearTypeIdNamed(QStringLiteral("Other")),
+                                   today.toString(QStringLiteral("MM/dd/yyyy")), QStringLiteral("0"), scaleId, true);
     gblGetGearInfo();
     return GetGearID(name.toUpper());
 }
