@@ -267,19 +267,12 @@ bool IsOwnFormatFile(const QString &path)
 
 QString InvalidOwnFormatMessage() { return QStringLiteral("The specified file is not a valid Halvora data file."); }
 
-void TOwnFormatImporter::Import(const QString &path, TImportPipeline &pipeline)
+namespace {
+// The courses and event types of the file that the data file lacks, made
+// before the events that name them. One that cannot be made is passed over.
+void ImportReferenceData(const impOrvanta::TXML_TCHalvoraEventsType &root, const QDate &today)
 {
     using namespace impOrvanta;
-    const TImportContext &context = pipeline.Context();
-    const QDate today = pipeline.Now().date();
-    TXML_TCHalvoraEventsType root;
-    try {
-        root = GetHalvoraEvents(TXmlDocument::load(path));
-    } catch (const EXmlBindingError &) {
-        throw TImportError(InvalidOwnFormatMessage());
-    }
-
-    // Courses and event types first, so that the events find them by name.
     const int metres = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MTR"));
     const TXML_TCCourseInfoType courses = root.Get_CourseInfo();
     for (int i = 0; i < courses.Count(); ++i) {
@@ -313,6 +306,23 @@ void TOwnFormatImporter::Import(const QString &path, TImportPipeline &pipeline)
             // Events naming it get no type, as when the data module refuses it.
         }
     }
+}
+} // namespace
+
+void TOwnFormatImporter::Import(const QString &path, TImportPipeline &pipeline)
+{
+    using namespace impOrvanta;
+    const TImportContext &context = pipeline.Context();
+    const QDate today = pipeline.Now().date();
+    TXML_TCHalvoraEventsType root;
+    try {
+        root = GetHalvoraEvents(TXmlDocument::load(path));
+    } catch (const EXmlBindingError &) {
+        throw TImportError(InvalidOwnFormatMessage());
+    }
+
+    // Courses and event types first, so that the events find them by name.
+    ImportReferenceData(root, today);
 
     const TXML_TCEventInfoTypeList_TC events = root.Get_EventInfo();
     for (int i = 0; i < events.Count(); ++i) {
