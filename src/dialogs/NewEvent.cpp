@@ -222,6 +222,72 @@ std::unique_ptr<TfrmNewEvent> TfrmNewEvent::CreateWithParam(QWidget *owner, cons
     }
 }
 
+namespace {
+// The weather and vitals sheets: their boxes, entries and up-downs.
+void ConnectMeasurements(TfrmNewEvent *d, Ui::TfrmNewEvent *f)
+{
+    // Weather. The up-downs report every change of their text, their own
+    // steps and values set from code included, as the edit's change.
+    QObject::connect(f->chkWeather, &QCheckBox::toggled, d, &TfrmNewEvent::chkWeatherClick);
+    QObject::connect(f->chkTemperature, &QCheckBox::toggled, d, &TfrmNewEvent::chkTemperatureClick);
+    QObject::connect(f->chkHumidity, &QCheckBox::toggled, d, &TfrmNewEvent::chkHumidityClick);
+    QObject::connect(f->chkPrecipitation, &QCheckBox::toggled, d, &TfrmNewEvent::chkPrecipitationClick);
+    QObject::connect(f->chkWinds, &QCheckBox::toggled, d, &TfrmNewEvent::chkWindsClick);
+    QObject::connect(f->cboConditions, &QComboBox::currentIndexChanged, d, &TfrmNewEvent::cboConditionsChange);
+    QObject::connect(f->cboWinds, &QComboBox::currentIndexChanged, d, &TfrmNewEvent::cboWindsChange);
+    QObject::connect(f->updTemp, &QSpinBox::textChanged, d, &TfrmNewEvent::edtTempChange);
+    QObject::connect(f->updHumidity, &QSpinBox::textChanged, d, &TfrmNewEvent::edtHumidityChange);
+    QObject::connect(f->updPrecip, &QSpinBox::textChanged, d, &TfrmNewEvent::edtPrecipChange);
+    QObject::connect(f->updTemp, &TUpDownSpinBox::arrowClicked, d, &TfrmNewEvent::updTempClick);
+    QObject::connect(f->updHumidity, &TUpDownSpinBox::arrowClicked, d, &TfrmNewEvent::updHumidityClick);
+    QObject::connect(f->updPrecip, &TUpDownSpinBox::arrowClicked, d, &TfrmNewEvent::updPrecipClick);
+
+    // Vitals.
+    QObject::connect(f->chkHRRest, &QCheckBox::toggled, d, &TfrmNewEvent::chkHRRestClick);
+    QObject::connect(f->chkHRChron, &QCheckBox::toggled, d, &TfrmNewEvent::chkHRChronClick);
+    QObject::connect(f->chkHRZone, &QCheckBox::toggled, d, &TfrmNewEvent::chkHRZoneClick);
+    QObject::connect(f->chkHRMax, &QCheckBox::toggled, d, &TfrmNewEvent::chkHRMaxClick);
+    QObject::connect(f->chkWeight, &QCheckBox::toggled, d, &TfrmNewEvent::chkWeightClick);
+    QObject::connect(f->chkSleep, &QCheckBox::toggled, d, &TfrmNewEvent::chkSleepClick);
+    QObject::connect(f->chkBodyFat, &QCheckBox::toggled, d, &TfrmNewEvent::chkBodyFatClick);
+    QObject::connect(f->updHRRest, &QSpinBox::textChanged, d, &TfrmNewEvent::edtHRRestChange);
+    QObject::connect(f->updHRChron, &QSpinBox::textChanged, d, &TfrmNewEvent::edtHRChronChange);
+    QObject::connect(f->updHRZone, &QSpinBox::textChanged, d, &TfrmNewEvent::edtHRZoneChange);
+    QObject::connect(f->updHRMax, &QSpinBox::textChanged, d, &TfrmNewEvent::edtHRMaxChange);
+    QObject::connect(f->cboHRZone, &QComboBox::currentIndexChanged, d, &TfrmNewEvent::cboHRZoneChange);
+    QObject::connect(f->mskHRTime, &QLineEdit::textChanged, d, &TfrmNewEvent::mskHRTimeChange);
+    QObject::connect(f->edtWeight, &QLineEdit::textChanged, d, &TfrmNewEvent::edtWeightChange);
+    QObject::connect(f->edtSleep, &QLineEdit::textChanged, d, &TfrmNewEvent::edtSleepChange);
+    QObject::connect(f->edtBodyFat, &QLineEdit::textChanged, d, &TfrmNewEvent::edtBodyFatChange);
+    QObject::connect(f->memHRNotes, &QPlainTextEdit::textChanged, d, &TfrmNewEvent::memHRNotesChange);
+    QObject::connect(f->memNotes, &QPlainTextEdit::textChanged, d, &TfrmNewEvent::memNotesChange);
+    QObject::connect(f->updHRRest, &TUpDownSpinBox::arrowClicked, d, &TfrmNewEvent::updHRRestClick);
+    QObject::connect(f->updHRChron, &TUpDownSpinBox::arrowClicked, d, &TfrmNewEvent::updHRChronClick);
+    QObject::connect(f->updHRZone, &TUpDownSpinBox::arrowClicked, d, &TfrmNewEvent::updHRZoneClick);
+    QObject::connect(f->updHRMax, &TUpDownSpinBox::arrowClicked, d, &TfrmNewEvent::updHRMaxClick);
+}
+
+// The lap editor: its entry line, buttons and list.
+void ConnectLapEditor(TfrmNewEvent *d, Ui::TfrmNewEvent *f)
+{
+    QObject::connect(f->btnAddLap, &QPushButton::clicked, d, [d, f] { d->btnAddLapClick(f->btnAddLap); });
+    QObject::connect(f->btnSaveLap, &QPushButton::clicked, d, [d, f] { d->btnAddLapClick(f->btnSaveLap); });
+    QObject::connect(f->lsvLapData, &QTreeWidget::itemSelectionChanged, d, &TfrmNewEvent::lsvLapDataClick);
+    QAbstractItemModel *lapModel = f->lsvLapData->model();
+    QObject::connect(lapModel, &QAbstractItemModel::rowsInserted, d, &TfrmNewEvent::lsvLapDataChange);
+    QObject::connect(lapModel, &QAbstractItemModel::rowsRemoved, d, &TfrmNewEvent::lsvLapDataChange);
+    QObject::connect(lapModel, &QAbstractItemModel::dataChanged, d, &TfrmNewEvent::lsvLapDataChange);
+    QObject::connect(lapModel, &QAbstractItemModel::modelReset, d, &TfrmNewEvent::lsvLapDataChange);
+    QObject::connect(f->lsvLapData->selectionModel(), &QItemSelectionModel::selectionChanged, d,
+            &TfrmNewEvent::lsvLapDataChange);
+    QObject::connect(f->mskLapTime, &QLineEdit::textChanged, d, &TfrmNewEvent::EnableLapButtons);
+    QObject::connect(f->cboLapType, &QComboBox::currentIndexChanged, d, &TfrmNewEvent::EnableLapButtons);
+    QObject::connect(f->edtLapDistance, &QLineEdit::textChanged, d, &TfrmNewEvent::EnableLapButtons);
+    QObject::connect(f->cboLapDistance, &QComboBox::currentIndexChanged, d, &TfrmNewEvent::EnableLapButtons);
+    QObject::connect(f->memLapNotes, &QPlainTextEdit::textChanged, d, &TfrmNewEvent::EnableLapButtons);
+}
+} // namespace
+
 void TfrmNewEvent::ConnectHandlers()
 {
     Ui::TfrmNewEvent *f = ui.get();
@@ -252,62 +318,8 @@ void TfrmNewEvent::ConnectHandlers()
         cklGearClick();
     });
 
-    // Weather. The up-downs report every change of their text, their own
-    // steps and values set from code included, as the edit's change.
-    connect(f->chkWeather, &QCheckBox::toggled, this, &TfrmNewEvent::chkWeatherClick);
-    connect(f->chkTemperature, &QCheckBox::toggled, this, &TfrmNewEvent::chkTemperatureClick);
-    connect(f->chkHumidity, &QCheckBox::toggled, this, &TfrmNewEvent::chkHumidityClick);
-    connect(f->chkPrecipitation, &QCheckBox::toggled, this, &TfrmNewEvent::chkPrecipitationClick);
-    connect(f->chkWinds, &QCheckBox::toggled, this, &TfrmNewEvent::chkWindsClick);
-    connect(f->cboConditions, &QComboBox::currentIndexChanged, this, &TfrmNewEvent::cboConditionsChange);
-    connect(f->cboWinds, &QComboBox::currentIndexChanged, this, &TfrmNewEvent::cboWindsChange);
-    connect(f->updTemp, &QSpinBox::textChanged, this, &TfrmNewEvent::edtTempChange);
-    connect(f->updHumidity, &QSpinBox::textChanged, this, &TfrmNewEvent::edtHumidityChange);
-    connect(f->updPrecip, &QSpinBox::textChanged, this, &TfrmNewEvent::edtPrecipChange);
-    connect(f->updTemp, &TUpDownSpinBox::arrowClicked, this, &TfrmNewEvent::updTempClick);
-    connect(f->updHumidity, &TUpDownSpinBox::arrowClicked, this, &TfrmNewEvent::updHumidityClick);
-    connect(f->updPrecip, &TUpDownSpinBox::arrowClicked, this, &TfrmNewEvent::updPrecipClick);
-
-    // Vitals.
-    connect(f->chkHRRest, &QCheckBox::toggled, this, &TfrmNewEvent::chkHRRestClick);
-    connect(f->chkHRChron, &QCheckBox::toggled, this, &TfrmNewEvent::chkHRChronClick);
-    connect(f->chkHRZone, &QCheckBox::toggled, this, &TfrmNewEvent::chkHRZoneClick);
-    connect(f->chkHRMax, &QCheckBox::toggled, this, &TfrmNewEvent::chkHRMaxClick);
-    connect(f->chkWeight, &QCheckBox::toggled, this, &TfrmNewEvent::chkWeightClick);
-    connect(f->chkSleep, &QCheckBox::toggled, this, &TfrmNewEvent::chkSleepClick);
-    connect(f->chkBodyFat, &QCheckBox::toggled, this, &TfrmNewEvent::chkBodyFatClick);
-    connect(f->updHRRest, &QSpinBox::textChanged, this, &TfrmNewEvent::edtHRRestChange);
-    connect(f->updHRChron, &QSpinBox::textChanged, this, &TfrmNewEvent::edtHRChronChange);
-    connect(f->updHRZone, &QSpinBox::textChanged, this, &TfrmNewEvent::edtHRZoneChange);
-    connect(f->updHRMax, &QSpinBox::textChanged, this, &TfrmNewEvent::edtHRMaxChange);
-    connect(f->cboHRZone, &QComboBox::currentIndexChanged, this, &TfrmNewEvent::cboHRZoneChange);
-    connect(f->mskHRTime, &QLineEdit::textChanged, this, &TfrmNewEvent::mskHRTimeChange);
-    connect(f->edtWeight, &QLineEdit::textChanged, this, &TfrmNewEvent::edtWeightChange);
-    connect(f->edtSleep, &QLineEdit::textChanged, this, &TfrmNewEvent::edtSleepChange);
-    connect(f->edtBodyFat, &QLineEdit::textChanged, this, &TfrmNewEvent::edtBodyFatChange);
-    connect(f->memHRNotes, &QPlainTextEdit::textChanged, this, &TfrmNewEvent::memHRNotesChange);
-    connect(f->memNotes, &QPlainTextEdit::textChanged, this, &TfrmNewEvent::memNotesChange);
-    connect(f->updHRRest, &TUpDownSpinBox::arrowClicked, this, &TfrmNewEvent::updHRRestClick);
-    connect(f->updHRChron, &TUpDownSpinBox::arrowClicked, this, &TfrmNewEvent::updHRChronClick);
-    connect(f->updHRZone, &TUpDownSpinBox::arrowClicked, this, &TfrmNewEvent::updHRZoneClick);
-    connect(f->updHRMax, &TUpDownSpinBox::arrowClicked, this, &TfrmNewEvent::updHRMaxClick);
-
-    // Laps.
-    connect(f->btnAddLap, &QPushButton::clicked, this, [this] { btnAddLapClick(ui->btnAddLap); });
-    connect(f->btnSaveLap, &QPushButton::clicked, this, [this] { btnAddLapClick(ui->btnSaveLap); });
-    connect(f->lsvLapData, &QTreeWidget::itemSelectionChanged, this, &TfrmNewEvent::lsvLapDataClick);
-    QAbstractItemModel *lapModel = f->lsvLapData->model();
-    connect(lapModel, &QAbstractItemModel::rowsInserted, this, &TfrmNewEvent::lsvLapDataChange);
-    connect(lapModel, &QAbstractItemModel::rowsRemoved, this, &TfrmNewEvent::lsvLapDataChange);
-    connect(lapModel, &QAbstractItemModel::dataChanged, this, &TfrmNewEvent::lsvLapDataChange);
-    connect(lapModel, &QAbstractItemModel::modelReset, this, &TfrmNewEvent::lsvLapDataChange);
-    connect(f->lsvLapData->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TfrmNewEvent::lsvLapDataChange);
-    connect(f->mskLapTime, &QLineEdit::textChanged, this, &TfrmNewEvent::EnableLapButtons);
-    connect(f->cboLapType, &QComboBox::currentIndexChanged, this, &TfrmNewEvent::EnableLapButtons);
-    connect(f->edtLapDistance, &QLineEdit::textChanged, this, &TfrmNewEvent::EnableLapButtons);
-    connect(f->cboLapDistance, &QComboBox::currentIndexChanged, this, &TfrmNewEvent::EnableLapButtons);
-    connect(f->memLapNotes, &QPlainTextEdit::textChanged, this, &TfrmNewEvent::EnableLapButtons);
+    ConnectMeasurements(this, f);
+    ConnectLapEditor(this, f);
 
     // Buttons.
     connect(f->btnSave, &QPushButton::clicked, this, &TfrmNewEvent::btnSaveClick);
