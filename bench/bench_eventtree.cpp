@@ -341,6 +341,19 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
     return 0;
 }
 
+// Connects the data file and fills what the loaders read: the lookups, the
+// current user and the reference caches.
+void OpenForUser(TdbModule &db, const QString &dataFile, int userId)
+{
+    db.SetConnectPath(dataFile);
+    db.Connect();
+    SetDbModule(&db);
+    db.GetSystemLookupEntries();
+    frmMainState().CurrentUser = userId;
+    gblGetEventTypes();
+    gblGetCourseInfo();
+    gblGetRaceInfo();
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -378,14 +391,7 @@ int main(int argc, char *argv[])
     gen.start();
     {
         TdbModule db;
-        db.SetConnectPath(dataFile);
-        db.Connect();
-        SetDbModule(&db);
-        db.GetSystemLookupEntries();
-        frmMainState().CurrentUser = userId;
-        gblGetEventTypes();
-        gblGetCourseInfo();
-        gblGetRaceInfo();
+        OpenForUser(db, dataFile, userId);
         GenerateEvents(db, events, userId);
         SetDbModule(nullptr);
     }
@@ -452,14 +458,7 @@ int main(int argc, char *argv[])
     {
         UseFolder(folder);
         TdbModule db;
-        db.SetConnectPath(dataFile);
-        db.Connect();
-        SetDbModule(&db);
-        db.GetSystemLookupEntries();
-        frmMainState().CurrentUser = userId;
-        gblGetEventTypes();
-        gblGetCourseInfo();
-        gblGetRaceInfo();
+        OpenForUser(db, dataFile, userId);
         QElapsedTimer t;
         t.start();
         const auto logged = db.GetUserEvents(EVENT_LOGGED);
