@@ -623,9 +623,14 @@ void TfrmMain::lsvGearSummaryColumnClick(int column)
 
 void TfrmMain::LoadGearSummary()
 {
-    // The reconciliation and the cache refill report their own failures.
-    if (TdbModule *db = dbModule())
-        db->ReconcileGearMileage();
+    // A failed reconciliation is reported once and the gear is listed with
+    // the totals it has; the cache refill reports its own failure.
+    try {
+        if (TdbModule *db = dbModule())
+            db->ReconcileGearMileage();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadGearSummary", e);
+    }
     gblGetGearInfo();
     QTreeWidget *list = ui->lsvGearSummary;
     list->setUpdatesEnabled(false);

@@ -8,8 +8,6 @@
 // arguments included) and show nothing: the caller that the user started
 // reports once, a batch collects its failures. Operations that answer true or
 // a new identifier do so whenever they return; a failure is always raised.
-// Only ReconcileGearMileage still reports its own failure, for the gear
-// summary that calls it on every showing.
 
 #include "EventChanges.h"
 #include "Records.h"

@@ -393,10 +393,11 @@ private slots:
         // The second gear item's update fails after the first one was written.
         t.db().RunSQL(QStringLiteral("create trigger fail_b before update on gear when old.gear_id = %1 "
                                      "begin select raise(abort, 'gear is locked'); end").arg(b));
-        QVERIFY(!t.db().ReconcileGearMileage());
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().ReconcileGearMileage());
         QCOMPARE(GearTotal(a), QStringLiteral("99"));
         QCOMPARE(GearTotal(b), QStringLiteral("99"));
-        QVERIFY(ErrorLogText(t.path()).contains(QStringLiteral("ReconcileGearMileage")));
+        // The store shows and logs nothing itself: its caller reports once.
+        QVERIFY(!ErrorLogText(t.path()).contains(QStringLiteral("ReconcileGearMileage")));
     }
 
     // A statement that fails late in a save leaves no part of the event behind.
