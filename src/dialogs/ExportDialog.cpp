@@ -9,6 +9,7 @@
 #include "ListLoaders.h"
 #include "Lookups.h"
 #include "OwnFormat.h"
+#include "ProgramFiles.h"
 #include "Settings.h"
 #include "UiService.h"
 #include "WaitCursor.h"
@@ -227,6 +228,14 @@ void TfrmExport::btnOKClick()
 {
     Exported = false;
     ExportedCount = 0;
+    // The data file, its journal, the settings or the log named here (or a
+    // link to one) would be overwritten with the export: refuse it before
+    // anything is written, and leave the dialog open for another name.
+    const QString refusal = ProgramFileRefusal(ui->edtExportFile->text().trimmed());
+    if (!refusal.isEmpty()) {
+        ShowMessage(TUiService::Error, refusal, TUiService::OkButton, this);
+        return;
+    }
     try {
         TWaitCursor wait;
         TExportFilter filter;

@@ -2,6 +2,8 @@
 
 #include "BandReport.h"
 
+#include "ProgramFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -282,6 +284,12 @@ void TBandReport::Render(QPagedPaintDevice *device)
 
 bool TBandReport::ExportPdf(const QString &fileName, QString *error)
 {
+    // Never onto the data file, its journal, the settings or the log.
+    if (const QString refusal = ProgramFileRefusal(fileName); !refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return false;
+    }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)

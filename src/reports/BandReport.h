@@ -115,7 +115,8 @@ public:
     void Render(QPagedPaintDevice *device);
     // Writes a PDF file: first to a temporary file in the same folder, then
     // renamed over the target, so a failed write leaves any old file intact.
-    // False with a message when the file could not be written.
+    // False with a message when the file could not be written, or when it is
+    // one of the program's own files (the data file, the settings...).
     bool ExportPdf(const QString &fileName, QString *error = nullptr);
     // Shows the print preview (modal). With savePdf, the preview's tool bar
     // offers "Save as PDF..." and calls it.

@@ -11,7 +11,9 @@
 #include "Settings.h"
 #include "ui_Export.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -102,6 +104,36 @@ private slots:
         QVERIFY(fx.status.isEmpty());
         QCOMPARE(fx.ui.count(QStringLiteral("The events could not be exported.")), 1);
         QCOMPARE(d->result(), 0);
+    }
+
+    // The data file typed into the file box (directly or through a link), or
+    // the settings file: refused with a message naming it, nothing written,
+    // the dialog stays open, and the training log still opens.
+    void neverWritesOntoTheProgramsFiles()
+    {
+        TExportFixture fx;
+        auto settings = OpenSettingsKey();
+        settings->setValue(QStringLiteral("Probe"), 1);
+        settings->sync();
+        const QString data = fx.db.db().ConnectPath();
+        const QString link = fx.db.path() + QStringLiteral("events.xml");
+        QVERIFY(QFile::link(data, link));
+        for (const QString &target : {data, link, settings->fileName()}) {
+            const QString real = QFileInfo(target).canonicalFilePath();
+            const QByteArray before = Read(real);
+            auto d = fx.open();
+            d->form()->edtExportFile->setText(target);
+            d->btnOKClick();
+            QVERIFY(!d->Exported);
+            QCOMPARE(d->result(), 0);
+            QCOMPARE(fx.ui.messages.back().kind, TUiService::Error);
+            QVERIFY2(fx.ui.lastText().contains(QDir::toNativeSeparators(target)), qPrintable(fx.ui.lastText()));
+            QCOMPARE(Read(real), before);
+        }
+        QVERIFY(fx.status.isEmpty());
+        TdbModule reopened;
+        reopened.SetConnectPath(data);
+        QVERIFY(reopened.Connect());
     }
 
     void looksTidy()

@@ -7,6 +7,7 @@
 #include "DataModule.h"
 #include "Lookups.h"
 #include "ReportTestSupport.h"
+#include "Settings.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -294,6 +295,36 @@ private slots:
         QVERIFY(!report->ExportPdf(dir.filePath(QStringLiteral("missing/report.pdf")), &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
+    }
+
+    // "Save as PDF" onto the data file (here through a link) or the settings
+    // file is refused with a message naming it, and neither file changes.
+    void pdfNeverOverwritesTheProgramsFiles()
+    {
+        TTestDatabase t;
+        t.addUser();
+        LoadCaches();
+        auto settings = OpenSettingsKey();
+        settings->setValue(QStringLiteral("Probe"), 1);
+        settings->sync();
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("report.pdf"));
+        QVERIFY(QFile::link(t.db().ConnectPath(), link));
+        auto report = CreateActivityReport(t.db(), QStringLiteral("01/01/2006"), QString(), 0, QStringLiteral("All"),
+                                           false, Context());
+        for (const QString &target : {link, settings->fileName()}) {
+            QFile file(QFileInfo(target).canonicalFilePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray before = file.readAll();
+            file.close();
+            QString error;
+            QVERIFY(!report->ExportPdf(target, &error));
+            QVERIFY2(error.contains(QDir::toNativeSeparators(target)), qPrintable(error));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+        }
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(TableCount(t.db(), QStringLiteral("user_info")), 1);
     }
 
     void searchBounds_data()
