@@ -18,7 +18,10 @@
 #include "UiService.h"
 #include "WaitCursor.h"
 
+#include <QApplication>
+#include <QButtonGroup>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -39,13 +42,14 @@ template <typename Work> void Reported(const char *procedure, Work &&work)
     RunReported(UNIT_NAME, procedure, std::forward<Work>(work));
 }
 
-// The duplicate question and the messages of an import as message boxes.
+// The duplicate question and the messages of an import as message boxes,
+// each parented to the window on top, so that it is the one that takes input.
 class TMessageBoxPrompt final : public TImportPrompt {
 public:
     explicit TMessageBoxPrompt(QWidget *parent) : m_parent(parent) {}
     TDuplicateAnswer AskDuplicate(const QString &text) override
     {
-        switch (QMessageBox::question(m_parent, QCoreApplication::applicationName(), text,
+        switch (QMessageBox::question(TopWindow(), QCoreApplication::applicationName(), text,
                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll
                                           | QMessageBox::YesToAll,
                                       QMessageBox::Yes)) {
@@ -55,11 +59,101 @@ public:
         default: return DuplicateNo;
         }
     }
-    void Information(const QString &text) override { ShowMessage(TUiService::Information, text, TUiService::OkButton, m_parent); }
-    void Error(const QString &text) override { ShowMessage(TUiService::Error, text, TUiService::OkButton, m_parent); }
+    void Information(const QString &text) override { ShowMessage(TUiService::Information, text, TUiService::OkButton, TopWindow()); }
+    void Error(const QString &text) override { ShowMessage(TUiService::Error, text, TUiService::OkButton, TopWindow()); }
 
 private:
     QWidget *m_parent;
+    QWidget *TopWindow() const
+    {
+        QWidget *top = QApplication::activeModalWidget();
+        return top ? top : m_parent;
+    }
+};
+
+// The progress window of an import. It shows itself once the import has run
+// a while, and steps aside while a question or message is open: QProgressDialog's
+// own timer would pop it up over that box, window-modal, so the box would stop
+// taking input. Here only this class decides when it shows.
+class TProgressWindow final : public QProgressDialog {
+public:
+    using QProgressDialog::QProgressDialog;
+    using QProgressDialog::forceShow;
+};
+
+class TImportProgress {
+public:
+    explicit TImportProgress(QWidget *parent)
+        : m_dialog(QStringLiteral("Importing events..."), QStringLiteral("Cancel"), 0, 100, parent)
+    {
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setAutoReset(false);
+        m_dialog.setAutoClose(false);
+        m_dialog.reset();   // stops the dialog's own show timer
+        m_clock.start();
+    }
+    // False once the user pressed Cancel.
+    bool Update(qint64 done, qint64 total)
+    {
+        const int percent = total > 0 ? int(std::clamp<qint64>(done * 100 / total, 0, 100)) : 0;
+        if (m_paused == 0 && !m_shown && m_clock.elapsed() >= kShowAfterMs) {
+            // forceShow marks the dialog as shown, so it never shows itself again.
+            m_dialog.forceShow();
+            m_shown = true;
+        }
+        if (m_shown && percent != m_dialog.value())
+            m_dialog.setValue(percent);
+        // Input stays on, so that the progress window's Cancel can be pressed; the
+        // modal dialogs keep everything else out of reach.
+        QCoreApplication::processEvents();
+        return !m_dialog.wasCanceled();
+    }
+    void Pause()
+    {
+        if (m_paused++ == 0 && m_shown)
+            m_dialog.hide();
+    }
+    void Resume()
+    {
+        if (--m_paused == 0 && m_shown)
+            m_dialog.show();
+    }
+    QProgressDialog &dialog() { return m_dialog; }
+
+private:
+    static constexpr int kShowAfterMs = 800;
+    TProgressWindow m_dialog;
+    QElapsedTimer m_clock;
+    int m_paused = 0;
+    bool m_shown = false;
+};
+
+// Hands every question and message to the prompt with the progress window
+// out of the way.
+class TPausingPrompt final : public TImportPrompt {
+public:
+    TPausingPrompt(TImportPrompt &inner, TImportProgress &progress) : m_inner(inner), m_progress(progress) {}
+
+private:
+    TImportPrompt &m_inner;
+    TImportProgress &m_progress;
+    template <typename Ask> auto Paused(Ask ask)
+    {
+        m_progress.Pause();
+        struct TResume {
+            TImportProgress &progress;
+            ~TResume() { progress.Resume(); }
+        } resume{m_progress};
+        return ask();
+    }
+
+public:
+    TDuplicateAnswer AskDuplicate(const QString &text) override
+    {
+        return Paused([&] { return m_inner.AskDuplicate(text); });
+    }
+    void Information(const QString &text) override { Paused([&] { m_inner.Information(text); }); }
+    void Error(const QString &text) override { Paused([&] { m_inner.Error(text); }); }
 };
 
 void SortCombo(QComboBox *combo)
@@ -112,6 +206,14 @@ TfrmImport::TfrmImport(QWidget *owner, TImportPrompt *prompt)
         return QFileDialog::getExistingDirectory(
             this, QStringLiteral("Please select the directory where the ForeRunner datafiles are located:"));
     };
+
+    // The two sources are one choice of their own: left to the buttons' own
+    // exclusivity, which reaches into the date group below, clicking the
+    // chosen source would uncheck it and leave none.
+    auto *sources = new QButtonGroup(this);
+    sources->setExclusive(true);
+    sources->addButton(ui->radFile);
+    sources->addButton(ui->radGarmin);
 
     // Handlers run for what the user does; changes made in code call them
     // where they are meant to run.
@@ -517,34 +619,17 @@ void TfrmImport::btnOKClick()
         }
 
         TMessageBoxPrompt boxes(this);
-        TImportPrompt &prompt = m_prompt ? *m_prompt : boxes;
+        TImportProgress progress(this);
+        TPausingPrompt prompt(m_prompt ? *m_prompt : boxes, progress);
         TImportContext context = BuildContext(prompt);
-
-        // The progress window appears when an import takes a while; it keeps
-        // the window painted and lets the user stop after the current event.
-        QProgressDialog progress(QStringLiteral("Importing events..."), QStringLiteral("Cancel"), 0, 100, this);
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(800);
-        progress.setAutoReset(false);
-        int shown = -1;
-        context.progress = [&](qint64 done, qint64 total) {
-            const int percent = total > 0 ? int(std::clamp<qint64>(done * 100 / total, 0, 100)) : 0;
-            if (percent != shown) {
-                shown = percent;
-                progress.setValue(percent);
-            }
-            // Input stays on, so that the progress window's Cancel can be pressed; the
-            // modal dialogs keep everything else out of reach.
-            QCoreApplication::processEvents();
-            return !progress.wasCanceled();
-        };
+        context.progress = [&progress](qint64 done, qint64 total) { return progress.Update(done, total); };
 
         TImportResult result;
         {
             TWaitCursor wait;
             result = RunImport(*importer, path, context);
         }
-        progress.close();
+        progress.dialog().close();
 
         for (TEventInfoStructure &record : result.imported)
             ImportedEvents.push_back(std::move(record));

@@ -13,8 +13,16 @@
 #include "TimeZones.h"
 #include "ui_Import.h"
 
+#include "exchange/GarminFixtures.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 struct TDialogFixture {
@@ -182,6 +190,84 @@ private slots:
         QCOMPARE(fx.ui.count(QStringLiteral("An invalid file format was selected.  Please try again.")), 1);
         QCOMPARE(d->result(), 0);
         QVERIFY(!d->EventsImported);
+    }
+
+    // The chosen source stays chosen when it is clicked again, and choosing a
+    // source leaves the date choice alone (and the other way round).
+    void sourceChoiceStaysChosen()
+    {
+        TDialogFixture fx;
+        auto d = fx.open();
+        Ui::frmImport *f = d->form();
+        d->show();
+        QVERIFY(f->radFile->isChecked());
+        QVERIFY(f->radAll->isChecked());
+        f->radFile->click();
+        QVERIFY(f->radFile->isChecked());
+        QVERIFY(f->radAll->isChecked());
+        f->radBefore->click();
+        QVERIFY(f->radFile->isChecked());
+        QVERIFY(f->radBefore->isChecked());
+        QVERIFY(f->edtImportFile->isEnabled());
+    }
+
+    // The duplicate question is the window that takes input, however long
+    // it stays open: the progress window does not come up over it.
+    void duplicateQuestionTakesInput()
+    {
+        TDialogFixture fx;
+        const QString csv = fx.writeFile(QStringLiteral("runs.csv"),
+                                         "05/10/2007,6:30,30:00,3,MILE,,,first\n"
+                                         "05/11/2007,6:30,30:00,3,MILE,,,second\n");
+        {
+            auto first = fx.open();
+            Fill(*first, csv);
+            first->btnOKClick();
+            QCOMPARE(int(first->ImportedEvents.size()), 2);
+        }
+        TfrmImport d(nullptr);   // the questions as message boxes
+        d.Clock = [] { return QDateTime(QDate(2010, 6, 1), QTime(12, 0)); };
+        Fill(d, csv);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+
+        int questions = 0;
+        QStringList faults;
+        QElapsedTimer open;
+        QTimer watch;
+        watch.setInterval(50);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            const auto progress = d.findChildren<QProgressDialog *>();
+            if (!box) {
+                // A question that is open but not on top cannot be answered.
+                for (QMessageBox *b : d.findChildren<QMessageBox *>())
+                    if (b->isVisible()) {
+                        faults << QStringLiteral("the question lost the input to %1")
+                                      .arg(modal ? QString::fromLatin1(modal->metaObject()->className()) : QString());
+                        b->button(QMessageBox::YesToAll)->click();
+                    }
+                return;
+            }
+            if (!open.isValid())
+                open.start();
+            for (QProgressDialog *p : progress)
+                if (p->isVisible())
+                    faults << QStringLiteral("the progress window is shown over the question");
+            if (open.elapsed() < 1500)
+                return;
+            ++questions;
+            open.invalidate();
+            box->button(QMessageBox::YesToAll)->click();
+        });
+        watch.start();
+        d.btnOKClick();
+        watch.stop();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        QCOMPARE(questions, 1);   // Yes to All answers for the second one too
+        QCOMPARE(int(d.ImportedEvents.size()), 2);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
     }
 
     void looksTidy()
