@@ -6,6 +6,7 @@
 #include "DataModule.h"
 #include "ErrorLog.h"
 #include "ForerunnerFolder.h"
+#include "GarminImporters.h"
 #include "GridRecords.h"
 #include "ImportContext.h"
 #include "ImportErrorLog.h"
@@ -13,6 +14,7 @@
 #include "ListLoaders.h"
 #include "Lookups.h"
 #include "NewEntity.h"
+#include "OwnFormat.h"
 #include "Settings.h"
 #include "TimeZones.h"
 #include "UiService.h"
@@ -155,6 +157,13 @@ public:
     void Information(const QString &text) override { Paused([&] { m_inner.Information(text); }); }
     void Error(const QString &text) override { Paused([&] { m_inner.Error(text); }); }
 };
+
+// A file of a kind the program does not read is news for the user, not an error.
+bool IsUnsupportedFileText(const QString &text)
+{
+    return text == InvalidOwnFormatMessage() || text == QString::fromUtf8(kNotForerunnerData)
+        || text == QString::fromUtf8(kOldHistoryFile);
+}
 
 void SortCombo(QComboBox *combo)
 {
@@ -631,10 +640,16 @@ void TfrmImport::btnOKClick()
         }
         progress.dialog().close();
 
+        const bool nothingRead = !result.fileError.isEmpty() && result.imported.empty() && !result.cancelled;
         for (TEventInfoStructure &record : result.imported)
             ImportedEvents.push_back(std::move(record));
         PlannedEventCount += result.plannedCount;
         ReportResult(result);
+        // A file that gave nothing (damaged, cut short, of a kind the program
+        // does not read, or a store another program holds) leaves the dialog
+        // open, so that the user can choose another file or try again.
+        if (nothingRead)
+            return;
     } catch (const std::exception &e) {
         ReportException(UNIT_NAME, "btnOKClick", e);
     }
@@ -647,8 +662,10 @@ void TfrmImport::btnOKClick()
 
 void TfrmImport::ReportResult(const TImportResult &result)
 {
+    // The importer's and the store's own words, as they are.
     if (!result.fileError.isEmpty())
-        ShowMessage(TUiService::Error, result.fileError, TUiService::OkButton, this);
+        ShowMessage(IsUnsupportedFileText(result.fileError) ? TUiService::Information : TUiService::Error,
+                    result.fileError, TUiService::OkButton, this);
     for (const QString &text : result.information)
         ShowMessage(TUiService::Information, text, TUiService::OkButton, this);
     if (result.errorLogWritten)

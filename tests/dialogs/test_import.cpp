@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -209,6 +211,84 @@ private slots:
         QVERIFY(f->radFile->isChecked());
         QVERIFY(f->radBefore->isChecked());
         QVERIFY(f->edtImportFile->isEnabled());
+    }
+
+    // A file the importer cannot take keeps the dialog open and usable with
+    // the importer's own words, once, without the error report; the three
+    // kinds of file the program does not read are information, not errors.
+    void unreadableFileKeepsTheDialogOpen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        const QByteArray tcx = TcxFile(TcxActivity("Running", {TTcxLap{}}));
+        QTest::newRow("a .tcx cut short") << "short.tcx" << tcx.left(tcx.size() / 2) << "" << int(TUiService::Error);
+        QTest::newRow("not the program's own file")
+            << "events.orv" << QByteArray("<?xml version=\"1.0\"?><Other/>")
+            << "The specified file is not a valid Halvora data file." << int(TUiService::Information);
+        QTest::newRow("not a Forerunner file")
+            << "other.tcx" << QByteArray("<?xml version=\"1.0\"?><Other><Run/></Other>")
+            << "Importing Non-Forerunner data is not yet supported." << int(TUiService::Information);
+        QTest::newRow("an old history file")
+            << "old.hst" << QByteArray("<?xml version=\"1.0\"?><HistoryDatabase/>")
+            << "Only .HST files created with Training Center 3.1.3 or greater are supported."
+            << int(TUiService::Information);
+    }
+    void unreadableFileKeepsTheDialogOpen()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        TDialogFixture fx;
+        TRecordingReports reports;
+        auto d = fx.open();
+        Fill(*d, fx.writeFile(name, bytes));
+        QVERIFY(d->form()->btnOK->isEnabled());
+        d->btnOKClick();
+        QCOMPARE(fx.ui.messages.size(), size_t(1));
+        QCOMPARE(int(fx.ui.messages[0].kind), kind);
+        if (!text.isEmpty())
+            QCOMPARE(fx.ui.messages[0].text, text);
+        QVERIFY2(!fx.ui.messages[0].text.contains(QStringLiteral("btnOKClick")), qPrintable(fx.ui.lastText()));
+        QVERIFY(reports.reports.empty());
+        QCOMPARE(d->result(), 0);
+        QVERIFY(!d->EventsImported);
+        QVERIFY(d->form()->btnOK->isEnabled());
+        QVERIFY(d->form()->btnCancel->isEnabled());
+    }
+
+    // A data file that another program holds: the store's message is shown as
+    // it is, once, nothing is stored, and the dialog stays open to try again.
+    void storeInUseIsShownAsItIs()
+    {
+        TDialogFixture fx;
+        const QString csv = fx.writeFile(QStringLiteral("runs.csv"), "05/10/2007,6:30,30:00,3,MILE,,,first\n");
+        TRecordingReports reports;
+        fx.db.db().RunSQL(QStringLiteral("PRAGMA busy_timeout = 20"));
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(fx.db.db().ConnectPath());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+            auto d = fx.open();
+            Fill(*d, csv);
+            d->btnOKClick();
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+            other.close();
+            QCOMPARE(fx.ui.messages.size(), size_t(1));
+            QCOMPARE(fx.ui.messages[0].kind, TUiService::Error);
+            QVERIFY2(fx.ui.lastText().contains(QStringLiteral("by another program")), qPrintable(fx.ui.lastText()));
+            QVERIFY(reports.reports.empty());
+            QCOMPARE(d->result(), 0);
+            QVERIFY(d->ImportedEvents.empty());
+            // Once the other program lets go, the same dialog imports.
+            d->btnOKClick();
+            QCOMPARE(d->result(), int(QDialog::Accepted));
+            QCOMPARE(int(d->ImportedEvents.size()), 1);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
     }
 
     // The duplicate question is the window that takes input, however long
