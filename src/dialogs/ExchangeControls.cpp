@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStringList>
 
 int TDateFilterControls::StoredChoice() const
 {
@@ -45,12 +46,28 @@ void TDateFilterControls::EnableDates() const
     startLabel->setEnabled(!all->isChecked());
 }
 
-void PickFileInto(QLineEdit *edit, const std::function<QString(const QString &)> &pick)
+QString FilterAt(const QString &filters, int filterIndex)
+{
+    const QStringList entries = filters.split(QStringLiteral(";;"));
+    return entries.value(filterIndex >= 1 && filterIndex <= entries.size() ? filterIndex - 1 : 0);
+}
+
+int FilterIndexOf(const QString &filters, const QString &filter)
+{
+    const qsizetype at = filters.split(QStringLiteral(";;")).indexOf(filter);
+    return at < 0 ? 0 : int(at) + 1;
+}
+
+void PickFileInto(QLineEdit *edit, const QString &filters, int &filterIndex, const TPickFile &pick)
 {
     const QString current = edit->text().trimmed();
     const QString start =
         !current.isEmpty() && QFileInfo::exists(current) ? QFileInfo(current).absolutePath() : QString();
-    const QString picked = pick ? pick(start) : QString();
-    if (!picked.isEmpty())
-        edit->setText(QDir::toNativeSeparators(picked));
+    QString chosen = FilterAt(filters, filterIndex);
+    const QString picked = pick ? pick(start, filters, chosen) : QString();
+    if (picked.isEmpty())
+        return;
+    edit->setText(QDir::toNativeSeparators(picked));
+    if (const int index = FilterIndexOf(filters, chosen); index > 0)
+        filterIndex = index;
 }

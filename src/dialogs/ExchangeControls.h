@@ -42,6 +42,19 @@ template <typename Form> TDateFilterControls DateFilterOf(const Form *ui)
             ui->dtpStartDate, ui->dtpEndDate, ui->lblStartDate, ui->lblEndDate};
 }
 
+// Asks for a file: starts in a folder, offers the filters (entries separated
+// by ";;") with one of them chosen, and sets chosenFilter to the one the user
+// left chosen; empty when cancelled.
+using TPickFile =
+    std::function<QString(const QString &startFolder, const QString &filters, QString &chosenFilter)>;
+
+// A file dialog's filter index as the settings keep it: counted from 1, with
+// 0 (nothing chosen yet) and any number out of range meaning the first entry.
+QString FilterAt(const QString &filters, int filterIndex);
+int FilterIndexOf(const QString &filters, const QString &filter);
+
 // Lets the user pick a file, starting in the folder of the file named in the
-// box when there is one, and puts the picked file's path into the box.
-void PickFileInto(QLineEdit *edit, const std::function<QString(const QString &)> &pick);
+// box when there is one and with the filter of filterIndex chosen, and puts
+// the picked file's path into the box and the filter chosen last into
+// filterIndex.
+void PickFileInto(QLineEdit *edit, const QString &filters, int &filterIndex, const TPickFile &pick);

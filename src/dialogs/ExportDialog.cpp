@@ -24,6 +24,7 @@ namespace {
 constexpr const char *UNIT_NAME = "ExportActivity";
 const QString kAllClasses = QStringLiteral("All Event Classes");
 const QString kAllTypes = QStringLiteral("All Types");
+const QString kExportFilters = QStringLiteral("Halvora Event Files (*.xml *.XML);;All Files (*)");
 
 template <typename Work> void Reported(const char *procedure, Work &&work)
 {
@@ -43,9 +44,9 @@ TfrmExport::TfrmExport(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui:
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    PickFile = [this](const QString &startFolder) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Select Export File"), startFolder,
-                                            QStringLiteral("Halvora Event Files (*.xml *.XML);;All Files (*)"));
+    PickFile = [this](const QString &startFolder, const QString &filters, QString &chosenFilter) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Select Export File"), startFolder, filters,
+                                            &chosenFilter);
     };
     connect(ui->edtExportFile, &QLineEdit::textChanged, this, [this] { EnableOKButton(); });
     connect(ui->btnBrowse, &QToolButton::clicked, this, [this] { btnBrowseClick(); });
@@ -102,7 +103,7 @@ void TfrmExport::FormCreate()
 void TfrmExport::LoadPreferences()
 {
     Reported("LoadPreferences", [&] {
-        auto s = OpenSettingsKey(QStringLiteral("Export"));
+        auto s = OpenSettingsKey();
         int kind = 0;
         if (ReadInt(*s, QStringLiteral("ExportEventTypes"), kind)) {
             if (kind == 0)
@@ -113,6 +114,8 @@ void TfrmExport::LoadPreferences()
                 ui->radPlanned->setChecked(true);
         }
         ui->edtExportFile->setText(s->value(QStringLiteral("LastFileExported")).toString());
+        if (!ReadInt(*s, QStringLiteral("LastFileExportedExtension"), FilterIndex))
+            FilterIndex = 0;
         DateFilterOf(ui.get()).SetStoredChoice(ReadIntOrWrite(*s, QStringLiteral("ExportDateType"), 0));
         int eventClass = -1;
         ExportClass = ReadInt(*s, QStringLiteral("ExportEventClass"), eventClass) ? eventClass : -1;
@@ -123,7 +126,7 @@ void TfrmExport::LoadPreferences()
 void TfrmExport::SavePreferences()
 {
     Reported("SavePreferences", [&] {
-        auto s = OpenSettingsKey(QStringLiteral("Export"));
+        auto s = OpenSettingsKey();
         s->setValue(QStringLiteral("ExportEventTypes"), ui->radLogged->isChecked() ? 1 : ui->radPlanned->isChecked() ? 2 : 0);
         s->setValue(QStringLiteral("ExportDateType"), DateFilterOf(ui.get()).StoredChoice());
         s->setValue(QStringLiteral("ExportEventClass"), ui->cboEventClass->currentIndex() > 0 ? ExportClass : -1);
@@ -131,6 +134,7 @@ void TfrmExport::SavePreferences()
         const QString file = ui->edtExportFile->text().trimmed();
         if (!file.isEmpty())
             s->setValue(QStringLiteral("LastFileExported"), file);
+        s->setValue(QStringLiteral("LastFileExportedExtension"), FilterIndex);
     });
 }
 
@@ -219,7 +223,7 @@ void TfrmExport::cboEventTypeChange()
 void TfrmExport::btnBrowseClick()
 {
     Reported("btnBrowseClick", [&] {
-        PickFileInto(ui->edtExportFile, PickFile);
+        PickFileInto(ui->edtExportFile, kExportFilters, FilterIndex, PickFile);
     });
     EnableOKButton();
 }

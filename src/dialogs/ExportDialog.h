@@ -29,11 +29,13 @@ public:
     // ---- hooks
     // Every event of the tree, in tree order.
     std::function<std::vector<TEventInfoStructure>()> EventSource;
-    // Asks for the export file, starting in a folder; empty when cancelled.
-    std::function<QString(const QString &startFolder)> PickFile;
+    // Asks for the export file (see TPickFile); empty when cancelled.
+    std::function<QString(const QString &startFolder, const QString &filters, QString &chosenFilter)> PickFile;
 
     int ExportClass = -1;
     QString ExportEventTypeName;
+    // The file picker's filter index (counted from 1; 0: the first filter).
+    int FilterIndex = 0;
     // What the last OK did: the events written, and whether the file was saved.
     int ExportedCount = 0;
     bool Exported = false;

@@ -207,9 +207,9 @@ TfrmImport::TfrmImport(QWidget *owner, TImportPrompt *prompt)
         TfrmNewEntity dialog(this, mode, -1);
         dialog.exec();
     };
-    PickFile = [this](const QString &startFolder) {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Select a file to import..."), startFolder,
-                                            ImportQtFileFilter());
+    PickFile = [this](const QString &startFolder, const QString &filters, QString &chosenFilter) {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Select a file to import..."), startFolder, filters,
+                                            &chosenFilter);
     };
     PickFolder = [this] {
         return QFileDialog::getExistingDirectory(
@@ -309,9 +309,11 @@ void TfrmImport::LoadTimeZoneInformation()
 void TfrmImport::LoadPreferences()
 {
     Reported("LoadPreferences", [&] {
-        auto s = OpenSettingsKey(QStringLiteral("Import"));
+        auto s = OpenSettingsKey();
         GarminFilePath = s->value(QStringLiteral("GarminFilePath")).toString();
         ui->edtImportFile->setText(s->value(QStringLiteral("LastFileImported")).toString());
+        if (!ReadInt(*s, QStringLiteral("LastFileImportedExtension"), FilterIndex))
+            FilterIndex = 0;
         if (ReadIntOrWrite(*s, QStringLiteral("LastImport"), 0) != 0) {
             ui->radGarmin->setChecked(true);
             LoadForeRunnerFiles();
@@ -338,7 +340,7 @@ void TfrmImport::LoadPreferences()
 void TfrmImport::SavePreferences()
 {
     Reported("SavePreferences", [&] {
-        auto s = OpenSettingsKey(QStringLiteral("Import"));
+        auto s = OpenSettingsKey();
         s->setValue(QStringLiteral("LastImport"), ui->radGarmin->isChecked() ? 1 : 0);
         s->setValue(QStringLiteral("ImportDateType"), DateFilterOf(ui.get()).StoredChoice());
         s->setValue(QStringLiteral("ImportEventClass"), ImportClass);
@@ -353,6 +355,7 @@ void TfrmImport::SavePreferences()
         const QString file = ui->edtImportFile->text().trimmed();
         if (!file.isEmpty())
             s->setValue(QStringLiteral("LastFileImported"), file);
+        s->setValue(QStringLiteral("LastFileImportedExtension"), FilterIndex);
     });
 }
 
@@ -413,7 +416,7 @@ void TfrmImport::radFileClick()
 void TfrmImport::btnNewTypeClick()
 {
     Reported("btnNewTypeClick", [&] {
-        PickFileInto(ui->edtImportFile, PickFile);
+        PickFileInto(ui->edtImportFile, ImportQtFileFilter(), FilterIndex, PickFile);
     });
     EnableOKButton();
 }

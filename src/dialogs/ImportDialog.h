@@ -44,12 +44,14 @@ public:
     QString MSBikeTypeName;
     QString MSOtherTypeName;
     int ImportClass = 0;
+    // The file picker's filter index (counted from 1; 0: the first filter).
+    int FilterIndex = 0;
 
     // ---- hooks, replaceable so that tests open no modal window
     // Opens the reference-data dialog for a new entity of the mode.
     std::function<void(int mode)> OpenEntityDialog;
-    // Asks for a file to import, starting in a folder; empty when cancelled.
-    std::function<QString(const QString &startFolder)> PickFile;
+    // Asks for a file to import (see TPickFile); empty when cancelled.
+    std::function<QString(const QString &startFolder, const QString &filters, QString &chosenFilter)> PickFile;
     // Asks for the Forerunner logbook folder; empty when cancelled.
     std::function<QString()> PickFolder;
     // The present moment (the system clock when empty).

@@ -94,6 +94,35 @@ private slots:
         QCOMPARE(again->form()->edtExportFile->text(), path);
     }
 
+    // The file picker comes back with the file type chosen last.
+    void fileTypeIsRemembered()
+    {
+        TExportFixture fx;
+        const QString path = fx.db.path() + QStringLiteral("events");
+        QStringList offered;
+        const auto picker = [&](bool chooseLast) {
+            return [&, chooseLast](const QString &, const QString &all, QString &chosen) {
+                offered << chosen;
+                if (chooseLast)
+                    chosen = all.split(QStringLiteral(";;")).last();
+                return path;
+            };
+        };
+        {
+            auto d = fx.open();
+            d->PickFile = picker(true);
+            d->btnBrowseClick();
+            QVERIFY(offered.last().startsWith(QStringLiteral("Halvora Event Files")));
+            d->btnCancelClick();
+        }
+        QCOMPARE(OpenSettingsKey()->value(QStringLiteral("LastFileExportedExtension")).toInt(), 2);
+        auto d = fx.open();
+        d->PickFile = picker(false);
+        d->btnBrowseClick();
+        QVERIFY(offered.last().startsWith(QStringLiteral("All Files")));
+        QCOMPARE(d->form()->edtExportFile->text(), path);
+    }
+
     void failedSaveReportsAndCountsNothing()
     {
         TExportFixture fx;

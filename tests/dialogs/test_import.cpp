@@ -134,7 +134,7 @@ private slots:
             d->form()->radAfter->setChecked(true);
             d->btnCancelClick();
         }
-        auto s = OpenSettingsKey(QStringLiteral("Import"));
+        auto s = OpenSettingsKey();
         QCOMPARE(s->value(QStringLiteral("ImportDateType")).toInt(), 2);
         QCOMPARE(s->value(QStringLiteral("ImportEventType")).toString(), QStringLiteral("Long Run"));
         QCOMPARE(s->value(QStringLiteral("LastFileImported")).toString(), csv);
@@ -192,6 +192,42 @@ private slots:
         QCOMPARE(fx.ui.count(QStringLiteral("An invalid file format was selected.  Please try again.")), 1);
         QCOMPARE(d->result(), 0);
         QVERIFY(!d->EventsImported);
+    }
+
+    // The file picker comes back with the file type chosen last, which the
+    // settings keep beside the last file, counted from 1.
+    void fileTypeIsRemembered()
+    {
+        TDialogFixture fx;
+        const QString csv = fx.writeFile(QStringLiteral("runs.csv"), "05/10/2007,6:30,30:00,3,MILE,,,\n");
+        QStringList offered;
+        QString filters;
+        const auto picker = [&](const QString &chooseFilter) {
+            return [&, chooseFilter](const QString &, const QString &all, QString &chosen) {
+                filters = all;
+                offered << chosen;
+                if (!chooseFilter.isEmpty())
+                    chosen = chooseFilter;
+                return csv;
+            };
+        };
+        {
+            auto d = fx.open();
+            d->PickFile = picker(QString());
+            d->btnNewTypeClick();
+            const QStringList entries = filters.split(QStringLiteral(";;"));
+            QVERIFY(entries.size() >= 4);
+            QCOMPARE(offered.last(), entries[0]);   // nothing remembered yet: the first
+            d->PickFile = picker(entries[3]);
+            d->btnNewTypeClick();
+            d->btnCancelClick();
+        }
+        QCOMPARE(OpenSettingsKey()->value(QStringLiteral("LastFileImportedExtension")).toInt(), 4);
+        auto d = fx.open();
+        d->PickFile = picker(QString());
+        d->btnNewTypeClick();
+        QCOMPARE(offered.last(), filters.split(QStringLiteral(";;"))[3]);
+        QCOMPARE(d->form()->edtImportFile->text(), csv);
     }
 
     // The chosen source stays chosen when it is clicked again, and choosing a
