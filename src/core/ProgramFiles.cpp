@@ -82,11 +82,16 @@ QString ProgramFileRefusal(const QString &target)
     const QString resolved = ResolvedFilePath(target.trimmed());
     if (resolved.isEmpty())
         return QString();
-    for (const TProgramFile &file : ProgramFiles())
-        if (file.path == resolved)
-            return QStringLiteral("The file \"%1\" is Halvora's own %2 (%3) and cannot be written to; nothing was "
-                                  "written.  Please choose another file.")
-                .arg(QDir::toNativeSeparators(target.trimmed()), file.role, QDir::toNativeSeparators(file.path));
+    const QString named = QDir::toNativeSeparators(target.trimmed());
+    for (const TProgramFile &file : ProgramFiles()) {
+        if (file.path != resolved)
+            continue;
+        const QString what = QFileInfo(target.trimmed()).absoluteFilePath() == file.path
+            ? QStringLiteral("The file \"%1\" is Halvora's own %2").arg(named, file.role)
+            : QStringLiteral("The file \"%1\" leads to Halvora's own %2 (%3)")
+                  .arg(named, file.role, QDir::toNativeSeparators(file.path));
+        return what + QStringLiteral(", which must not be overwritten; nothing was written.  Please choose another file.");
+    }
     return QString();
 }
 
