@@ -73,16 +73,19 @@ private:
     }
 };
 
-// The progress window of an import. It shows itself once the import has run
-// a while, and steps aside while a question or message is open: QProgressDialog's
-// own timer would pop it up over that box, window-modal, so the box would stop
-// taking input. Here only this class decides when it shows.
+// A progress dialog that can be told to show now, which also keeps it from
+// ever showing itself later.
 class TProgressWindow final : public QProgressDialog {
 public:
     using QProgressDialog::QProgressDialog;
     using QProgressDialog::forceShow;
 };
 
+// The progress window of an import. It shows once the import has run a
+// while, keeps the window painted and lets the user stop after the current
+// event, and steps aside while a question or message is open: QProgressDialog's
+// own timer would pop it up over that box, window-modal, and the box would
+// stop taking input. Here only this class decides when it shows.
 class TImportProgress {
 public:
     explicit TImportProgress(QWidget *parent)
@@ -135,27 +138,30 @@ private:
 class TPausingPrompt final : public TImportPrompt {
 public:
     TPausingPrompt(TImportPrompt &inner, TImportProgress &progress) : m_inner(inner), m_progress(progress) {}
-
-private:
-    TImportPrompt &m_inner;
-    TImportProgress &m_progress;
-    template <typename Ask> auto Paused(Ask ask)
-    {
-        m_progress.Pause();
-        struct TResume {
-            TImportProgress &progress;
-            ~TResume() { progress.Resume(); }
-        } resume{m_progress};
-        return ask();
-    }
-
-public:
     TDuplicateAnswer AskDuplicate(const QString &text) override
     {
-        return Paused([&] { return m_inner.AskDuplicate(text); });
+        const TPause pause(m_progress);
+        return m_inner.AskDuplicate(text);
     }
-    void Information(const QString &text) override { Paused([&] { m_inner.Information(text); }); }
-    void Error(const QString &text) override { Paused([&] { m_inner.Error(text); }); }
+    void Information(const QString &text) override
+    {
+        const TPause pause(m_progress);
+        m_inner.Information(text);
+    }
+    void Error(const QString &text) override
+    {
+        const TPause pause(m_progress);
+        m_inner.Error(text);
+    }
+
+private:
+    struct TPause {
+        explicit TPause(TImportProgress &progress) : m_progress(progress) { m_progress.Pause(); }
+        ~TPause() { m_progress.Resume(); }
+        TImportProgress &m_progress;
+    };
+    TImportPrompt &m_inner;
+    TImportProgress &m_progress;
 };
 
 // A file of a kind the program does not read is news for the user, not an error.

@@ -371,7 +371,8 @@ private slots:
             for (QProgressDialog *p : progress)
                 if (p->isVisible())
                     faults << QStringLiteral("the progress window is shown over the question");
-            if (open.elapsed() < 1500)
+            // Longer than any delay after which a progress dialog shows itself (4 s by default).
+            if (open.elapsed() < 4500)
                 return;
             ++questions;
             open.invalidate();
