@@ -37,10 +37,14 @@ QString DeviceLapTimeText(const QString &duration)
 
 namespace {
 
-// Metres of the device in the user's distance unit.
+// Metres of the device in the user's distance unit. A distance that is not a
+// finite number there fails its event instead of being stored as 0.
 double UserDistance(double metres, int userScaleId)
 {
-    return ConvertMetersToDistance(FloatToStr(metres), userScaleId);
+    const double distance = std::isfinite(metres) ? ConvertMetersToDistance(FloatToStr(metres), userScaleId) : metres;
+    if (!std::isfinite(distance))
+        throw std::runtime_error("A lap distance is not a number of metres that can be stored.");
+    return distance;
 }
 
 struct TEventSums {
