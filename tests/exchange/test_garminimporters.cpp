@@ -145,7 +145,7 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("another schema") << TcxFile("") << QString(kNotForerunnerData);
         QTest::newRow("no namespace") << QByteArray("<History><Run/></History>") << QString(kNotForerunnerData);
-        QTest::newRow("malformed") << QByteArray("<History>\n<Run>\n</History>") << QString("Line: 3");
+        QTest::newRow("malformed") << QByteArray("<History>\n<Run>\n</History>") << QString("is damaged or ends early");
     }
     void forerunnerXmlRefusals()
     {
@@ -155,6 +155,35 @@ private slots:
         const TImportResult r = ImportFile(path, Context());
         QVERIFY2(r.fileError.contains(error), qPrintable(r.fileError));
         QVERIFY(r.imported.empty());
+    }
+
+    // A file cut short: the user reads what happened and what to do, naming
+    // the file; the parser's detail goes to the error log under the importers.
+    void damagedXmlFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("procedure");
+        QTest::newRow("logbook") << "cut.xml" << ForerunnerLogbook("<Run>" + ForerunnerLap("2005-07-01T13:00:00Z", "PT300S", "1000", "5")).left(200) << "ImportXMLFile";
+        QTest::newRow("history") << "cut.hst" << HstFile("<Run>" + HstLap("2006-03-01T07:00:00Z", "600", "2000", 140)).left(300) << "ImportHSTFile";
+        QTest::newRow("activities") << "cut.tcx" << TcxFile(TcxActivity("Running", {Lap("2010-05-10T12:00:00Z", "600", "2000")})).left(400) << "ImportTCXFile";
+    }
+    void damagedXmlFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, procedure);
+        const QString path = m_f->writeFile(name, content);
+        const TImportResult r = ImportFile(path, Context());
+        QVERIFY(r.imported.empty());
+        QCOMPARE(r.fileError.left(r.fileError.indexOf(" is ")), "The file \"" + QDir::toNativeSeparators(path) + "\"");
+        QVERIFY2(r.fileError.contains("is damaged or ends early"), qPrintable(r.fileError));
+        QVERIFY2(!r.fileError.contains("Line:"), qPrintable(r.fileError));
+        QCOMPARE(int(m_f->reports.reports.size()), 1);
+        const TExceptionInfoStructure &logged = m_f->reports.reports[0];
+        QCOMPARE(logged.UnitName, QString("Imports"));
+        QCOMPARE(logged.ProcedureName, procedure);
+        QVERIFY2(logged.ErrorMessage.contains(path) && logged.ErrorMessage.contains("Line:"), qPrintable(logged.ErrorMessage));
     }
 
     void ownEventFilesAreNotLogbooks()
@@ -214,6 +243,55 @@ private slots:
         QCOMPARE(e.evt_notes, QString("hills"));
         QCOMPARE(LapTimes(r.imported[1]), QStringList({"1:30:50"}));
         QCOMPARE(TableCount(m_f->db.db(), "event"), 2);
+        // The cut is written to the error log under the importers' unit.
+        QVERIFY2(r.fileError.contains("damaged or ends early"), qPrintable(r.fileError));
+        QCOMPARE(int(m_f->reports.reports.size()), 1);
+        QCOMPARE(m_f->reports.reports[0].UnitName, QString("Imports"));
+        QCOMPARE(m_f->reports.reports[0].ProcedureName, QString("ImportBINFile"));
+        QVERIFY(m_f->reports.reports[0].ErrorMessage.contains(path));
+        QFile log(GetAppPath() + "Halvora.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains("Unit Name:\tImports"));
+    }
+
+    // A run count below 0 is a damaged file, said so naming it and logged; a
+    // count of 0 is a logbook without runs, imported quietly.
+    void binaryRunCount_data()
+    {
+        QTest::addColumn<int>("runCount");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("negative") << -5 << true;
+        QTest::newRow("smallest") << int(std::numeric_limits<std::int32_t>::min()) << true;
+        QTest::newRow("zero") << 0 << false;
+    }
+    void binaryRunCount()
+    {
+        QFETCH(int, runCount);
+        QFETCH(bool, damaged);
+        // The runs in the file are not read: the count says there are none.
+        const QString path = m_f->writeFile("count.bin", BinLogbook({{{{kJuly1st2005, 6100, 1000.0f, 20}}, "run", 0}}, 0));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(64);
+        TBinWriter count;
+        count.i32(runCount);
+        file.write(count.bytes);
+        file.close();
+        std::unique_ptr<TImporter> importer = CreateForerunnerFolderImporter();
+        const TImportResult r = RunImport(*importer, path, Context());
+        QVERIFY(r.imported.empty());
+        QCOMPARE(r.failedCount, 0);
+        if (!damaged) {
+            QVERIFY(r.fileError.isEmpty());
+            QVERIFY(m_f->reports.reports.empty());
+            return;
+        }
+        QCOMPARE(r.fileError, "The file \"" + QDir::toNativeSeparators(path)
+                                  + "\" is damaged, so nothing of it was imported. Choose another logbook file, or let "
+                                    "the logbook program save this one again.");
+        QCOMPARE(int(m_f->reports.reports.size()), 1);
+        QCOMPARE(m_f->reports.reports[0].UnitName, QString("Imports"));
+        QVERIFY(m_f->reports.reports[0].ErrorMessage.contains("negative number of runs"));
     }
 
     // The logbook folder lists files of at least 2048 bytes by name; a folder
@@ -420,6 +498,7 @@ private slots:
         QCOMPARE(v1.fileError, QString(kNotForerunnerData));
         const TImportResult broken = ImportFile(m_f->writeFile("cut.tcx", TcxFile("").left(120)), Context());
         QVERIFY(broken.fileError.contains("cut.tcx"));
+        QVERIFY(broken.fileError.contains("damaged or ends early"));
     }
 
     // A value that is written but is not a number fails its event, which is
