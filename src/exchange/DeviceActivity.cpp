@@ -51,8 +51,10 @@ struct TEventSums {
     QString elapsed = QStringLiteral("00:00:00.00");
     double distance = 0;
     double calories = 0;
-    int hrSum = 0;
-    int hrLaps = 0;
+    // Wide enough for any number of laps of any heart rate the file holds:
+    // the average is the real one, never a wrapped sum.
+    qint64 hrSum = 0;
+    qint64 hrLaps = 0;
 };
 
 TEventLapStructure LapRecord(int number, int scaleId, const QString &duration, const QString &distance,
@@ -181,7 +183,7 @@ bool SubmitDeviceActivity(const TDeviceActivity &activity, const TDeviceImportRu
     event.eventClass = context.defaults.eventClass;
     event.courseId = context.defaults.courseId;
     event.hrMax = activity.maxHr;
-    event.hrChron = sums.hrLaps > 0 ? sums.hrSum / sums.hrLaps : -1;
+    event.hrChron = sums.hrLaps > 0 ? int(sums.hrSum / sums.hrLaps) : -1;
     event.weight = context.userWeight.isEmpty() ? QStringLiteral("-1") : context.userWeight;
     pipeline.Submit(std::move(event));
     return !pipeline.Cancelled();

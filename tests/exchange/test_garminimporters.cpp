@@ -579,6 +579,20 @@ private slots:
         QCOMPARE(calories, 4294967396.0);
     }
 
+    // Heart rates too large to add in 32 bits are averaged as they are: the
+    // event gets their real average (or none, when it is out of range), never
+    // a wrapped sum.
+    void hugeHeartRatesAverageWide()
+    {
+        const QByteArray file = TcxFile(TcxActivity("Running", {Lap("2010-05-10T12:00:00Z", "60", "200", 140),
+                                                                Lap("2010-05-10T12:01:00Z", "60", "200", 140)})
+                                            .replace("<Value>140</Value>", "<Value>2000000000</Value>"));
+        const TImportResult r = ImportFile(m_f->writeFile("huge.tcx", file), Context());
+        QCOMPARE(int(r.imported.size()), 1);
+        const int chron = r.imported[0].vitals.ev_hr_chron;
+        QVERIFY2(chron == 2000000000 || chron == -1, qPrintable(QString::number(chron)));
+    }
+
     // A binary lap whose distance is not a number fails its run instead of
     // being stored as 0.
     void binaryDistanceNotANumber_data()
