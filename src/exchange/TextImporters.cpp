@@ -167,6 +167,9 @@ bool TImportLineReader::Fill()
         m_atEnd = true;
         return false;
     }
+    // What was handed out goes now, once per read rather than once per line.
+    m_pending.remove(0, m_start);
+    m_start = 0;
     m_pending += m_decoder.decode(chunk);
     return true;
 }
@@ -176,34 +179,34 @@ bool TImportLineReader::Next(QString &line, bool &overLong)
     line.clear();
     overLong = false;
     for (;;) {
-        if (m_skipLineFeed && !m_pending.isEmpty()) {
-            if (m_pending.front() == QLatin1Char('\n'))
-                m_pending.remove(0, 1);
+        if (m_skipLineFeed && m_start < m_pending.size()) {
+            if (m_pending[m_start] == QLatin1Char('\n'))
+                ++m_start;
             m_skipLineFeed = false;
         }
         qsizetype end = -1;
-        for (qsizetype i = 0; i < m_pending.size(); ++i)
+        for (qsizetype i = m_start; i < m_pending.size(); ++i)
             if (m_pending[i] == QLatin1Char('\n') || m_pending[i] == QLatin1Char('\r')) {
                 end = i;
                 break;
             }
-        const qsizetype taken = end >= 0 ? end : m_pending.size();
+        const qsizetype taken = (end >= 0 ? end : m_pending.size()) - m_start;
         // Keep at most the bound of the line; pass over the rest.
         if (!overLong) {
             const qsizetype room = m_max - line.size();
             if (taken > room) {
                 overLong = true;
-                line += QStringView(m_pending).left(room);
+                line += QStringView(m_pending).mid(m_start, room);
             } else {
-                line += QStringView(m_pending).left(taken);
+                line += QStringView(m_pending).mid(m_start, taken);
             }
         }
         if (end >= 0) {
             m_skipLineFeed = m_pending[end] == QLatin1Char('\r');
-            m_pending.remove(0, end + 1);
+            m_start = end + 1;
             return true;
         }
-        m_pending.clear();
+        m_start = m_pending.size();
         if (!Fill())
             return overLong || !line.isEmpty();
     }

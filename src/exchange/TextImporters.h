@@ -69,7 +69,8 @@ private:
     QIODevice &m_device;
     qsizetype m_max;
     QStringDecoder m_decoder;
-    QString m_pending;        // decoded text not yet handed out
+    QString m_pending;        // decoded text; from m_start on not yet handed out
+    qsizetype m_start = 0;
     bool m_atEnd = false;
     bool m_skipLineFeed = false;   // the last line ended with CR: a LF next is part of it
 };

@@ -276,6 +276,19 @@ private slots:
         while (wide.Next(line, overLong))
             lines << QString::number(line.size());
         QCOMPARE(lines, QStringList({"65535", "1"}));
+
+        // Many short lines over several reads, one of them cut by a read.
+        QByteArray many = QByteArray("ab\n").repeated(40000);
+        QBuffer manyBuffer(&many);
+        QVERIFY(manyBuffer.open(QIODevice::ReadOnly));
+        TImportLineReader manyReader(manyBuffer);
+        int count = 0;
+        while (manyReader.Next(line, overLong)) {
+            if (line != QLatin1String("ab"))
+                QFAIL(qPrintable(QStringLiteral("line %1 reads \"%2\"").arg(count).arg(line)));
+            ++count;
+        }
+        QCOMPARE(count, 40000);
     }
 
     // Text files with a byte-order mark are read in their encoding.
