@@ -2,7 +2,6 @@
 
 #include "DataModule.h"
 #include "DeviceReaders.h"
-
 #include "ErrorLog.h"
 
 #include <QDir>
