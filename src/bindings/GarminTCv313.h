@@ -23,8 +23,8 @@ public:
     TXML_TCPosition_t Get_Position() const { return elementOf<TXML_TCPosition_t>("Position"); }
     double Get_AltitudeMeters() const { return doubleOf("AltitudeMeters"); }
     double Get_DistanceMeters() const { return doubleOf("DistanceMeters"); }
-    std::uint8_t Get_HeartRateBpm() const { return u8Of("HeartRateBpm"); }
-    std::uint8_t Get_Cadence() const { return u8Of("Cadence"); }
+    std::int32_t Get_HeartRateBpm() const { return intOf("HeartRateBpm"); }
+    std::int32_t Get_Cadence() const { return intOf("Cadence"); }
     QString Get_SensorState() const { return textOf("SensorState"); }
 };
 
@@ -41,11 +41,11 @@ public:
     double Get_TotalTimeSeconds() const { return doubleOf("TotalTimeSeconds"); }
     double Get_DistanceMeters() const { return doubleOf("DistanceMeters"); }
     double Get_MaximumSpeed() const { return doubleOf("MaximumSpeed"); }
-    std::uint16_t Get_Calories() const { return u16Of("Calories"); }
-    std::uint8_t Get_AverageHeartRateBpm() const { return u8Of("AverageHeartRateBpm"); }
-    std::uint8_t Get_MaximumHeartRateBpm() const { return u8Of("MaximumHeartRateBpm"); }
+    std::int32_t Get_Calories() const { return intOf("Calories"); }
+    std::int32_t Get_AverageHeartRateBpm() const { return intOf("AverageHeartRateBpm"); }
+    std::int32_t Get_MaximumHeartRateBpm() const { return intOf("MaximumHeartRateBpm"); }
     QString Get_Intensity() const { return textOf("Intensity"); }
-    std::uint8_t Get_Cadence() const { return u8Of("Cadence"); }
+    std::int32_t Get_Cadence() const { return intOf("Cadence"); }
     QString Get_TriggerMethod() const { return textOf("TriggerMethod"); }
     TXML_TCTrack_tList_TC Get_Track() const { return listOf<TXML_TCTrack_t>("Track"); }
     QString Get_Notes() const { return textOf("Notes"); }

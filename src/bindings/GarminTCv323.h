@@ -14,7 +14,7 @@ namespace GarminTCv323 {
 class TXMLHeartRateInBeatsPerMinute_t : public TXmlElement {
 public:
     HALVORA_XML_ELEMENT(TXMLHeartRateInBeatsPerMinute_t)
-    std::uint8_t Get_Value() const { return u8Of("Value"); }
+    std::int32_t Get_Value() const { return intOf("Value"); }
 };
 
 class TXMLPosition_t : public TXmlElement {
@@ -35,7 +35,7 @@ public:
     {
         return elementOf<TXMLHeartRateInBeatsPerMinute_t>("HeartRateBpm");
     }
-    std::uint8_t Get_Cadence() const { return u8Of("Cadence"); }
+    std::int32_t Get_Cadence() const { return intOf("Cadence"); }
     QString Get_SensorState() const { return textOf("SensorState"); }
 };
 
@@ -52,7 +52,7 @@ public:
     double Get_TotalTimeSeconds() const { return doubleOf("TotalTimeSeconds"); }
     double Get_DistanceMeters() const { return doubleOf("DistanceMeters"); }
     double Get_MaximumSpeed() const { return doubleOf("MaximumSpeed"); }
-    std::uint16_t Get_Calories() const { return u16Of("Calories"); }
+    std::int32_t Get_Calories() const { return intOf("Calories"); }
     TXMLHeartRateInBeatsPerMinute_t Get_AverageHeartRateBpm() const
     {
         return elementOf<TXMLHeartRateInBeatsPerMinute_t>("AverageHeartRateBpm");
@@ -62,7 +62,7 @@ public:
         return elementOf<TXMLHeartRateInBeatsPerMinute_t>("MaximumHeartRateBpm");
     }
     QString Get_Intensity() const { return textOf("Intensity"); }
-    std::uint8_t Get_Cadence() const { return u8Of("Cadence"); }
+    std::int32_t Get_Cadence() const { return intOf("Cadence"); }
     QString Get_TriggerMethod() const { return textOf("TriggerMethod"); }
     TXMLTrack_tList Get_Track() const { return listOf<TXMLTrack_t>("Track"); }
     QString Get_Notes() const { return textOf("Notes"); }

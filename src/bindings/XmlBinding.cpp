@@ -295,13 +295,13 @@ std::int32_t TXmlElement::intOf(const char *tag) const
     return static_cast<std::int32_t>(v);
 }
 
-std::uint32_t TXmlElement::u32Of(const char *tag) const
+std::int64_t TXmlElement::int64Of(const char *tag) const
 {
     const std::string t = child(tag).rawText();
     std::int64_t v = 0;
     if (!xsd::parseInteger(t, v))
         conversionFailed(tag, "Int64", t);
-    return static_cast<std::uint32_t>(v);
+    return v;
 }
 
 double TXmlElement::doubleOf(const char *tag) const
@@ -333,13 +333,13 @@ QString TXmlElement::attributeText(const char *name) const
     return QString();
 }
 
-std::uint32_t TXmlElement::attributeU32(const char *name) const
+std::int64_t TXmlElement::attributeInt64(const char *name) const
 {
     const std::string t = attributeText(name).toStdString();
     std::int64_t v = 0;
     if (!xsd::parseInteger(t, v))
         conversionFailed(name, "Int64", t);
-    return static_cast<std::uint32_t>(v);
+    return v;
 }
 
 bool TXmlElement::attributeBool(const char *name) const

@@ -33,9 +33,11 @@
 //   An empty or missing value fails with "Could not convert variant of type
 //   (Null) into type (Integer|Int64|Double|Boolean)"; text that is not a
 //   number of the kind fails too. Integers are read as signed 32-bit numbers
-//   (a fraction is rounded, ties to even); the 8- and 16-bit getters keep the
-//   low bits (300 read as 8 bits gives 44); the unsigned 32-bit getter reads
-//   through 64 bits and keeps the low 32. Doubles must be finite.
+//   (a fraction is rounded, ties to even), and so are the values that a schema
+//   declares as 8- or 16-bit unsigned: a heart rate of -3 or 300 reads as
+//   written, never wrapped into the narrow type, so that the importer sees the
+//   real number and can judge it. The schema's unsigned 32-bit values read as
+//   64-bit numbers for the same reason. Doubles must be finite.
 // - Lists and collections are built by one scan of the parent's children when
 //   they are obtained; Count and Get_Item are then constant time. Get_Item out
 //   of range fails with "List index out of bounds (n)".
@@ -126,15 +128,13 @@ protected:
     // Simple children.
     QString textOf(const char *tag) const { return child(tag).text(); }
     std::int32_t intOf(const char *tag) const;
-    std::uint8_t u8Of(const char *tag) const { return static_cast<std::uint8_t>(intOf(tag)); }
-    std::uint16_t u16Of(const char *tag) const { return static_cast<std::uint16_t>(intOf(tag)); }
-    std::uint32_t u32Of(const char *tag) const;
+    std::int64_t int64Of(const char *tag) const;
     double doubleOf(const char *tag) const;
     bool boolOf(const char *tag) const;
 
     // Attributes (any namespace); a missing attribute reads as empty.
     QString attributeText(const char *name) const;
-    std::uint32_t attributeU32(const char *name) const;
+    std::int64_t attributeInt64(const char *name) const;
     bool attributeBool(const char *name) const;
 
     // Element-typed and repeated children.

@@ -35,7 +35,7 @@ public:
     TXMLPosition_t Get_BeginPosition() const { return elementOf<TXMLPosition_t>("BeginPosition"); }
     TXMLPosition_t Get_EndPosition() const { return elementOf<TXMLPosition_t>("EndPosition"); }
     QString Get_Length() const { return textOf("Length"); }
-    std::uint32_t Get_Calories() const { return u32Of("Calories"); }
+    std::int64_t Get_Calories() const { return int64Of("Calories"); }
 };
 
 using TXMLLap_tList = TXmlList<TXMLLap_t>;
@@ -51,7 +51,7 @@ public:
 class TXMLHistory_t : public TXmlCollection<TXMLRun_t> {
 public:
     HALVORA_XML_COLLECTION(TXMLHistory_t, TXMLRun_t, "Run")
-    std::uint32_t Get_Version() const { return attributeU32("version"); }
+    std::int64_t Get_Version() const { return attributeInt64("version"); }
 };
 
 // The document's root as a logbook; EXmlBindingError (WrongRoot) when it is

@@ -37,18 +37,24 @@ QString DeviceLapTimeText(const QString &duration)
 
 namespace {
 
-// Metres of the device in the user's distance unit.
+// Metres of the device in the user's distance unit. A distance that is not a
+// finite number there fails its event instead of being stored as 0.
 double UserDistance(double metres, int userScaleId)
 {
-    return ConvertMetersToDistance(FloatToStr(metres), userScaleId);
+    const double distance = std::isfinite(metres) ? ConvertMetersToDistance(FloatToStr(metres), userScaleId) : metres;
+    if (!std::isfinite(distance))
+        throw std::runtime_error("A lap distance is not a number of metres that can be stored.");
+    return distance;
 }
 
 struct TEventSums {
     QString elapsed = QStringLiteral("00:00:00.00");
     double distance = 0;
     double calories = 0;
-    int hrSum = 0;
-    int hrLaps = 0;
+    // Wide enough for any number of laps of any heart rate the file holds:
+    // the average is the real one, never a wrapped sum.
+    qint64 hrSum = 0;
+    qint64 hrLaps = 0;
 };
 
 TEventLapStructure LapRecord(int number, int scaleId, const QString &duration, const QString &distance,
@@ -177,7 +183,7 @@ bool SubmitDeviceActivity(const TDeviceActivity &activity, const TDeviceImportRu
     event.eventClass = context.defaults.eventClass;
     event.courseId = context.defaults.courseId;
     event.hrMax = activity.maxHr;
-    event.hrChron = sums.hrLaps > 0 ? sums.hrSum / sums.hrLaps : -1;
+    event.hrChron = sums.hrLaps > 0 ? int(sums.hrSum / sums.hrLaps) : -1;
     event.weight = context.userWeight.isEmpty() ? QStringLiteral("-1") : context.userWeight;
     pipeline.Submit(std::move(event));
     return !pipeline.Cancelled();

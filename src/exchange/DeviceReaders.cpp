@@ -6,7 +6,10 @@
 #include "XsdValues.h"
 #include "impForeRunner201.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -24,51 +27,59 @@ template <typename Work> void Guarded(TDeviceActivity &activity, Work &&work)
 
 // ---- Forerunner logbook
 
-// The whole seconds of a Duration: the digits after its two-character prefix
-// ("PT330.5S" gives 330).
+// The whole seconds of a Duration: the digits after its two-character prefix,
+// up to a fraction and the closing "S" ("PT330.5S" gives 330). Anything else
+// is not a duration, and the run fails rather than take part of it.
 double ForerunnerSeconds(const QString &duration)
 {
-    qsizetype end = 2;
-    while (end < duration.size() && end < 2 + 9 && duration.at(end).isDigit())
-        ++end;
-    if (duration.size() < 3 || end == 2)
+    static const QRegularExpression form(QStringLiteral("^..(\\d+)(\\.\\d*)?S?$"));
+    const QRegularExpressionMatch m = form.match(duration.trimmed());
+    if (!m.hasMatch())
         throw std::runtime_error("The lap duration \"" + duration.left(40).toStdString() + "\" cannot be read.");
-    return duration.mid(2, end - 2).toDouble();
+    return m.captured(1).toDouble();
 }
 
 // ---- Training Center, both schema versions
 
-// A heart rate that an element holds, or -1 when it holds none or no number.
-template <class Read> int HeartRateOrNone(bool present, Read read)
+// True when the element has the child with something written in it; a child
+// that holds more than text is written too (and fails when it is read).
+bool Written(const TXmlElement &element, const char *tag)
 {
-    if (!present)
-        return -1;
+    const TXmlElement child = element.child(tag);
+    if (!child.exists())
+        return false;
     try {
-        return read();
+        return !xsd::isBlank(child.text().toStdString());
     } catch (const EXmlBindingError &) {
-        return -1;
+        return true;
     }
+}
+
+// A heart rate that an element holds, or -1 when it holds none. One that is
+// written but is not a number fails the event: it never reads as "none".
+template <class Read> int HeartRateOrNone(bool written, Read read)
+{
+    return written ? int(read()) : -1;
 }
 
 // Version 1 writes a heart rate as the element's text, version 2 in a Value child.
 int LapAverageHr(const GarminTCv313::TXML_TCActivityLap_t &lap)
 {
-    return HeartRateOrNone(lap.child("AverageHeartRateBpm").exists(),
-                           [&] { return int(lap.Get_AverageHeartRateBpm()); });
+    return HeartRateOrNone(Written(lap, "AverageHeartRateBpm"), [&] { return lap.Get_AverageHeartRateBpm(); });
 }
 int LapAverageHr(const GarminTCv323::TXMLActivityLap_t &lap)
 {
     const auto hr = lap.Get_AverageHeartRateBpm();
-    return HeartRateOrNone(hr.exists() && hr.child("Value").exists(), [&] { return int(hr.Get_Value()); });
+    return HeartRateOrNone(Written(hr, "Value"), [&] { return hr.Get_Value(); });
 }
 int PointHr(const GarminTCv313::TXML_TCTrackpoint_t &point)
 {
-    return HeartRateOrNone(point.child("HeartRateBpm").exists(), [&] { return int(point.Get_HeartRateBpm()); });
+    return HeartRateOrNone(Written(point, "HeartRateBpm"), [&] { return point.Get_HeartRateBpm(); });
 }
 int PointHr(const GarminTCv323::TXMLTrackpoint_t &point)
 {
     const auto hr = point.Get_HeartRateBpm();
-    return HeartRateOrNone(hr.exists() && hr.child("Value").exists(), [&] { return int(hr.Get_Value()); });
+    return HeartRateOrNone(Written(hr, "Value"), [&] { return hr.Get_Value(); });
 }
 
 // The values of one lap, and the highest heart rate of all its tracks (points
@@ -79,7 +90,7 @@ template <class Lap> TDeviceLap ReadLap(const Lap &lap, int &maxHr)
     out.seconds = lap.Get_TotalTimeSeconds();
     out.metres = lap.Get_DistanceMeters();
     if (lap.child("Calories").exists() && !xsd::isBlank(lap.child("Calories").text().toStdString()))
-        out.calories = lap.Get_Calories();
+        out.calories = double(lap.Get_Calories());
     out.averageHr = LapAverageHr(lap);
     const auto tracks = lap.Get_Track();
     for (int t = 0; t < tracks.Count(); ++t) {
@@ -106,23 +117,23 @@ template <class LapList> void ReadLeg(const LapList &laps, TDeviceActivity &acti
         leg.laps[std::size_t(i)] = ReadLap(laps.Get_Item(i), activity.maxHr);
 }
 
-// A transition is taken whole or not at all.
+// A transition is taken whole or not at all: one without a time above 0, a
+// distance or calories gives none. A value that is written but is not a
+// number fails the session, as in a lap.
 bool ReadTransition(const GarminTCv323::TXMLActivityLap_t &transition, TDeviceLap &out)
 {
-    if (!transition.exists())
+    if (!transition.exists() || !Written(transition, "TotalTimeSeconds"))
         return false;
-    try {
-        TDeviceLap t;
-        t.seconds = transition.Get_TotalTimeSeconds();
-        if (!(t.seconds > 0))
-            return false;
-        t.metres = transition.Get_DistanceMeters();
-        t.calories = transition.Get_Calories();
-        out = t;
-        return true;
-    } catch (const EXmlBindingError &) {
+    TDeviceLap t;
+    t.seconds = transition.Get_TotalTimeSeconds();
+    if (!(t.seconds > 0))
         return false;
-    }
+    if (!Written(transition, "DistanceMeters") || !Written(transition, "Calories"))
+        return false;
+    t.metres = transition.Get_DistanceMeters();
+    t.calories = double(transition.Get_Calories());
+    out = t;
+    return true;
 }
 
 const char *SportWord(int importClass)
@@ -163,7 +174,7 @@ void ReadForerunnerLogbook(const TXmlDocument &doc, const TDeviceEmit &deliver)
                 if (!xsd::parseDouble(length.toStdString(), out.metres))
                     throw std::runtime_error("The lap length \"" + length.left(40).toStdString()
                                              + "\" is not a number.");
-                out.calories = lap.Get_Calories();
+                out.calories = double(lap.Get_Calories());
             }
         });
         if (!deliver(std::move(activity), i, total))
@@ -184,9 +195,12 @@ TDeviceActivity ActivityFromRun(const TRun &run)
         out.calories = lap.calories;
         activity.legs[0].laps.push_back(out);
     }
-    for (const TLap &lap : run.laps)
+    for (const TLap &lap : run.laps) {
         if (lap.hundredths < 0)
             activity.error = QStringLiteral("A lap announces a negative duration.");
+        else if (!std::isfinite(lap.distance))
+            activity.error = QStringLiteral("A lap's distance is not a number.");
+    }
     return activity;
 }
 

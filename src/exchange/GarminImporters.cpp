@@ -2,19 +2,42 @@
 
 #include "DataModule.h"
 #include "DeviceReaders.h"
+#include "ErrorLog.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
 
-// Loads an XML file; a file that cannot be read or parsed ends the import
-// with the parser's message, which names the file and the line.
-TXmlDocument LoadDocument(const QString &path)
+// The unit under which the importers write to the error log.
+const QString kImportsUnit = QStringLiteral("Imports");
+
+QString Shown(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// Ends the import of a file: the technical detail goes to the error log under
+// the importers' unit, the user gets a message that says what happened.
+[[noreturn]] void EndImport(const char *procedure, const QString &detail, const QString &message)
+{
+    ReportException(kImportsUnit, QString::fromLatin1(procedure), detail);
+    throw TImportError(message);
+}
+
+// Loads an XML file. One that cannot be read or parsed ends the import; the
+// parser's own text (line, position) is kept for the error log.
+TXmlDocument LoadDocument(const QString &path, const char *procedure)
 {
     try {
         return TXmlDocument::load(path);
     } catch (const EXmlBindingError &e) {
-        throw TImportError(e.message());
+        if (e.kind() == EXmlBindingError::Kind::Load)
+            EndImport(procedure, e.message(),
+                      QStringLiteral("The file \"%1\" could not be read. Check that it exists and that you may open "
+                                     "it, then try again.")
+                          .arg(Shown(path)));
+        EndImport(procedure, e.message(),
+                  QStringLiteral("The file \"%1\" is damaged or ends early, so nothing of it was imported. Copy or "
+                                 "export the file again from where it came from, then import the new copy.")
+                      .arg(Shown(path)));
     }
 }
 
@@ -52,7 +75,7 @@ bool IsForerunnerXmlCandidate(const QString &path)
 
 void TForerunnerXmlImporter::Import(const QString &path, TImportPipeline &pipeline)
 {
-    const TXmlDocument doc = LoadDocument(path);
+    const TXmlDocument doc = LoadDocument(path, "ImportXMLFile");
     TDeviceImportRules rules;
     rules.wholeSeconds = true;
     ReadOrRefuse([&] { ReadForerunnerLogbook(doc, Submitter(pipeline, rules)); }, kNotForerunnerData);
@@ -60,37 +83,53 @@ void TForerunnerXmlImporter::Import(const QString &path, TImportPipeline &pipeli
 
 void TForerunnerBinImporter::Import(const QString &path, TImportPipeline &pipeline)
 {
+    const char *const procedure = "ImportBINFile";
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw TImportError(QStringLiteral("%1: the file cannot be opened (%2).").arg(path, file.errorString()));
+        EndImport(procedure, QStringLiteral("%1: %2").arg(path, file.errorString()),
+                  QStringLiteral("The file \"%1\" could not be opened (%2).").arg(Shown(path), file.errorString()));
     // Logbook files are small; reading the whole file first keeps every
     // bound check against what is really there.
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw TImportError(QStringLiteral("%1: the file cannot be read (%2).").arg(path, file.errorString()));
+        EndImport(procedure, QStringLiteral("%1: %2").arg(path, file.errorString()),
+                  QStringLiteral("The file \"%1\" could not be read (%2).").arg(Shown(path), file.errorString()));
     file.close();
 
     TDeviceImportRules rules;
     rules.wholeSeconds = true;
     rules.sumRoundedLapDistances = true;
+    int runsRead = 0;
     try {
         TForerunnerBinReader reader(data);
+        if (reader.RunCount() < 0)
+            throw TBinFormatError("The file announces a negative number of runs (" + std::to_string(reader.RunCount())
+                                  + ").");
         TRun run;
         while (reader.NextRun(run)) {
+            ++runsRead;
             if (!SubmitDeviceActivity(ActivityFromRun(run), rules, pipeline))
                 return;
             if (!pipeline.Progress(reader.RunsRead(), reader.RunCount()))
                 return;
         }
     } catch (const TBinFormatError &e) {
-        throw TImportError(QStringLiteral("%1: %2 The runs before this point were imported.")
-                               .arg(path, QString::fromUtf8(e.what())));
+        const QString detail = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what()));
+        if (runsRead == 0)
+            EndImport(procedure, detail,
+                      QStringLiteral("The file \"%1\" is damaged, so nothing of it was imported. Choose another "
+                                     "logbook file, or let the logbook program save this one again.")
+                          .arg(Shown(path)));
+        EndImport(procedure, detail,
+                  QStringLiteral("The file \"%1\" is damaged or ends early. The runs before the damaged one were "
+                                 "imported; the rest of the file was not.")
+                      .arg(Shown(path)));
     }
 }
 
 void TTrainingCenterV1Importer::Import(const QString &path, TImportPipeline &pipeline)
 {
-    const TXmlDocument doc = LoadDocument(path);
+    const TXmlDocument doc = LoadDocument(path, "ImportHSTFile");
     if (doc.hasTopLevelElement("HistoryDatabase"))
         throw TImportError(QString::fromUtf8(kOldHistoryFile));
     const int importClass = pipeline.Context().defaults.importClass;
@@ -99,7 +138,7 @@ void TTrainingCenterV1Importer::Import(const QString &path, TImportPipeline &pip
 
 void TTrainingCenterV2Importer::Import(const QString &path, TImportPipeline &pipeline)
 {
-    const TXmlDocument doc = LoadDocument(path);
+    const TXmlDocument doc = LoadDocument(path, "ImportTCXFile");
     const int importClass = pipeline.Context().defaults.importClass;
     ReadOrRefuse(
         [&] {

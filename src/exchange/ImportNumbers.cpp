@@ -4,7 +4,6 @@
 #include "Numbers.h"
 
 #include <QLocale>
-#include <QStringDecoder>
 
 #include <cmath>
 
@@ -49,13 +48,4 @@ bool ParseUserInteger(const QString &text, int &value)
         return false;
     value = parsed;
     return true;
-}
-
-QString DecodeFileText(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
 }

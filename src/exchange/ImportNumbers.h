@@ -4,7 +4,6 @@
 // value is rounded (ties to even) and written in its shortest form, "5.2" or
 // "2", never "5.19999980926514".
 
-#include <QByteArray>
 #include <QString>
 
 // The distance text of a value rounded to the given decimals.
@@ -20,6 +19,3 @@ bool ParseUserNumber(const QString &text, double &value);
 // A whole number of the user's own files (blanks around it allowed).
 bool ParseUserInteger(const QString &text, int &value);
 
-// Text of a file: UTF-8 when it is valid UTF-8, else Latin-1 (older files
-// were written in an 8-bit code page).
-QString DecodeFileText(const QByteArray &bytes);

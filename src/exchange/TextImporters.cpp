@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -54,39 +55,161 @@ double RequiredNumber(const QString &text, const QString &what)
     return value;
 }
 
+// A number that the line may leave empty: empty gives the fallback, any other
+// text must be a number, or the line fails.
+QString OptionalNumberText(const QString &text, const QString &fallback, const QString &what)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return fallback;
+    if (!IsValidNumber(trimmed))
+        throw TLineError(QStringLiteral("The %1 \"%2\" is not a valid number.").arg(what, trimmed));
+    return trimmed;
+}
+
+// A whole number that the line may leave empty (-1).
+int OptionalInteger(const QString &text, const QString &what)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return -1;
+    int value = 0;
+    if (!ParseUserInteger(trimmed, value))
+        throw TLineError(QStringLiteral("The %1 \"%2\" is not a whole number.").arg(what, trimmed));
+    return value;
+}
+
+// A distance of the line in the user's unit; one too large to hold fails the
+// line rather than be stored as 0.
+double UserDistance(const QString &text, int scale)
+{
+    const double distance = ImportUserDistance(text, scale);
+    if (!std::isfinite(distance))
+        throw TLineError(QStringLiteral("The distance \"%1\" is too large.").arg(text.trimmed()));
+    return distance;
+}
+
 // The start text of the import error log: the line's own date and time.
 QString LogStart(const QStringList &fields, int dateField, int timeField)
 {
     return (fields.value(dateField) + QLatin1Char(' ') + fields.value(timeField)).trimmed();
 }
 
-int Percent(qsizetype done, qsizetype total) { return total > 0 ? int(done * 100 / total) : 100; }
+int Percent(qint64 done, qint64 total) { return total > 0 ? int(done * 100 / total) : 100; }
 
-// Hands each line from the first one on, split into its fields, to the reader
-// with the import's progress; blank lines are passed over, and a cancel stops.
+// Reads the file line by line and hands each line from the first one on,
+// split into its fields, to the reader with the import's progress; blank
+// lines are passed over, and a cancel stops. An over-long line fails alone:
+// the import error log shows the date and time at its start.
 template <typename Split, typename Read>
-void ForEachRecordLine(const QStringList &lines, qsizetype first, TImportPipeline &pipeline, Split split, Read read)
-{
-    for (qsizetype index = first; index < lines.size(); ++index) {
-        if (!pipeline.Progress(Percent(index, lines.size()), 100))
-            break;
-        if (!lines[index].trimmed().isEmpty())
-            read(split(lines[index]));
-    }
-}
-} // namespace
-
-QStringList ReadImportLines(const QString &path)
+void ForEachRecordLine(const QString &path, int firstLine, TImportPipeline &pipeline, Split split, Read read)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw TImportError(QStringLiteral("The file \"%1\" could not be opened: %2").arg(path, file.errorString()));
-    const QString text = DecodeFileText(file.readAll());
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(lineEnd);
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    return lines;
+    TImportLineReader reader(file);
+    QString line;
+    bool overLong = false;
+    for (int index = 0; reader.Next(line, overLong); ++index) {
+        if (!pipeline.Progress(Percent(reader.Position(), reader.Size()), 100))
+            break;
+        if (index < firstLine || line.trimmed().isEmpty())
+            continue;
+        const QStringList fields = split(line);
+        if (overLong)
+            pipeline.EventFailed(LogStart(fields, 0, 1), 0, QString(),
+                                 QStringLiteral("Line %1 is longer than %2 characters and was not read.")
+                                     .arg(index + 1)
+                                     .arg(TImportLineReader::kMaxLineLength));
+        else
+            read(fields);
+    }
+}
+
+QStringConverter::Encoding EncodingOf(QIODevice &device)
+{
+    const QByteArray start = device.peek(3);
+    if (start.startsWith("\xFF\xFE"))
+        return QStringConverter::Utf16LE;
+    if (start.startsWith("\xFE\xFF"))
+        return QStringConverter::Utf16BE;
+    if (start.startsWith("\xEF\xBB\xBF"))
+        return QStringConverter::Utf8;
+    // Without a byte-order mark: UTF-8 when the whole file is valid UTF-8.
+    const qint64 begin = device.pos();
+    QStringDecoder utf8(QStringConverter::Utf8);
+    while (!utf8.hasError()) {
+        const QByteArray chunk = device.read(1 << 16);
+        if (chunk.isEmpty())
+            break;
+        const QString decoded = utf8.decode(chunk);
+    }
+    // A sequence cut by the end of the file is not valid either: a line end
+    // after it shows it.
+    const QString tail = utf8.decode(QByteArrayLiteral("\n"));
+    const bool valid = !utf8.hasError();
+    device.seek(begin);
+    return valid ? QStringConverter::Utf8 : QStringConverter::Latin1;
+}
+} // namespace
+
+TImportLineReader::TImportLineReader(QIODevice &device, qsizetype maxLineLength)
+    : m_device(device), m_max(maxLineLength), m_decoder(EncodingOf(device))
+{
+}
+
+bool TImportLineReader::Fill()
+{
+    if (m_atEnd)
+        return false;
+    const QByteArray chunk = m_device.read(1 << 16);
+    if (chunk.isEmpty()) {
+        m_atEnd = true;
+        return false;
+    }
+    // What was handed out goes now, once per read rather than once per line.
+    m_pending.remove(0, m_start);
+    m_start = 0;
+    m_pending += m_decoder.decode(chunk);
+    return true;
+}
+
+bool TImportLineReader::Next(QString &line, bool &overLong)
+{
+    line.clear();
+    overLong = false;
+    for (;;) {
+        if (m_skipLineFeed && m_start < m_pending.size()) {
+            if (m_pending[m_start] == QLatin1Char('\n'))
+                ++m_start;
+            m_skipLineFeed = false;
+        }
+        qsizetype end = -1;
+        for (qsizetype i = m_start; i < m_pending.size(); ++i)
+            if (m_pending[i] == QLatin1Char('\n') || m_pending[i] == QLatin1Char('\r')) {
+                end = i;
+                break;
+            }
+        const qsizetype taken = (end >= 0 ? end : m_pending.size()) - m_start;
+        // Keep at most the bound of the line; pass over the rest.
+        if (!overLong) {
+            const qsizetype room = m_max - line.size();
+            if (taken > room) {
+                overLong = true;
+                line += QStringView(m_pending).mid(m_start, room);
+            } else {
+                line += QStringView(m_pending).mid(m_start, taken);
+            }
+        }
+        if (end >= 0) {
+            m_skipLineFeed = m_pending[end] == QLatin1Char('\r');
+            m_start = end + 1;
+            return true;
+        }
+        m_start = m_pending.size();
+        if (!Fill())
+            return overLong || !line.isEmpty();
+    }
 }
 
 QStringList GetLineValue(const QString &line)
@@ -203,9 +326,8 @@ QString ReadImportDuration(const QString &text)
 void TCsvImporter::Import(const QString &path, TImportPipeline &pipeline)
 {
     const TImportContext &context = pipeline.Context();
-    const QStringList lines = ReadImportLines(path);
     const QDate today = pipeline.Now().date();
-    ForEachRecordLine(lines, 0, pipeline, GetLineValue, [&](const QStringList &fields) {
+    ForEachRecordLine(path, 0, pipeline, GetLineValue, [&](const QStringList &fields) {
         try {
             const QDate eventDate = RequiredDate(fields[0]);
             if (!pipeline.ImportEvent(eventDate))
@@ -216,7 +338,7 @@ void TCsvImporter::Import(const QString &path, TImportPipeline &pipeline)
             event.elapsed = RequiredDuration(fields[2]);
             const int scale = GetScaleID(fields[4].toUpper());
             const double raw = RequiredNumber(fields[3], QStringLiteral("distance"));
-            const double distance = ImportUserDistance(fields[3], scale);
+            const double distance = UserDistance(fields[3], scale);
             event.eventTypeId = ImportEventTypeID(fields[5], context.defaults, event.eventClass);
             event.distance = ImportDistanceText(distance, 1);
             event.courseId = ImportCourseID(fields[6], event.distance, context.distanceScaleId, today,
@@ -236,12 +358,11 @@ void TCsvImporter::Import(const QString &path, TImportPipeline &pipeline)
 void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline)
 {
     const TImportContext &context = pipeline.Context();
-    const QStringList lines = ReadImportLines(path);
     const QDate today = pipeline.Now().date();
     int missingStartCount = 0;
     QString missingStartList;
     // The first line is the header.
-    ForEachRecordLine(lines, 1, pipeline, GetCoolRunningLineValue, [&](const QStringList &fields) {
+    ForEachRecordLine(path, 1, pipeline, GetCoolRunningLineValue, [&](const QStringList &fields) {
         try {
             const QDate eventDate = RequiredDate(fields[0]);
             if (!pipeline.ImportEvent(eventDate))
@@ -263,15 +384,13 @@ void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline
             const int scale = GetScaleID(unit);
             event.eventTypeId = ImportEventTypeID(fields[2], context.defaults, event.eventClass);
             RequiredNumber(fields[4], QStringLiteral("distance"));
-            const double distance = ImportUserDistance(fields[4], scale);
+            const double distance = UserDistance(fields[4], scale);
             event.courseId = ImportCourseID(fields[3], ImportDistanceText(distance, 2), context.distanceScaleId,
                                             today, context.defaults);
             event.notes = fields[16];
             // Gear totals are kept in the user's unit, so new shoes are made in it.
             event.gearName = ImportShoes(fields[9], context.distanceScaleId, today);
-            const QString temperature = fields[12].trimmed();
-            event.temperature = !temperature.isEmpty() && IsValidNumber(temperature) ? temperature
-                                                                                       : QStringLiteral("-1");
+            event.temperature = OptionalNumberText(fields[12], QStringLiteral("-1"), QStringLiteral("temperature"));
             const QString weather = fields[11].trimmed();
             if (!weather.isEmpty()) {
                 if (!event.notes.trimmed().isEmpty())
@@ -288,12 +407,10 @@ void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline
                 else if (upper.contains(QLatin1String("SUN")))
                     event.wxId = GetWeatherID(QStringLiteral("CLEAR"));
             }
-            const QString weight = fields[10].trimmed();
-            event.weight = !weight.isEmpty() && IsValidNumber(weight) ? weight : context.userWeight;
-            int value = -1;
-            event.hrChron = ParseUserInteger(fields[13], value) ? value : -1;
-            event.hrResting = ParseUserInteger(fields[14], value) ? value : -1;
-            event.hrMax = ParseUserInteger(fields[15], value) ? value : -1;
+            event.weight = OptionalNumberText(fields[10], context.userWeight, QStringLiteral("weight"));
+            event.hrChron = OptionalInteger(fields[13], QStringLiteral("heart rate"));
+            event.hrResting = OptionalInteger(fields[14], QStringLiteral("resting heart rate"));
+            event.hrMax = OptionalInteger(fields[15], QStringLiteral("maximum heart rate"));
             event.distance = ImportDistanceText(distance, 1);
             if (distance > 0 && event.elapsed != kZeroTime)
                 event.calories = GetCalorieCount(event.distance, scale, event.elapsed, event.eventClass);

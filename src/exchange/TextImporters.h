@@ -6,7 +6,9 @@
 #include "Importer.h"
 
 #include <QDate>
+#include <QIODevice>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QTime>
 
@@ -39,6 +41,36 @@ public:
     void Import(const QString &path, TImportPipeline &pipeline) override;
 };
 
-// The lines of a text file, decoded (UTF-8, else Latin-1); throws TImportError
-// when the file cannot be read.
-QStringList ReadImportLines(const QString &path);
+// The lines of a text file, one at a time, so that a file of any size is read
+// in little memory. The text is UTF-16 (little or big endian) or UTF-8 when
+// the file starts with that byte-order mark; without one it is UTF-8 when the
+// whole file is valid UTF-8, else Latin-1 (older files were written in an
+// 8-bit code page). Lines end with CR LF, LF or CR.
+//
+// A line longer than the bound is over-long: Next gives its first characters
+// (up to the bound) and passes over the rest, so the line can fail alone and
+// the lines after it are read.
+class TImportLineReader {
+public:
+    static constexpr qsizetype kMaxLineLength = 64 * 1024;   // characters
+
+    // The device must be open for reading and allow seeking.
+    explicit TImportLineReader(QIODevice &device, qsizetype maxLineLength = kMaxLineLength);
+
+    // The next line without its line end; false after the last one.
+    bool Next(QString &line, bool &overLong);
+    // How far the reading has got, and the whole size (both in bytes).
+    qint64 Position() const { return m_device.pos(); }
+    qint64 Size() const { return m_device.size(); }
+
+private:
+    bool Fill();
+
+    QIODevice &m_device;
+    qsizetype m_max;
+    QStringDecoder m_decoder;
+    QString m_pending;        // decoded text; from m_start on not yet handed out
+    qsizetype m_start = 0;
+    bool m_atEnd = false;
+    bool m_skipLineFeed = false;   // the last line ended with CR: a LF next is part of it
+};

@@ -17,9 +17,9 @@ class TLap : public TXmlElement {
 public:
     HALVORA_XML_ELEMENT(TLap)
     QString Get_Notes() const { return textOf("Notes"); }
-    std::uint8_t Get_HeartRate() const { return u8Of("HeartRate"); }
-    std::uint16_t Get_Calories() const { return u16Of("Calories"); }
-    std::uint32_t Get_Big() const { return u32Of("Big"); }
+    std::int32_t Get_HeartRate() const { return intOf("HeartRate"); }
+    std::int32_t Get_Calories() const { return intOf("Calories"); }
+    std::int64_t Get_Big() const { return int64Of("Big"); }
     double Get_Distance() const { return doubleOf("Distance"); }
     bool Get_Flag() const { return boolOf("Flag"); }
     QString Get_Start() const { return attributeText("Start"); }
@@ -103,15 +103,25 @@ private slots:
         QTest::newRow("missing element's children are missing")
             << Wrap("") << Reader([](const TSession &s) { return s.Get_Single().Get_Notes() + QString::number(s.Get_Lap().Count()); })
             << "0";
-        QTest::newRow("u8 keeps the low byte")
+        // Values a schema declares as narrow unsigned numbers are never wrapped.
+        QTest::newRow("heart rate 300 reads 300")
             << Wrap("<Lap><HeartRate>300</HeartRate></Lap>")
-            << Reader([=](const TSession &s) { return QString::number(lap0(s).Get_HeartRate()); }) << "44";
-        QTest::newRow("u16 reads 65535")
-            << Wrap("<Lap><Calories> 65535 </Calories></Lap>")
-            << Reader([=](const TSession &s) { return QString::number(lap0(s).Get_Calories()); }) << "65535";
-        QTest::newRow("u32 reads its whole range")
-            << Wrap("<Lap><Big>4294967295</Big></Lap>")
-            << Reader([=](const TSession &s) { return QString::number(lap0(s).Get_Big()); }) << "4294967295";
+            << Reader([=](const TSession &s) { return QString::number(lap0(s).Get_HeartRate()); }) << "300";
+        QTest::newRow("heart rate -3 reads -3")
+            << Wrap("<Lap><HeartRate>-3</HeartRate></Lap>")
+            << Reader([=](const TSession &s) { return QString::number(lap0(s).Get_HeartRate()); }) << "-3";
+        QTest::newRow("calories -150 read -150")
+            << Wrap("<Lap><Calories>-150</Calories></Lap>")
+            << Reader([=](const TSession &s) { return QString::number(lap0(s).Get_Calories()); }) << "-150";
+        QTest::newRow("calories 65535 and above")
+            << Wrap("<Lap><Calories> 65536 </Calories></Lap>")
+            << Reader([=](const TSession &s) { return QString::number(lap0(s).Get_Calories()); }) << "65536";
+        QTest::newRow("32-bit unsigned range and beyond")
+            << Wrap("<Lap><Big>4294967296</Big></Lap>")
+            << Reader([=](const TSession &s) { return QString::number(lap0(s).Get_Big()); }) << "4294967296";
+        QTest::newRow("negative 32-bit unsigned value")
+            << Wrap("<Lap><Big>-1</Big></Lap>")
+            << Reader([=](const TSession &s) { return QString::number(lap0(s).Get_Big()); }) << "-1";
         QTest::newRow("integer rounds a fraction to even")
             << Wrap("<Lap><Calories>2.5</Calories></Lap>")
             << Reader([=](const TSession &s) { return QString::number(lap0(s).Get_Calories()); }) << "2";
@@ -261,13 +271,13 @@ private slots:
                                "<Track><Trackpoint/></Track></Run><Run/></History>";
         const TXmlDocument doc = TXmlDocument::parse(xml.constData(), static_cast<std::size_t>(xml.size()), "f.xml");
         const auto history = impForeRunner201::GetHistory(doc);
-        QCOMPARE(history.Get_Version(), 4294967295u);
+        QCOMPARE(history.Get_Version(), 4294967295LL);
         QCOMPARE(history.Count(), 2);
         const auto run = history.Get_Item(0);
         QCOMPARE(run.Get_Notes(), QString("easy"));
         const auto laps = run.Get_Lap();
         QCOMPARE(laps.Count(), 1);
-        QCOMPARE(laps.Get_Item(0).Get_Calories(), 4294967295u);
+        QCOMPARE(laps.Get_Item(0).Get_Calories(), 4294967295LL);
         QCOMPARE(laps.Get_Item(0).Get_Length(), QString("1000.004"));
         QCOMPARE(laps.Get_Item(0).Get_BeginPosition().Get_Latitude(), QString("1"));
         QCOMPARE(run.Get_Track().Count(), 2); // the first of two tracks

@@ -4,6 +4,7 @@
 
 #include "DataModule.h"
 #include "DeviceActivity.h"
+#include "DeviceReaders.h"
 #include "ForerunnerFolder.h"
 #include "GarminFixtures.h"
 #include "GarminImporters.h"
@@ -14,6 +15,8 @@
 
 #include <QLocale>
 #include <QtTest>
+
+#include <limits>
 
 namespace {
 
@@ -142,7 +145,7 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("another schema") << TcxFile("") << QString(kNotForerunnerData);
         QTest::newRow("no namespace") << QByteArray("<History><Run/></History>") << QString(kNotForerunnerData);
-        QTest::newRow("malformed") << QByteArray("<History>\n<Run>\n</History>") << QString("Line: 3");
+        QTest::newRow("malformed") << QByteArray("<History>\n<Run>\n</History>") << QString("is damaged or ends early");
     }
     void forerunnerXmlRefusals()
     {
@@ -152,6 +155,35 @@ private slots:
         const TImportResult r = ImportFile(path, Context());
         QVERIFY2(r.fileError.contains(error), qPrintable(r.fileError));
         QVERIFY(r.imported.empty());
+    }
+
+    // A file cut short: the user reads what happened and what to do, naming
+    // the file; the parser's detail goes to the error log under the importers.
+    void damagedXmlFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("procedure");
+        QTest::newRow("logbook") << "cut.xml" << ForerunnerLogbook("<Run>" + ForerunnerLap("2005-07-01T13:00:00Z", "PT300S", "1000", "5")).left(200) << "ImportXMLFile";
+        QTest::newRow("history") << "cut.hst" << HstFile("<Run>" + HstLap("2006-03-01T07:00:00Z", "600", "2000", 140)).left(300) << "ImportHSTFile";
+        QTest::newRow("activities") << "cut.tcx" << TcxFile(TcxActivity("Running", {Lap("2010-05-10T12:00:00Z", "600", "2000")})).left(400) << "ImportTCXFile";
+    }
+    void damagedXmlFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, procedure);
+        const QString path = m_f->writeFile(name, content);
+        const TImportResult r = ImportFile(path, Context());
+        QVERIFY(r.imported.empty());
+        QCOMPARE(r.fileError.left(r.fileError.indexOf(" is ")), "The file \"" + QDir::toNativeSeparators(path) + "\"");
+        QVERIFY2(r.fileError.contains("is damaged or ends early"), qPrintable(r.fileError));
+        QVERIFY2(!r.fileError.contains("Line:"), qPrintable(r.fileError));
+        QCOMPARE(int(m_f->reports.reports.size()), 1);
+        const TExceptionInfoStructure &logged = m_f->reports.reports[0];
+        QCOMPARE(logged.UnitName, QString("Imports"));
+        QCOMPARE(logged.ProcedureName, procedure);
+        QVERIFY2(logged.ErrorMessage.contains(path) && logged.ErrorMessage.contains("Line:"), qPrintable(logged.ErrorMessage));
     }
 
     void ownEventFilesAreNotLogbooks()
@@ -211,6 +243,55 @@ private slots:
         QCOMPARE(e.evt_notes, QString("hills"));
         QCOMPARE(LapTimes(r.imported[1]), QStringList({"1:30:50"}));
         QCOMPARE(TableCount(m_f->db.db(), "event"), 2);
+        // The cut is written to the error log under the importers' unit.
+        QVERIFY2(r.fileError.contains("damaged or ends early"), qPrintable(r.fileError));
+        QCOMPARE(int(m_f->reports.reports.size()), 1);
+        QCOMPARE(m_f->reports.reports[0].UnitName, QString("Imports"));
+        QCOMPARE(m_f->reports.reports[0].ProcedureName, QString("ImportBINFile"));
+        QVERIFY(m_f->reports.reports[0].ErrorMessage.contains(path));
+        QFile log(GetAppPath() + "Halvora.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains("Unit Name:\tImports"));
+    }
+
+    // A run count below 0 is a damaged file, said so naming it and logged; a
+    // count of 0 is a logbook without runs, imported quietly.
+    void binaryRunCount_data()
+    {
+        QTest::addColumn<int>("runCount");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("negative") << -5 << true;
+        QTest::newRow("smallest") << int(std::numeric_limits<std::int32_t>::min()) << true;
+        QTest::newRow("zero") << 0 << false;
+    }
+    void binaryRunCount()
+    {
+        QFETCH(int, runCount);
+        QFETCH(bool, damaged);
+        // The runs in the file are not read: the count says there are none.
+        const QString path = m_f->writeFile("count.bin", BinLogbook({{{{kJuly1st2005, 6100, 1000.0f, 20}}, "run", 0}}, 0));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(64);
+        TBinWriter count;
+        count.i32(runCount);
+        file.write(count.bytes);
+        file.close();
+        std::unique_ptr<TImporter> importer = CreateForerunnerFolderImporter();
+        const TImportResult r = RunImport(*importer, path, Context());
+        QVERIFY(r.imported.empty());
+        QCOMPARE(r.failedCount, 0);
+        if (!damaged) {
+            QVERIFY(r.fileError.isEmpty());
+            QVERIFY(m_f->reports.reports.empty());
+            return;
+        }
+        QCOMPARE(r.fileError, "The file \"" + QDir::toNativeSeparators(path)
+                                  + "\" is damaged, so nothing of it was imported. Choose another logbook file, or let "
+                                    "the logbook program save this one again.");
+        QCOMPARE(int(m_f->reports.reports.size()), 1);
+        QCOMPARE(m_f->reports.reports[0].UnitName, QString("Imports"));
+        QVERIFY(m_f->reports.reports[0].ErrorMessage.contains("negative number of runs"));
     }
 
     // The logbook folder lists files of at least 2048 bytes by name; a folder
@@ -417,6 +498,124 @@ private slots:
         QCOMPARE(v1.fileError, QString(kNotForerunnerData));
         const TImportResult broken = ImportFile(m_f->writeFile("cut.tcx", TcxFile("").left(120)), Context());
         QVERIFY(broken.fileError.contains("cut.tcx"));
+        QVERIFY(broken.fileError.contains("damaged or ends early"));
+    }
+
+    // A value that is written but is not a number fails its event, which is
+    // logged; the good event beside it is stored. An empty value is absent.
+    void unreadableValuesFailTheirEvent_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("importClass");
+        QTest::addColumn<int>("imported");
+
+        TTcxLap hrLap = Lap("2010-05-11T12:00:00Z", "600", "2000", 140, {150, 151});
+        const QByteArray good = TcxActivity("Running", {Lap("2010-05-10T12:00:00Z", "600", "2000")});
+        auto tcx = [&](const QByteArray &from, const QByteArray &to) {
+            return TcxFile(good + TcxActivity("Running", {hrLap}).replace(from, to));
+        };
+        QTest::newRow("tcx lap heart rate") << tcx("<Value>140</Value>", "<Value>high</Value>") << "a.tcx"
+                                            << int(EVENT_CLASS_RUN) << 1;
+        QTest::newRow("tcx track heart rate") << tcx("<Value>151</Value>", "<Value>1x</Value>") << "b.tcx"
+                                              << int(EVENT_CLASS_RUN) << 1;
+        QTest::newRow("tcx empty heart rate is none") << tcx("<Value>140</Value>", "<Value> </Value>") << "c.tcx"
+                                                      << int(EVENT_CLASS_RUN) << 2;
+        QTest::newRow("tcx transition calories")
+            << TcxFile("", "3.3.0", Session() + QByteArray(Session()).replace("<Calories>5</Calories>", "<Calories>n/a</Calories>").replace("2010-05-10", "2010-05-12"))
+            << "d.tcx" << int(EVENT_CLASS_MULTISPORT) << 1;
+        QTest::newRow("hst lap heart rate")
+            << HstFile("<Run>" + HstLap("2006-03-01T07:00:00Z", "600", "2000", 140) + "</Run><Run>"
+                       + HstLap("2006-03-02T07:00:00Z", "600", "2000", 140).replace(">140<", ">none<") + "</Run>")
+            << "e.hst" << int(EVENT_CLASS_RUN) << 1;
+        auto logbook = [](const char *duration) {
+            return ForerunnerLogbook("<Run>" + ForerunnerLap("2005-07-01T13:00:00Z", "PT300S", "1000", "5") + "</Run><Run>"
+                                     + ForerunnerLap("2005-07-02T13:00:00Z", duration, "1000", "5") + "</Run>");
+        };
+        QTest::newRow("logbook duration with hours") << logbook("PT1H30M") << "f.xml" << int(EVENT_CLASS_RUN) << 1;
+        QTest::newRow("logbook duration with letters") << logbook("PT12abc") << "g.xml" << int(EVENT_CLASS_RUN) << 1;
+        QTest::newRow("logbook duration too long to cut") << logbook("PT1234567890S") << "h.xml" << int(EVENT_CLASS_RUN) << 1;
+    }
+    void unreadableValuesFailTheirEvent()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, name);
+        QFETCH(int, importClass);
+        QFETCH(int, imported);
+        const TImportResult r = ImportFile(m_f->writeFile(name, file), Context(importClass));
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), imported);
+        QCOMPARE(r.failedCount, 2 - imported);
+        QCOMPARE(LoggedFailures(r), 2 - imported);
+        QCOMPARE(TableCount(m_f->db.db(), "event"), imported);
+    }
+
+    // Heart rates and calories of any size reach the importer as written,
+    // never wrapped into the schema's narrow types.
+    void valuesAreReadWide()
+    {
+        TTcxLap lap = Lap("2010-05-10T12:00:00Z", "600", "2000", 140, {300, 20});
+        lap.calories = "-150";
+        const QByteArray xml = TcxFile(TcxActivity("Running", {lap}).replace("<Value>140</Value>", "<Value>-3</Value>"));
+        const TXmlDocument doc = TXmlDocument::parse(xml.constData(), std::size_t(xml.size()), "wide.tcx");
+        std::vector<TDeviceActivity> read;
+        ReadTrainingCenterV2(doc, EVENT_CLASS_RUN, true, [&](TDeviceActivity &&a, int, int) {
+            read.push_back(std::move(a));
+            return true;
+        });
+        QCOMPARE(int(read.size()), 1);
+        QVERIFY2(read[0].error.isEmpty(), qPrintable(read[0].error));
+        QCOMPARE(read[0].legs[0].laps[0].calories, -150.0);
+        QCOMPARE(read[0].legs[0].laps[0].averageHr, -3);
+        QCOMPARE(read[0].maxHr, 300);
+
+        const QByteArray logbook = ForerunnerLogbook("<Run>" + ForerunnerLap("2005-07-01T13:00:00Z", "PT300S", "1000", "4294967396") + "</Run>");
+        const TXmlDocument fr = TXmlDocument::parse(logbook.constData(), std::size_t(logbook.size()), "wide.xml");
+        double calories = 0;
+        ReadForerunnerLogbook(fr, [&](TDeviceActivity &&a, int, int) {
+            calories = a.legs[0].laps[0].calories;
+            return true;
+        });
+        QCOMPARE(calories, 4294967396.0);
+    }
+
+    // Heart rates too large to add in 32 bits are averaged as they are: the
+    // event gets their real average (or none, when it is out of range), never
+    // a wrapped sum.
+    void hugeHeartRatesAverageWide()
+    {
+        const QByteArray file = TcxFile(TcxActivity("Running", {Lap("2010-05-10T12:00:00Z", "60", "200", 140),
+                                                                Lap("2010-05-10T12:01:00Z", "60", "200", 140)})
+                                            .replace("<Value>140</Value>", "<Value>2000000000</Value>"));
+        const TImportResult r = ImportFile(m_f->writeFile("huge.tcx", file), Context());
+        QCOMPARE(int(r.imported.size()), 1);
+        const int chron = r.imported[0].vitals.ev_hr_chron;
+        QVERIFY2(chron == 2000000000 || chron == -1, qPrintable(QString::number(chron)));
+    }
+
+    // A binary lap whose distance is not a number fails its run instead of
+    // being stored as 0.
+    void binaryDistanceNotANumber_data()
+    {
+        QTest::addColumn<float>("metres");
+        QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN();
+        QTest::newRow("infinite") << std::numeric_limits<float>::infinity();
+    }
+    void binaryDistanceNotANumber()
+    {
+        QFETCH(float, metres);
+        const QByteArray file = BinLogbook({
+            {{{kJuly1st2005, 6100, 1000.0f, 20}}, "good", 0},
+            {{{kJuly1st2005 + 86400, 6100, metres, 20}}, "bad", 0},
+        });
+        const QString path = m_f->writeFile("nan.bin", file);
+        std::unique_ptr<TImporter> importer = CreateForerunnerFolderImporter();
+        const TImportResult r = RunImport(*importer, path, Context());
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), 1);
+        QCOMPARE(r.imported[0].evt_notes, QString("good"));
+        QCOMPARE(r.failedCount, 1);
+        QCOMPARE(LoggedFailures(r), 1);
     }
 
     // ---- Training Center version 1

@@ -7,6 +7,7 @@
 #include "ImporterRegistry.h"
 #include "TextImporters.h"
 
+#include <QBuffer>
 #include <QtTest>
 
 namespace {
@@ -156,7 +157,7 @@ private slots:
         // Latin-1, as older logs were written.
         QByteArray bytes = "Date\tTime\tType\tCourse\tDist\tUnit\tx\tTime\tx\tShoes\tWeight\tWeather\tTemp\tChron\tRest\tMax\tNotes\n";
         bytes += "05/10/2007\t6:30 AM\tLong Run\tLakeside\t5.25\tMiles\t\t00:45:10\t\tZo\xEB Racer\t71.5\tlight rain, clouds\t72\t150\t50\t180\tgood\trun\n";
-        bytes += "05/11/2007\t\tLong Run\tLakeside\t3\tmile\t\t00:25:00\t\tzo\xCB racer\tabc\t\tcold\t\t\t\t\n";
+        bytes += "05/11/2007\t\tLong Run\tLakeside\t3\tmile\t\t00:25:00\t\tzo\xCB racer\t \t\t \t\t\t\t\n";
         bytes += "05/12/2007\t\tLong Run\tLakeside\t3\tKM\t\t00:15:00\t\t\t\tSunny\t\t\t\t\t\n";
         const QString path = f.writeFile(QStringLiteral("log.cgi"), bytes);
         const TImportResult r = ImportFile(path, f.context());
@@ -181,7 +182,7 @@ private slots:
                  QStringLiteral("Shoes"));
         QCOMPARE(QueryCell(f.db.db(), QStringLiteral("select gear_total_distance from gear where gear_id = ?"), {gearId}),
                  QStringLiteral("8.2"));
-        // The second line: weight not a number takes the user's, temperature not stored.
+        // The second line: no weight takes the user's, no temperature stores none.
         QCOMPARE(r.imported[1].vitals.ev_weight, QStringLiteral("70"));
         QVERIFY(r.imported[1].weather.empty());
         QCOMPARE(r.imported[2].evt_wx_id, GetWeatherID(QStringLiteral("CLEAR")));
@@ -191,6 +192,131 @@ private slots:
         QVERIFY(r.information[0].startsWith(QStringLiteral("The following events didn't have a starting time")));
         QVERIFY(r.information[0].contains(QStringLiteral("\t05/11/2007\n\r\t05/12/2007\n\r")));
         QCOMPARE(r.imported[1].evt_start_time, QTime(12, 0));   // the fixed clock's time
+    }
+
+    // A value that is written but is not a number fails its line, which is
+    // logged; the other lines are stored.
+    void unreadableValuesFailTheirLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bad");
+        const QByteArray header = "Date\tTime\tType\tCourse\tDist\tUnit\tx\tTime\tx\tShoes\tWeight\tWeather\tTemp\tChron\tRest\tMax\tNotes\n";
+        auto cool = [&](int field, const QByteArray &value) {
+            QList<QByteArray> f = QByteArray("05/11/2007\t7:00\tLong Run\tLakeside\t3\tmile\t\t00:25:00\t\t\t70\t\t60\t140\t50\t170\tbad").split('\t');
+            f[field] = value;
+            return header + "05/10/2007\t7:00\tLong Run\tLakeside\t3\tmile\t\t00:25:00\t\t\t\t\t\t\t\t\tgood\n" + f.join('\t') + "\n";
+        };
+        QTest::newRow("weight") << "a.cgi" << cool(10, "abc");
+        QTest::newRow("temperature") << "b.cgi" << cool(12, "cold");
+        QTest::newRow("heart rate") << "c.cgi" << cool(13, "fast");
+        QTest::newRow("resting heart rate with a fraction") << "d.cgi" << cool(14, "52.5");
+        QTest::newRow("maximum heart rate beyond an integer") << "e.cgi" << cool(15, "99999999999");
+        QTest::newRow("distance") << "f.cgi" << cool(4, "3 miles");
+        QTest::newRow("distance too large to hold") << "g.cgi" << cool(4, "1e39");
+        QTest::newRow("csv distance too large to hold")
+            << "h.csv" << QByteArray("05/10/2007,6:30,45:10,5,MILE,,General,good\n05/11/2007,6:30,45:10,1e39,MILE,,General,bad\n");
+    }
+    void unreadableValuesFailTheirLine()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bad);
+        TImportFixture f;
+        const TImportResult r = ImportFile(f.writeFile(name, bad), f.context());
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), 1);
+        QCOMPARE(r.imported[0].evt_notes, QStringLiteral("good"));
+        QCOMPARE(r.failedCount, 1);
+        QVERIFY(r.errorLogWritten);
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from event")), 1);
+    }
+
+    // An over-long line fails alone and the lines after it are read; a line
+    // of exactly the bound is read.
+    void overLongLineFailsAlone()
+    {
+        TImportFixture f;
+        const int bound = int(TImportLineReader::kMaxLineLength);
+        const QByteArray start = "05/11/2007,6:30,45:10,3,MILE,,General,";
+        const QByteArray atBound = "05/12/2007,6:30,45:10,3,MILE,,General," + QByteArray(bound - int(start.size()), 'n');
+        QCOMPARE(atBound.size(), bound);
+        const QByteArray file = "05/10/2007,6:30,45:10,3,MILE,,General,first\n" + start
+                                + QByteArray(bound + 1 - int(start.size()), 'x') + "\n" + atBound + "\r\n";
+        const TImportResult r = ImportFile(f.writeFile(QStringLiteral("long.csv"), file), f.context());
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), 2);
+        QCOMPARE(r.imported[0].evt_notes, QStringLiteral("first"));
+        QCOMPARE(r.imported[1].evt_date, QDate(2007, 5, 12));
+        QCOMPARE(r.imported[1].evt_notes.size(), bound - int(start.size()));
+        QCOMPARE(r.failedCount, 1);
+        QFile log(r.errorLogPath);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("Event Start Time:\t05/11/2007 6:30")));
+    }
+
+    // The line reader on its own: every line end, an injected bound, and a
+    // CR LF that falls across two reads of the file.
+    void lineReader()
+    {
+        QByteArray bytes = "ab\r\ncdefgh\rij\n\nk";
+        QBuffer small(&bytes);
+        QVERIFY(small.open(QIODevice::ReadOnly));
+        TImportLineReader reader(small, 3);
+        QStringList lines;
+        QString line;
+        bool overLong = false;
+        while (reader.Next(line, overLong))
+            lines << line + (overLong ? QStringLiteral("+") : QString());
+        QCOMPARE(lines, QStringList({"ab", "cde+", "ij", "", "k"}));
+
+        QByteArray across = QByteArray((1 << 16) - 1, 'a') + "\r\nb\n";
+        QBuffer buffer(&across);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        TImportLineReader wide(buffer);
+        lines.clear();
+        while (wide.Next(line, overLong))
+            lines << QString::number(line.size());
+        QCOMPARE(lines, QStringList({"65535", "1"}));
+
+        // Many short lines over several reads, one of them cut by a read.
+        QByteArray many = QByteArray("ab\n").repeated(40000);
+        QBuffer manyBuffer(&many);
+        QVERIFY(manyBuffer.open(QIODevice::ReadOnly));
+        TImportLineReader manyReader(manyBuffer);
+        int count = 0;
+        while (manyReader.Next(line, overLong)) {
+            if (line != QLatin1String("ab"))
+                QFAIL(qPrintable(QStringLiteral("line %1 reads \"%2\"").arg(count).arg(line)));
+            ++count;
+        }
+        QCOMPARE(count, 40000);
+    }
+
+    // Text files with a byte-order mark are read in their encoding.
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = QString::fromUtf8("05/10/2007,6:30,45:10,3,MILE,,General,Zoë\r\n05/11/2007,6:30,45:10,3,MILE,,General,ü\r\n");
+        QByteArray le("\xFF\xFE", 2), be("\xFE\xFF", 2);
+        for (const QChar c : text) {
+            le.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+            be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+        }
+        QTest::newRow("UTF-16 LE") << le;
+        QTest::newRow("UTF-16 BE") << be;
+        QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        QTest::newRow("UTF-8") << text.toUtf8();
+        QTest::newRow("Latin-1") << text.toLatin1();
+    }
+    void encodings()
+    {
+        QFETCH(QByteArray, bytes);
+        TImportFixture f;
+        const TImportResult r = ImportFile(f.writeFile(QStringLiteral("enc.csv"), bytes), f.context());
+        QCOMPARE(r.failedCount, 0);
+        QCOMPARE(int(r.imported.size()), 2);
+        QCOMPARE(r.imported[0].evt_date, QDate(2007, 5, 10));
+        QCOMPARE(r.imported[0].evt_notes, QString::fromUtf8("Zoë"));
+        QCOMPARE(r.imported[1].evt_notes, QString::fromUtf8("ü"));
     }
 
     void registryByExtension()
