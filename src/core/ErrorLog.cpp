@@ -101,10 +101,8 @@ QUrl BuildErrorReportUrl(const QString &address, const TExceptionInfoStructure &
 
 void SetErrorReportOffer(TErrorReportOffer *offer) { reportOffer = offer; }
 
-void WriteToLog(const TExceptionInfoStructure &info)
+static bool AppendToLog(const TExceptionInfoStructure &info, const QString &timestamp)
 {
-    bool written = false;
-    const QString timestamp = NowText();
     try {
         QFile file(GetAppPath() + QStringLiteral("Halvora.log"));
         if (!file.open(QIODevice::Append | QIODevice::Text))
@@ -120,10 +118,21 @@ void WriteToLog(const TExceptionInfoStructure &info)
         file.close();
         if (file.error() != QFileDevice::NoError)
             throw std::runtime_error(file.errorString().toStdString());
-        written = true;
+        return true;
     } catch (...) {
-        written = false;
+        return false;
     }
+}
+
+bool AppendToLog(const TExceptionInfoStructure &info)
+{
+    return AppendToLog(info, NowText());
+}
+
+void WriteToLog(const TExceptionInfoStructure &info)
+{
+    const QString timestamp = NowText();
+    const bool written = AppendToLog(info, timestamp);
     if (reportOffer) {
         try {
             reportOffer->Offer(info, timestamp, written);

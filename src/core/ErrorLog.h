@@ -22,6 +22,10 @@ public:
 void SetErrorReportOffer(TErrorReportOffer *offer);
 
 void WriteToLog(const TExceptionInfoStructure &info);
+// Only the block in the log, no offer: for a failure the user is already told
+// about in words of its own (a damaged import file is no fault of the program).
+// False when the log could not be written.
+bool AppendToLog(const TExceptionInfoStructure &info);
 // Convenience for the usual handler: unit, procedure and the exception's text.
 void ReportException(const char *unit, const char *procedure, const std::exception &e);
 void ReportException(const QString &unit, const QString &procedure, const QString &message);

@@ -15,10 +15,11 @@ const QString kImportsUnit = QStringLiteral("Imports");
 QString Shown(const QString &path) { return QDir::toNativeSeparators(path); }
 
 // Ends the import of a file: the technical detail goes to the error log under
-// the importers' unit, the user gets a message that says what happened.
+// the importers' unit, the user gets a message that says what happened (the
+// import dialog shows it once; no error report is offered for a damaged file).
 [[noreturn]] void EndImport(const char *procedure, const QString &detail, const QString &message)
 {
-    ReportException(kImportsUnit, QString::fromLatin1(procedure), detail);
+    AppendToLog(TExceptionInfoStructure{kImportsUnit, QString::fromLatin1(procedure), detail});
     throw TImportError(message);
 }
 

@@ -84,6 +84,14 @@ QByteArray Session()
 
 } // namespace
 
+// The error log as written so far: failures that end a file's import go there
+// (under the importers' unit) and to the user's message, with no report offer.
+static QString ErrorLogText()
+{
+    QFile log(GetAppPath() + "Halvora.log");
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
 class TestGarminImporters : public QObject {
     Q_OBJECT
 
@@ -179,11 +187,10 @@ private slots:
         QCOMPARE(r.fileError.left(r.fileError.indexOf(" is ")), "The file \"" + QDir::toNativeSeparators(path) + "\"");
         QVERIFY2(r.fileError.contains("is damaged or ends early"), qPrintable(r.fileError));
         QVERIFY2(!r.fileError.contains("Line:"), qPrintable(r.fileError));
-        QCOMPARE(int(m_f->reports.reports.size()), 1);
-        const TExceptionInfoStructure &logged = m_f->reports.reports[0];
-        QCOMPARE(logged.UnitName, QString("Imports"));
-        QCOMPARE(logged.ProcedureName, procedure);
-        QVERIFY2(logged.ErrorMessage.contains(path) && logged.ErrorMessage.contains("Line:"), qPrintable(logged.ErrorMessage));
+        QVERIFY(m_f->reports.reports.empty());
+        const QString logged = ErrorLogText();
+        QVERIFY2(logged.contains("Unit Name:\tImports\nMethod Name:\t" + procedure + "\n"), qPrintable(logged));
+        QVERIFY2(logged.contains(path) && logged.contains("Line:"), qPrintable(logged));
     }
 
     void ownEventFilesAreNotLogbooks()
@@ -245,13 +252,10 @@ private slots:
         QCOMPARE(TableCount(m_f->db.db(), "event"), 2);
         // The cut is written to the error log under the importers' unit.
         QVERIFY2(r.fileError.contains("damaged or ends early"), qPrintable(r.fileError));
-        QCOMPARE(int(m_f->reports.reports.size()), 1);
-        QCOMPARE(m_f->reports.reports[0].UnitName, QString("Imports"));
-        QCOMPARE(m_f->reports.reports[0].ProcedureName, QString("ImportBINFile"));
-        QVERIFY(m_f->reports.reports[0].ErrorMessage.contains(path));
-        QFile log(GetAppPath() + "Halvora.log");
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(QString::fromUtf8(log.readAll()).contains("Unit Name:\tImports"));
+        QVERIFY(m_f->reports.reports.empty());
+        const QString logged = ErrorLogText();
+        QVERIFY2(logged.contains("Unit Name:\tImports\nMethod Name:\tImportBINFile\n"), qPrintable(logged));
+        QVERIFY(logged.contains(path));
     }
 
     // A run count below 0 is a damaged file, said so naming it and logged; a
@@ -289,9 +293,10 @@ private slots:
         QCOMPARE(r.fileError, "The file \"" + QDir::toNativeSeparators(path)
                                   + "\" is damaged, so nothing of it was imported. Choose another logbook file, or let "
                                     "the logbook program save this one again.");
-        QCOMPARE(int(m_f->reports.reports.size()), 1);
-        QCOMPARE(m_f->reports.reports[0].UnitName, QString("Imports"));
-        QVERIFY(m_f->reports.reports[0].ErrorMessage.contains("negative number of runs"));
+        QVERIFY(m_f->reports.reports.empty());
+        const QString logged = ErrorLogText();
+        QVERIFY2(logged.contains("Unit Name:\tImports\n"), qPrintable(logged));
+        QVERIFY(logged.contains("negative number of runs"));
     }
 
     // The logbook folder lists files of at least 2048 bytes by name; a folder
