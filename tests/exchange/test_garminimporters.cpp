@@ -273,6 +273,9 @@ private slots:
         QCOMPARE(e.laps.front().el_et_id, 101);
         QCOMPARE(e.laps.back().el_et_id, 102);
         QCOMPARE(e.laps.front().el_distance, QString("4.5"));
+        // The session starts with its first leg's first lap.
+        QCOMPARE(e.evt_date, QDate(2010, 5, 10));
+        QCOMPARE(e.evt_start_time, QTime(12, 0));
     }
 
     // Average over the laps that have one; maximum over every point of every
@@ -456,6 +459,8 @@ private slots:
         QCOMPARE(e.laps[1].el_et_id, -1);
         QCOMPARE(e.vitals.ev_hr_chron, 145);
         QCOMPARE(e.evt_notes, QString("duathlon"));
+        QCOMPARE(e.evt_date, QDate(2006, 3, 1));
+        QCOMPARE(e.evt_start_time, QTime(7, 0));
     }
 
     void historyRefusals()
