@@ -470,6 +470,51 @@ private slots:
         const TImportResult v2 = ImportFile(m_f->writeFile("v2.hst", TcxFile("")), Context());
         QCOMPARE(v2.fileError, QString(kNotForerunnerData));
     }
+
+    // Two laps of 1006 m: 1.01 km each. The binary logbook adds the rounded
+    // laps (2.02), the XML files round the sum of the laps (2.01).
+    void lapDistancesRoundedByFormat_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("binary logbook") << "bin" << "2.02";
+        QTest::newRow("logbook XML") << "xml" << "2.01";
+        QTest::newRow("activity file") << "tcx" << "2.01";
+    }
+    void lapDistancesRoundedByFormat()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, total);
+        TImportResult r;
+        if (format == QLatin1String("bin")) {
+            const QString folder = m_f->db.path() + "logbook";
+            QVERIFY(QDir().mkpath(folder));
+            const QString path = folder + "/run2.bin";
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(BinLogbook({{{{kJuly1st2005, 60000, 1006.0f, 50}, {kJuly1st2005 + 600, 60000, 1006.0f, 50}},
+                                   "pair",
+                                   0}}));
+            out.close();
+            std::unique_ptr<TImporter> importer = CreateForerunnerFolderImporter();
+            QVERIFY(importer);
+            r = RunImport(*importer, path, Context());
+        } else if (format == QLatin1String("xml")) {
+            r = ImportFile(m_f->writeFile("pair.xml",
+                                          ForerunnerLogbook("<Run>" + ForerunnerLap("2005-07-01T13:00:00Z", "PT600S", "1006", "50")
+                                                            + ForerunnerLap("2005-07-01T13:10:00Z", "PT600S", "1006", "50")
+                                                            + "</Run>")),
+                           Context());
+        } else {
+            r = ImportFile(m_f->writeFile("pair.tcx", TcxFile(TcxActivity("Running", {Lap("2005-07-01T13:00:00Z", "600", "1006"),
+                                                                                       Lap("2005-07-01T13:10:00Z", "600", "1006")}))),
+                           Context());
+        }
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), 1);
+        QCOMPARE(LapDistances(r.imported[0]), QStringList({"1.01", "1.01"}));
+        QCOMPARE(r.imported[0].evt_distance, total);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGarminImporters)
