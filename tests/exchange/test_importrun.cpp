@@ -30,7 +30,11 @@ private slots:
             QStringLiteral("one.xml"),
             "<?xml version=\"1.0\"?><HalvoraEvents><EventInfo><Type>1</Type><Date>39212</Date>"
             "<Distance>8046.72</Distance><StartTime>0.25</StartTime><Class>0</Class><EventType>Long Run</EventType>"
-            "<Duration>00:45:10.00</Duration></EventInfo></HalvoraEvents>");
+            "<Duration>00:45:10.00</Duration></EventInfo>"
+            // 4 July 2010, after the fixture's today: a planned event.
+            "<EventInfo><Type>1</Type><Date>40363</Date><Distance>8046.72</Distance><StartTime>0.25</StartTime>"
+            "<Class>0</Class><EventType>Long Run</EventType><Duration>00:45:10.00</Duration></EventInfo>"
+            "</HalvoraEvents>");
         TImportContext pat = f.context();
         TImportContext kim = f.context();
         kim.userId = f.db.addUser(QStringLiteral("Kim"));
@@ -38,16 +42,18 @@ private slots:
         std::unique_ptr<TImporter> importer = CreateImporterFor(path);
         QVERIFY(importer);
         f.prompt.fallback = TImportPrompt::DuplicateNoToAll;
-        QCOMPARE(int(RunImport(*importer, path, pat).imported.size()), 1);
+        const TImportResult mine = RunImport(*importer, path, pat);
+        QCOMPARE(int(mine.imported.size()), 2);
+        QCOMPARE(mine.plannedCount, 1);
         const TImportResult theirs = RunImport(*importer, path, kim);
         QCOMPARE(theirs.duplicateCount, 0);
-        QCOMPARE(int(theirs.imported.size()), 1);
+        QCOMPARE(int(theirs.imported.size()), 2);
         QVERIFY(f.prompt.questions.isEmpty());
-        QCOMPARE(RunImport(*importer, path, kim).duplicateCount, 1);
-        QCOMPARE(RunImport(*importer, path, pat).duplicateCount, 1);
+        QCOMPARE(RunImport(*importer, path, kim).duplicateCount, 2);
+        QCOMPARE(RunImport(*importer, path, pat).duplicateCount, 2);
         QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from event where evt_user_id = ?"), {kim.userId}),
-                 1);
-        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 2);
+                 2);
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 4);
     }
 
     // A store failure inside an import of a file: the failed event is undone
