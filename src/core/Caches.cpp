@@ -198,11 +198,11 @@ QString GetUserWeight(int userId)
     });
 }
 
-QDate GetUserDOB(int userId)
+QDate GetUserDOB(int userId, const QDate &today)
 {
-    return Guarded("GetUserDOB", QDate::currentDate(), [&] {
+    return Guarded("GetUserDOB", today, [&] {
         const auto user = FindUser(userId);
-        return user ? user->ui_dob : QDate::currentDate();
+        return user ? user->ui_dob : today;
     });
 }
 

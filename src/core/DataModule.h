@@ -140,7 +140,8 @@ public:
     int RowCount = 0;
 
     // ---- schema, seeding and upgrade
-    void LoadStartUpValues();
+    // today: the date the seeded courses carry.
+    void LoadStartUpValues(const QDate &today = QDate::currentDate());
     void GetSystemLookupEntries();
     bool SaveNewSystemLookupValue(const QString &idText, const QString &group, const QString &code);
     void UpdateTableDefinitions();

@@ -109,7 +109,7 @@ bool TdbModule::HasProgramTables()
     return true;
 }
 
-void TdbModule::LoadStartUpValues()
+void TdbModule::LoadStartUpValues(const QDate &today)
 {
     // The column check is cheap and adds nothing that is already there, so
     // it runs at every start: a data file copied from another computer may
@@ -145,14 +145,14 @@ void TdbModule::LoadStartUpValues()
                 SaveNewEventType(QString::fromLatin1(t.name), QString::fromLatin1(t.description), t.classCode);
         });
     if (isEmpty("select count(*) from course")) {
-        const QString today = ProgramDateText(QDate::currentDate());
+        const QString todayText = ProgramDateText(today);
         Transaction([&] {
             SaveNewCourse(QStringLiteral("Treadmill"),
                           QStringLiteral("Follows a seemingly never ending path to nowhere with limited scenery "
                                          "unless you happen to be watching television. :|"),
-                          QStringLiteral("0"), kSeedCourseScaleId, today, QString());
+                          QStringLiteral("0"), kSeedCourseScaleId, todayText, QString());
             SaveNewCourse(QStringLiteral("General"), QStringLiteral("See event notes."), QStringLiteral("0"),
-                          kSeedCourseScaleId, today, QString());
+                          kSeedCourseScaleId, todayText, QString());
         });
     }
 }

@@ -46,7 +46,7 @@ void gblGetWxConditions();
 
 // ---- lookups by identifier
 QString GetUserWeight(int userId);                       // "0" when unknown
-QDate GetUserDOB(int userId);                            // today when unknown
+QDate GetUserDOB(int userId, const QDate &today = QDate::currentDate());   // today when unknown
 QString GetCourseNameValue(int courseId);
 QString GetCourseDescription(int courseId);
 std::shared_ptr<TCourseInfoStructure> GetCourseInformation(int courseId);

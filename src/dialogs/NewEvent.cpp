@@ -133,9 +133,11 @@ void TUpDownSpinBox::stepBy(int steps)
 }
 
 
-TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedRecord, int mode)
+TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedRecord, int mode,
+                           std::function<QDate()> today)
     : QDialog(owner)
     , ui(std::make_unique<Ui::TfrmNewEvent>())
+    , m_today(std::move(today))
 {
     ui->setupUi(this);
     Mode = mode;
@@ -191,7 +193,7 @@ TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedReco
     tabStyle->setParent(this);
     ui->pgcEventData->tabBar()->setStyle(tabStyle);
 
-    ui->dtpDate->setDate(QDate::currentDate());
+    ui->dtpDate->setDate(Today());
     ui->dtpStartTime->setTime(QTime::currentTime());
 
     // Key preview (F1), the lap list's keys, the distance edits' key release
@@ -415,7 +417,7 @@ void TfrmNewEvent::FormCreate()
         ui->mskHRTime->setText(kZeroTime);
         {
             const QSignalBlocker blocker(ui->dtpDate);
-            ui->dtpDate->setDate(QDate::currentDate());
+            ui->dtpDate->setDate(Today());
         }
 
         if (LessMoreValue == LESS_VIEW)

@@ -60,7 +60,9 @@ public:
     // mode: FORM_MODE_NEW_EVENT ... FORM_MODE_LOG_PLANNED_EVENT. storedRecord:
     // the record of the stored event for the modify and log modes (nullptr for
     // the two adding modes); the dialog copies it and never changes it.
-    TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedRecord, int mode);
+    // today: the clock of the date a new event starts with (the system's when empty).
+    TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedRecord, int mode,
+                 std::function<QDate()> today = {});
     ~TfrmNewEvent() override;
 
     // The constructor's failures are reported; nullptr when the dialog could
@@ -285,6 +287,8 @@ private:
     bool ReadLapEntry(bool correctTime, QString &lapNumber, QString &fullTime);
 
     std::unique_ptr<Ui::TfrmNewEvent> ui;
+    std::function<QDate()> m_today;
+    QDate Today() const { return m_today ? m_today() : QDate::currentDate(); }
     TEventInfoStructure m_stored;
     bool m_hasStored = false;
     bool m_closed = false;

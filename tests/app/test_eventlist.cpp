@@ -126,6 +126,8 @@ private slots:
     void gearSummary();
     void eventDetails();
     void plannedEventDetails();
+    void sortingMixedRowsOnEveryColumn_data();
+    void sortingMixedRowsOnEveryColumn();
 };
 
 // Weeks start on Sunday; the user is imperial unless the row says metric.
@@ -551,6 +553,92 @@ void TestEventList::plannedEventDetails()
     // A week node is not editable in place.
     f.select(node->parent());
     QCOMPARE(f.tree()->editTriggers(), QAbstractItemView::EditTriggers(QAbstractItemView::NoEditTriggers));
+}
+
+void TestEventList::sortingMixedRowsOnEveryColumn_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("ascending");   // "a=b": rows that sort alike, in either order
+
+    // The current week lists (column 1 dates identify them):
+    //  05/06 logged  Ride on Dunes, 20 mi in 01:00:00, 5:00 PM, 600 cal
+    //  05/07 logged  Long Run on Treadmill, 6 mi in 00:48:00, 6:05 AM, 480 cal
+    //  05/08 logged  Laps on Canal, 2000 yd in 00:42:00, no start time, 350 cal
+    //  05/09 planned Triathlon on Avenue, 4 mi in 00:40:00, 7:30 AM, 50 cal
+    //  05/10 planned Hiking on General, 8 mi without a time, 5:00 AM, 20 cal
+    // Planned rows show no pace or speed and sort as zero by them.
+    QTest::newRow("class") << 0 << QStringList{"05/06", "05/10", "05/07", "05/08", "05/09"};
+    QTest::newRow("date") << 1 << QStringList{"05/06", "05/07", "05/08", "05/09", "05/10"};
+    QTest::newRow("time") << 2 << QStringList{"05/10", "05/09", "05/08", "05/07", "05/06"};
+    QTest::newRow("distance") << 3 << QStringList{"05/08", "05/09", "05/07", "05/10", "05/06"};
+    QTest::newRow("pace") << 4 << QStringList{"05/09=05/10", "05/06", "05/07", "05/08"};
+    QTest::newRow("speed") << 5 << QStringList{"05/09=05/10", "05/08", "05/07", "05/06"};
+    QTest::newRow("type") << 6 << QStringList{"05/10", "05/08", "05/07", "05/06", "05/09"};
+    QTest::newRow("course") << 7 << QStringList{"05/09", "05/08", "05/06", "05/10", "05/07"};
+    QTest::newRow("start time") << 8 << QStringList{"05/08", "05/10", "05/07", "05/09", "05/06"};
+    QTest::newRow("calories") << 9 << QStringList{"05/10", "05/09", "05/08", "05/07", "05/06"};
+}
+
+void TestEventList::sortingMixedRowsOnEveryColumn()
+{
+    QFETCH(int, column);
+    QFETCH(QStringList, ascending);
+
+    TListFixture f;
+    const QDate today(2024, 5, 8);   // a Wednesday; weeks start on Sunday
+    f.w->TodayClock = [today] { return today; };
+    for (const char *course : {"Dunes", "Canal", "Avenue"})
+        QVERIFY(!dbModule()
+                     ->SaveNewCourse(QString::fromLatin1(course), QString(), QStringLiteral("0"),
+                                     ScaleId("SCALE_DISTANCE_MI"), QStringLiteral("01/01/2024"), QString())
+                     .isEmpty());
+    gblGetCourseInfo();
+    auto at = [](TListEvent s, const QTime &start) {
+        TEventInfoStructure e = Event(s);
+        e.evt_start_time = start;
+        return e;
+    };
+    ::StoreLogged(at(TListEvent{QDate(2024, 5, 6), "Ride", "Dunes", "20", "01:00:00.00", 600}, QTime(17, 0)));
+    ::StoreLogged(at(TListEvent{QDate(2024, 5, 7), "Long Run", "Treadmill", "6", "00:48:00.00", 480}, QTime(6, 5)));
+    ::StoreLogged(at(TListEvent{QDate(2024, 5, 8), "Laps", "Canal", "2000", "00:42:00.00", 350, "SCALE_DISTANCE_YD"},
+                     QTime()));
+    ::StorePlanned(at(TListEvent{QDate(2024, 5, 9), "Triathlon", "Avenue", "4", "00:40:00.00", 50}, QTime(7, 30)));
+    ::StorePlanned(at(TListEvent{QDate(2024, 5, 10), "Hiking", "General", "8", "00:00:00.00", 20}, QTime(5, 0)));
+    // A start time left empty, as older data files hold it.
+    dbModule()->RunSQL(QStringLiteral("update event set evt_start_time = null where evt_date = ?"),
+                       {QStringLiteral("2024-05-08")});
+    frmMainState().InitialSelection = 2;
+    f.w->LoadUserEvents();
+    QCOMPARE(f.tree()->currentItem(), f.w->gblCurrentWeekNode);
+    QCOMPARE(f.rows(), 5);
+    const int untimed = int(f.column(1).indexOf(QStringLiteral("05/08/2024")));
+    QVERIFY(untimed >= 0);
+    QCOMPARE(f.w->ListText(untimed, 8), QString());
+
+    // The order of the rows by date, with rows that sort alike taken as a set.
+    auto matches = [&f](const QStringList &expected) {
+        QStringList actual;
+        for (const QString &date : f.column(1))
+            actual << date.left(5);
+        int at = 0;
+        for (const QString &group : expected) {
+            QStringList want = group.split(QLatin1Char('='));
+            QStringList got = actual.mid(at, want.size());
+            at += int(want.size());
+            want.sort();
+            got.sort();
+            if (want != got)
+                return actual.join(QLatin1Char(' '));
+        }
+        return QStringLiteral("ok");
+    };
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    f.w->lstDetailsColumnClick(column);
+    QCOMPARE(matches(descending), QStringLiteral("ok"));
+    f.w->lstDetailsColumnClick(column);
+    QCOMPARE(matches(ascending), QStringLiteral("ok"));
+    QCOMPARE(f.ui.messages.size(), size_t(0));
 }
 
 QTEST_MAIN(TestEventList)

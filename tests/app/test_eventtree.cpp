@@ -75,6 +75,8 @@ private slots:
     void openedTreeMatchesTheWholeLoad_data();
     void openedTreeMatchesTheWholeLoad();
     void weekReportTakesTheWeeksOwnDays();
+    void weeksOpenedOldestFirst_data();
+    void weeksOpenedOldestFirst();
 };
 
 void TestEventTree::fixedNodesOfAUserWithoutEvents()
@@ -652,6 +654,50 @@ void TestEventTree::weekReportTakesTheWeeksOwnDays()
     QCOMPARE(start, QStringLiteral("04/30/2024"));
     QCOMPARE(end, QStringLiteral("05/08/2024"));
     QCOMPARE(title, QStringLiteral("This week"));
+}
+
+void TestEventTree::weeksOpenedOldestFirst_data()
+{
+    QTest::addColumn<int>("weekStartsOn");
+    QTest::newRow("weeks from Sunday") << 1;
+    QTest::newRow("weeks from Wednesday") << 4;
+}
+
+// Weeks opened from the oldest up: a week that took a day of the next week
+// would show that day's events in the wrong week, which opening from the
+// newest down hides.
+void TestEventTree::weeksOpenedOldestFirst()
+{
+    QFETCH(int, weekStartsOn);
+    TWindowFixture f;
+    for (int i = 0; i < 24; ++i)
+        StoreLogged(Event(QDate(2024, 5, 1).addDays(i), QStringLiteral("Long Run"), QString::number(1 + i)));
+    for (int i = 0; i < 10; ++i)
+        StorePlanned(Event(QDate(2025, 3, 1).addDays(i)));
+    frmMainState().WeekStartsOn = weekStartsOn;
+    f.w->LoadUserEvents();
+    for (const int status : {EVENT_PLANNED, EVENT_LOGGED}) {
+        QTreeWidgetItem *branch = status == EVENT_PLANNED ? f.w->gblPlannedEventsNode : f.w->gblEventHistoryNode;
+        f.w->EnsureChildrenLoaded(branch);
+        QVERIFY(branch->childCount() > 1);
+        for (int w = branch->childCount() - 1; w >= 0; --w)
+            f.w->EnsureChildrenLoaded(branch->child(w));
+        QStringList opened;
+        for (int w = 0; w < branch->childCount(); ++w) {
+            QTreeWidgetItem *week = branch->child(w);
+            opened << QStringLiteral("week ") + week->text(0);
+            for (int i = 0; i < week->childCount(); ++i)
+                opened << QString::number(EventOf(week->child(i))->evt_id);
+        }
+        QStringList whole;
+        for (const TWeekGroup &week : dbModule()->GetUserEvents(status)) {
+            whole << QStringLiteral("week ") + week.caption;
+            for (const TLoadedEventNode &e : week.events)
+                whole << QString::number(e.record.evt_id);
+        }
+        QCOMPARE(opened, whole);
+    }
+    QCOMPARE(f.ui.messages.size(), size_t(0));
 }
 
 QTEST_MAIN(TestEventTree)

@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(GetUserWeight(pat), QStringLiteral("61.5"));
         QCOMPARE(GetUserWeight(999), QStringLiteral("0"));
         QCOMPARE(GetUserDOB(kim), QDate(1980, 1, 1));
-        QCOMPARE(GetUserDOB(999), QDate::currentDate());
+        QCOMPARE(GetUserDOB(999, QDate(2024, 2, 29)), QDate(2024, 2, 29));
 
         frmMainState().CurrentUser = 999;
         gblLoadAllUsers(&combo);

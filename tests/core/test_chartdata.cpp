@@ -374,6 +374,10 @@ void TestChartData::eventsReadFromTheDataFile()
     TEventInfoStructure run = LoggedEvent(QDate(2025, 1, 7), "Long Run", "Treadmill", "6.2", "00:50:00.00", 500);
     run.vitals.ev_hr_max = 172;
     run.vitals.ev_hr_resting = 48;
+    run.vitals.ev_hr_chron = 151;
+    run.vitals.ev_hr_in_zone = 3;
+    run.vitals.ev_hr_scale_id = ScaleId("SCALE_HRZONE_AEROBIC");
+    run.vitals.ev_hr_time = QStringLiteral("00:20:00.00");
     const int runId = StoreLogged(run);
     StorePlanned(LoggedEvent(QDate(2025, 1, 7), "Long Run", "Treadmill", "5", "00:40:00.00", 0));
     StoreLogged(LoggedEvent(QDate(2024, 12, 1), "Long Run", "Treadmill", "5", "00:40:00.00", 0));   // before
@@ -406,6 +410,8 @@ void TestChartData::eventsReadFromTheDataFile()
     QCOMPARE(events[1].evt_id, runId);
     QCOMPARE(events[1].hrMax, 172);
     QCOMPARE(events[1].hrResting, 48);
+    QCOMPARE(events[1].hrChron, 151);
+    QCOMPARE(events[1].hrInZone, 3);
     QCOMPARE(events[1].laps.size(), size_t(0));
 
     // End to end: the week of Sunday 01/05 to Saturday 01/11 seen on 01/12.

@@ -79,6 +79,7 @@ private slots:
     void daysAndWeeks();
     void recordsInTreeOrderWithDetails();
     void totalsAfterDelete();
+    void daysAndWeeksKeepToTheUser();
 };
 
 void TestListing::shortTexts_data()
@@ -390,6 +391,31 @@ void TestListing::totalsAfterDelete()
     QCOMPARE(texts.time, QStringLiteral("01:29:30.50"));
     QCOMPARE(texts.calories, QStringLiteral("1050"));
     QCOMPARE(texts.speed, QStringLiteral("5.75 mph"));
+}
+
+// The other user's events on days and in weeks where the user has none are
+// never counted as the user's.
+void TestListing::daysAndWeeksKeepToTheUser()
+{
+    TListingFixture f;
+    TdbModule &db = f.t.db();
+    const int other = f.t.addUser(QStringLiteral("Kim"));
+    StoreLogged(LoggedEvent({2026, 5, 20}, "Ride", "General", "30", "01:30:00.00", 900));
+    StorePlanned(LoggedEvent({2026, 3, 20}, "Ride", "General", "25", "00:00:00.00", 0));
+    frmMainState().CurrentUser = f.user;
+
+    QCOMPARE(ListEventDays(db, f.user, EVENT_LOGGED, 0),
+             (std::vector<QDate>{{2026, 4, 1}, {2026, 3, 15}, {2026, 3, 2}}));
+    QCOMPARE(ListEventDays(db, f.user, EVENT_LOGGED, 2), (std::vector<QDate>{{2026, 3, 2}}));
+    QCOMPARE(ListEventWeeks(db, f.user, EVENT_LOGGED, 0, 1),
+             (std::vector<QDate>{{2026, 3, 29}, {2026, 3, 15}, {2026, 3, 1}}));
+    QCOMPARE(ListEventWeeks(db, f.user, EVENT_LOGGED, 2, 1), (std::vector<QDate>{{2026, 3, 1}}));
+    QCOMPARE(ListEventWeeks(db, other, EVENT_LOGGED, 0, 1), (std::vector<QDate>{{2026, 5, 17}}));
+    QCOMPARE(ListEventWeeks(db, f.user, EVENT_PLANNED, 0, 1), (std::vector<QDate>{{2026, 4, 5}}));
+    QCOMPARE(EventDaysBetween(db, f.user, {2026, 3, 1}, {2026, 5, 31}),
+             (std::vector<QDate>{{2026, 3, 2}, {2026, 3, 15}, {2026, 4, 1}, {2026, 4, 10}}));
+    QVERIFY(!HasEvents(db, f.user, EVENT_PLANNED, 2));
+    QVERIFY(HasEvents(db, other, EVENT_PLANNED, 2));
 }
 
 QTEST_MAIN(TestListing)

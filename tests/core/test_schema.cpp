@@ -36,7 +36,11 @@ private slots:
             QStringLiteral("select crs_name, crs_length, crs_length_type, crs_date from course order by crs_id"));
         QCOMPARE(courses[0], (std::vector<QString>{QStringLiteral("Treadmill"), QStringLiteral("General")}));
         QCOMPARE(courses[2][0], QStringLiteral("10"));
-        QCOMPARE(courses[3][0], QDate::currentDate().toString(Qt::ISODate));
+        // The seeded courses carry the day of the seeding, from the clock given.
+        t.db().RunSQL(QStringLiteral("delete from course"));
+        t.db().LoadStartUpValues(QDate(2024, 2, 29));
+        QCOMPARE(QueryCell(t.db(), QStringLiteral("select group_concat(crs_date) from course")),
+                 QStringLiteral("2024-02-29,2024-02-29"));
     }
 
     void secondStartInsertsNothingAndEmptiedTableIsReseeded()

@@ -790,11 +790,11 @@ private slots:
 
     void newLoggedEventIsStoredWithEverything()
     {
-        TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+        TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT, [] { return QDate(2024, 2, 29); });
         B(&d, "btnMore")->click();
         Type(E(&d, "edtTitle"), QStringLiteral("  Park loop "));
         FillRun(&d);   // 5 miles in 50 minutes
-        QCOMPARE(W<QDateEdit>(&d, "dtpDate")->date(), QDate::currentDate());
+        QCOMPARE(W<QDateEdit>(&d, "dtpDate")->date(), QDate(2024, 2, 29));
         W<QDateEdit>(&d, "dtpDate")->setDate(QDate(2024, 3, 9));
         W<QTimeEdit>(&d, "dtpStartTime")->setTime(QTime(6, 45));
         QTest::keyClicks(W<QPlainTextEdit>(&d, "memNotes"), QStringLiteral("Windy"));

@@ -21,6 +21,7 @@ private slots:
         QTest::newRow("59:59.99") << 359999 << "59:59";
         QTest::newRow("zero") << 0 << "00:00";
         QTest::newRow("under a second") << 99 << "00:00";
+        QTest::newRow("one hour") << 360000 << "01:00:00";
     }
     void lapTime()
     {
@@ -99,6 +100,20 @@ private slots:
         QTest::newRow("negative lap count") << negativeFile << 0;
         QTest::newRow("impossible track points") << BinLogbook({{{{kJuly1st2005, 6100, 1000, 1}}, "x", 30000}}).left(400) << 0;
         QTest::newRow("negative track points") << BinLogbook({{{{kJuly1st2005, 6100, 1000, 1}}, "x", -2}}) << 0;
+        QTest::newRow("track point count -1") << BinLogbook({{{{kJuly1st2005, 6100, 1000, 1}}, "x", -1}}) << 0;
+        // Exactly one byte short of each fixed-size field.
+        const int lapEnd = 64 + 4 + 4 + 52, notesEnd = lapEnd + 4;
+        QTest::newRow("short: header") << two.left(63) << -1;
+        QTest::newRow("short: run count") << two.left(67) << -1;
+        QTest::newRow("short: lap count") << two.left(71) << 0;
+        QTest::newRow("short: lap start") << two.left(75) << 0;
+        QTest::newRow("short: lap distance") << two.left(lapEnd - 5) << 0;
+        QTest::newRow("short: lap calories") << two.left(lapEnd - 1) << 0;
+        QTest::newRow("short: after the notes") << two.left(notesEnd + 5) << 0;
+        QTest::newRow("short: track point count") << two.left(notesEnd + 7) << 0;
+        QTest::newRow("short: track point") << two.left(firstRunEnd - 1) << 0;
+        QTest::newRow("short: gap") << two.left(firstRunEnd + 2) << 1;
+        QTest::newRow("short: second lap count") << two.left(firstRunEnd + 6) << 1;
     }
     void bounds()
     {
@@ -122,6 +137,21 @@ private slots:
     {
         for (std::int32_t count : {0, -3}) {
             TForerunnerBinReader reader(BinLogbook({}, count));
+            TRun run;
+            QVERIFY(!reader.NextRun(run));
+        }
+    }
+
+    // A run count below zero, written into the file as it stands (the
+    // fixture's own count argument takes a negative value as "not given").
+    void negativeRunCountsReadNothing()
+    {
+        for (const char low : {'\xff', '\xfd'}) {   // -1, -3
+            QByteArray file = BinLogbook({{{{kJuly1st2005, 6100, 1000, 1}}, "one", 0}});
+            file[64] = low;
+            file[65] = file[66] = file[67] = '\xff';
+            TForerunnerBinReader reader(file);
+            QVERIFY(reader.RunCount() < 0);
             TRun run;
             QVERIFY(!reader.NextRun(run));
         }

@@ -359,6 +359,9 @@ private slots:
         QCOMPARE(e.laps.front().el_et_id, 101);
         QCOMPARE(e.laps.back().el_et_id, 102);
         QCOMPARE(e.laps.front().el_distance, QString("4.5"));
+        // The session starts with its first leg's first lap.
+        QCOMPARE(e.evt_date, QDate(2010, 5, 10));
+        QCOMPARE(e.evt_start_time, QTime(12, 0));
     }
 
     // Average over the laps that have one; maximum over every point of every
@@ -660,6 +663,8 @@ private slots:
         QCOMPARE(e.laps[1].el_et_id, -1);
         QCOMPARE(e.vitals.ev_hr_chron, 145);
         QCOMPARE(e.evt_notes, QString("duathlon"));
+        QCOMPARE(e.evt_date, QDate(2006, 3, 1));
+        QCOMPARE(e.evt_start_time, QTime(7, 0));
     }
 
     void historyRefusals()
@@ -668,6 +673,51 @@ private slots:
         QCOMPARE(old.fileError, QString(kOldHistoryFile));
         const TImportResult v2 = ImportFile(m_f->writeFile("v2.hst", TcxFile("")), Context());
         QCOMPARE(v2.fileError, QString(kNotForerunnerData));
+    }
+
+    // Two laps of 1006 m: 1.01 km each. The binary logbook adds the rounded
+    // laps (2.02), the XML files round the sum of the laps (2.01).
+    void lapDistancesRoundedByFormat_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("binary logbook") << "bin" << "2.02";
+        QTest::newRow("logbook XML") << "xml" << "2.01";
+        QTest::newRow("activity file") << "tcx" << "2.01";
+    }
+    void lapDistancesRoundedByFormat()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, total);
+        TImportResult r;
+        if (format == QLatin1String("bin")) {
+            const QString folder = m_f->db.path() + "logbook";
+            QVERIFY(QDir().mkpath(folder));
+            const QString path = folder + "/run2.bin";
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(BinLogbook({{{{kJuly1st2005, 60000, 1006.0f, 50}, {kJuly1st2005 + 600, 60000, 1006.0f, 50}},
+                                   "pair",
+                                   0}}));
+            out.close();
+            std::unique_ptr<TImporter> importer = CreateForerunnerFolderImporter();
+            QVERIFY(importer);
+            r = RunImport(*importer, path, Context());
+        } else if (format == QLatin1String("xml")) {
+            r = ImportFile(m_f->writeFile("pair.xml",
+                                          ForerunnerLogbook("<Run>" + ForerunnerLap("2005-07-01T13:00:00Z", "PT600S", "1006", "50")
+                                                            + ForerunnerLap("2005-07-01T13:10:00Z", "PT600S", "1006", "50")
+                                                            + "</Run>")),
+                           Context());
+        } else {
+            r = ImportFile(m_f->writeFile("pair.tcx", TcxFile(TcxActivity("Running", {Lap("2005-07-01T13:00:00Z", "600", "1006"),
+                                                                                       Lap("2005-07-01T13:10:00Z", "600", "1006")}))),
+                           Context());
+        }
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), 1);
+        QCOMPARE(LapDistances(r.imported[0]), QStringList({"1.01", "1.01"}));
+        QCOMPARE(r.imported[0].evt_distance, total);
     }
 };
 

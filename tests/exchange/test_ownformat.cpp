@@ -279,6 +279,118 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("old content"));
     }
+
+    // One event with every field set to a value of its own comes back field
+    // by field: a field dropped or read from its neighbour shows here.
+    void everyFieldOfOneEventSurvives()
+    {
+        QTemporaryDir keep;
+        const QString file = keep.path() + QStringLiteral("/one.xml");
+        {
+            TImportFixture source;
+            TdbModule &db = source.db.db();
+            db.SaveNewEventType(QStringLiteral("Brick"), QStringLiteral("ride then run"), EVENT_CLASS_MULTISPORT);
+            db.SaveNewCourse(QStringLiteral("Lakeside"), QStringLiteral("flat"), QStringLiteral("5"),
+                             ScaleId("SCALE_DISTANCE_MI"), QStringLiteral("01/01/2009"), QString());
+            gblGetEventTypes();
+            gblGetCourseInfo();
+            const int saddle = InsertGear(QStringLiteral("Saddle"), QStringLiteral("0"), ScaleId("SCALE_DISTANCE_MI"));
+            const int trainers = InsertGear(QStringLiteral("Trainers"), QStringLiteral("0"), ScaleId("SCALE_DISTANCE_MI"));
+            gblGetGearInfo();
+            TEventInfoStructure e = LoggedEvent(QDate(2009, 5, 17), QStringLiteral("Brick"), QStringLiteral("Lakeside"),
+                                                QStringLiteral("12.5"), QStringLiteral("01:23:45.60"), 987);
+            e.evt_start_time = QTime(14, 37, 21);
+            e.evt_title = QStringLiteral("Spring brick");
+            e.evt_notes = QStringLiteral("windy second half");
+            e.evt_wx_id = GetWeatherID(QStringLiteral("HAZY"));
+            e.weather.push_back({0, QStringLiteral("61"), ScaleId("SCALE_TEMP_FAHR")});
+            e.weather.push_back({0, QStringLiteral("47"), ScaleId("SCALE_HUMIDITY")});
+            TVitalStatsStructure &v = e.vitals;
+            v.ev_hr_resting = 44;
+            v.ev_hr_chron = 58;
+            v.ev_hr_max = 187;
+            v.ev_hr_in_zone = 3;
+            v.ev_hr_scale_id = ScaleId("SCALE_HRZONE_ANAEROBIC");
+            v.ev_hr_time = QStringLiteral("00:31:10.00");
+            v.ev_hr_notes = QStringLiteral("drifted up");
+            v.ev_weight = QStringLiteral("71.5");
+            v.ev_sleep = QStringLiteral("6.75");
+            v.ev_body_fat = QStringLiteral("12.25");
+            const QStringList lapTypes = {QStringLiteral("Ride"), QStringLiteral("Long Run")};
+            for (int k = 1; k <= 2; ++k) {
+                TEventLapStructure lap;
+                lap.el_lap_id = k;
+                lap.el_time = k == 1 ? QStringLiteral("55:00") : QStringLiteral("28:45.60");
+                lap.el_distance = k == 1 ? QStringLiteral("9.25") : QStringLiteral("3.25");
+                lap.el_scale_id = ScaleId("SCALE_DISTANCE_MI");
+                lap.el_calories = k == 1 ? 612.5f : 374.5f;
+                lap.el_notes = k == 1 ? QStringLiteral("bike leg") : QStringLiteral("run leg");
+                lap.el_et_id = GetEventTypeID(lapTypes[k - 1]);
+                e.laps.push_back(lap);
+            }
+            e.lap_count = 2;
+            for (const int id : {saddle, trainers}) {
+                TGearInfoStructure g;
+                g.gear_id = id;
+                e.gear.push_back(g);
+            }
+            QVERIFY(db.SaveNewEvent(e) > 0);
+            const std::vector<TEventInfoStructure> events = LoadAll(db);
+            QCOMPARE(events.size(), size_t(1));
+            SaveExportFile(file, BuildOwnFormatDocument(events, QStringLiteral("Pat"), QStringLiteral("Version 1.0")));
+            TTestProgramFolder::resetProgramState();
+        }
+        TImportFixture target;
+        TOwnFormatImporter importer;
+        const TImportResult r = RunImport(importer, file, target.context());
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), 1);
+        const std::vector<TEventInfoStructure> back = LoadAll(target.db.db());
+        QCOMPARE(back.size(), size_t(1));
+        const TEventInfoStructure &e = back.front();
+        QCOMPARE(e.evt_type, EVENT_LOGGED);
+        QCOMPARE(e.evt_title, QStringLiteral("Spring brick"));
+        QCOMPARE(e.evt_date, QDate(2009, 5, 17));
+        QCOMPARE(e.evt_start_time, QTime(14, 37, 21));
+        QCOMPARE(e.evt_distance, QStringLiteral("12.5"));
+        QCOMPARE(e.evt_end_time, QStringLiteral("01:23:45.60"));
+        QCOMPARE(e.evt_calories, 987.0f);
+        QCOMPARE(e.evt_notes, QStringLiteral("windy second half"));
+        QCOMPARE(GetEventTypeNameValue(e.evt_et_id), QStringLiteral("Brick"));
+        QCOMPARE(GetEventTypeClass(e.evt_et_id), EVENT_CLASS_MULTISPORT);
+        QCOMPARE(GetCourseNameValue(e.evt_crs_id), QStringLiteral("Lakeside"));
+        QCOMPARE(GetWeatherValue(e.evt_wx_id), GetWeatherValue(GetWeatherID(QStringLiteral("HAZY"))));
+        QStringList weather;
+        for (const TWeatherInfoStructure &w : e.weather)
+            weather << w.text + QLatin1Char('|') + GetSystemLookupTableValue(w.scale_id);
+        weather.sort();
+        QCOMPARE(weather, (QStringList{"47|SCALE_HUMIDITY", "61|SCALE_TEMP_FAHR"}));
+        const TVitalStatsStructure &v = e.vitals;
+        QCOMPARE(v.ev_hr_resting, 44);
+        QCOMPARE(v.ev_hr_chron, 58);
+        QCOMPARE(v.ev_hr_max, 187);
+        QCOMPARE(v.ev_hr_in_zone, 3);
+        QCOMPARE(GetSystemLookupTableValue(v.ev_hr_scale_id), QStringLiteral("SCALE_HRZONE_ANAEROBIC"));
+        QCOMPARE(v.ev_hr_time, QStringLiteral("00:31:10.00"));
+        QCOMPARE(v.ev_hr_notes, QStringLiteral("drifted up"));
+        QCOMPARE(v.ev_weight, QStringLiteral("71.5"));
+        QCOMPARE(v.ev_sleep, QStringLiteral("6.75"));
+        QCOMPARE(v.ev_body_fat, QStringLiteral("12.25"));
+        QCOMPARE(e.laps.size(), size_t(2));
+        QStringList laps;
+        for (const TEventLapStructure &l : e.laps)
+            laps << QStringList{QString::number(l.el_lap_id), l.el_time, l.el_distance,
+                                GetSystemLookupTableValue(l.el_scale_id), FloatToStr(l.el_calories), l.el_notes,
+                                GetEventTypeNameValue(l.el_et_id)}
+                        .join(QLatin1Char('|'));
+        QCOMPARE(laps, (QStringList{"1|55:00|9.25|SCALE_DISTANCE_MI|612.5|bike leg|Ride",
+                                    "2|28:45.60|3.25|SCALE_DISTANCE_MI|374.5|run leg|Long Run"}));
+        QStringList gear;
+        for (const TGearInfoStructure &g : e.gear)
+            gear << g.gear_name;
+        gear.sort();
+        QCOMPARE(gear, (QStringList{"Saddle", "Trainers"}));
+    }
 };
 
 QTEST_MAIN(TestOwnFormat)

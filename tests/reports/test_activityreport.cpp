@@ -376,6 +376,112 @@ private slots:
         QCOMPARE(count(SEARCH_AFTER_DATE), QStringLiteral("2"));
         QCOMPARE(count(SEARCH_ALL_DATES), QStringLiteral("3"));
     }
+
+    // The period's totals and rows are the current user's only, whatever the
+    // unit each event was logged in; the totals come out in the user's system.
+    void totalsAndRowsKeepToTheUserAcrossUnits()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        const int other = t.addUser(QStringLiteral("Kim"));
+        LoadCaches();
+        // The other user logs the same runs and one more on the same days.
+        StoreLogged(Run(QDate(2006, 7, 3), QStringLiteral("10"), QStringLiteral("01:00:00.00"), 800));
+        StoreLogged(Run(QDate(2006, 7, 3), QStringLiteral("1"), QStringLiteral("00:10:00.00"), 100));
+        StoreLogged(Run(QDate(2006, 7, 9), QStringLiteral("2"), QStringLiteral("00:20:00.00"), 200));
+        const int user = t.addUser();
+        QVERIFY(user != other);
+        StoreLogged(LoggedEvent(QDate(2006, 7, 3), QStringLiteral("Long Run"), QStringLiteral("General"),
+                                QStringLiteral("10"), QStringLiteral("01:00:00.00"), 800, "SCALE_DISTANCE_KM"));
+        StoreLogged(Run(QDate(2006, 7, 3), QStringLiteral("1"), QStringLiteral("00:10:00.00"), 100));
+
+        const QString from = QStringLiteral("06/30/2006"), to = QStringLiteral("08/01/2006");
+        const TReportTotals miles = t.db().GetReportDetails(user, from, to, 0, MEASURE_IMPERIAL);
+        QCOMPARE(miles.eventCount, QStringLiteral("2"));
+        QCOMPARE(miles.totalDistance, QStringLiteral("7.21 mile(s)"));   // 10 km is 6.21 miles
+        QCOMPARE(miles.totalTime, QStringLiteral("1:10:00"));
+        QCOMPARE(miles.calories, QStringLiteral("900"));
+        frmMainState().DefaultMeasurementScale = MEASURE_METRIC;
+        const TReportTotals kilometres = t.db().GetReportDetails(user, from, to, 0, MEASURE_METRIC);
+        QCOMPARE(kilometres.totalDistance, QStringLiteral("11.61 km(s)"));   // 1 mile is 1.61 km
+        frmMainState().DefaultMeasurementScale = MEASURE_IMPERIAL;
+
+        const TReportTotals theirs = t.db().GetReportDetails(other, from, to, 0, MEASURE_IMPERIAL);
+        QCOMPARE(theirs.eventCount, QStringLiteral("3"));
+        QCOMPARE(theirs.totalDistance, QStringLiteral("13 mile(s)"));
+
+        const auto rows = t.db().GetReportInfo(user, from, to, 0);
+        QCOMPARE(rows.size(), size_t(2));
+        for (const TEventInfoStructure &e : rows)
+            QCOMPARE(e.evt_user_id, user);
+        QCOMPARE(ui.messages.size(), size_t(0));
+    }
+
+    // Rows come by date, then start time, then as they were stored; every
+    // column of the event and its vitals lands in its own field.
+    void rowsInOrderWithEveryColumn()
+    {
+        TTestDatabase t;
+        t.addUser();
+        LoadCaches();
+        auto at = [](TEventInfoStructure e, const QTime &start, const QString &title) {
+            e.evt_start_time = start;
+            e.evt_title = title;
+            return e;
+        };
+        StoreLogged(at(Run(QDate(2006, 7, 20)), QTime(6, 0), QStringLiteral("late day")));
+        StoreLogged(at(Run(QDate(2006, 7, 4)), QTime(18, 0), QStringLiteral("evening")));
+        StoreLogged(at(Run(QDate(2006, 7, 4)), QTime(7, 0), QStringLiteral("morning")));
+        StoreLogged(at(Run(QDate(2006, 7, 4)), QTime(7, 0), QStringLiteral("morning, second")));
+
+        TEventInfoStructure full = at(Run(QDate(2006, 7, 1), QStringLiteral("6.5"), QStringLiteral("00:51:02.30"), 612),
+                                      QTime(5, 45), QStringLiteral("all set"));
+        full.evt_notes = QStringLiteral("notes");
+        full.evt_scale_id = ScaleId("SCALE_DISTANCE_KM");
+        full.vitals.ev_hr_resting = 41;
+        full.vitals.ev_hr_chron = 52;
+        full.vitals.ev_hr_max = 183;
+        full.vitals.ev_hr_in_zone = 3;
+        full.vitals.ev_hr_scale_id = ScaleId("SCALE_HRZONE_AEROBIC");
+        full.vitals.ev_hr_time = QStringLiteral("00:21:00.00");
+        full.vitals.ev_hr_notes = QStringLiteral("steady");
+        full.vitals.ev_weight = QStringLiteral("71.5");
+        full.vitals.ev_weight_scale_id = ScaleId("SCALE_TYPE_MET");
+        full.vitals.ev_sleep = QStringLiteral("7.25");
+        full.vitals.ev_body_fat = QStringLiteral("13.5");
+        const int fullId = StoreLogged(full);
+
+        const auto rows = t.db().GetReportInfo(frmMainState().CurrentUser, QStringLiteral("06/30/2006"),
+                                               QStringLiteral("08/01/2006"), 0);
+        QStringList titles;
+        for (const TEventInfoStructure &e : rows)
+            titles << e.evt_title;
+        QCOMPARE(titles, (QStringList{"all set", "morning", "morning, second", "evening", "late day"}));
+
+        const TEventInfoStructure &r = rows.front();
+        QCOMPARE(r.evt_id, fullId);
+        QCOMPARE(r.evt_date, QDate(2006, 7, 1));
+        QCOMPARE(r.evt_start_time, QTime(5, 45));
+        QCOMPARE(r.evt_distance, QStringLiteral("6.5"));
+        QCOMPARE(r.evt_scale_id, ScaleId("SCALE_DISTANCE_KM"));
+        QCOMPARE(r.evt_end_time, QStringLiteral("00:51:02.30"));
+        QCOMPARE(r.evt_calories, 612.0f);
+        QCOMPARE(r.evt_notes, QStringLiteral("notes"));
+        QCOMPARE(r.event_class, EVENT_CLASS_RUN);
+        const TVitalStatsStructure &v = r.vitals;
+        QVERIFY(v.ev_id > 0);
+        QCOMPARE(v.ev_hr_resting, 41);
+        QCOMPARE(v.ev_hr_chron, 52);
+        QCOMPARE(v.ev_hr_max, 183);
+        QCOMPARE(v.ev_hr_in_zone, 3);
+        QCOMPARE(v.ev_hr_scale_id, ScaleId("SCALE_HRZONE_AEROBIC"));
+        QCOMPARE(v.ev_hr_time, QStringLiteral("00:21:00.00"));
+        QCOMPARE(v.ev_hr_notes, QStringLiteral("steady"));
+        QCOMPARE(v.ev_weight, QStringLiteral("71.5"));
+        QCOMPARE(v.ev_weight_scale_id, ScaleId("SCALE_TYPE_MET"));
+        QCOMPARE(v.ev_sleep, QStringLiteral("7.25"));
+        QCOMPARE(v.ev_body_fat, QStringLiteral("13.5"));
+    }
 };
 
 QTEST_MAIN(TestActivityReport)

@@ -164,6 +164,36 @@ private slots:
         QVERIFY(both.contains(QStringLiteral("30 miles")));
         QCOMPARE(ui.messages.size(), size_t(0));
     }
+
+    // A day shows and totals the user's own events only, in the order of
+    // their start times.
+    void daysKeepToTheUser()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        const int other = t.addUser(QStringLiteral("Kim"));
+        LoadCaches();
+        StoreLogged(LoggedEvent(QDate(2008, 2, 3), QStringLiteral("Laps"), QStringLiteral("General"),
+                                QStringLiteral("2"), QStringLiteral("00:40:00.00"), 300));
+        const int user = t.addUser();
+        TEventInfoStructure ride = LoggedEvent(QDate(2008, 2, 3), QStringLiteral("Ride"), QStringLiteral("General"),
+                                               QStringLiteral("20"), QStringLiteral("01:00:00.00"), 500);
+        ride.evt_start_time = QTime(17, 0);
+        StoreLogged(ride);
+        TEventInfoStructure run = LoggedEvent(QDate(2008, 2, 3), QStringLiteral("Tempo"), QStringLiteral("General"),
+                                              QStringLiteral("4"), QStringLiteral("00:30:00.00"), 300);
+        run.evt_start_time = QTime(6, 0);
+        StoreLogged(run);
+
+        const TCalendarMonth mine = BuildCalendarMonth(t.db(), user, QDate(2008, 2, 14), 0, Mi());
+        QCOMPARE(CellOf(mine, 3).activity.letters, QStringLiteral("RB"));
+        QCOMPARE(mine.distanceText, QStringLiteral("24 miles"));
+        QCOMPARE(mine.timeText, QStringLiteral("1:30:00"));
+        const TCalendarMonth theirs = BuildCalendarMonth(t.db(), other, QDate(2008, 2, 14), 0, Mi());
+        QCOMPARE(CellOf(theirs, 3).activity.letters, QStringLiteral("S"));
+        QCOMPARE(theirs.distanceText, QStringLiteral("2 miles"));
+        QCOMPARE(ui.messages.size(), size_t(0));
+    }
 };
 
 QTEST_MAIN(TestCalendar)

@@ -83,6 +83,17 @@ private slots:
                                         << QStringList{"0=1|8:03", "5=6|48:18", "-1=0.2|50:00"};
         QTest::newRow("marathon in km") << "5:00" << "42.2" << "SCALE_DISTANCE_KM" << int(MEASURE_METRIC)
                                         << "03:31:00.00" << 43 << QStringList{"41=42|3:30:00", "-1=0.2|3:31:00"};
+        // Every distance unit the list offers, in both systems.
+        QTest::newRow("yards imperial") << "8:00" << "3520" << "SCALE_DISTANCE_YD" << int(MEASURE_IMPERIAL)
+                                        << "00:16:00.00" << 2 << QStringList{"-1=2|16:00"};
+        QTest::newRow("yards metric") << "5:00" << "1000" << "SCALE_DISTANCE_YD" << int(MEASURE_METRIC)
+                                      << "00:04:34.00" << 1 << QStringList{"0=0.9|4:34"};
+        QTest::newRow("metres metric") << "5:00" << "5000" << "SCALE_DISTANCE_MTR" << int(MEASURE_METRIC)
+                                       << "00:25:00.00" << 5 << QStringList{"-1=5|25:00"};
+        QTest::newRow("metres imperial") << "8:00" << "1609" << "SCALE_DISTANCE_MTR" << int(MEASURE_IMPERIAL)
+                                         << "00:08:00.00" << 1 << QStringList{"-1=1|8:00"};
+        QTest::newRow("miles metric") << "5:00" << "3.1" << "SCALE_DISTANCE_MI" << int(MEASURE_METRIC)
+                                      << "00:25:00.00" << 5 << QStringList{"-1=5|25:00"};
     }
 
     void rows()
