@@ -485,26 +485,33 @@ private:
             return;
         }
         m_out.reserve(m_out.size() + m_in.size());
-        qsizetype i = 0;
+        const char *bytes = m_in.constData();
         const qsizetype size = m_in.size();
+        qsizetype i = 0;
+        qsizetype kept = 0;   // bytes from here up to i are passed on unchanged
         while (i < size) {
-            const uchar c = uchar(m_in[i]);
+            const uchar c = uchar(bytes[i]);
+            if (c != '&' && (c >= 0x20 || c == 0x9 || c == 0xA || c == 0xD)) {
+                ++i;
+                continue;
+            }
+            int skip = 1;
             if (c == '&') {
                 char32_t value = 0;
                 const int length = Reference(i, value);
                 if (length < 0)
                     break;   // finished with the next bytes
-                if (length > 0 && !IsXmlChar(value)) {
-                    i += length;
+                if (length == 0 || IsXmlChar(value)) {
+                    i += std::max(length, 1);
                     continue;
                 }
-            } else if (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD) {
-                ++i;
-                continue;
+                skip = length;
             }
-            m_out += char(c);
-            ++i;
+            m_out.append(bytes + kept, i - kept);
+            i += skip;
+            kept = i;
         }
+        m_out.append(bytes + kept, i - kept);
         m_in.remove(0, i);
     }
 };
@@ -567,7 +574,9 @@ struct TOwnFormatReader::TPrivate {
                 }
                 break;
             case QXmlStreamReader::Characters:
-                node.text += xml->text();
+                // The indentation between elements is no value.
+                if (!xml->isWhitespace())
+                    node.text += xml->text();
                 break;
             case QXmlStreamReader::EndElement:
                 return;
