@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 TEventInfoStructure MakeEvent(int i, int miles, int shoes, const QStringList &types)
@@ -77,16 +78,18 @@ void Generate(TdbModule &db, int count)
     });
 }
 
-// The peak resident memory since the last reset (Linux: VmHWM), in KiB.
-long PeakSinceReset()
+// A figure of /proc/self/status in KiB (VmHWM: the peak resident memory
+// since the last reset; VmRSS: the resident memory now).
+long StatusKiB(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly))
         for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLong();
+            if (line.startsWith(field))
+                return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toLong();
     return PeakKiB();
 }
+long PeakSinceReset() { return StatusKiB("VmHWM:"); }
 
 void ResetPeak()
 {
@@ -186,6 +189,8 @@ int main(int argc, char **argv)
 
     double exportMs = 0;
     long exportPeak = 0;
+    long exportStart = 0;
+    long importStart = 0;
     int exported = 0;
     {
         TTestDatabase db;
@@ -197,6 +202,7 @@ int main(int argc, char **argv)
         filter.userId = frmMainState().CurrentUser;
         const TExportFilter all;
         ResetPeak();
+        exportStart = StatusKiB("VmRSS:");
         QElapsedTimer t;
         t.start();
         exported = ExportOwnFormatFile(
@@ -219,6 +225,7 @@ int main(int argc, char **argv)
     TImportContext context = RunImportContext(prompt);
     std::unique_ptr<TImporter> importer = CreateImporterFor(file);
     ResetPeak();
+    importStart = StatusKiB("VmRSS:");
     QElapsedTimer t;
     t.start();
     const TImportResult result = RunImport(*importer, file, context);
@@ -230,9 +237,9 @@ int main(int argc, char **argv)
                 plainMs);
     Line("export (streamed)", exportMs, plainMs);
     Line("import (empty data file)", importMs, plainMs);
-    std::printf("export peak memory:             %10ld KiB (%d events written, %lld bytes)\n", exportPeak, exported,
-                QFile(file).size());
-    std::printf("import peak memory:             %10ld KiB (%d stored, %d failed)\n", importPeak,
-                int(result.imported.size()), result.failedCount);
+    std::printf("export peak memory:             %10ld KiB (%ld KiB resident before; %d events written, %lld bytes)\n",
+                exportPeak, exportStart, exported, QFile(file).size());
+    std::printf("import peak memory:             %10ld KiB (%ld KiB resident before; %d stored, %d failed)\n",
+                importPeak, importStart, int(result.imported.size()), result.failedCount);
     return int(result.imported.size()) == count ? 0 : 1;
 }

@@ -22,7 +22,10 @@ enum : int {
 };
 
 // One page: the rows after the last one handed out (by date, then id, both
-// descending), within the user's status and date bounds.
+// descending), within the user's status and date bounds. The upper date bound
+// is the lower of the filter's and the last row's date, so the index scan
+// starts where the last page ended instead of at the top (the index holds the
+// identifier after the date, so it gives the order without sorting).
 const QString kPageQuery = QStringLiteral(
     "select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_wx_id, evt_distance, "
     "evt_scale_id, evt_date, evt_start_time, evt_end_time, evt_icon, evt_notes, "
@@ -31,7 +34,7 @@ const QString kPageQuery = QStringLiteral(
     "ev_body_fat, evt_title "
     "from event left outer join event_vitals on evt_id = ev_evt_id "
     "where evt_user_id = ? and evt_type = ? and evt_date >= ? and evt_date <= ? "
-    "and (evt_date < ? or (evt_date = ? and evt_id < ?)) "
+    "and (evt_date < ? or evt_id < ?) "
     "order by evt_date desc, evt_id desc limit ?");
 
 QString TextOf(const QSqlQuery &q, int c)
@@ -189,9 +192,9 @@ void ForEachUserEventRecord(TdbModule &db, const TEventListFilter &filter,
         for (;;) {
             std::vector<TEventInfoStructure> batch;
             int rows = 0;
+            const QString upper = std::min(UpperDateBound(filter.dates), lastDate);
             db.ReadRows(kPageQuery,
-                        {filter.userId, status, LowerDateBound(filter.dates), UpperDateBound(filter.dates), lastDate,
-                         lastDate, lastId, batchSize},
+                        {filter.userId, status, LowerDateBound(filter.dates), upper, lastDate, lastId, batchSize},
                         [&](const QSqlQuery &q) {
                 ++rows;
                 lastDate = TextOf(q, C_DATE);
