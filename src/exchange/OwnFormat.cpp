@@ -69,11 +69,11 @@ void Collect(const TEventInfoStructure &e, TUsed &used)
 
 class TWriter {
 public:
-    TWriter(QIODevice &device, const QString &userName) : m_xml(&device), m_user(XmlSafeText(userName))
-    {
-        m_xml.setAutoFormatting(true);
-        m_xml.setAutoFormattingIndent(2);
-    }
+    // No indentation inside the elements: it would double what the reader
+    // has to parse. Each top-level element starts a line of its own.
+    TWriter(QIODevice &device, const QString &userName) : m_xml(&device), m_user(XmlSafeText(userName)) {}
+
+    void Line() { m_xml.writeCharacters(QStringLiteral("\n")); }
 
     QXmlStreamWriter &xml() { return m_xml; }
 
@@ -82,11 +82,15 @@ public:
     void Head(const QString &appVersion, const TUsed &used)
     {
         m_xml.writeStartDocument(QStringLiteral("1.0"));
+        m_xml.writeCharacters(QStringLiteral("\n"));
         m_xml.writeComment(QStringLiteral("Halvora"));
+        m_xml.writeCharacters(QStringLiteral("\n"));
         // "--" cannot stand in a comment.
         m_xml.writeComment(XmlSafeText(appVersion).replace(QLatin1String("--"), QLatin1String("- -")));
+        m_xml.writeCharacters(QStringLiteral("\n"));
         m_xml.writeStartElement(QStringLiteral("HalvoraEvents"));
         if (!used.types.empty()) {
+            Line();
             m_xml.writeStartElement(QStringLiteral("EventTypeInfo"));
             for (const auto &t : used.types) {
                 m_xml.writeStartElement(QStringLiteral("EventType"));
@@ -99,6 +103,7 @@ public:
             m_xml.writeEndElement();
         }
         if (!used.courses.empty()) {
+            Line();
             m_xml.writeStartElement(QStringLiteral("CourseInfo"));
             for (const auto &c : used.courses) {
                 m_xml.writeStartElement(QStringLiteral("Course"));
@@ -117,6 +122,7 @@ public:
 
     void Event(const TEventInfoStructure &e)
     {
+        Line();
         m_xml.writeStartElement(QStringLiteral("EventInfo"));
         if (!e.evt_title.trimmed().isEmpty())
             Text("Title", e.evt_title);
@@ -138,6 +144,7 @@ public:
 
     void End()
     {
+        Line();
         m_xml.writeEndElement();
         m_xml.writeEndDocument();
     }
@@ -558,11 +565,35 @@ struct TOwnFormatReader::TPrivate {
         xml = std::make_unique<QXmlStreamReader>(clean.get());
     }
 
+    // The element names of the format, shared by every node that carries one
+    // instead of a copy each.
+    QString Name(QStringView name) const
+    {
+        static const QStringList known = {
+            QStringLiteral("Title"),    QStringLiteral("UserName"),  QStringLiteral("Type"),
+            QStringLiteral("Date"),     QStringLiteral("Distance"),  QStringLiteral("StartTime"),
+            QStringLiteral("Duration"), QStringLiteral("Class"),     QStringLiteral("Course"),
+            QStringLiteral("EventType"), QStringLiteral("Calories"), QStringLiteral("Notes"),
+            QStringLiteral("LapInfo"),  QStringLiteral("LapCount"),  QStringLiteral("Lap"),
+            QStringLiteral("LapID"),    QStringLiteral("LapType"),   QStringLiteral("WxID"),
+            QStringLiteral("WxInfo"),   QStringLiteral("WxEntry"),   QStringLiteral("Value"),
+            QStringLiteral("VitalInfo"), QStringLiteral("HRRest"),   QStringLiteral("HRChron"),
+            QStringLiteral("HRMax"),    QStringLiteral("HRZone"),    QStringLiteral("HRScaleID"),
+            QStringLiteral("HRTime"),   QStringLiteral("HRNotes"),   QStringLiteral("Weight"),
+            QStringLiteral("Sleep"),    QStringLiteral("BodyFat"),   QStringLiteral("GearInfo"),
+            QStringLiteral("Name"),     QStringLiteral("Desc"),      QStringLiteral("Length"),
+            QStringLiteral("EventInfo"), QStringLiteral("Course"),   QStringLiteral("EventType")};
+        for (const QString &k : known)
+            if (k == name)
+                return k;
+        return name.toString();
+    }
+
     // Reads the element the reader stands on into node, its children `depth`
     // levels deep; deeper elements are skipped (without recursion).
     void ReadNode(TOwnFormatNode &node, int depth)
     {
-        node.name = xml->qualifiedName().toString();
+        node.name = Name(xml->qualifiedName());
         while (!xml->atEnd()) {
             switch (xml->readNext()) {
             case QXmlStreamReader::StartElement:
