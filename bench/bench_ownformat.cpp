@@ -1,12 +1,19 @@
-// Measures the program's own event file: N events (default 10,000) with laps,
-// vitals, weather and gear are stored, loaded with their details, written to a
-// file and imported into an empty data file for the same user.
+// Measures the program's own event file: N events (default 10,000) with three
+// laps, vitals, weather and gear are stored; the export command's streamed
+// path writes them to a file (events read from the store a batch at a time),
+// and the file is imported into an empty data file for the same user.
 //
-//   bench_ownformat [events]   (prints both times and peak memory)
+// The baseline does the import's storing in the plainest way: the same events,
+// laps and vitals inserted into an empty data file with statements prepared
+// once, in one transaction, with the same indexes. Peak memory (VmHWM) is
+// measured for the export and for the import on their own.
+//
+//   bench_ownformat [events]
 
 #include "BenchSupport.h"
 #include "AppState.h"
 #include "DataModule.h"
+#include "EventStream.h"
 #include "ImportPrompt.h"
 #include "Importer.h"
 #include "ImporterRegistry.h"
@@ -16,49 +23,152 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
+#include <cstring>
 
 namespace {
+TEventInfoStructure MakeEvent(int i, int miles, int shoes, const QStringList &types)
+{
+    TEventInfoStructure e = LoggedEvent(QDate(2000, 1, 1).addDays(i / 2), types[i % types.size()],
+                                        QStringLiteral("General"), QString::number(2 + i % 9) + ".5",
+                                        QStringLiteral("00:45:10.00"), float(300 + i % 50));
+    e.evt_start_time = QTime(6 + (i % 2) * 10, i % 60, 0);
+    e.evt_notes = QStringLiteral("Session %1").arg(i);
+    e.vitals.ev_hr_resting = 50;
+    e.vitals.ev_weight = QStringLiteral("70.5");
+    e.weather.push_back({0, QStringLiteral("60"), GetSystemLookupTableID(QStringLiteral("SCALE_TEMP_FAHR"))});
+    if (i % 4 == 0 && shoes > 0) {
+        TGearInfoStructure g;
+        g.gear_id = shoes;
+        g.gear_name = QStringLiteral("Trainers");
+        e.gear.push_back(g);
+    }
+    for (int k = 1; k <= 3; ++k) {
+        TEventLapStructure lap;
+        lap.el_lap_id = k;
+        lap.el_time = QStringLiteral("15:0%1").arg(k);
+        lap.el_distance = QStringLiteral("1.5");
+        lap.el_scale_id = miles;
+        lap.el_calories = 100;
+        e.laps.push_back(lap);
+    }
+    return e;
+}
+
+const QStringList kTypes = {QStringLiteral("Long Run"), QStringLiteral("Ride"), QStringLiteral("Laps"),
+                            QStringLiteral("Hiking")};
+
 void Generate(TdbModule &db, int count)
 {
     const int miles = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI"));
     const int shoes = InsertGear(QStringLiteral("Trainers"), QStringLiteral("0"), miles);
     gblGetGearInfo();
-    const QStringList types = {QStringLiteral("Long Run"), QStringLiteral("Ride"), QStringLiteral("Laps"),
-                               QStringLiteral("Hiking")};
     db.Transaction([&] {
         for (int i = 0; i < count; ++i) {
-            TEventInfoStructure e = LoggedEvent(QDate(2000, 1, 1).addDays(i / 2), types[i % types.size()],
-                                                QStringLiteral("General"), QString::number(2 + i % 9) + ".5",
-                                                QStringLiteral("00:45:10.00"), float(300 + i % 50));
-            e.evt_start_time = QTime(6 + (i % 2) * 10, i % 60, 0);
-            e.evt_notes = QStringLiteral("Session %1").arg(i);
-            e.vitals.ev_hr_resting = 50;
-            e.vitals.ev_weight = QStringLiteral("70.5");
-            e.weather.push_back({0, QStringLiteral("60"), GetSystemLookupTableID(QStringLiteral("SCALE_TEMP_FAHR"))});
-            if (i % 4 == 0) {
-                TGearInfoStructure g;
-                g.gear_id = shoes;
-                g.gear_name = QStringLiteral("Trainers");
-                e.gear.push_back(g);
-            }
-            for (int k = 1; k <= 3; ++k) {
-                TEventLapStructure lap;
-                lap.el_lap_id = k;
-                lap.el_time = QStringLiteral("15:0%1").arg(k);
-                lap.el_distance = QStringLiteral("1.5");
-                lap.el_scale_id = miles;
-                lap.el_calories = 100;
-                e.laps.push_back(lap);
-            }
+            TEventInfoStructure e = MakeEvent(i, miles, shoes, kTypes);
             if (db.SaveNewEvent(e) < 1)
                 qFatal("could not store the benchmark's events");
         }
     });
+}
+
+// A figure of /proc/self/status in KiB (VmHWM: the peak resident memory
+// since the last reset; VmRSS: the resident memory now).
+long StatusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith(field))
+                return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toLong();
+    return PeakKiB();
+}
+long PeakSinceReset() { return StatusKiB("VmHWM:"); }
+
+void ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The plain insert of the events, their laps and vitals, as the import stores
+// them, on a connection of its own to the data file.
+double PlainInsert(TTestDatabase &db, int count)
+{
+    const int userId = frmMainState().CurrentUser;
+    const int miles = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI"));
+    std::vector<TEventInfoStructure> events;
+    events.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        events.push_back(MakeEvent(i, miles, 0, kTypes));
+    std::vector<int> typeIds;
+    for (const QString &name : kTypes)
+        typeIds.push_back(GetEventTypeID(name));
+
+    double ms = 0;
+    {
+        QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("baseline"));
+        sql.setDatabaseName(db.db().ConnectPath());
+        if (!sql.open())
+            qFatal("the baseline cannot open the data file");
+        QSqlQuery(sql).exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        QSqlQuery event(sql), vitals(sql), lap(sql);
+        event.prepare(QStringLiteral("insert into event (evt_user_id, evt_title, evt_crs_id, evt_et_id, evt_wx_id, "
+                                     "evt_distance, evt_scale_id, evt_date, evt_start_time, evt_end_time, evt_notes, "
+                                     "evt_type, evt_calories) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        vitals.prepare(QStringLiteral("insert into event_vitals (ev_evt_id, ev_hr_resting, ev_hr_chron, ev_hr_max, "
+                                      "ev_hr_in_zone, ev_hr_scale_id, ev_hr_time, ev_hr_notes, ev_weight, "
+                                      "ev_weight_scale_id, ev_sleep, ev_body_fat) "
+                                      "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        lap.prepare(QStringLiteral("insert into event_lap (el_evt_id, el_et_id, el_lap_id, el_time, el_distance, "
+                                   "el_calories, el_scale_id, el_notes) values (?, ?, ?, ?, ?, ?, ?, ?)"));
+        QElapsedTimer t;
+        t.start();
+        sql.transaction();
+        int i = 0;
+        for (const TEventInfoStructure &e : events) {
+            const QVariantList values = {userId, e.evt_title, e.evt_crs_id, typeIds[size_t(i++ % kTypes.size())], -1,
+                                         e.evt_distance, miles, e.evt_date.toString(Qt::ISODate),
+                                         e.evt_start_time.toString(QStringLiteral("HH:mm:ss")), e.evt_end_time,
+                                         e.evt_notes, EVENT_LOGGED, double(e.evt_calories)};
+            for (int v = 0; v < values.size(); ++v)
+                event.bindValue(v, values[v]);
+            if (!event.exec())
+                qFatal("baseline insert failed: %s", qPrintable(event.lastError().text()));
+            const qint64 id = event.lastInsertId().toLongLong();
+            const QVariantList vital = {id, e.vitals.ev_hr_resting, QVariant(), QVariant(), QVariant(), QVariant(),
+                                        QStringLiteral("00:00:00.00"), QString(), 70.5, QVariant(), QVariant(),
+                                        QVariant()};
+            for (int v = 0; v < vital.size(); ++v)
+                vitals.bindValue(v, vital[v]);
+            if (!vitals.exec())
+                qFatal("baseline vitals insert failed");
+            for (const TEventLapStructure &l : e.laps) {
+                const QVariantList row = {id, 0, l.el_lap_id, l.el_time, 1.5, 100.0, miles, QString()};
+                for (int v = 0; v < row.size(); ++v)
+                    lap.bindValue(v, row[v]);
+                if (!lap.exec())
+                    qFatal("baseline lap insert failed");
+            }
+        }
+        sql.commit();
+        ms = Ms(t);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("baseline"));
+    return ms;
+}
+
+void Line(const char *measure, double ms, double baseline)
+{
+    std::printf("%-30s %10.1f ms (%.2f x plain insert)\n", (QByteArray(measure) + ':').constData(), ms,
+                ms / std::max(baseline, 0.001));
 }
 } // namespace
 
@@ -68,37 +178,68 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10000;
     QTemporaryDir keep;
     const QString file = keep.path() + QStringLiteral("/events.xml");
+
+    double plainMs = 0;
+    {
+        TTestDatabase db;
+        PrepareUser(db);
+        plainMs = PlainInsert(db, count);
+        TTestProgramFolder::resetProgramState();
+    }
+
     double exportMs = 0;
+    long exportPeak = 0;
+    long exportStart = 0;
+    long importStart = 0;
+    int exported = 0;
     {
         TTestDatabase db;
         PrepareUser(db);
         Generate(db.db(), count);
+        // As the export command runs it: every event of the user, read a batch
+        // at a time, through the dialog's filter, into a save file.
+        TEventListFilter filter;
+        filter.userId = frmMainState().CurrentUser;
+        const TExportFilter all;
+        ResetPeak();
+        exportStart = StatusKiB("VmRSS:");
         QElapsedTimer t;
         t.start();
-        std::vector<TEventInfoStructure> events;
-        for (int status : {EVENT_LOGGED, EVENT_PLANNED})
-            for (TWeekGroup &week : db.db().GetUserEvents(status))
-                for (TLoadedEventNode &node : week.events) {
-                    db.db().GetEventDetails(node.record);
-                    events.push_back(std::move(node.record));
-                }
-        SaveExportFile(file, BuildOwnFormatDocument(events, QStringLiteral("Pat"), gblAppVersion));
+        exported = ExportOwnFormatFile(
+            file,
+            [&](const TExportSink &sink) {
+                ForEachUserEventRecord(db.db(), filter, [&](TEventInfoStructure &e) {
+                    if (all.Passes(e))
+                        sink(e);
+                });
+            },
+            QStringLiteral("Pat"), gblAppVersion);
         exportMs = Ms(t);
+        exportPeak = PeakSinceReset();
         TTestProgramFolder::resetProgramState();
     }
+
     TTestDatabase db;
     PrepareUser(db);
     TScriptedImportPrompt prompt;
     TImportContext context = RunImportContext(prompt);
     std::unique_ptr<TImporter> importer = CreateImporterFor(file);
+    ResetPeak();
+    importStart = StatusKiB("VmRSS:");
     QElapsedTimer t;
     t.start();
     const TImportResult result = RunImport(*importer, file, context);
     const double importMs = Ms(t);
-    std::printf("events:          %d\n", count);
-    std::printf("export:          %9.1f ms (details loaded, document built, file written)\n", exportMs);
-    std::printf("import:          %9.1f ms (%d stored, %d failed)\n", importMs, int(result.imported.size()),
-                result.failedCount);
-    std::printf("peak memory:     %ld KiB\n", PeakKiB());
+    const long importPeak = PeakSinceReset();
+
+    std::printf("events:                        %d (3 laps, vitals, weather each; gear on every fourth)\n", count);
+    std::printf("plain insert:                   %10.1f ms (events, laps and vitals; prepared once, one transaction)\n",
+                plainMs);
+    Line("export (streamed)", exportMs, plainMs);
+    Line("import (empty data file)", importMs, plainMs);
+    std::printf("export peak memory:             %10ld KiB (%ld KiB resident before; %d events written, %lld bytes)\n",
+                exportPeak, exportStart, exported, QFile(file).size());
+    std::printf("import peak memory:             %10ld KiB (%ld KiB resident before; %d stored, %d failed)\n",
+                importPeak, importStart, int(result.imported.size()), result.failedCount);
     return int(result.imported.size()) == count ? 0 : 1;
 }

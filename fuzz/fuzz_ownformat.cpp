@@ -1,52 +1,47 @@
-// libFuzzer target: parsing and binding the program's own event file and
-// reading every value the importer reads, without a data file.
+// libFuzzer target: the pull reader of the program's own event file, walked
+// the way the importer walks it (the whole-file check, then every course,
+// event type and event with the values the importer reads), without a data
+// file; and the writer's cleaning of texts.
+#include "ImportNumbers.h"
 #include "OwnFormat.h"
-#include "impOrvanta.h"
 
-#include <exception>
+#include <QBuffer>
+#include <QByteArray>
 
 namespace {
-template <typename Work> void Guarded(Work &&work)
+void TouchNumbers(const TOwnFormatNode &node)
 {
-    try {
-        work();
-    } catch (const EXmlBindingError &) {
-        // A value that is missing or not a number fails its event.
+    for (const TOwnFormatNode &child : node.children) {
+        double number = 0;
+        int integer = 0;
+        if (ParseUserNumber(child.text, number)) {
+            (void)DayNumberToDate(number);
+            (void)DayFractionToTime(number);
+        }
+        (void)ParseUserInteger(child.text, integer);
+        TouchNumbers(child);
     }
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    using namespace impOrvanta;
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
     try {
-        const TXmlDocument doc = TXmlDocument::parse(reinterpret_cast<const char *>(data), size, "fuzz.xml");
-        const TXML_TCHalvoraEventsType root = GetHalvoraEvents(doc);
-        const auto courses = root.Get_CourseInfo();
-        for (int i = 0; i < courses.Count(); ++i)
-            Guarded([&] { (void)courses.Get_Course(i).Get_Name(); (void)courses.Get_Course(i).Get_Length(); });
-        const auto types = root.Get_EventTypeInfo();
-        for (int i = 0; i < types.Count(); ++i)
-            Guarded([&] { (void)types.Get_EventType(i).Get_Class(); });
-        const auto events = root.Get_EventInfo();
-        for (int i = 0; i < events.Count(); ++i) {
-            const TXML_TCEventInfoType e = events.Get_Item(i);
-            Guarded([&] { (void)DayNumberToDate(e.Get_Date()); });
-            Guarded([&] { (void)DayFractionToTime(e.Get_StartTime()); });
-            Guarded([&] { (void)e.Get_Distance(); });
-            Guarded([&] {
-                const auto laps = e.Get_LapInfo().Get_Lap();
-                for (int k = 0; k < laps.Count(); ++k)
-                    (void)laps.Get_Item(k).Get_Distance();
-            });
-            Guarded([&] { (void)e.Get_VitalInfo().Get_HRRest(); (void)e.Get_Notes(); });
-            Guarded([&] {
-                const auto names = e.Get_GearInfo().Get_Name();
-                for (int g = 0; g < names.Count(); ++g)
-                    (void)names.Get_Item(g).text();
-            });
+        TOwnFormatReader reader(buffer, QStringLiteral("fuzz.xml"));
+        reader.Check();
+        TOwnFormatNode node;
+        while (reader.Next(node) != TOwnFormatReader::End) {
+            (void)node.Value(QLatin1String("Name"));
+            if (const TOwnFormatNode *laps = node.Child(QLatin1String("LapInfo")))
+                (void)laps->Value(QLatin1String("LapCount"));
+            (void)XmlSafeText(node.Value(QLatin1String("Notes")));
+            TouchNumbers(node);
         }
-    } catch (const EXmlBindingError &) {
+    } catch (const TImportError &) {
+        // Not the program's own file, or not well-formed: refused whole.
     }
     return 0;
 }

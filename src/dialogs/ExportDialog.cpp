@@ -254,19 +254,25 @@ void TfrmExport::btnOKClick()
             if (const auto type = SelectedObject<TEventTypeStructure>(ui->cboEventType))
                 filter.eventTypeId = type->et_id;
         }
-        std::vector<TEventInfoStructure> events;
-        for (TEventInfoStructure &record : EventSource ? EventSource() : std::vector<TEventInfoStructure>()) {
-            if (!filter.Passes(record))
-                continue;
-            // Details not loaded yet are read for the file; the tree keeps its record.
-            if (record.evt_type == EVENT_LOGGED && record.lap_count == -1)
-                RequiredDbModule().GetEventDetails(record);
-            events.push_back(std::move(record));
-        }
-        const QByteArray bytes =
-            BuildOwnFormatDocument(events, frmMainState().CurrentUserName, gblAppVersion);
-        SaveExportFile(ui->edtExportFile->text().trimmed(), bytes);
-        ExportedCount = int(events.size());
+        // The events are written as they come; the old file is replaced only
+        // once the new one is complete.
+        const TExportFeed feed = [&](const TExportSink &sink) {
+            auto take = [&](TEventInfoStructure &record) {
+                if (!filter.Passes(record))
+                    return;
+                // Details not loaded yet are read for the file; the tree keeps its record.
+                if (record.evt_type == EVENT_LOGGED && record.lap_count == -1)
+                    RequiredDbModule().GetEventDetails(record);
+                sink(record);
+            };
+            if (EventStream)
+                EventStream(take);
+            else if (EventSource)
+                for (TEventInfoStructure &record : EventSource())
+                    take(record);
+        };
+        ExportedCount = ExportOwnFormatFile(ui->edtExportFile->text().trimmed(), feed,
+                                            frmMainState().CurrentUserName, gblAppVersion);
         Exported = true;
     } catch (const std::exception &e) {
         ShowMessage(TUiService::Error,

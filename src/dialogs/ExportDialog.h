@@ -29,6 +29,9 @@ public:
     // ---- hooks
     // Every event of the tree, in tree order.
     std::function<std::vector<TEventInfoStructure>()> EventSource;
+    // The same one at a time, so that a long log is never held whole; when
+    // set, it is used instead of EventSource.
+    std::function<void(const std::function<void(TEventInfoStructure &)> &each)> EventStream;
     // Asks for the export file (see TPickFile); empty when cancelled.
     std::function<QString(const QString &startFolder, const QString &filters, QString &chosenFilter)> PickFile;
 

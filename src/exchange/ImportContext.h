@@ -9,11 +9,21 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <functional>
+#include <memory>
 
 class TdbModule;
+
+// What an import's find-or-create calls made, and what they could not make.
+struct TImportReferenceTally {
+    int courses = 0;
+    int eventTypes = 0;
+    int gear = 0;
+    QStringList failures;   // one line per item that could not be made, with the reason
+};
 
 struct TImportContext {
     int userId = -1;
@@ -33,7 +43,25 @@ struct TImportContext {
     // the import after the current event. Optional.
     std::function<bool(qint64 done, qint64 total)> progress;
 
+    // Copies of a context share one tally: the pipeline works on its own copy
+    // and the caller reads what it made.
+    std::shared_ptr<TImportReferenceTally> created = std::make_shared<TImportReferenceTally>();
+
     QDateTime Now() const { return clock ? clock() : QDateTime::currentDateTime(); }
+
+    // Reference data by name (any letter case, through the caches), made on
+    // this context's store when missing, inside the import's transaction: each
+    // creation is a savepoint of its own and refills its cache, so the next
+    // event naming it finds it. The identifier, or -1 when the item could not
+    // be made; the reason is then added to created->failures and nothing of
+    // it is left in the store. Implemented in ImportReference.cpp.
+    int FindOrCreateCourse(const QString &name, const QString &description, double lengthMetres) const;
+    int FindOrCreateCourse(const QString &name, const QString &description, const QString &length,
+                           int lengthScaleId) const;
+    int FindOrCreateEventType(const QString &name, const QString &description, int eventClass) const;
+    // Gear is made active, of the gear type of that name (of no type when
+    // there is none), bought today, in the given distance scale.
+    int FindOrCreateGear(const QString &name, const QString &gearTypeName, int scaleId) const;
 
     // A context for the current user of the main window's state, the store
     // dbModule(), the program folder and the system clock; filter, defaults,

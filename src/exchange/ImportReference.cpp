@@ -1,14 +1,119 @@
 #include "ImportReference.h"
 
 #include "DataModule.h"
+#include "ImportContext.h"
 #include "Lookups.h"
+#include "Numbers.h"
 
 #include <stdexcept>
 
 namespace {
 [[noreturn]] void Fail(const QString &message) { throw std::runtime_error(message.toStdString()); }
 QString ProgramDate(const QDate &day) { return day.toString(QStringLiteral("MM/dd/yyyy")); }
+
+TdbModule &StoreOf(const TImportContext &context)
+{
+    if (!context.store)
+        throw std::runtime_error("The data file is not open.");
+    return *context.store;
+}
+
+// Runs one creation in a savepoint of its own; false, with the reason in the
+// tally, when it failed (its statements are then undone).
+bool Create(const TImportContext &context, const QString &what, const std::function<void()> &work)
+{
+    try {
+        StoreOf(context).Transaction(work);
+        return true;
+    } catch (const std::exception &e) {
+        context.created->failures << QStringLiteral("%1 could not be created: %2").arg(what, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+// A context on the program's store for callers that have none; what it
+// makes is not counted anywhere.
+TImportContext GlobalContext(const QDate &today)
+{
+    TImportContext context;
+    context.store = &RequiredDbModule();
+    context.clock = [today] { return QDateTime(today, QTime(12, 0)); };
+    return context;
+}
 } // namespace
+
+int TImportContext::FindOrCreateCourse(const QString &name, const QString &description, const QString &length,
+                                       int lengthScaleId) const
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return -1;
+    int id = GetCourseID(trimmed);
+    if (id > 0)
+        return id;
+    const QString what = QStringLiteral("The course \"%1\"").arg(trimmed);
+    if (!Create(*this, what, [&] {
+            const QString newId = StoreOf(*this).SaveNewCourse(trimmed, description, length, lengthScaleId,
+                                                               ProgramDate(Now().date()), QString());
+            id = newId.toInt();
+            if (id < 1)
+                throw std::runtime_error("The data file gave it no identifier.");
+        }))
+        return -1;
+    gblGetCourseInfo();
+    ++created->courses;
+    return id;
+}
+
+int TImportContext::FindOrCreateCourse(const QString &name, const QString &description, double lengthMetres) const
+{
+    return FindOrCreateCourse(name, description, FloatToStr(lengthMetres),
+                              GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MTR")));
+}
+
+int TImportContext::FindOrCreateEventType(const QString &name, const QString &description, int eventClass) const
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return -1;
+    int id = GetEventTypeID(trimmed);
+    if (id > 0)
+        return id;
+    const QString what = QStringLiteral("The event type \"%1\"").arg(trimmed);
+    if (!Create(*this, what, [&] {
+            StoreOf(*this).SaveNewEventType(trimmed, description, eventClass);
+            id = int(StoreOf(*this).LastInsertId());
+            if (id < 1)
+                throw std::runtime_error("The data file gave it no identifier.");
+        }))
+        return -1;
+    gblGetEventTypes();
+    ++created->eventTypes;
+    return id;
+}
+
+int TImportContext::FindOrCreateGear(const QString &name, const QString &gearTypeName, int scaleId) const
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return -1;
+    int id = GetGearID(trimmed.toUpper());
+    if (id > 0)
+        return id;
+    const QString what = QStringLiteral("The gear \"%1\"").arg(trimmed);
+    if (!Create(*this, what, [&] {
+            TdbModule &store = StoreOf(*this);
+            store.SaveNewGear(trimmed, GearTypeIdNamed(store, gearTypeName), ProgramDate(Now().date()), QStringLiteral("0"),
+                              scaleId, true);
+            id = int(store.LastInsertId());
+            if (id < 1)
+                throw std::runtime_error("The data file gave it no identifier.");
+        }))
+        return -1;
+    gblGetGearInfo();
+    ++created->gear;
+    return id;
+}
 
 int ImportEventTypeID(const QString &name, const TImportDefaults &defaults, int &eventClass)
 {
@@ -21,52 +126,63 @@ int ImportEventTypeID(const QString &name, const TImportDefaults &defaults, int 
     return defaults.eventTypeId;
 }
 
+int ImportCourseID(const TImportContext &context, const QString &name, const QString &lengthText, int lengthScaleId)
+{
+    if (name.trimmed().isEmpty())
+        return context.defaults.courseId;
+    const int id = context.FindOrCreateCourse(name, QString(), lengthText, lengthScaleId);
+    if (id < 1)
+        Fail(context.created->failures.isEmpty() ? QStringLiteral("The course \"%1\" could not be created.").arg(name)
+                                                 : context.created->failures.last());
+    return id;
+}
+
 int ImportCourseID(const QString &name, const QString &lengthText, int lengthScaleId, const QDate &today,
                    const TImportDefaults &defaults)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return defaults.courseId;
-    const int id = GetCourseID(trimmed);
-    if (id > 0)
-        return id;
-    const QString newId = RequiredDbModule().SaveNewCourse(trimmed, QString(), lengthText, lengthScaleId,
-                                                           ProgramDate(today), QString());
-    gblGetCourseInfo();
-    return newId.toInt();
+    TImportContext context = GlobalContext(today);
+    context.defaults = defaults;
+    return ImportCourseID(context, name, lengthText, lengthScaleId);
 }
 
-QString ImportShoes(const QString &name, int scaleId, const QDate &today)
+QString ImportShoes(const TImportContext &context, const QString &name, int scaleId)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return QStringLiteral("-1");
-    if (GetGearID(trimmed.toUpper()) >= 1)
-        return trimmed;
-    RequiredDbModule().SaveNewGear(trimmed, GearTypeIdNamed(QStringLiteral("Shoes")), ProgramDate(today),
-                                   QStringLiteral("0"), scaleId, true);
-    gblGetGearInfo();
-    return GetGearID(trimmed.toUpper()) >= 1 ? trimmed : QStringLiteral("-1");
+    if (context.FindOrCreateGear(trimmed, QStringLiteral("Shoes"), scaleId) < 1)
+        Fail(context.created->failures.isEmpty() ? QStringLiteral("The gear \"%1\" could not be created.").arg(trimmed)
+                                                 : context.created->failures.last());
+    return trimmed;
+}
+
+QString ImportShoes(const QString &name, int scaleId, const QDate &today)
+{
+    return ImportShoes(GlobalContext(today), name, scaleId);
+}
+
+int ImportEventTypeCreate(const TImportContext &context, const QString &name, const QString &description,
+                          int eventClass)
+{
+    const int id = context.FindOrCreateEventType(name, description, eventClass);
+    if (id < 1)
+        Fail(context.created->failures.isEmpty()
+                 ? QStringLiteral("The event type \"%1\" could not be created.").arg(name.trimmed())
+                 : context.created->failures.last());
+    return id;
 }
 
 int ImportEventTypeCreate(const QString &name, const QString &description, int eventClass)
 {
-    const QString trimmed = name.trimmed();
-    int id = GetEventTypeID(trimmed);
-    if (id > 0)
-        return id;
-    RequiredDbModule().SaveNewEventType(trimmed, description, eventClass);
-    gblGetEventTypes();
-    id = GetEventTypeID(trimmed);
-    if (id < 1)
-        Fail(QStringLiteral("The event type \"%1\" could not be created.").arg(trimmed));
-    return id;
+    return ImportEventTypeCreate(GlobalContext(QDate::currentDate()), name, description, eventClass);
 }
 
-int GearTypeIdNamed(const QString &name)
+int GearTypeIdNamed(const QString &name) { return GearTypeIdNamed(RequiredDbModule(), name); }
+
+int GearTypeIdNamed(TdbModule &store, const QString &name)
 {
     TStringArray types;
-    RequiredDbModule().GetGearTypes(types);
+    store.GetGearTypes(types);
     const size_t rows = types.size() >= 2 ? types[0].size() : 0;
     for (size_t row = 0; row < rows; ++row)
         if (types[1][row].compare(name, Qt::CaseInsensitive) == 0)

@@ -1,9 +1,12 @@
 #pragma once
-// Reference data that importers find by name and create when it is missing.
-// Each creation refreshes its cache at once, so a second event naming the same
-// course or gear finds it instead of creating it again. Failures are raised
-// (std::runtime_error) and fail the event at hand.
+// Reference data that importers find by name and create when it is missing,
+// on the import context's store (see TImportContext::FindOrCreate...): each
+// creation is counted in the context's tally and refreshes its cache at once,
+// so a second event naming the same course or gear finds it instead of
+// creating it again. A creation that fails is noted in the tally and raised
+// (std::runtime_error), which fails the event at hand.
 
+#include "ImportContext.h"
 #include "ImportTypes.h"
 
 #include <QDate>
@@ -13,16 +16,24 @@
 // type and its class when no type has the name.
 int ImportEventTypeID(const QString &name, const TImportDefaults &defaults, int &eventClass);
 // The course of that name (any letter case); created with the length, its
-// scale and the day when missing. An empty name gives the default course.
-int ImportCourseID(const QString &name, const QString &lengthText, int lengthScaleId, const QDate &today,
-                   const TImportDefaults &defaults);
+// scale and the import's day when missing. An empty name gives the default course.
+int ImportCourseID(const TImportContext &context, const QString &name, const QString &lengthText, int lengthScaleId);
 // The gear of that name (any letter case): "-1" for an empty name; created as
 // active gear of the type "Shoes" (or of no type when there is none) in the
 // given scale when missing. The name as the pipeline links it.
-QString ImportShoes(const QString &name, int scaleId, const QDate &today);
+QString ImportShoes(const TImportContext &context, const QString &name, int scaleId);
 // The event type of that name created when missing, of the given class; its id.
+int ImportEventTypeCreate(const TImportContext &context, const QString &name, const QString &description,
+                          int eventClass);
+
+// The same on the program's store, for callers without an import context
+// (nothing counts what they make).
+int ImportCourseID(const QString &name, const QString &lengthText, int lengthScaleId, const QDate &today,
+                   const TImportDefaults &defaults);
+QString ImportShoes(const QString &name, int scaleId, const QDate &today);
 int ImportEventTypeCreate(const QString &name, const QString &description, int eventClass);
 
 // The identifier of the gear type of that name (any letter case), 0 when
 // there is none; raises what the store raises.
+int GearTypeIdNamed(TdbModule &store, const QString &name);
 int GearTypeIdNamed(const QString &name);

@@ -7,153 +7,229 @@
 #include "Lookups.h"
 #include "Numbers.h"
 #include "TextImporters.h"
-#include "impOrvanta.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
+#include <cerrno>
 #include <cmath>
 #include <stdexcept>
-
-#include <pugixml.hpp>
 
 namespace {
 const QDate kDayZero(1899, 12, 30);
 
-std::string Utf8(const QString &text) { return text.toUtf8().toStdString(); }
-
-void AddText(pugi::xml_node parent, const char *tag, const QString &text)
-{
-    parent.append_child(tag).text().set(Utf8(text).c_str());
-}
-
 QString Number(double value) { return FloatToStr(value); }
 
-class TByteWriter final : public pugi::xml_writer {
-public:
-    QByteArray bytes;
-    void write(const void *data, size_t size) override { bytes.append(static_cast<const char *>(data), qsizetype(size)); }
-};
+// ------------------------------------------------------------------ writing
 
 // The types and courses the written events use, in the order first met.
 struct TUsed {
     std::vector<std::shared_ptr<TEventTypeStructure>> types;
     std::vector<std::shared_ptr<TCourseInfoStructure>> courses;
+    QSet<int> typeIds, courseIds;
     void addType(int id)
     {
-        for (const auto &t : types)
-            if (t->et_id == id)
-                return;
+        if (typeIds.contains(id))
+            return;
+        typeIds.insert(id);
         if (auto t = GetEventTypeInformation(id))
             types.push_back(std::move(t));
     }
     void addCourse(int id)
     {
-        for (const auto &c : courses)
-            if (c->crs_id == id)
-                return;
+        if (courseIds.contains(id))
+            return;
+        courseIds.insert(id);
         if (auto c = GetCourseInformation(id))
             courses.push_back(std::move(c));
     }
 };
 
-void WriteEvent(pugi::xml_node root, const TEventInfoStructure &e, const QString &userName, TUsed &used)
+bool IsMultisport(const TEventInfoStructure &e, int eventClass)
 {
-    pugi::xml_node info = root.append_child("EventInfo");
-    if (!e.evt_title.trimmed().isEmpty())
-        AddText(info, "Title", e.evt_title);
-    AddText(info, "UserName", userName);
-    AddText(info, "Type", QString::number(e.evt_type));
-    AddText(info, "Date", Number(DateToDayNumber(e.evt_date)));
-    if (e.evt_distance != QLatin1String("0"))
-        AddText(info, "Distance", Number(double(ConvertDistanceToMeters(e.evt_distance, e.evt_scale_id))));
-    AddText(info, "StartTime", Number(TimeToDayFraction(e.evt_start_time)));
-    const int eventClass = GetEventTypeClass(e.evt_et_id);
-    AddText(info, "Class", QString::number(e.event_class >= 0 ? e.event_class : eventClass));
-    if (e.evt_crs_id > 0) {
-        AddText(info, "Course", GetCourseNameValue(e.evt_crs_id));
+    return eventClass == EVENT_CLASS_MULTISPORT || e.event_class == EVENT_CLASS_MULTISPORT;
+}
+
+// The event types and courses one event names, in the order the file met them
+// before: its course, its type, then the types of a multisport event's laps.
+void Collect(const TEventInfoStructure &e, TUsed &used)
+{
+    if (e.evt_crs_id > 0)
         used.addCourse(e.evt_crs_id);
-    }
-    AddText(info, "EventType", GetEventTypeNameValue(e.evt_et_id));
     used.addType(e.evt_et_id);
-    if (e.evt_type != EVENT_LOGGED)
+    if (e.evt_type != EVENT_LOGGED || !IsMultisport(e, GetEventTypeClass(e.evt_et_id)))
         return;
-    AddText(info, "Duration", e.evt_end_time);
-    if (e.evt_calories > 0)
-        AddText(info, "Calories", FloatToStr(e.evt_calories));
-    if (!e.evt_notes.trimmed().isEmpty())
-        AddText(info, "Notes", e.evt_notes);
-    if (!e.laps.empty()) {
-        pugi::xml_node lapInfo = info.append_child("LapInfo");
-        AddText(lapInfo, "LapCount", QString::number(e.laps.size()));
-        const bool multisport = eventClass == EVENT_CLASS_MULTISPORT || e.event_class == EVENT_CLASS_MULTISPORT;
-        for (const TEventLapStructure &lap : e.laps) {
-            pugi::xml_node node = lapInfo.append_child("Lap");
-            AddText(node, "LapID", QString::number(lap.el_lap_id));
-            AddText(node, "Duration", FormatTime(lap.el_time));
-            AddText(node, "Distance", Number(double(ConvertDistanceToMeters(lap.el_distance, lap.el_scale_id))));
-            if (!lap.el_notes.trimmed().isEmpty())
-                AddText(node, "Notes", lap.el_notes);
-            AddText(node, "Calories", FloatToStr(lap.el_calories));
-            if (multisport) {
-                AddText(node, "LapType", GetEventTypeNameValue(lap.el_et_id));
-                used.addType(lap.el_et_id);
+    for (const TEventLapStructure &lap : e.laps)
+        used.addType(lap.el_et_id);
+}
+
+class TWriter {
+public:
+    // No indentation inside the elements: it would double what the reader
+    // has to parse. Each top-level element starts a line of its own.
+    TWriter(QIODevice &device, const QString &userName) : m_xml(&device), m_user(XmlSafeText(userName)) {}
+
+    void Line() { m_xml.writeCharacters(QStringLiteral("\n")); }
+
+    QXmlStreamWriter &xml() { return m_xml; }
+
+    void Text(const char *tag, const QString &text) { m_xml.writeTextElement(QLatin1String(tag), XmlSafeText(text)); }
+
+    void Head(const QString &appVersion, const TUsed &used)
+    {
+        m_xml.writeStartDocument(QStringLiteral("1.0"));
+        m_xml.writeCharacters(QStringLiteral("\n"));
+        m_xml.writeComment(QStringLiteral("Halvora"));
+        m_xml.writeCharacters(QStringLiteral("\n"));
+        // "--" cannot stand in a comment.
+        m_xml.writeComment(XmlSafeText(appVersion).replace(QLatin1String("--"), QLatin1String("- -")));
+        m_xml.writeCharacters(QStringLiteral("\n"));
+        m_xml.writeStartElement(QStringLiteral("HalvoraEvents"));
+        if (!used.types.empty()) {
+            Line();
+            m_xml.writeStartElement(QStringLiteral("EventTypeInfo"));
+            for (const auto &t : used.types) {
+                m_xml.writeStartElement(QStringLiteral("EventType"));
+                Text("Name", t->et_name);
+                if (!t->et_desc.trimmed().isEmpty())
+                    Text("Desc", t->et_desc);
+                Text("Class", QString::number(t->et_class));
+                m_xml.writeEndElement();
             }
+            m_xml.writeEndElement();
+        }
+        if (!used.courses.empty()) {
+            Line();
+            m_xml.writeStartElement(QStringLiteral("CourseInfo"));
+            for (const auto &c : used.courses) {
+                m_xml.writeStartElement(QStringLiteral("Course"));
+                Text("Name", c->crs_name);
+                Text("Desc", c->crs_desc);
+                Text("Length", Number(double(ConvertDistanceToMeters(c->crs_length, c->crs_length_type))));
+                if (c->race_flag && c->race) {
+                    Text("RaceName", c->race->race_name);
+                    Text("URL", c->race->race_website);
+                }
+                m_xml.writeEndElement();
+            }
+            m_xml.writeEndElement();
         }
     }
-    if (e.evt_wx_id >= 0)
-        AddText(info, "WxID", GetWeatherValue(e.evt_wx_id));
-    if (!e.weather.empty()) {
-        pugi::xml_node wx = info.append_child("WxInfo");
-        for (const TWeatherInfoStructure &m : e.weather) {
-            pugi::xml_node entry = wx.append_child("WxEntry");
-            AddText(entry, "Value", m.text);
-            AddText(entry, "Type", QString::number(m.scale_id));
+
+    void Event(const TEventInfoStructure &e)
+    {
+        Line();
+        m_xml.writeStartElement(QStringLiteral("EventInfo"));
+        if (!e.evt_title.trimmed().isEmpty())
+            Text("Title", e.evt_title);
+        m_xml.writeTextElement(QStringLiteral("UserName"), m_user);
+        Text("Type", QString::number(e.evt_type));
+        Text("Date", Number(DateToDayNumber(e.evt_date)));
+        if (e.evt_distance != QLatin1String("0"))
+            Text("Distance", Number(double(ConvertDistanceToMeters(e.evt_distance, e.evt_scale_id))));
+        Text("StartTime", Number(TimeToDayFraction(e.evt_start_time)));
+        const int eventClass = GetEventTypeClass(e.evt_et_id);
+        Text("Class", QString::number(e.event_class >= 0 ? e.event_class : eventClass));
+        if (e.evt_crs_id > 0)
+            Text("Course", GetCourseNameValue(e.evt_crs_id));
+        Text("EventType", GetEventTypeNameValue(e.evt_et_id));
+        if (e.evt_type == EVENT_LOGGED)
+            LoggedParts(e, eventClass);
+        m_xml.writeEndElement();
+    }
+
+    void End()
+    {
+        Line();
+        m_xml.writeEndElement();
+        m_xml.writeEndDocument();
+    }
+
+private:
+    QXmlStreamWriter m_xml;
+    QString m_user;
+
+    void LoggedParts(const TEventInfoStructure &e, int eventClass)
+    {
+        Text("Duration", e.evt_end_time);
+        if (e.evt_calories > 0)
+            Text("Calories", FloatToStr(e.evt_calories));
+        if (!e.evt_notes.trimmed().isEmpty())
+            Text("Notes", e.evt_notes);
+        if (!e.laps.empty()) {
+            m_xml.writeStartElement(QStringLiteral("LapInfo"));
+            Text("LapCount", QString::number(e.laps.size()));
+            const bool multisport = IsMultisport(e, eventClass);
+            for (const TEventLapStructure &lap : e.laps) {
+                m_xml.writeStartElement(QStringLiteral("Lap"));
+                Text("LapID", QString::number(lap.el_lap_id));
+                Text("Duration", FormatTime(lap.el_time));
+                Text("Distance", Number(double(ConvertDistanceToMeters(lap.el_distance, lap.el_scale_id))));
+                if (!lap.el_notes.trimmed().isEmpty())
+                    Text("Notes", lap.el_notes);
+                Text("Calories", FloatToStr(lap.el_calories));
+                if (multisport)
+                    Text("LapType", GetEventTypeNameValue(lap.el_et_id));
+                m_xml.writeEndElement();
+            }
+            m_xml.writeEndElement();
+        }
+        if (e.evt_wx_id >= 0)
+            Text("WxID", GetWeatherValue(e.evt_wx_id));
+        if (!e.weather.empty()) {
+            m_xml.writeStartElement(QStringLiteral("WxInfo"));
+            for (const TWeatherInfoStructure &m : e.weather) {
+                m_xml.writeStartElement(QStringLiteral("WxEntry"));
+                Text("Value", m.text);
+                Text("Type", QString::number(m.scale_id));
+                m_xml.writeEndElement();
+            }
+            m_xml.writeEndElement();
+        }
+        const TVitalStatsStructure &v = e.vitals;
+        auto given = [](const QString &text) { return !text.isEmpty() && text != QLatin1String("-1"); };
+        std::vector<std::pair<const char *, QString>> vitals;
+        if (v.ev_hr_resting > 0) vitals.emplace_back("HRRest", QString::number(v.ev_hr_resting));
+        if (v.ev_hr_chron > 0) vitals.emplace_back("HRChron", QString::number(v.ev_hr_chron));
+        if (v.ev_hr_max > 0) vitals.emplace_back("HRMax", QString::number(v.ev_hr_max));
+        if (v.ev_hr_in_zone > 0) vitals.emplace_back("HRZone", QString::number(v.ev_hr_in_zone));
+        if (v.ev_hr_scale_id > 0) vitals.emplace_back("HRScaleID", QString::number(v.ev_hr_scale_id));
+        if (!v.ev_hr_time.isEmpty() && v.ev_hr_time != QLatin1String("00:00:00.00")) vitals.emplace_back("HRTime", v.ev_hr_time);
+        if (!v.ev_hr_notes.isEmpty()) vitals.emplace_back("HRNotes", v.ev_hr_notes);
+        if (given(v.ev_weight)) vitals.emplace_back("Weight", v.ev_weight);
+        if (given(v.ev_sleep)) vitals.emplace_back("Sleep", v.ev_sleep);
+        if (given(v.ev_body_fat)) vitals.emplace_back("BodyFat", v.ev_body_fat);
+        if (!vitals.empty()) {
+            m_xml.writeStartElement(QStringLiteral("VitalInfo"));
+            for (const auto &[tag, text] : vitals)
+                Text(tag, text);
+            m_xml.writeEndElement();
+        }
+        if (!e.gear.empty()) {
+            m_xml.writeStartElement(QStringLiteral("GearInfo"));
+            for (const TGearInfoStructure &g : e.gear)
+                Text("Name", g.gear_name);
+            m_xml.writeEndElement();
         }
     }
-    const TVitalStatsStructure &v = e.vitals;
-    auto given = [](const QString &text) { return !text.isEmpty() && text != QLatin1String("-1"); };
-    std::vector<std::pair<const char *, QString>> vitals;
-    if (v.ev_hr_resting > 0) vitals.emplace_back("HRRest", QString::number(v.ev_hr_resting));
-    if (v.ev_hr_chron > 0) vitals.emplace_back("HRChron", QString::number(v.ev_hr_chron));
-    if (v.ev_hr_max > 0) vitals.emplace_back("HRMax", QString::number(v.ev_hr_max));
-    if (v.ev_hr_in_zone > 0) vitals.emplace_back("HRZone", QString::number(v.ev_hr_in_zone));
-    if (v.ev_hr_scale_id > 0) vitals.emplace_back("HRScaleID", QString::number(v.ev_hr_scale_id));
-    if (!v.ev_hr_time.isEmpty() && v.ev_hr_time != QLatin1String("00:00:00.00")) vitals.emplace_back("HRTime", v.ev_hr_time);
-    if (!v.ev_hr_notes.isEmpty()) vitals.emplace_back("HRNotes", v.ev_hr_notes);
-    if (given(v.ev_weight)) vitals.emplace_back("Weight", v.ev_weight);
-    if (given(v.ev_sleep)) vitals.emplace_back("Sleep", v.ev_sleep);
-    if (given(v.ev_body_fat)) vitals.emplace_back("BodyFat", v.ev_body_fat);
-    if (!vitals.empty()) {
-        pugi::xml_node node = info.append_child("VitalInfo");
-        for (const auto &[tag, text] : vitals)
-            AddText(node, tag, text);
-    }
-    if (!e.gear.empty()) {
-        pugi::xml_node node = info.append_child("GearInfo");
-        for (const TGearInfoStructure &g : e.gear)
-            AddText(node, "Name", g.gear_name);
-    }
+};
+
+[[noreturn]] void WriteFailed(const QIODevice &device, const QString &fileName)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    throw std::runtime_error(ExportWriteFailureMessage(fileName, file ? file->error() : QFileDevice::WriteError,
+                                                       device.errorString())
+                                 .toStdString());
 }
 
-[[noreturn]] void EventError(const QString &message) { throw std::runtime_error(message.toStdString()); }
-
-QString MetresToUserText(double metres)
+bool IsXmlChar(char32_t c)
 {
-    static const int mtr = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MTR"));
-    return ImportDistanceText(ImportUserDistance(FloatToStr(metres), mtr), 2);
-}
-
-// A gear item by name, created (type "Other", the user's unit) when missing.
-int GearByName(const QString &name, int scaleId, const QDate &today)
-{
-    int id = GetGearID(name.toUpper());
-    if (id > 0)
-        return id;
-    RequiredDbModule().SaveNewGear(name, GearTypeIdNamed(QStringLiteral("Other")),
-                                   today.toString(QStringLiteral("MM/dd/yyyy")), QStringLiteral("0"), scaleId, true);
-    gblGetGearInfo();
-    return GetGearID(name.toUpper());
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
 }
 } // namespace
 
@@ -202,45 +278,106 @@ bool TExportFilter::Passes(const TEventInfoStructure &record) const
     return true;
 }
 
+QString XmlSafeText(const QString &text)
+{
+    // Most texts are clean: keep them without a copy.
+    const auto clean = [&] {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t u = text.at(i).unicode();
+            if (u < 0x20 ? (u != 0x9 && u != 0xA && u != 0xD) : (u >= 0xD800 || u == 0xFFFE || u == 0xFFFF))
+                return false;
+        }
+        return true;
+    };
+    if (clean())
+        return text;
+    QString safe;
+    safe.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            safe += c;
+            safe += text.at(++i);
+        } else if (!c.isSurrogate() && IsXmlChar(c.unicode())) {
+            safe += c;
+        }
+    }
+    return safe;
+}
+
+QString ExportWriteFailureMessage(const QString &path, QFileDevice::FileError error, const QString &reason)
+{
+    if (error == QFileDevice::ResourceError || reason == qt_error_string(ENOSPC) || reason == qt_error_string(EDQUOT))
+        return QStringLiteral("The disk is full: %1 could not be written. Free some space and export again.")
+            .arg(path);
+    return QStringLiteral("The file \"%1\" could not be written: %2. Choose another file or folder and export again.")
+        .arg(path, reason);
+}
+
+int WriteOwnFormat(QIODevice &device, const QString &fileName, const TExportFeed &feed, const QString &userName,
+                   const QString &appVersion)
+{
+    // The types and courses come before the events in the file, so a first
+    // walk finds them; the second writes each event as it comes.
+    TUsed used;
+    feed([&](const TEventInfoStructure &e) { Collect(e, used); });
+    TWriter writer(device, userName);
+    writer.Head(appVersion, used);
+    int count = 0;
+    feed([&](const TEventInfoStructure &e) {
+        writer.Event(e);
+        ++count;
+        // A full disk stops the export at once, not after every event.
+        if (writer.xml().hasError())
+            WriteFailed(device, fileName);
+    });
+    writer.End();
+    if (writer.xml().hasError())
+        WriteFailed(device, fileName);
+    return count;
+}
+
+int ExportOwnFormatFile(const QString &path, const TExportFeed &feed, const QString &userName,
+                        const QString &appVersion)
+{
+    if (path.trimmed().isEmpty())
+        throw std::runtime_error("No export file was named.");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        WriteFailed(file, path);
+    int count = 0;
+    try {
+        count = WriteOwnFormat(file, path, feed, userName, appVersion);
+    } catch (const std::exception &) {
+        if (file.error() == QFileDevice::NoError) {
+            // Not the file's fault (the events could not be read): nothing is replaced.
+            file.cancelWriting();
+            throw;
+        }
+        // After a failed write the save file refuses to replace the old file;
+        // only in trying does it learn the true reason (a full disk).
+        file.commit();
+        WriteFailed(file, path);
+    }
+    if (!file.commit())
+        WriteFailed(file, path);
+    return count;
+}
+
 QByteArray BuildOwnFormatDocument(const std::vector<TEventInfoStructure> &events, const QString &userName,
                                   const QString &appVersion)
 {
-    pugi::xml_document doc;
-    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    doc.append_child(pugi::node_comment).set_value("Halvora");
-    doc.append_child(pugi::node_comment).set_value(Utf8(appVersion).c_str());
-    pugi::xml_node root = doc.append_child("HalvoraEvents");
-    TUsed used;
-    for (const TEventInfoStructure &e : events)
-        WriteEvent(root, e, userName, used);
-    if (!used.courses.empty()) {
-        pugi::xml_node info = root.prepend_child("CourseInfo");
-        for (const auto &c : used.courses) {
-            pugi::xml_node node = info.append_child("Course");
-            AddText(node, "Name", c->crs_name);
-            AddText(node, "Desc", c->crs_desc);
-            AddText(node, "Length", Number(double(ConvertDistanceToMeters(c->crs_length, c->crs_length_type))));
-            if (c->race_flag && c->race) {
-                AddText(node, "RaceName", c->race->race_name);
-                AddText(node, "URL", c->race->race_website);
-            }
-        }
-    }
-    if (!used.types.empty()) {
-        pugi::xml_node info = root.prepend_child("EventTypeInfo");
-        for (const auto &t : used.types) {
-            pugi::xml_node node = info.append_child("EventType");
-            AddText(node, "Name", t->et_name);
-            if (!t->et_desc.trimmed().isEmpty())
-                AddText(node, "Desc", t->et_desc);
-            AddText(node, "Class", QString::number(t->et_class));
-        }
-    }
-    TByteWriter writer;
-    doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
-    return writer.bytes;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    WriteOwnFormat(
+        buffer, QStringLiteral("memory"),
+        [&](const TExportSink &sink) {
+            for (const TEventInfoStructure &e : events)
+                sink(e);
+        },
+        userName, appVersion);
+    return bytes;
 }
 
 void SaveExportFile(const QString &path, const QByteArray &bytes)
@@ -249,199 +386,660 @@ void SaveExportFile(const QString &path, const QByteArray &bytes)
         throw std::runtime_error("No export file was named.");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("The file \"%1\" could not be written: %2")
-                                     .arg(path, file.errorString()).toStdString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(QStringLiteral("The file \"%1\" could not be written: %2")
-                                     .arg(path, file.errorString()).toStdString());
+        WriteFailed(file, path);
+    if (file.write(bytes) != bytes.size()) {
+        file.commit();
+        WriteFailed(file, path);
+    }
+    if (!file.commit())
+        WriteFailed(file, path);
+}
+
+// ------------------------------------------------------------------ reading
+
+namespace {
+// Passes a file's bytes on with the characters that XML 1.0 cannot hold left
+// out: character references to them ("&#0;", "&#x7;", as older exports wrote
+// them) and, in a file of single-byte or UTF-8 text, such raw control bytes.
+// The parser would otherwise refuse the whole file for one such character in
+// a note; the text around it is kept.
+class TXmlCleanDevice final : public QIODevice {
+public:
+    explicit TXmlCleanDevice(QIODevice &source) : m_source(source) { open(QIODevice::ReadOnly); }
+
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_outPos >= m_out.size() && m_sourceDone && QIODevice::bytesAvailable() == 0; }
+    qint64 bytesAvailable() const override { return (m_out.size() - m_outPos) + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        while (m_outPos >= m_out.size() && !m_sourceDone) {
+            m_out.clear();
+            m_outPos = 0;
+            const QByteArray chunk = m_source.read(1 << 16);
+            if (chunk.isEmpty())
+                m_sourceDone = true;
+            m_in += chunk;
+            Clean();
+        }
+        const qint64 n = std::min<qint64>(maxSize, m_out.size() - m_outPos);
+        if (n > 0) {
+            memcpy(data, m_out.constData() + m_outPos, size_t(n));
+            m_outPos += n;
+        }
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice &m_source;
+    QByteArray m_in;
+    QByteArray m_out;
+    qint64 m_outPos = 0;
+    bool m_sourceDone = false;
+    int m_wide = -1;   // -1 not known yet, 1 UTF-16 or UTF-32 (left alone), 0 otherwise
+
+    // A character reference "&#...;" at i: its length and value; 0 when the
+    // text at i is none, -1 when it may continue past the bytes read so far.
+    int Reference(qsizetype i, char32_t &value) const
+    {
+        const qsizetype size = m_in.size();
+        qsizetype j = i + 2;
+        if (j > size)
+            return m_sourceDone ? 0 : -1;
+        if (m_in[i + 1] != '#')
+            return 0;
+        const bool hex = j < size && (m_in[j] == 'x');
+        if (hex)
+            ++j;
+        quint64 v = 0;
+        const qsizetype digitsFrom = j;
+        for (; j < size && j - i < 16; ++j) {
+            const char c = m_in[j];
+            int digit = -1;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            if (digit < 0)
+                break;
+            v = v * (hex ? 16 : 10) + quint64(digit);
+        }
+        if (j >= size)
+            return m_sourceDone || j - i >= 16 ? 0 : -1;
+        if (m_in[j] != ';' || j == digitsFrom || v > 0x10FFFF)
+            return 0;
+        value = char32_t(v);
+        return int(j - i + 1);
+    }
+
+    void Clean()
+    {
+        if (m_wide < 0) {
+            if (m_in.size() < 4 && !m_sourceDone)
+                return;
+            const bool wide = m_in.size() >= 2
+                              && ((uchar(m_in[0]) == 0xFE && uchar(m_in[1]) == 0xFF)
+                                  || (uchar(m_in[0]) == 0xFF && uchar(m_in[1]) == 0xFE) || m_in[0] == 0 || m_in[1] == 0);
+            m_wide = wide ? 1 : 0;
+        }
+        if (m_wide == 1) {
+            m_out += m_in;
+            m_in.clear();
+            return;
+        }
+        m_out.reserve(m_out.size() + m_in.size());
+        const char *bytes = m_in.constData();
+        const qsizetype size = m_in.size();
+        qsizetype i = 0;
+        qsizetype kept = 0;   // bytes from here up to i are passed on unchanged
+        while (i < size) {
+            const uchar c = uchar(bytes[i]);
+            if (c != '&' && (c >= 0x20 || c == 0x9 || c == 0xA || c == 0xD)) {
+                ++i;
+                continue;
+            }
+            int skip = 1;
+            if (c == '&') {
+                char32_t value = 0;
+                const int length = Reference(i, value);
+                if (length < 0)
+                    break;   // finished with the next bytes
+                if (length == 0 || IsXmlChar(value)) {
+                    i += std::max(length, 1);
+                    continue;
+                }
+                skip = length;
+            }
+            m_out.append(bytes + kept, i - kept);
+            i += skip;
+            kept = i;
+        }
+        m_out.append(bytes + kept, i - kept);
+        m_in.remove(0, i);
+    }
+};
+
+QString TypeMessage(const QString &fileName)
+{
+    return QStringLiteral("The file \"%1\" declares a document type. Halvora reads no document types or entity "
+                          "declarations in its own event files, so nothing of it was imported.")
+        .arg(fileName);
+}
+} // namespace
+
+const TOwnFormatNode *TOwnFormatNode::Child(QLatin1String childName) const
+{
+    for (const TOwnFormatNode &c : children)
+        if (c.name == childName)
+            return &c;
+    return nullptr;
+}
+
+QString TOwnFormatNode::Value(QLatin1String childName) const
+{
+    const TOwnFormatNode *c = Child(childName);
+    return c ? c->text : QString();
+}
+
+struct TOwnFormatReader::TPrivate {
+    QIODevice &device;
+    QString fileName;
+    std::unique_ptr<TXmlCleanDevice> clean;
+    std::unique_ptr<QXmlStreamReader> xml;
+    // The list being read ("CourseInfo" or "EventTypeInfo"), empty between them.
+    QString list;
+    bool checked = false;
+
+    TPrivate(QIODevice &d, const QString &name) : device(d), fileName(name) {}
+
+    void Restart()
+    {
+        xml.reset();
+        clean.reset();
+        device.seek(0);
+        clean = std::make_unique<TXmlCleanDevice>(device);
+        xml = std::make_unique<QXmlStreamReader>(clean.get());
+    }
+
+    // The element names of the format, shared by every node that carries one
+    // instead of a copy each.
+    QString Name(QStringView name) const
+    {
+        static const QStringList known = {
+            QStringLiteral("Title"),    QStringLiteral("UserName"),  QStringLiteral("Type"),
+            QStringLiteral("Date"),     QStringLiteral("Distance"),  QStringLiteral("StartTime"),
+            QStringLiteral("Duration"), QStringLiteral("Class"),     QStringLiteral("Course"),
+            QStringLiteral("EventType"), QStringLiteral("Calories"), QStringLiteral("Notes"),
+            QStringLiteral("LapInfo"),  QStringLiteral("LapCount"),  QStringLiteral("Lap"),
+            QStringLiteral("LapID"),    QStringLiteral("LapType"),   QStringLiteral("WxID"),
+            QStringLiteral("WxInfo"),   QStringLiteral("WxEntry"),   QStringLiteral("Value"),
+            QStringLiteral("VitalInfo"), QStringLiteral("HRRest"),   QStringLiteral("HRChron"),
+            QStringLiteral("HRMax"),    QStringLiteral("HRZone"),    QStringLiteral("HRScaleID"),
+            QStringLiteral("HRTime"),   QStringLiteral("HRNotes"),   QStringLiteral("Weight"),
+            QStringLiteral("Sleep"),    QStringLiteral("BodyFat"),   QStringLiteral("GearInfo"),
+            QStringLiteral("Name"),     QStringLiteral("Desc"),      QStringLiteral("Length"),
+            QStringLiteral("EventInfo"), QStringLiteral("Course"),   QStringLiteral("EventType")};
+        for (const QString &k : known)
+            if (k == name)
+                return k;
+        return name.toString();
+    }
+
+    // Reads the element the reader stands on into node, its children `depth`
+    // levels deep; deeper elements are skipped (without recursion).
+    void ReadNode(TOwnFormatNode &node, int depth)
+    {
+        node.name = Name(xml->qualifiedName());
+        while (!xml->atEnd()) {
+            switch (xml->readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (depth > 0) {
+                    node.children.emplace_back();
+                    ReadNode(node.children.back(), depth - 1);
+                } else {
+                    xml->skipCurrentElement();
+                }
+                break;
+            case QXmlStreamReader::Characters:
+                // The indentation between elements is no value.
+                if (!xml->isWhitespace())
+                    node.text += xml->text();
+                break;
+            case QXmlStreamReader::EndElement:
+                return;
+            default:
+                break;
+            }
+        }
+    }
+};
+
+TOwnFormatReader::TOwnFormatReader(QIODevice &device, const QString &fileName)
+    : d(std::make_unique<TPrivate>(device, fileName))
+{
+}
+
+TOwnFormatReader::~TOwnFormatReader() = default;
+
+int TOwnFormatReader::Check()
+{
+    d->Restart();
+    QXmlStreamReader &xml = *d->xml;
+    bool rootSeen = false;
+    int events = 0;
+    int depth = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+            throw TImportError(TypeMessage(d->fileName));
+        case QXmlStreamReader::EntityReference:
+            throw TImportError(TypeMessage(d->fileName));
+        case QXmlStreamReader::StartElement:
+            if (!rootSeen) {
+                if (xml.qualifiedName() != QLatin1String("HalvoraEvents") || !xml.namespaceUri().isEmpty())
+                    throw TImportError(InvalidOwnFormatMessage());
+                rootSeen = true;
+            } else if (depth == 1 && xml.qualifiedName() == QLatin1String("EventInfo")) {
+                ++events;
+            }
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError()) {
+        if (!rootSeen)
+            throw TImportError(InvalidOwnFormatMessage());
+        throw TImportError(QStringLiteral("The file \"%1\" is not well-formed XML (line %2, column %3: %4), so nothing "
+                                          "of it was imported.")
+                               .arg(d->fileName)
+                               .arg(xml.lineNumber())
+                               .arg(xml.columnNumber())
+                               .arg(xml.errorString()));
+    }
+    if (!rootSeen)
+        throw TImportError(InvalidOwnFormatMessage());
+    d->checked = true;
+    d->Restart();
+    return events;
+}
+
+TOwnFormatReader::TItem TOwnFormatReader::Next(TOwnFormatNode &node)
+{
+    node = TOwnFormatNode();
+    if (!d->checked)
+        return End;
+    QXmlStreamReader &xml = *d->xml;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (!d->list.isEmpty() && xml.qualifiedName() == d->list)
+                d->list.clear();
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = xml.qualifiedName();
+        if (name == QLatin1String("HalvoraEvents"))
+            continue;
+        if (d->list == QLatin1String("CourseInfo") && name == QLatin1String("Course")) {
+            d->ReadNode(node, 1);
+            return Course;
+        }
+        if (d->list == QLatin1String("EventTypeInfo") && name == QLatin1String("EventType")) {
+            d->ReadNode(node, 1);
+            return EventType;
+        }
+        if (!d->list.isEmpty()) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        if (name == QLatin1String("CourseInfo") || name == QLatin1String("EventTypeInfo")) {
+            d->list = name.toString();
+            continue;
+        }
+        if (name == QLatin1String("EventInfo")) {
+            // EventInfo / LapInfo / Lap / Distance: three levels below it.
+            d->ReadNode(node, 3);
+            return Event;
+        }
+        xml.skipCurrentElement();
+    }
+    if (xml.hasError())
+        throw TImportError(QStringLiteral("The file \"%1\" changed while it was read: %2").arg(d->fileName, xml.errorString()));
+    return End;
 }
 
 bool IsOwnFormatFile(const QString &path)
 {
-    try {
-        return TXmlDocument::load(path).rootName() == QLatin1String("HalvoraEvents");
-    } catch (const std::exception &) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            return xml.qualifiedName() == QLatin1String("HalvoraEvents") && xml.namespaceUri().isEmpty();
     }
+    return false;
 }
 
 QString InvalidOwnFormatMessage() { return QStringLiteral("The specified file is not a valid Halvora data file."); }
 
 namespace {
-// The courses and event types of the file that the data file lacks, made
-// before the events that name them. One that cannot be made is passed over.
-void ImportReferenceData(const impOrvanta::TXML_TCHalvoraEventsType &root, const QDate &today)
+[[noreturn]] void EventError(const QString &message) { throw std::runtime_error(message.toStdString()); }
+
+QString MetresToUserText(double metres)
 {
-    using namespace impOrvanta;
-    const int metres = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MTR"));
-    const TXML_TCCourseInfoType courses = root.Get_CourseInfo();
-    for (int i = 0; i < courses.Count(); ++i) {
-        const TXML_TCCourseType course = courses.Get_Course(i);
-        const QString name = course.Get_Name().trimmed();
-        if (name.isEmpty() || GetCourseID(name) > 0)
-            continue;
-        double length = 0;
-        try {
-            length = course.Get_Length();
-        } catch (const EXmlBindingError &) {
-        }
-        try {
-            RequiredDbModule().SaveNewCourse(name, course.Get_Desc(), FloatToStr(length), metres,
-                                             today.toString(QStringLiteral("MM/dd/yyyy")), QString());
-        } catch (const std::exception &) {
-            // Events naming it get the default course, as with event types.
-            continue;
-        }
-        gblGetCourseInfo();
-    }
-    const TXML_TCEventTypeInfoType types = root.Get_EventTypeInfo();
-    for (int i = 0; i < types.Count(); ++i) {
-        const TXML_TCEventType type = types.Get_EventType(i);
-        const QString name = type.Get_Name().trimmed();
-        if (name.isEmpty() || GetEventTypeID(name) > 0)
-            continue;
-        try {
-            ImportEventTypeCreate(name, type.Get_Desc(), type.Get_Class());
-        } catch (const std::exception &) {
-            // Events naming it get no type, as when the data module refuses it.
-        }
-    }
+    static const int mtr = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MTR"));
+    return ImportDistanceText(ImportUserDistance(FloatToStr(metres), mtr), 2);
 }
-} // namespace
 
-void TOwnFormatImporter::Import(const QString &path, TImportPipeline &pipeline)
+// The values of a file: absent (or empty) keeps the default; present and
+// unreadable fails the event, never reading as 0.
+bool OptionalNumber(const TOwnFormatNode &node, QLatin1String tag, const QString &label, double &value)
 {
-    using namespace impOrvanta;
-    const TImportContext &context = pipeline.Context();
-    const QDate today = pipeline.Now().date();
-    TXML_TCHalvoraEventsType root;
-    try {
-        root = GetHalvoraEvents(TXmlDocument::load(path));
-    } catch (const EXmlBindingError &) {
-        throw TImportError(InvalidOwnFormatMessage());
+    const QString text = node.Value(tag).trimmed();
+    if (text.isEmpty())
+        return false;
+    if (!ParseUserNumber(text, value) || !std::isfinite(value))
+        EventError(QStringLiteral("The %1 \"%2\" is not a number.").arg(label, text));
+    return true;
+}
+
+double RequiredNumber(const TOwnFormatNode &node, QLatin1String tag, const QString &label)
+{
+    double value = 0;
+    if (!OptionalNumber(node, tag, label, value))
+        EventError(QStringLiteral("The event has no %1.").arg(label));
+    return value;
+}
+
+int RequiredInteger(const TOwnFormatNode &node, QLatin1String tag, const QString &label)
+{
+    const QString text = node.Value(tag).trimmed();
+    int value = 0;
+    if (text.isEmpty())
+        EventError(QStringLiteral("The event has no %1.").arg(label));
+    if (!ParseUserInteger(text, value))
+        EventError(QStringLiteral("The %1 \"%2\" is not a whole number.").arg(label, text));
+    return value;
+}
+
+class TOwnImport {
+public:
+    explicit TOwnImport(TImportPipeline &pipeline) : m_pipeline(pipeline), m_context(pipeline.Context()) {}
+
+    // A course the data file lacks, made before the events that name it. One
+    // whose length is not a number is not made, and the events naming it fail.
+    void Course(const TOwnFormatNode &course)
+    {
+        const QString name = course.Value(QLatin1String("Name")).trimmed();
+        if (name.isEmpty() || GetCourseID(name) > 0)
+            return;
+        const QString lengthText = course.Value(QLatin1String("Length")).trimmed();
+        double length = 0;
+        if (!lengthText.isEmpty() && (!ParseUserNumber(lengthText, length) || !std::isfinite(length))) {
+            NotMade(m_badCourses, name,
+                    QStringLiteral("The course \"%1\" was not created: its length \"%2\" is not a number.")
+                        .arg(name, lengthText));
+            return;
+        }
+        m_context.FindOrCreateCourse(name, course.Value(QLatin1String("Desc")), length);
     }
 
-    // Courses and event types first, so that the events find them by name.
-    ImportReferenceData(root, today);
+    // An event type the data file lacks. One whose class is not a whole
+    // number is not made, and the events naming it fail.
+    void EventType(const TOwnFormatNode &type)
+    {
+        const QString name = type.Value(QLatin1String("Name")).trimmed();
+        if (name.isEmpty() || GetEventTypeID(name) > 0)
+            return;
+        const QString classText = type.Value(QLatin1String("Class")).trimmed();
+        int eventClass = 0;
+        if (classText.isEmpty()) {
+            m_context.created->failures
+                << QStringLiteral("The event type \"%1\" was not created: it has no class.").arg(name);
+            return;
+        }
+        if (!ParseUserInteger(classText, eventClass)) {
+            NotMade(m_badTypes, name,
+                    QStringLiteral("The event type \"%1\" was not created: its class \"%2\" is not a whole number.")
+                        .arg(name, classText));
+            return;
+        }
+        m_context.FindOrCreateEventType(name, type.Value(QLatin1String("Desc")), eventClass);
+    }
 
-    const TXML_TCEventInfoTypeList_TC events = root.Get_EventInfo();
-    for (int i = 0; i < events.Count(); ++i) {
-        if (!pipeline.Progress(i, events.Count()))
-            break;
-        const TXML_TCEventInfoType info = events.Get_Item(i);
+    void Event(const TOwnFormatNode &info)
+    {
         QString startText;
         int lapCount = 0;
+        const TOwnFormatNode *lapInfo = info.Child(QLatin1String("LapInfo"));
+        if (lapInfo)
+            ParseUserInteger(lapInfo->Value(QLatin1String("LapCount")), lapCount);
         try {
             TImportedEvent event;
             event.ownFormat = true;
-            event.date = DayNumberToDate(info.Get_Date());
-            event.startTime = DayFractionToTime(info.Get_StartTime());
+            event.date = DayNumberToDate(RequiredNumber(info, QLatin1String("Date"), QStringLiteral("date")));
+            event.startTime = DayFractionToTime(RequiredNumber(info, QLatin1String("StartTime"), QStringLiteral("start time")));
             startText = event.date.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char(' ')
                         + event.startTime.toString(QStringLiteral("h:mm:ss AP"));
             event.logStartText = startText;
             double calories = 0;
-            const QString caloriesText = info.Get_Calories().trimmed();
-            if (!caloriesText.isEmpty() && !ParseUserNumber(caloriesText, calories))
-                EventError(QStringLiteral("The calories \"%1\" are not a number.").arg(caloriesText));
+            OptionalNumber(info, QLatin1String("Calories"), QStringLiteral("calories"), calories);
             event.calories = float(calories);
-            info.Get_Type();   // required, though the pipeline decides planned or logged
+            // Required, though the pipeline decides planned or logged.
+            RequiredInteger(info, QLatin1String("Type"), QStringLiteral("status (Type)"));
             if (!event.date.isValid())
                 EventError(QStringLiteral("The event has no valid date."));
-            if (!pipeline.ImportEvent(event.date))
-                continue;
+            if (!m_pipeline.ImportEvent(event.date))
+                return;
 
-            const TXML_TCLapInfoType lapInfo = info.Get_LapInfo();
-            const TXML_TCLapTypeList_TC laps = lapInfo.Get_Lap();
-            if (laps.Count() > 0) {
-                lapCount = lapInfo.Get_LapCount();
-                if (lapCount > laps.Count())
-                    EventError(QStringLiteral("The event names %1 laps but holds %2.").arg(lapCount).arg(laps.Count()));
-                for (int k = 0; k < lapCount; ++k) {
-                    const TXML_TCLapType lap = laps.Get_Item(k);
-                    TEventLapStructure record;
-                    record.el_lap_id = k + 1;
-                    record.el_scale_id = context.distanceScaleId;
-                    record.el_distance = MetresToUserText(lap.Get_Distance());
-                    const QString duration = ReadImportDuration(lap.Get_Duration());
-                    if (duration.isEmpty())
-                        EventError(QStringLiteral("The lap time \"%1\" is not a time.").arg(lap.Get_Duration()));
-                    record.el_time = StripTimeFromMask(duration);
-                    double lapCalories = 0;
-                    ParseUserNumber(lap.Get_Calories(), lapCalories);
-                    record.el_calories = float(lapCalories);
-                    record.el_notes = lap.Get_Notes();
-                    const QString lapType = lap.Get_LapType().trimmed();
-                    record.el_et_id = lapType.isEmpty() ? 0 : std::max(0, GetEventTypeID(lapType));
-                    event.laps.push_back(std::move(record));
-                }
-            }
+            if (lapInfo)
+                ReadLaps(*lapInfo, event);
 
-            double metresValue = 0;
-            try {
-                metresValue = info.Get_Distance();
-            } catch (const EXmlBindingError &) {
-                metresValue = 0;
-            }
-            event.distance = MetresToUserText(metresValue);
-            const QString duration = info.Get_Duration().trimmed();
+            double metres = 0;
+            OptionalNumber(info, QLatin1String("Distance"), QStringLiteral("distance"), metres);
+            event.distance = MetresToUserText(metres);
+            const QString duration = info.Value(QLatin1String("Duration")).trimmed();
             if (!duration.isEmpty()) {
                 event.elapsed = ReadImportDuration(duration);
                 if (event.elapsed.isEmpty())
                     EventError(QStringLiteral("The duration \"%1\" is not a time.").arg(duration));
             }
-            const QString courseName = info.Get_Course().trimmed();
+            const QString courseName = info.Value(QLatin1String("Course")).trimmed();
+            if (m_badCourses.contains(courseName.toUpper()))
+                EventError(m_badCourses.value(courseName.toUpper()));
             event.courseId = courseName.isEmpty() ? -1 : GetCourseID(courseName);
-            const QString typeName = info.Get_EventType().trimmed();
-            event.eventTypeId = typeName.isEmpty() ? context.defaults.eventTypeId : GetEventTypeID(typeName);
-            event.eventClass = info.Get_Class();
-            event.title = info.Get_Title();
-            event.notes = info.Get_Notes();
-
-            const TXML_TCVitalInfoType vitals = info.Get_VitalInfo();
-            auto integer = [](const QString &text) {
-                int value = -1;
-                return ParseUserInteger(text, value) ? value : -1;
-            };
-            auto number = [](const QString &text) {
-                double value = 0;
-                return ParseUserNumber(text, value) ? text.trimmed() : QStringLiteral("-1");
-            };
-            event.hrResting = integer(vitals.Get_HRRest());
-            event.hrChron = integer(vitals.Get_HRChron());
-            event.hrMax = integer(vitals.Get_HRMax());
-            event.hrInZone = integer(vitals.Get_HRZone());
-            event.hrScaleId = integer(vitals.Get_HRScaleID());
-            event.hrTime = vitals.Get_HRTime().isEmpty() ? QStringLiteral("00:00:00.00") : vitals.Get_HRTime();
-            event.hrNotes = vitals.Get_HRNotes();
-            event.weight = number(vitals.Get_Weight());
-            event.sleep = number(vitals.Get_Sleep());
-            event.bodyFat = number(vitals.Get_BodyFat());
-
-            const QString condition = info.Get_WxID().trimmed();
-            if (!condition.isEmpty())
-                event.wxId = GetWeatherID(condition.toUpper());
-            const TXML_TCWxInfoType weather = info.Get_WxInfo();
-            for (int w = 0; w < weather.Count(); ++w) {
-                const TXML_TCWxEntryType entry = weather.Get_WxEntry(w);
-                double value = 0;
-                int scale = 0;
-                if (ParseUserNumber(entry.Get_Value(), value) && ParseUserInteger(entry.Get_Type(), scale))
-                    event.weather.push_back({0, entry.Get_Value().trimmed(), scale});
-            }
-            const auto gearNames = info.Get_GearInfo().Get_Name();
-            for (int g = 0; g < gearNames.Count(); ++g) {
-                const QString name = gearNames.Get_Item(g).text().trimmed();
-                if (name.isEmpty())
-                    continue;
-                TGearInfoStructure gear;
-                gear.gear_name = name;
-                gear.gear_id = GearByName(name, context.distanceScaleId, today);
-                if (gear.gear_id > 0)
-                    event.gear.push_back(std::move(gear));
-            }
-            pipeline.Submit(std::move(event));
+            const QString typeName = info.Value(QLatin1String("EventType")).trimmed();
+            if (m_badTypes.contains(typeName.toUpper()))
+                EventError(m_badTypes.value(typeName.toUpper()));
+            event.eventTypeId = typeName.isEmpty() ? m_context.defaults.eventTypeId : GetEventTypeID(typeName);
+            event.eventClass = RequiredInteger(info, QLatin1String("Class"), QStringLiteral("class"));
+            event.title = info.Value(QLatin1String("Title"));
+            event.notes = info.Value(QLatin1String("Notes"));
+            ReadVitals(info, event, startText);
+            ReadWeather(info, event, startText);
+            ReadGear(info, event);
+            m_pipeline.Submit(std::move(event));
         } catch (const std::exception &e) {
-            pipeline.EventFailed(startText, lapCount, info.Get_Notes(), QString::fromUtf8(e.what()));
+            m_pipeline.EventFailed(startText, lapCount, info.Value(QLatin1String("Notes")), QString::fromUtf8(e.what()));
         }
     }
+
+private:
+    TImportPipeline &m_pipeline;
+    const TImportContext &m_context;
+    // Upper-case names of what was not made, with the reason.
+    QHash<QString, QString> m_badCourses;
+    QHash<QString, QString> m_badTypes;
+
+    void NotMade(QHash<QString, QString> &names, const QString &name, const QString &reason)
+    {
+        names.insert(name.toUpper(), reason);
+        m_context.created->failures << reason;
+    }
+
+    // A vital or weather value that is not readable is left out; the user is told.
+    void LeftOut(const QString &startText, const QString &label, const QString &text)
+    {
+        m_pipeline.Information(QStringLiteral("%1: the %2 \"%3\" is not a number and was left out.")
+                                   .arg(startText, label, text));
+    }
+
+    void ReadLaps(const TOwnFormatNode &lapInfo, TImportedEvent &event)
+    {
+        std::vector<const TOwnFormatNode *> laps;
+        for (const TOwnFormatNode &c : lapInfo.children)
+            if (c.name == QLatin1String("Lap"))
+                laps.push_back(&c);
+        if (laps.empty())
+            return;
+        const int lapCount = RequiredInteger(lapInfo, QLatin1String("LapCount"), QStringLiteral("lap count"));
+        if (lapCount > int(laps.size()))
+            EventError(QStringLiteral("The event names %1 laps but holds %2.").arg(lapCount).arg(laps.size()));
+        for (int k = 0; k < lapCount; ++k) {
+            const TOwnFormatNode &lap = *laps[size_t(k)];
+            TEventLapStructure record;
+            record.el_lap_id = k + 1;
+            record.el_scale_id = m_context.distanceScaleId;
+            record.el_distance =
+                MetresToUserText(RequiredNumber(lap, QLatin1String("Distance"), QStringLiteral("lap distance")));
+            const QString durationText = lap.Value(QLatin1String("Duration"));
+            const QString duration = ReadImportDuration(durationText);
+            if (duration.isEmpty())
+                EventError(QStringLiteral("The lap time \"%1\" is not a time.").arg(durationText));
+            record.el_time = StripTimeFromMask(duration);
+            double lapCalories = 0;
+            OptionalNumber(lap, QLatin1String("Calories"), QStringLiteral("lap calories"), lapCalories);
+            record.el_calories = float(lapCalories);
+            record.el_notes = lap.Value(QLatin1String("Notes"));
+            const QString lapType = lap.Value(QLatin1String("LapType")).trimmed();
+            record.el_et_id = lapType.isEmpty() ? 0 : std::max(0, GetEventTypeID(lapType));
+            event.laps.push_back(std::move(record));
+        }
+    }
+
+    void ReadVitals(const TOwnFormatNode &info, TImportedEvent &event, const QString &startText)
+    {
+        const TOwnFormatNode *vitals = info.Child(QLatin1String("VitalInfo"));
+        if (!vitals)
+            return;
+        auto integer = [&](const char *tag, const QString &label) {
+            const QString text = vitals->Value(QLatin1String(tag)).trimmed();
+            int value = -1;
+            if (!text.isEmpty() && !ParseUserInteger(text, value)) {
+                LeftOut(startText, label, text);
+                value = -1;
+            }
+            return text.isEmpty() ? -1 : value;
+        };
+        auto number = [&](const char *tag, const QString &label) {
+            const QString text = vitals->Value(QLatin1String(tag)).trimmed();
+            double value = 0;
+            if (text.isEmpty())
+                return QStringLiteral("-1");
+            if (!ParseUserNumber(text, value) || !std::isfinite(value)) {
+                LeftOut(startText, label, text);
+                return QStringLiteral("-1");
+            }
+            return text;
+        };
+        event.hrResting = integer("HRRest", QStringLiteral("resting heart rate"));
+        event.hrChron = integer("HRChron", QStringLiteral("heart rate"));
+        event.hrMax = integer("HRMax", QStringLiteral("maximum heart rate"));
+        event.hrInZone = integer("HRZone", QStringLiteral("heart rate in zone"));
+        event.hrScaleId = integer("HRScaleID", QStringLiteral("target zone"));
+        const QString hrTime = vitals->Value(QLatin1String("HRTime")).trimmed();
+        if (!hrTime.isEmpty()) {
+            const QString time = ReadImportDuration(hrTime);
+            if (time.isEmpty())
+                LeftOut(startText, QStringLiteral("time in zone"), hrTime);
+            else
+                event.hrTime = time;
+        }
+        event.hrNotes = vitals->Value(QLatin1String("HRNotes"));
+        event.weight = number("Weight", QStringLiteral("weight"));
+        event.sleep = number("Sleep", QStringLiteral("hours of sleep"));
+        event.bodyFat = number("BodyFat", QStringLiteral("body fat"));
+    }
+
+    void ReadWeather(const TOwnFormatNode &info, TImportedEvent &event, const QString &startText)
+    {
+        const QString condition = info.Value(QLatin1String("WxID")).trimmed();
+        if (!condition.isEmpty())
+            event.wxId = GetWeatherID(condition.toUpper());
+        const TOwnFormatNode *weather = info.Child(QLatin1String("WxInfo"));
+        if (!weather)
+            return;
+        for (const TOwnFormatNode &entry : weather->children) {
+            if (entry.name != QLatin1String("WxEntry"))
+                continue;
+            const QString valueText = entry.Value(QLatin1String("Value")).trimmed();
+            const QString scaleText = entry.Value(QLatin1String("Type")).trimmed();
+            double value = 0;
+            int scale = 0;
+            if (!ParseUserNumber(valueText, value) || !std::isfinite(value))
+                LeftOut(startText, QStringLiteral("weather value"), valueText);
+            else if (!ParseUserInteger(scaleText, scale))
+                LeftOut(startText, QStringLiteral("weather scale"), scaleText);
+            else
+                event.weather.push_back({0, valueText, scale});
+        }
+    }
+
+    void ReadGear(const TOwnFormatNode &info, TImportedEvent &event)
+    {
+        const TOwnFormatNode *gear = info.Child(QLatin1String("GearInfo"));
+        if (!gear)
+            return;
+        for (const TOwnFormatNode &item : gear->children) {
+            const QString name = item.name == QLatin1String("Name") ? item.text.trimmed() : QString();
+            if (name.isEmpty())
+                continue;
+            TGearInfoStructure record;
+            record.gear_name = name;
+            record.gear_id = m_context.FindOrCreateGear(name, QStringLiteral("Other"), m_context.distanceScaleId);
+            if (record.gear_id > 0)
+                event.gear.push_back(std::move(record));
+        }
+    }
+};
+} // namespace
+
+void TOwnFormatImporter::Import(const QString &path, TImportPipeline &pipeline)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TImportError(QStringLiteral("The file \"%1\" could not be opened: %2").arg(path, file.errorString()));
+    TOwnFormatReader reader(file, path);
+    const int total = reader.Check();
+    const TImportContext &context = pipeline.Context();
+    const qsizetype failuresBefore = context.created->failures.size();
+    TOwnImport import(pipeline);
+    TOwnFormatNode node;
+    int done = 0;
+    for (TOwnFormatReader::TItem item = reader.Next(node); item != TOwnFormatReader::End; item = reader.Next(node)) {
+        if (item == TOwnFormatReader::Course) {
+            import.Course(node);
+        } else if (item == TOwnFormatReader::EventType) {
+            import.EventType(node);
+        } else {
+            if (!pipeline.Progress(done, total))
+                break;
+            import.Event(node);
+            ++done;
+        }
+    }
+    // What could not be made is told once, when the import ends.
+    for (qsizetype i = failuresBefore; i < context.created->failures.size(); ++i)
+        pipeline.Information(context.created->failures.at(i));
 }

@@ -326,7 +326,6 @@ QString ReadImportDuration(const QString &text)
 void TCsvImporter::Import(const QString &path, TImportPipeline &pipeline)
 {
     const TImportContext &context = pipeline.Context();
-    const QDate today = pipeline.Now().date();
     ForEachRecordLine(path, 0, pipeline, GetLineValue, [&](const QStringList &fields) {
         try {
             const QDate eventDate = RequiredDate(fields[0]);
@@ -341,8 +340,7 @@ void TCsvImporter::Import(const QString &path, TImportPipeline &pipeline)
             const double distance = UserDistance(fields[3], scale);
             event.eventTypeId = ImportEventTypeID(fields[5], context.defaults, event.eventClass);
             event.distance = ImportDistanceText(distance, 1);
-            event.courseId = ImportCourseID(fields[6], event.distance, context.distanceScaleId, today,
-                                            context.defaults);
+            event.courseId = ImportCourseID(context, fields[6], event.distance, context.distanceScaleId);
             event.notes = fields[7];
             if (raw > 0 && event.elapsed != kZeroTime)
                 event.calories = GetCalorieCount(ImportDistanceText(raw, 1), scale, event.elapsed, event.eventClass);
@@ -358,7 +356,6 @@ void TCsvImporter::Import(const QString &path, TImportPipeline &pipeline)
 void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline)
 {
     const TImportContext &context = pipeline.Context();
-    const QDate today = pipeline.Now().date();
     int missingStartCount = 0;
     QString missingStartList;
     // The first line is the header.
@@ -385,11 +382,10 @@ void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline
             event.eventTypeId = ImportEventTypeID(fields[2], context.defaults, event.eventClass);
             RequiredNumber(fields[4], QStringLiteral("distance"));
             const double distance = UserDistance(fields[4], scale);
-            event.courseId = ImportCourseID(fields[3], ImportDistanceText(distance, 2), context.distanceScaleId,
-                                            today, context.defaults);
+            event.courseId = ImportCourseID(context, fields[3], ImportDistanceText(distance, 2), context.distanceScaleId);
             event.notes = fields[16];
             // Gear totals are kept in the user's unit, so new shoes are made in it.
-            event.gearName = ImportShoes(fields[9], context.distanceScaleId, today);
+            event.gearName = ImportShoes(context, fields[9], context.distanceScaleId);
             event.temperature = OptionalNumberText(fields[12], QStringLiteral("-1"), QStringLiteral("temperature"));
             const QString weather = fields[11].trimmed();
             if (!weather.isEmpty()) {

@@ -2,13 +2,17 @@
 // the round trip of a generated year of training into an empty data file.
 
 #include "DataModule.h"
+#include "EventStream.h"
 #include "ImportTestSupport.h"
 #include "Importer.h"
 #include "ImporterRegistry.h"
 #include "Numbers.h"
 #include "OwnFormat.h"
 
+#include <QProcess>
 #include <QtTest>
+
+#include <cerrno>
 
 namespace {
 // An event as compared after the round trip: everything by name, not by id.
@@ -136,6 +140,44 @@ void GenerateYear(TImportFixture &f)
     planned.evt_type = EVENT_PLANNED;
     QVERIFY(db.SavePlannedEvent(planned) > 0);
 }
+
+// One good event and the event under test in a file of the program's own
+// format; head goes before the events (type and course lists).
+QByteArray OwnFile(const QByteArray &event, const QByteArray &head = {})
+{
+    return "<?xml version=\"1.0\"?><HalvoraEvents>" + head
+           + "<EventInfo><Type>1</Type><Date>39212</Date><Distance>8046.72</Distance><StartTime>0.25</StartTime>"
+             "<Class>0</Class><EventType>Long Run</EventType><Duration>00:45:10.00</Duration></EventInfo>"
+           + event + "</HalvoraEvents>";
+}
+
+QString ReadText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A device that takes a few bytes and then fails as a full disk does.
+class TFullDisk final : public QIODevice {
+public:
+    explicit TFullDisk(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+    qint64 written = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 size) override
+    {
+        if (written + size > m_room) {
+            setErrorString(qt_error_string(ENOSPC));
+            return -1;
+        }
+        written += size;
+        return size;
+    }
+
+private:
+    qint64 m_room;
+};
 } // namespace
 
 class TestOwnFormat : public QObject {
@@ -256,6 +298,262 @@ private slots:
         const QString other = f.writeFile(QStringLiteral("other.xml"), "<History/>");
         QVERIFY(!IsOwnFormatFile(other));
         QVERIFY(IsOwnFormatFile(f.writeFile(QStringLiteral("own.XML"), "<HalvoraEvents/>")));
+    }
+
+    // A value that is there but is not a number fails its event: counted,
+    // written to the day's import log, nothing of it stored; never read as 0.
+    void unreadableNumbersFailTheirEvent_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("event");
+        const QByteArray start = "<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
+                                 "<Duration>00:30:00.00</Duration><Notes>the bad one</Notes>";
+        const QByteArray lap = "<LapInfo><LapCount>1</LapCount><Lap><Duration>00:10:00.00</Duration>";
+        QTest::newRow("distance") << QByteArray() << start + "<Distance>abc</Distance></EventInfo>";
+        QTest::newRow("calories") << QByteArray() << start + "<Calories>lots</Calories></EventInfo>";
+        QTest::newRow("date") << QByteArray()
+                              << QByteArray("<EventInfo><Type>1</Type><Date>soon</Date><StartTime>0.5</StartTime>"
+                                            "<Class>0</Class><Notes>the bad one</Notes></EventInfo>");
+        QTest::newRow("class") << QByteArray() << QByteArray(start).replace("<Class>0</Class>", "<Class>run</Class>")
+                                                      + "</EventInfo>";
+        QTest::newRow("lap calories") << QByteArray()
+                                      << start + lap + "<Distance>1609</Distance><Calories>lots</Calories></Lap></LapInfo></EventInfo>";
+        QTest::newRow("lap distance") << QByteArray()
+                                      << start + lap + "<Distance>far</Distance><Calories>5</Calories></Lap></LapInfo></EventInfo>";
+        QTest::newRow("course length")
+            << QByteArray("<CourseInfo><Course><Name>Ten Loop</Name><Desc/><Length>ten</Length></Course></CourseInfo>")
+            << start + "<Course>ten loop</Course></EventInfo>";
+        QTest::newRow("event type class")
+            << QByteArray("<EventTypeInfo><EventType><Name>Odd</Name><Class>x</Class></EventType></EventTypeInfo>")
+            << start + "<EventType>Odd</EventType></EventInfo>";
+    }
+    void unreadableNumbersFailTheirEvent()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, event);
+        TImportFixture f;
+        const QString path = f.writeFile(QStringLiteral("bad.orv"), OwnFile(event, head));
+        TOwnFormatImporter importer;
+        const TImportResult r = RunImport(importer, path, f.context());
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), 1);
+        QCOMPARE(r.failedCount, 1);
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 1);
+        QVERIFY(ReadText(r.errorLogPath).contains(QStringLiteral("the bad one")));
+        // A course or type that could not be read is not made, and the user is told.
+        QCOMPARE(GetCourseID(QStringLiteral("Ten Loop")), -1);
+        QCOMPARE(GetEventTypeID(QStringLiteral("Odd")), -1);
+        if (!head.isEmpty())
+            QVERIFY(r.information.join(QLatin1Char('\n')).contains(QStringLiteral("was not created")));
+    }
+
+    // An absent value keeps its default; an unreadable vital or weather value
+    // is left out and the event still comes in.
+    void absentValuesKeepTheirDefault()
+    {
+        TImportFixture f;
+        const QString path = f.writeFile(
+            QStringLiteral("defaults.orv"),
+            OwnFile("<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
+                    "<Duration>00:30:00.00</Duration><LapInfo><LapCount>1</LapCount><Lap><Duration>00:10:00.00</Duration>"
+                    "<Distance>1609.344</Distance></Lap></LapInfo>"
+                    "<VitalInfo><HRRest>fast</HRRest><HRMax>181</HRMax><Weight>heavy</Weight><Sleep>7,5</Sleep></VitalInfo>"
+                    "<WxInfo><WxEntry><Value>warm</Value><Type>5</Type></WxEntry></WxInfo></EventInfo>",
+                    "<CourseInfo><Course><Name>No Length</Name></Course></CourseInfo>"));
+        TOwnFormatImporter importer;
+        const TImportResult r = RunImport(importer, path, f.context());
+        QCOMPARE(r.failedCount, 0);
+        QCOMPARE(int(r.imported.size()), 2);
+        const TEventInfoStructure &e = r.imported[1];
+        QCOMPARE(e.evt_distance, QStringLiteral("0"));
+        QCOMPARE(e.evt_calories, 0.0f);
+        QCOMPARE(e.laps.size(), size_t(1));
+        QCOMPARE(e.laps[0].el_calories, 0.0f);
+        QCOMPARE(e.vitals.ev_hr_resting, -1);
+        QCOMPARE(e.vitals.ev_hr_max, 181);
+        QCOMPARE(e.vitals.ev_weight, QStringLiteral("-1"));
+        QCOMPARE(e.vitals.ev_sleep, QStringLiteral("7,5"));
+        QVERIFY(e.weather.empty());
+        const QString notes = r.information.join(QLatin1Char('\n'));
+        QVERIFY(notes.contains(QStringLiteral("\"fast\"")) && notes.contains(QStringLiteral("\"heavy\""))
+                && notes.contains(QStringLiteral("\"warm\"")));
+        QVERIFY(GetCourseID(QStringLiteral("No Length")) > 0);
+    }
+
+    // Characters XML cannot hold are left out of the file, the text around
+    // them kept, and the file is XML every reader accepts.
+    void controlCharactersAreLeftOutAndTheRestKept()
+    {
+        QTemporaryDir keep;
+        const QString file = keep.path() + QStringLiteral("/controls.xml");
+        {
+            TImportFixture source;
+            TEventInfoStructure e = LoggedEvent(QDate(2009, 3, 1), QStringLiteral("Long Run"), QStringLiteral("General"),
+                                                QStringLiteral("5"), QStringLiteral("00:40:00.00"), 300);
+            e.evt_title = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
+            e.evt_notes = QStringLiteral("bell") + QChar(7) + QStringLiteral(" rang ") + QChar(0x1F) + QStringLiteral("on");
+            QVERIFY(source.db.db().SaveNewEvent(e) > 0);
+            const std::vector<TEventInfoStructure> events = LoadAll(source.db.db());
+            SaveExportFile(file, BuildOwnFormatDocument(events, QStringLiteral("Pat"), QStringLiteral("Version 1.0")));
+            TTestProgramFolder::resetProgramState();
+        }
+        QProcess lint;
+        lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
+        if (!lint.waitForStarted())
+            QSKIP("xmllint is not installed");
+        QVERIFY(lint.waitForFinished());
+        QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
+
+        TImportFixture target;
+        // A file of an older export, with the references that it wrote for them.
+        const QString old = target.writeFile(
+            QStringLiteral("old.orv"),
+            OwnFile("<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
+                    "<Duration>00:30:00.00</Duration><Title>a&#0;b</Title><Notes>x&#07;y&#x1;z &amp;&#60;</Notes></EventInfo>"));
+        TOwnFormatImporter importer;
+        const TImportResult fromOld = RunImport(importer, old, target.context());
+        QVERIFY2(fromOld.fileError.isEmpty(), qPrintable(fromOld.fileError));
+        QCOMPARE(int(fromOld.imported.size()), 2);
+        QCOMPARE(fromOld.imported[1].evt_title, QStringLiteral("ab"));
+        QCOMPARE(fromOld.imported[1].evt_notes, QStringLiteral("xyz &<"));
+
+        const TImportResult r = RunImport(importer, file, target.context());
+        QCOMPARE(int(r.imported.size()), 1);
+        QCOMPARE(r.imported[0].evt_title, QStringLiteral("beforeafter"));
+        QCOMPARE(r.imported[0].evt_notes, QStringLiteral("bell rang on"));
+    }
+
+    // Document types (and the entities they declare) and files that break
+    // off are refused whole, naming the file; nothing of them is stored.
+    void documentTypesAndBrokenFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("entity") << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE HalvoraEvents [<!ENTITY n \"boom\">]>")
+                                       + OwnFile("<EventInfo><Notes>&n;</Notes></EventInfo>").mid(21)
+                                << QStringLiteral("document type");
+        QTest::newRow("cut off") << OwnFile(QByteArray()).chopped(30) << QStringLiteral("not well-formed");
+        QTest::newRow("bad tag") << OwnFile("<EventInfo><Notes>x</Note></EventInfo>") << QStringLiteral("not well-formed");
+    }
+    void documentTypesAndBrokenFilesAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, says);
+        TImportFixture f;
+        const QString path = f.writeFile(QStringLiteral("refused.orv"), bytes);
+        TOwnFormatImporter importer;
+        const TImportResult r = RunImport(importer, path, f.context());
+        QVERIFY2(r.fileError.contains(says) && r.fileError.contains(path), qPrintable(r.fileError));
+        QVERIFY(r.imported.empty());
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 0);
+    }
+
+    // Courses, event types and gear are made on the import's store, each once,
+    // counted; what cannot be made is told and leaves nothing behind.
+    void referenceDataIsMadeOnceAndCounted()
+    {
+        TImportFixture f;
+        f.db.db().RunSQL(QStringLiteral("create trigger refuse before insert on gear "
+                                        "when new.gear_name = 'Broken' begin select raise(abort, 'refused'); end"));
+        const QByteArray gear = "<GearInfo><Name>Racers</Name><Name>Broken</Name></GearInfo>";
+        const QString path = f.writeFile(
+            QStringLiteral("refs.orv"),
+            OwnFile("<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
+                    "<Duration>00:30:00.00</Duration><Course>Hill</Course><EventType>Zed Tempo</EventType>" + gear
+                        + "</EventInfo><EventInfo><Type>1</Type><Date>39301</Date><StartTime>0.5</StartTime>"
+                          "<Class>0</Class><Duration>00:31:00.00</Duration><Course>HILL</Course>"
+                          "<EventType>zed tempo</EventType>" + gear + "</EventInfo>",
+                    "<EventTypeInfo><EventType><Name>Zed Tempo</Name><Desc>hard</Desc><Class>0</Class></EventType>"
+                    "</EventTypeInfo><CourseInfo><Course><Name>Hill</Name><Desc/><Length>5000</Length></Course>"
+                    "</CourseInfo>"));
+        TImportContext context = f.context();
+        TOwnFormatImporter importer;
+        const TImportResult r = RunImport(importer, path, context);
+        QCOMPARE(r.failedCount, 0);
+        QCOMPARE(int(r.imported.size()), 3);
+        QCOMPARE(context.created->courses, 1);
+        QCOMPARE(context.created->eventTypes, 1);
+        QCOMPARE(context.created->gear, 1);
+        QCOMPARE(r.imported[2].evt_crs_id, GetCourseID(QStringLiteral("Hill")));
+        QCOMPARE(r.imported[2].evt_et_id, GetEventTypeID(QStringLiteral("Zed Tempo")));
+        QCOMPARE(r.imported[2].gear.size(), size_t(1));
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from gear where gear_name = ?"),
+                            {QStringLiteral("Broken")}),
+                 0);
+        QCOMPARE(context.created->failures.size(), 2);
+        QVERIFY(r.information.join(QLatin1Char('\n')).contains(QStringLiteral("The gear \"Broken\" could not be created")));
+    }
+
+    // The events come out of the store a batch at a time, as whole records in
+    // the tree's order: planned first, then logged, each newest first.
+    void eventsAreReadInBatches()
+    {
+        TImportFixture f;
+        GenerateYear(f);
+        TEventListFilter filter;
+        filter.userId = f.userId;
+        const std::vector<TEventInfoStructure> all = GetUserEventRecords(f.db.db(), filter, true, true);
+        for (const int classFilter : {0, EVENT_CLASS_MULTISPORT + 1}) {
+            filter.classFilter = classFilter;
+            const std::vector<TEventInfoStructure> expected = GetUserEventRecords(f.db.db(), filter, true, true);
+            std::vector<TEventInfoStructure> streamed;
+            ForEachUserEventRecord(f.db.db(), filter, [&](TEventInfoStructure &e) { streamed.push_back(e); }, 3);
+            QCOMPARE(Flatten(streamed), Flatten(expected));
+            QCOMPARE(int(streamed.size()), classFilter ? 8 : 41);
+            for (size_t i = 0; i < streamed.size(); ++i)
+                QCOMPARE(streamed[i].evt_id, expected[i].evt_id);
+        }
+        QCOMPARE(int(all.size()), 41);
+    }
+
+    // A full disk says so and what to do; any other failure says why. The
+    // export stops at the failure, and the old file stays as it was when the
+    // events cannot be read.
+    void failedWritesSayWhatHappened()
+    {
+        const QString path = QStringLiteral("/data/events.xml");
+        QCOMPARE(ExportWriteFailureMessage(path, QFileDevice::ResourceError, QStringLiteral("Unknown error")),
+                 QStringLiteral("The disk is full: /data/events.xml could not be written. Free some space and export again."));
+        QVERIFY(ExportWriteFailureMessage(path, QFileDevice::WriteError, qt_error_string(ENOSPC)).startsWith("The disk is full"));
+        const QString denied = ExportWriteFailureMessage(path, QFileDevice::OpenError, QStringLiteral("Permission denied"));
+        QVERIFY(denied.contains(path) && denied.contains(QStringLiteral("Permission denied")));
+
+        TImportFixture f;
+        GenerateYear(f);
+        const std::vector<TEventInfoStructure> events = LoadAll(f.db.db());
+        int handed = 0;
+        const TExportFeed feed = [&](const TExportSink &sink) {
+            for (const TEventInfoStructure &e : events) {
+                ++handed;
+                sink(e);
+            }
+        };
+        TFullDisk disk(2000);
+        try {
+            WriteOwnFormat(disk, path, feed, QStringLiteral("Pat"), QStringLiteral("Version 1.0"));
+            QFAIL("a full disk was not reported");
+        } catch (const std::runtime_error &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), ExportWriteFailureMessage(path, QFileDevice::ResourceError, {}));
+        }
+        QVERIFY(handed < 2 * int(events.size()));
+
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/old.xml");
+        SaveExportFile(file, "old content");
+        int pass = 0;
+        const TExportFeed failing = [&](const TExportSink &sink) {
+            ++pass;
+            for (size_t i = 0; i < events.size(); ++i) {
+                if (pass == 2 && i == 5)
+                    throw std::runtime_error("The data file could not be read.");
+                sink(events[i]);
+            }
+        };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 ExportOwnFormatFile(file, failing, QStringLiteral("Pat"), QStringLiteral("Version 1.0")));
+        QCOMPARE(ReadText(file), QStringLiteral("old content"));
+        QCOMPARE(ExportOwnFormatFile(file, feed, QStringLiteral("Pat"), QStringLiteral("Version 1.0")), 41);
+        QVERIFY(ReadText(file).contains(QStringLiteral("<HalvoraEvents>")));
     }
 
     void failedExportKeepsTheOldFile()

@@ -1,0 +1,222 @@
+// Whole event records of a user, read a batch at a time: the batch's events
+// through one keyset-paged query (the event index gives them in order, so a
+// page costs the same wherever it starts), then the laps, gear and weather of
+// that batch only, one query each.
+
+#include "Conversions.h"
+#include "DataModule.h"
+#include "EventStream.h"
+#include "Lookups.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+#include <climits>
+
+namespace {
+// Column positions of the record query.
+enum : int {
+    C_ID, C_USER, C_CRS, C_ET, C_WX, C_DISTANCE, C_SCALE, C_DATE, C_START, C_END, C_ICON, C_NOTES, C_CALORIES,
+    C_EV_ID, C_HR_RESTING, C_HR_CHRON, C_HR_MAX, C_HR_IN_ZONE, C_HR_SCALE, C_HR_TIME, C_HR_NOTES, C_WEIGHT,
+    C_WEIGHT_SCALE, C_SLEEP, C_BODY_FAT, C_TITLE
+};
+
+// One page: the rows after the last one handed out (by date, then id, both
+// descending), within the user's status and date bounds. The upper date bound
+// is the lower of the filter's and the last row's date, so the index scan
+// starts where the last page ended instead of at the top (the index holds the
+// identifier after the date, so it gives the order without sorting).
+const QString kPageQuery = QStringLiteral(
+    "select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_wx_id, evt_distance, "
+    "evt_scale_id, evt_date, evt_start_time, evt_end_time, evt_icon, evt_notes, "
+    "evt_calories, ev_id, ev_hr_resting, ev_hr_chron, ev_hr_max, ev_hr_in_zone, "
+    "ev_hr_scale_id, ev_hr_time, ev_hr_notes, ev_weight, ev_weight_scale_id, ev_sleep, "
+    "ev_body_fat, evt_title "
+    "from event left outer join event_vitals on evt_id = ev_evt_id "
+    "where evt_user_id = ? and evt_type = ? and evt_date >= ? and evt_date <= ? "
+    "and (evt_date < ? or evt_id < ?) "
+    "order by evt_date desc, evt_id desc limit ?");
+
+QString TextOf(const QSqlQuery &q, int c)
+{
+    const QVariant v = q.value(c);
+    return v.isNull() ? QString() : v.toString();
+}
+
+int IntOr(const QSqlQuery &q, int c, int none)
+{
+    const QVariant v = q.value(c);
+    return v.isNull() ? none : v.toInt();
+}
+
+void ReadRecord(const QSqlQuery &q, int status, int eventClass, TEventInfoStructure &e)
+{
+    e.node_type = status;
+    e.evt_id = q.value(C_ID).toInt();
+    e.evt_user_id = q.value(C_USER).toInt();
+    e.evt_crs_id = IntOr(q, C_CRS, -1);
+    e.evt_et_id = q.value(C_ET).toInt();
+    e.event_class = eventClass;
+    e.evt_title = TextOf(q, C_TITLE);
+    e.evt_wx_id = IntOr(q, C_WX, -1);
+    e.evt_distance = TextOf(q, C_DISTANCE);
+    e.evt_scale_id = q.value(C_SCALE).toInt();
+    const QString dateText = TextOf(q, C_DATE);
+    e.evt_date = QDate::fromString(dateText, Qt::ISODate);
+    if (!e.evt_date.isValid())
+        throw TDatabaseError(QStringLiteral("The event date \"%1\" is not a valid date.").arg(dateText));
+    e.evt_start_time = TimeFromGridText(TextOf(q, C_START));
+    e.evt_end_time = TextOf(q, C_END);
+    e.evt_icon = IntOr(q, C_ICON, -1);
+    e.evt_notes = TextOf(q, C_NOTES);
+    e.evt_type = status;
+    e.evt_calories = q.value(C_CALORIES).toFloat();
+    e.lap_count = 0;
+
+    TVitalStatsStructure &v = e.vitals;
+    v.ev_id = IntOr(q, C_EV_ID, -1);
+    v.ev_hr_resting = IntOr(q, C_HR_RESTING, 0);
+    v.ev_hr_chron = IntOr(q, C_HR_CHRON, 0);
+    v.ev_hr_max = IntOr(q, C_HR_MAX, 0);
+    v.ev_hr_in_zone = IntOr(q, C_HR_IN_ZONE, 0);
+    v.ev_hr_scale_id = IntOr(q, C_HR_SCALE, 0);
+    v.ev_hr_time = TextOf(q, C_HR_TIME);
+    v.ev_hr_notes = TextOf(q, C_HR_NOTES);
+    v.ev_weight = TextOf(q, C_WEIGHT);
+    v.ev_weight_scale_id = IntOr(q, C_WEIGHT_SCALE, 0);
+    v.ev_sleep = TextOf(q, C_SLEEP);
+    v.ev_body_fat = TextOf(q, C_BODY_FAT);
+}
+
+// "?, ?, ..., ?" for a batch: the statement text depends on the batch size
+// only; the identifiers are bound (unused places get -1, which no event has).
+QString Placeholders(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return text;
+}
+
+// The laps, gear and weather of one batch.
+void LoadBatchDetails(TdbModule &db, std::vector<TEventInfoStructure> &batch, int batchSize)
+{
+    QHash<int, size_t> index;
+    TSqlParams ids;
+    for (size_t i = 0; i < batch.size(); ++i) {
+        index.insert(batch[i].evt_id, i);
+        ids << batch[i].evt_id;
+    }
+    while (ids.size() < batchSize)
+        ids << -1;
+    auto recordOf = [&](const QSqlQuery &q) -> TEventInfoStructure * {
+        const auto it = index.constFind(q.value(0).toInt());
+        return it == index.constEnd() ? nullptr : &batch[it.value()];
+    };
+    const QString in = Placeholders(batchSize);
+
+    db.ReadRows(QStringLiteral("select el_evt_id, el_id, el_lap_id, el_time, el_distance, el_scale_id, el_notes, "
+                               "el_et_id, el_calories from event_lap where el_evt_id in (%1) "
+                               "order by el_evt_id, el_lap_id")
+                    .arg(in),
+                ids, [&](const QSqlQuery &q) {
+        TEventInfoStructure *record = recordOf(q);
+        if (!record)
+            return;
+        TEventLapStructure lap;
+        lap.el_evt_id = record->evt_id;
+        lap.el_id = q.value(1).toInt();
+        lap.el_lap_id = q.value(2).toInt();
+        lap.el_time = TextOf(q, 3);
+        lap.display_time = FormatTime(lap.el_time);
+        lap.el_distance = TextOf(q, 4);
+        lap.el_scale_id = q.value(5).toInt();
+        lap.el_notes = TextOf(q, 6);
+        lap.el_et_id = q.value(7).toInt();
+        lap.el_calories = q.value(8).toFloat();
+        record->laps.push_back(std::move(lap));
+        record->lap_count = int(record->laps.size());
+    });
+
+    db.ReadRows(QStringLiteral("select eg_evt_id, gear_id, gear_name, gear_buy_date, gear_initial_distance, "
+                               "gear_total_distance, gear_scale_id, gear_active, gt_id, gt_name, gear_deleted "
+                               "from event_gear join gear on gear_id = eg_gear_id "
+                               "join gear_type on gt_id = gear_gt_id where eg_evt_id in (%1) "
+                               "order by eg_evt_id, event_gear.rowid")
+                    .arg(in),
+                ids, [&](const QSqlQuery &q) {
+        TEventInfoStructure *record = recordOf(q);
+        if (!record)
+            return;
+        TGearInfoStructure item;
+        item.gear_id = q.value(1).toInt();
+        item.gear_name = TextOf(q, 2);
+        item.gear_buy_date = DateFromGridText(TextOf(q, 3));
+        item.gear_initial_distance = TextOf(q, 4);
+        item.gear_total_distance = TextOf(q, 5);
+        item.gear_scale_id = q.value(6).toInt();
+        item.gear_active = TextOf(q, 7) == QLatin1String("1");
+        item.gear_type = std::make_shared<TGearTypeStructure>();
+        item.gear_type->gt_id = q.value(8).toInt();
+        item.gear_type->gt_name = TextOf(q, 9);
+        item.gear_deleted = TextOf(q, 10) == QLatin1String("1");
+        record->gear.push_back(std::move(item));
+    });
+
+    db.ReadRows(QStringLiteral("select ew_evt_id, ew_id, ew_measurement, ew_scale_id from event_weather "
+                               "where ew_evt_id in (%1) order by ew_evt_id, ew_id")
+                    .arg(in),
+                ids, [&](const QSqlQuery &q) {
+        if (TEventInfoStructure *record = recordOf(q))
+            record->weather.push_back({q.value(1).toInt(), TextOf(q, 2), q.value(3).toInt()});
+    });
+}
+} // namespace
+
+void ForEachUserEventRecord(TdbModule &db, const TEventListFilter &filter,
+                            const std::function<void(TEventInfoStructure &)> &each, int batchSize)
+{
+    if (filter.classFilter < 0 || filter.classFilter > 5)
+        return;
+    batchSize = std::max(1, batchSize);
+    // The class of each event type, the first cache entry of an id winning.
+    QHash<int, int> typeClass;
+    for (const auto &t : gblEventTypes)
+        if (!typeClass.contains(t->et_id))
+            typeClass.insert(t->et_id, t->et_class);
+
+    for (const int status : {EVENT_PLANNED, EVENT_LOGGED}) {
+        // Above every ISO date and every identifier: the first page starts at the top.
+        QString lastDate = QStringLiteral("9999-99-99");
+        int lastId = INT_MAX;
+        for (;;) {
+            std::vector<TEventInfoStructure> batch;
+            int rows = 0;
+            const QString upper = std::min(UpperDateBound(filter.dates), lastDate);
+            db.ReadRows(kPageQuery,
+                        {filter.userId, status, LowerDateBound(filter.dates), upper, lastDate, lastId, batchSize},
+                        [&](const QSqlQuery &q) {
+                ++rows;
+                lastDate = TextOf(q, C_DATE);
+                lastId = q.value(C_ID).toInt();
+                const int eventTypeId = q.value(C_ET).toInt();
+                const int eventClass = typeClass.value(eventTypeId, 0);
+                if (filter.classFilter != 0 && eventClass != filter.classFilter - 1)
+                    return;
+                if (filter.eventTypeId && eventTypeId != *filter.eventTypeId)
+                    return;
+                if (filter.courseId && IntOr(q, C_CRS, -1) != *filter.courseId)
+                    return;
+                TEventInfoStructure e;
+                ReadRecord(q, status, eventClass, e);
+                batch.push_back(std::move(e));
+            });
+            if (!batch.empty())
+                LoadBatchDetails(db, batch, batchSize);
+            for (TEventInfoStructure &e : batch)
+                each(e);
+            if (rows < batchSize)
+                break;
+        }
+    }
+}
