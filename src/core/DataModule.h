@@ -31,6 +31,12 @@ public:
     explicit TDatabaseError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
+// The message of a failure that the engine reported for the data file at
+// path: what happened and what to do for a file that another program holds
+// (busy or locked), with the engine's own text after it for the error log;
+// the engine's text alone for anything else.
+QString DatabaseErrorText(const QString &nativeCode, const QString &engineText, const QString &path);
+
 using TSqlParams = QVariantList;
 
 // One event node as the tree loader hands it to the main window.

@@ -8,6 +8,10 @@
 #include "TestSupportCore.h"
 
 #include <QtTest>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <functional>
 
 namespace {
 QString GearTotal(int gearId)
@@ -571,6 +575,46 @@ private slots:
         QCOMPARE(t.db().GetEventCount(COUNT_BY_EVENT_TYPE, QStringLiteral("3")), 1);
         QCOMPARE(t.db().GetEventCount(COUNT_BY_EVENT_TYPE, QStringLiteral("99")), 0);
         QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().GetEventCount(COUNT_BY_COURSE, QStringLiteral("2 or 1=1")));
+    }
+
+    // An edit that another program's lock blocks says what happened and what
+    // to do, names the file, and keeps the engine's words for the error log.
+    void lockedFileSaysWhatToDo()
+    {
+        TTestDatabase t;
+        t.addUser();
+        TEventInfoStructure e = PlainEvent();
+        const int id = t.db().SaveNewEvent(e);
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(t.db().ConnectPath());
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        t.db().RunSQL(QStringLiteral("PRAGMA busy_timeout = 20"));
+        QStringList messages;
+        for (auto edit : std::initializer_list<std::function<void()>>{
+                 [&] { t.db().UpdateEventTitle(id, QStringLiteral("x")); },
+                 [&] { t.db().DeleteEvent(id, QString(), 0); }}) {
+            try {
+                edit();
+                QFAIL("the edit went through another program's lock");
+            } catch (const TDatabaseError &e) {
+                messages << QString::fromUtf8(e.what());
+            }
+        }
+        QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        for (const QString &message : messages) {
+            QVERIFY2(message.startsWith(QStringLiteral("The data file ") + QDir::toNativeSeparators(t.db().ConnectPath())
+                                        + QStringLiteral(" is locked by another program")),
+                     qPrintable(message));
+            QVERIFY2(message.contains(QStringLiteral("try again")), qPrintable(message));
+            QVERIFY2(message.contains(QStringLiteral("(database is locked)")), qPrintable(message));
+        }
+        // Other failures keep the engine's text.
+        QVERIFY(DatabaseErrorText(QStringLiteral("1"), QStringLiteral("no such table: x"), QStringLiteral("/f"))
+                == QStringLiteral("A database error has occured. no such table: x"));
     }
 
     // The importers' duplicate test, against a fixed "now".
