@@ -275,7 +275,9 @@ TImportResult RunImport(TImporter &importer, const QString &path, const TImportC
             }
         });
     } catch (const std::exception &e) {
-        // Nothing of this file was kept.
+        // Nothing of this file was kept: neither may the courses, event types
+        // and gear that the importer created for it stay in the caches.
+        ReloadReferenceCaches();
         TImportResult result = pipeline.TakeResult();
         result.failedCount += int(result.imported.size());
         result.imported.clear();

@@ -6,10 +6,16 @@
 #include "ImportErrorLog.h"
 #include "ImportNumbers.h"
 #include "ImportPipeline.h"
+#include "ImportReference.h"
 #include "ImportTestSupport.h"
+#include "Importer.h"
 #include "TimeZones.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 TImportedEvent Run(const QDate &date, const QTime &start, const QString &distance,
@@ -26,6 +32,33 @@ TImportedEvent Run(const QDate &date, const QTime &start, const QString &distanc
     e.weight = QStringLiteral("70");
     return e;
 }
+
+// An importer whose reading is a function of the test.
+struct TScriptedImporter : TImporter {
+    std::function<void(TImportPipeline &)> read;
+    void Import(const QString &, TImportPipeline &pipeline) override { read(pipeline); }
+};
+
+// Another program reading the data file: while it holds its read lock, a
+// commit cannot finish.
+struct TOtherReader {
+    QSqlDatabase db;
+    explicit TOtherReader(const QString &file)
+    {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other reader"));
+        db.setDatabaseName(file);
+        if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("BEGIN"))
+            || !QSqlQuery(db).exec(QStringLiteral("select count(*) from event")))
+            qFatal("the other reader could not start");
+    }
+    ~TOtherReader()
+    {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other reader"));
+    }
+};
 
 QString LogText(const QString &path)
 {
@@ -259,6 +292,51 @@ private slots:
         const QString log = LogText(r.errorLogPath);
         for (const char *notes : {"three-digit hours", "negative calories", "year 10000"})
             QVERIFY2(log.contains(QString::fromLatin1(notes)), notes);
+    }
+
+    // A file whose commit fails keeps nothing: neither in the data file nor in
+    // the caches, so the next import cannot point at rows that do not exist.
+    void failedCommitLeavesNothingInTheCaches()
+    {
+        TImportFixture f;
+        f.db.db().RunSQL(QStringLiteral("PRAGMA busy_timeout = 20"));
+        const QDate today(2010, 6, 1);
+        std::unique_ptr<TOtherReader> other;
+        TScriptedImporter importer;
+        importer.read = [&](TImportPipeline &pipeline) {
+            TImportedEvent e = Run(QDate(2007, 5, 1), QTime(6, 0), QStringLiteral("3"));
+            e.courseId = ImportCourseID(QStringLiteral("Hill loop"), e.distance, pipeline.Context().distanceScaleId,
+                                        today, pipeline.Context().defaults);
+            e.eventTypeId = ImportEventTypeCreate(QStringLiteral("Hill Repeats"), QString(), EVENT_CLASS_RUN);
+            e.gearName = ImportShoes(QStringLiteral("Racers"), pipeline.Context().distanceScaleId, today);
+            QVERIFY(e.courseId > 0 && GetEventTypeID(QStringLiteral("Hill Repeats")) > 0 && e.gearName == "Racers");
+            QCOMPARE(pipeline.Submit(e), TImportPipeline::Stored);
+            other = std::make_unique<TOtherReader>(f.db.db().ConnectPath());
+        };
+        const TImportResult failed = RunImport(importer, QString(), f.context());
+        other.reset();
+        QVERIFY(!failed.fileError.isEmpty());
+        QCOMPARE(int(failed.imported.size()), 0);
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 0);
+        QCOMPARE(GetCourseID(QStringLiteral("Hill loop")), -1);
+        QCOMPARE(GetEventTypeID(QStringLiteral("Hill Repeats")), -1);
+        QCOMPARE(GetGearID(QStringLiteral("RACERS")), -1);
+
+        // The next import creates another course; every stored event points
+        // at a course, a type and gear that exist with the names it was given.
+        importer.read = [&](TImportPipeline &pipeline) {
+            TImportedEvent e = Run(QDate(2007, 5, 2), QTime(6, 0), QStringLiteral("4"));
+            e.courseId = ImportCourseID(QStringLiteral("River path"), e.distance, pipeline.Context().distanceScaleId,
+                                        today, pipeline.Context().defaults);
+            pipeline.Submit(e);
+        };
+        const TImportResult stored = RunImport(importer, QString(), f.context());
+        QVERIFY2(stored.fileError.isEmpty(), qPrintable(stored.fileError));
+        QCOMPARE(int(stored.imported.size()), 1);
+        QCOMPARE(QueryCell(f.db.db(), QStringLiteral("select crs_name from course, event where crs_id = evt_crs_id")),
+                 QStringLiteral("River path"));
+        QCOMPARE(GetCourseNameValue(stored.imported[0].evt_crs_id), QStringLiteral("River path"));
+        QCOMPARE(GetCourseID(QStringLiteral("Hill loop")), -1);
     }
 
     void errorLogAppendsBlocksOfTheDay()
