@@ -72,6 +72,30 @@ using namespace binding;
 // An optional number of the vitals: none when empty or "-1".
 bool NumberGiven(const QString &text) { return !text.trimmed().isEmpty() && text.trimmed() != QLatin1String("-1"); }
 
+// Raises TMissingReferenceError unless the row with the identifier is there;
+// run inside the transaction that writes what points at it.
+void RequireRow(TdbModule &db, TMissingReferenceError::TKind kind, int id)
+{
+    static const char *const statements[] = {
+        "select 1 from user_info where ui_id = ?", "select 1 from event_type where et_id = ?",
+        "select 1 from course where crs_id = ?", "select 1 from gear where gear_id = ?"};
+    static const char *const names[] = {"user", "event type", "course", "gear item"};
+    if (!db.Query(QString::fromLatin1(statements[kind]), {id}).empty())
+        return;
+    throw TMissingReferenceError(kind, id, QStringLiteral("The %1 %2 of the event does not exist in the data file.")
+                                               .arg(QLatin1String(names[kind]))
+                                               .arg(id));
+}
+
+// The rows the event row points at: its user, type and course (when given).
+void RequireEventReferences(TdbModule &db, const TEventInfoStructure &record)
+{
+    RequireRow(db, TMissingReferenceError::User, record.evt_user_id);
+    RequireRow(db, TMissingReferenceError::EventType, record.evt_et_id);
+    if (record.evt_crs_id > 0)
+        RequireRow(db, TMissingReferenceError::Course, record.evt_crs_id);
+}
+
 // The insert of the event row shared by both save operations. Everything the
 // readers could not read back is refused before anything is written.
 void InsertEventRow(TdbModule &db, const TEventInfoStructure &record, const QVariant &course, int status,
@@ -162,12 +186,15 @@ int TdbModule::SaveNewEvent(TEventInfoStructure &record)
         const QVariant course = (record.evt_type == EVENT_LOGGED || record.evt_crs_id > 0)
             ? QVariant(record.evt_crs_id)
             : NullInt();
+        RequireEventReferences(*this, record);
         InsertEventRow(*this, record, course, record.evt_type, EventCalories(record.evt_calories));
         newId = int(LastInsertId());
 
         InsertVitals(*this, newId, record.vitals);
 
         for (const TEventLapStructure &lap : record.laps) {
+            if (lap.el_et_id > 0)
+                RequireRow(*this, TMissingReferenceError::EventType, lap.el_et_id);
             const QString notes = lap.el_notes.trimmed();
             RunSQL(QStringLiteral("insert into event_lap (el_evt_id, el_et_id, el_lap_id, el_time, el_distance, "
                                   "el_calories, el_scale_id, el_notes) values (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -178,6 +205,7 @@ int TdbModule::SaveNewEvent(TEventInfoStructure &record)
         }
 
         for (const TGearInfoStructure &gear : record.gear) {
+            RequireRow(*this, TMissingReferenceError::Gear, gear.gear_id);
             RunSQL(QStringLiteral("insert into event_gear (eg_evt_id, eg_gear_id) values (?, ?)"),
                    {newId, gear.gear_id});
             int gearScaleId = 0;
@@ -197,8 +225,12 @@ int TdbModule::SaveNewEvent(TEventInfoStructure &record)
 int TdbModule::SavePlannedEvent(TEventInfoStructure &record)
 {
     const double calories = EventCalories(float(RoundTiesEven(record.evt_calories, 1)));
-    InsertEventRow(*this, record, record.evt_crs_id, EVENT_PLANNED, calories);
-    const int newId = int(LastInsertId());
+    int newId = -1;
+    Transaction([&] {
+        RequireEventReferences(*this, record);
+        InsertEventRow(*this, record, record.evt_crs_id, EVENT_PLANNED, calories);
+        newId = int(LastInsertId());
+    });
     record.evt_id = newId;
     return newId;
 }

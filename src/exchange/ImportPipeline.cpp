@@ -194,6 +194,8 @@ TEventInfoStructure TImportPipeline::BuildRecord(TImportedEvent &event, bool pla
 
 TImportPipeline::TOutcome TImportPipeline::Submit(TImportedEvent event)
 {
+    if (m_stopped)
+        return Failed;
     const QString stampText = !event.utcStamp.isEmpty() ? event.utcStamp : event.logStartText;
     auto fail = [&](const QString &reason) {
         QString start = stampText;
@@ -236,6 +238,16 @@ TImportPipeline::TOutcome TImportPipeline::Submit(TImportedEvent event)
             ++m_result.plannedCount;
         m_result.imported.push_back(std::move(record));
         return Stored;
+    } catch (const TMissingReferenceError &e) {
+        if (e.Kind() != TMissingReferenceError::User)
+            return fail(QString::fromUtf8(e.what()));
+        // Another running copy of the program deleted the user: no event of
+        // this file can be stored, so the import ends here, with one message.
+        m_stopped = true;
+        m_result.fileError = QStringLiteral("The user of this import no longer exists in the data file; another "
+                                            "copy of the program may have deleted it. Nothing was imported. "
+                                            "Choose a user and import the file again.");
+        return Failed;
     } catch (const std::exception &e) {
         return fail(QString::fromUtf8(e.what()));
     }
@@ -243,6 +255,8 @@ TImportPipeline::TOutcome TImportPipeline::Submit(TImportedEvent event)
 
 void TImportPipeline::EventFailed(const QString &startText, int lapCount, const QString &notes, const QString &reason)
 {
+    if (m_stopped)
+        return;
     ++m_result.failedCount;
     if (WriteImportErrorEntry(m_result.errorLogPath, startText, lapCount, notes))
         m_result.errorLogWritten = true;
@@ -252,6 +266,8 @@ void TImportPipeline::EventFailed(const QString &startText, int lapCount, const 
 
 bool TImportPipeline::Progress(qint64 done, qint64 total)
 {
+    if (m_stopped)
+        return false;
     if (m_context.progress && !m_context.progress(done, total))
         m_result.cancelled = true;
     return !m_result.cancelled;
@@ -273,12 +289,18 @@ TImportResult RunImport(TImporter &importer, const QString &path, const TImportC
             } catch (const std::exception &e) {
                 fileError = QString::fromUtf8(e.what());
             }
+            // An import stopped for want of its user keeps nothing, not even
+            // the courses or gear that the importer created on the way.
+            if (pipeline.Stopped())
+                throw TImportError(pipeline.Result().fileError);
         });
     } catch (const std::exception &e) {
         // Nothing of this file was kept: neither may the courses, event types
         // and gear that the importer created for it stay in the caches.
         ReloadReferenceCaches();
         TImportResult result = pipeline.TakeResult();
+        if (pipeline.Stopped())
+            return result;
         result.failedCount += int(result.imported.size());
         result.imported.clear();
         result.plannedCount = 0;

@@ -577,6 +577,59 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().GetEventCount(COUNT_BY_COURSE, QStringLiteral("2 or 1=1")));
     }
 
+    // An event never points at a row that is not there: a user, type, course,
+    // lap type or gear item that another copy of the program deleted refuses
+    // the whole event, and says which kind was missing.
+    void missingReferencesAreRefused_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("user") << "user" << int(TMissingReferenceError::User);
+        QTest::newRow("event type") << "type" << int(TMissingReferenceError::EventType);
+        QTest::newRow("course") << "course" << int(TMissingReferenceError::Course);
+        QTest::newRow("lap type") << "lap" << int(TMissingReferenceError::EventType);
+        QTest::newRow("gear") << "gear" << int(TMissingReferenceError::Gear);
+    }
+    void missingReferencesAreRefused()
+    {
+        QFETCH(QString, missing);
+        QFETCH(int, kind);
+        TTestDatabase t;
+        const int me = t.addUser();
+        const int mi = ScaleId("SCALE_DISTANCE_MI");
+        const int shoe = InsertGear(QStringLiteral("Shoe"), QStringLiteral("10"), mi);
+        TEventInfoStructure e = PlainEvent(QStringLiteral("3"), mi);
+        e.laps = {TEventLapStructure{0, 0, 1, QStringLiteral("00:27:10.50"), {}, QStringLiteral("3"), 1, mi, 0.f, {}}};
+        e.gear = {GearRef(shoe)};
+        if (missing == QLatin1String("user")) e.evt_user_id = me + 1;
+        if (missing == QLatin1String("type")) e.evt_et_id = 999;
+        if (missing == QLatin1String("course")) e.evt_crs_id = 999;
+        if (missing == QLatin1String("lap")) e.laps[0].el_et_id = 999;
+        if (missing == QLatin1String("gear")) e.gear.push_back(GearRef(shoe + 1));
+        for (bool planned : {false, true}) {
+            if (planned && (missing == QLatin1String("lap") || missing == QLatin1String("gear")))
+                continue;   // the planned save stores the event row alone
+            TEventInfoStructure copy = e;
+            try {
+                if (planned)
+                    t.db().SavePlannedEvent(copy);
+                else
+                    t.db().SaveNewEvent(copy);
+                QFAIL("the event was stored");
+            } catch (const TMissingReferenceError &error) {
+                QCOMPARE(int(error.Kind()), kind);
+            }
+        }
+        QCOMPARE(TableCount(QStringLiteral("event")) + TableCount(QStringLiteral("event_lap")) +
+                     TableCount(QStringLiteral("event_gear")),
+                 0);
+        QCOMPARE(GearTotal(shoe), QStringLiteral("10"));
+        // With every row there the same event is stored.
+        TEventInfoStructure good = PlainEvent(QStringLiteral("3"), mi);
+        good.gear = {GearRef(shoe)};
+        QVERIFY(t.db().SaveNewEvent(good) > 0);
+    }
+
     // An edit that another program's lock blocks says what happened and what
     // to do, names the file, and keeps the engine's words for the error log.
     void lockedFileSaysWhatToDo()

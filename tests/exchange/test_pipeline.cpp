@@ -339,6 +339,40 @@ private slots:
         QCOMPARE(GetCourseID(QStringLiteral("Hill loop")), -1);
     }
 
+    // Another copy of the program deleted the import's user: the import ends
+    // at the first event with one message; nothing of the file is kept and
+    // nothing goes to the error log event by event.
+    void deletedUserEndsTheImport()
+    {
+        TImportFixture f;
+        const TImportContext context = f.context();
+        QVERIFY(f.db.db().DeleteUser(f.userId));
+        int submitted = 0;
+        TScriptedImporter importer;
+        importer.read = [&](TImportPipeline &pipeline) {
+            for (int day = 1; day <= 3; ++day) {
+                TImportedEvent e = Run(QDate(2007, 5, day), QTime(6, 0), QStringLiteral("3"));
+                e.courseId = ImportCourseID(QStringLiteral("Loop %1").arg(day), e.distance,
+                                            pipeline.Context().distanceScaleId, QDate(2010, 6, 1),
+                                            pipeline.Context().defaults);
+                ++submitted;
+                pipeline.Submit(e);
+                pipeline.EventFailed(QStringLiteral("x"), 0, QString(), QStringLiteral("unreadable"));
+                if (!pipeline.Progress(day, 3))
+                    break;
+            }
+        };
+        const TImportResult r = RunImport(importer, QString(), context);
+        QCOMPARE(submitted, 1);
+        QVERIFY2(r.fileError.contains(QStringLiteral("no longer exists")), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), 0);
+        QCOMPARE(r.failedCount, 0);
+        QVERIFY(!QFile::exists(r.errorLogPath));
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 0);
+        QCOMPARE(GetCourseID(QStringLiteral("Loop 1")), -1);
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from course where crs_name = 'Loop 1'")), 0);
+    }
+
     void errorLogAppendsBlocksOfTheDay()
     {
         QTemporaryDir dir;
