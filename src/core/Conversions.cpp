@@ -63,6 +63,39 @@ double IntoMeasurementSystem(double distance, TDistanceUnit unit, bool imperial)
     return distance;
 }
 
+// Metres in one unit of the kind; 0 for a unit that is not known.
+double MetresPerUnit(TDistanceUnit unit)
+{
+    switch (unit) {
+    case TDistanceUnit::Miles:
+        return kMetresPerKilometre * kKilometresPerMile;
+    case TDistanceUnit::Yards:
+        return kMetresPerKilometre * kKilometresPerMile / kYardsPerMile;
+    case TDistanceUnit::Kilometres:
+        return kMetresPerKilometre;
+    case TDistanceUnit::Metres:
+        return 1.0;
+    case TDistanceUnit::Other:
+        break;
+    }
+    return 0;
+}
+
+// Half a step of the last decimal that a number text shows: 0.05 for "3.1",
+// 0.5 for "5".
+double HalfStepOfText(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype at = t.indexOf(QLatin1Char('.'));
+    if (at < 0)
+        at = t.indexOf(QLatin1Char(','));
+    int decimals = 0;
+    if (at >= 0)
+        while (at + 1 + decimals < t.size() && t.at(at + 1 + decimals).isDigit())
+            ++decimals;
+    return 0.5 * std::pow(10.0, -decimals);
+}
+
 // The distance text in the unit of a measurement system; 0 when it is not a number.
 double DistanceIn(const QString &distance, int scaleId, bool imperial)
 {
@@ -315,6 +348,27 @@ bool IsValidNumber(const QString &text)
 {
     double value = 0;
     return TryParseNumber(text, value);
+}
+
+bool IsSameRealDistance(const QString &first, int firstScaleId, const QString &second, int secondScaleId)
+{
+    double a = 0, b = 0;
+    const bool aNumber = TryParseNumber(first.trimmed(), a) && std::isfinite(a);
+    const bool bNumber = TryParseNumber(second.trimmed(), b) && std::isfinite(b);
+    if (!aNumber || !bNumber)
+        return !aNumber && !bNumber && firstScaleId == secondScaleId && first.trimmed() == second.trimmed();
+    if (firstScaleId == secondScaleId)
+        return a == b;
+    const double aMetres = MetresPerUnit(UnitOfScale(firstScaleId));
+    const double bMetres = MetresPerUnit(UnitOfScale(secondScaleId));
+    if (aMetres == 0 || bMetres == 0)
+        return false;
+    // Each text stands for every distance that rounds to it; the two can be
+    // the same distance when those ranges overlap. The tolerance is trimmed by
+    // a hair, so that neighbouring texts of the same precision ("3.1" and
+    // "3.2" in one unit) whose ranges only touch stay apart.
+    const double tolerance = (HalfStepOfText(first) * aMetres + HalfStepOfText(second) * bMetres) * (1 - 1e-9);
+    return std::fabs(a * aMetres - b * bMetres) < tolerance;
 }
 
 QString GetDistance(const QString &lapDistance)

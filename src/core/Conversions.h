@@ -30,6 +30,12 @@ float ConvertMetersToDistance(const QString &meters, int scaleId);
 bool IsValidEventDistance(const QString &text);
 // True when the text is a number ('.' or ','); never reports.
 bool IsValidNumber(const QString &text);
+// True when two distance texts, each in the unit of its scale, can be the same
+// real distance: in one unit they lie closer together than the precision the
+// two texts carry (half a step of each one's last decimal). Texts of the same
+// scale are the same distance when their numbers are equal; texts that are not
+// numbers only when they are equal texts of the same scale.
+bool IsSameRealDistance(const QString &first, int firstScaleId, const QString &second, int secondScaleId);
 QString GetDistance(const QString &lapDistance);              // the number part of "5 Mile(s)"
 int GetScaleIDFromLapDistance(const QString &lapDistance);    // the scale id of its unit part, -1 when unknown
 

@@ -351,9 +351,9 @@ int TdbModule::GetEventID(int userId, const QString &distance, int scaleId, cons
     // started at the same second; anything else can only match a planned event.
     const bool byStartTime = now >= QDateTime(date, QTime(0, 0)) &&
                              IsValidEventDistance(distance) && IsValidEventTime(elapsed);
-    TSqlParams params{distance, scaleId, IsoDate(date), userId};
-    QString sql = QStringLiteral("select evt_id from event where evt_distance = ? and evt_scale_id = ? "
-                                 "and evt_date = ? and evt_user_id = ?");
+    TSqlParams params{IsoDate(date), userId};
+    QString sql = QStringLiteral("select evt_id, evt_distance, evt_scale_id from event where evt_date = ? "
+                                 "and evt_user_id = ?");
     if (byStartTime) {
         sql += QStringLiteral(" and evt_start_time = ?");
         params << StoredTime(startTime);
@@ -362,6 +362,10 @@ int TdbModule::GetEventID(int userId, const QString &distance, int scaleId, cons
         params << EVENT_PLANNED;
     }
     sql += QStringLiteral(" order by evt_id");
+    // Distances are compared as real distances, whatever unit each was stored in.
     const TStringArray grid = Query(sql, params);
-    return grid.empty() ? 0 : grid[0][0].toInt();
+    for (size_t row = 0; !grid.empty() && row < grid[0].size(); ++row)
+        if (IsSameRealDistance(grid[1][row], grid[2][row].toInt(), distance, scaleId))
+            return grid[0][row].toInt();
+    return 0;
 }

@@ -231,6 +231,43 @@ private slots:
         QCOMPARE(ConvertMetersToDistance(QStringLiteral(""), kMiles), 0.0f);
     }
 
+    // The duplicate test's distance comparison: the same real distance in
+    // either unit, at the precision the texts show.
+    void sameRealDistance_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("firstScale");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("secondScale");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("same text") << "3.1" << kMiles << "3.1" << kMiles << true;
+        QTest::newRow("same number, other text") << "5" << kMiles << "5.00" << kMiles << true;
+        QTest::newRow("one unit, next step") << "3.1" << kMiles << "3.2" << kMiles << false;
+        QTest::newRow("one unit, finer text") << "5" << kMiles << "5.04" << kMiles << false;
+        QTest::newRow("miles to km, 2 places") << "3.11" << kMiles << "5.01" << kKilometres << true;
+        QTest::newRow("miles to km, exact km") << "3.11" << kMiles << "5.00" << kKilometres << true;
+        QTest::newRow("miles to km, whole km") << "3.11" << kMiles << "5" << kKilometres << true;
+        QTest::newRow("miles to km, 100 m off") << "3.11" << kMiles << "5.1" << kKilometres << false;
+        QTest::newRow("km to miles, 1 place") << "10" << kKilometres << "6.2" << kMiles << true;
+        QTest::newRow("km to miles, next step") << "10.0" << kKilometres << "6.3" << kMiles << false;
+        QTest::newRow("metres to km") << "1500" << kMetres << "1.5" << kKilometres << true;
+        QTest::newRow("yards to miles") << "1760" << kYards << "1" << kMiles << true;
+        QTest::newRow("same number, other units") << "5" << kMiles << "5" << kKilometres << false;
+        QTest::newRow("no numbers, same text") << "" << kMiles << "" << kMiles << true;
+        QTest::newRow("a number and none") << "0" << kMiles << "" << kMiles << false;
+        QTest::newRow("unknown unit") << "5" << 1 << "5.0" << kMiles << false;
+    }
+    void sameRealDistance()
+    {
+        QFETCH(QString, first);
+        QFETCH(int, firstScale);
+        QFETCH(QString, second);
+        QFETCH(int, secondScale);
+        QFETCH(bool, same);
+        QCOMPARE(IsSameRealDistance(first, firstScale, second, secondScale), same);
+        QCOMPARE(IsSameRealDistance(second, secondScale, first, firstScale), same);
+    }
+
     void validDistance_data()
     {
         QTest::addColumn<QString>("text");

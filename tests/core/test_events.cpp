@@ -697,7 +697,11 @@ private slots:
         };
         QCOMPARE(find(QStringLiteral("5"), mi, day, QTime(7, 15, 30), time, me), logged.evt_id);
         QCOMPARE(find(QStringLiteral("5"), mi, day, QTime(7, 15, 31), time, me), 0);
-        QCOMPARE(find(QStringLiteral("5.0"), mi, day, QTime(7, 15, 30), time, me), 0);
+        // Distances are compared as real distances, in any unit.
+        QCOMPARE(find(QStringLiteral("5.0"), mi, day, QTime(7, 15, 30), time, me), logged.evt_id);
+        QCOMPARE(find(QStringLiteral("8.05"), ScaleId("SCALE_DISTANCE_KM"), day, QTime(7, 15, 30), time, me),
+                 logged.evt_id);
+        QCOMPARE(find(QStringLiteral("5.1"), mi, day, QTime(7, 15, 30), time, me), 0);
         QCOMPARE(find(QStringLiteral("5"), ScaleId("SCALE_DISTANCE_KM"), day, QTime(7, 15, 30), time, me), 0);
         QCOMPARE(find(QStringLiteral("5"), mi, day.addDays(1), QTime(7, 15, 30), time, me), 0);
         // A future event matches only planned events, whatever its start time.

@@ -239,6 +239,47 @@ private slots:
         QCOMPARE(second.Submit(Run(QDate(2010, 6, 2), QTime(9, 0), QStringLiteral("3"))), TImportPipeline::Duplicate);
     }
 
+    // An event stored in miles is recognised when it comes back in
+    // kilometres (a file in km, the program's own export after a switch to
+    // metric), at the precision its texts carry; another user's is not.
+    void duplicatesAcrossUnits_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("imported");
+        QTest::addColumn<bool>("planned");
+        QTest::addColumn<bool>("duplicate");
+        QTest::newRow("logged 2 places") << "3.11" << "5.01" << false << true;
+        QTest::newRow("logged, 1 place") << "3.11" << "5" << false << true;
+        QTest::newRow("logged, other distance") << "3.11" << "5.2" << false << false;
+        QTest::newRow("planned") << "3.11" << "5.0" << true << true;
+        QTest::newRow("planned, other distance") << "3.11" << "6" << true << false;
+    }
+    void duplicatesAcrossUnits()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, imported);
+        QFETCH(bool, planned);
+        QFETCH(bool, duplicate);
+        TImportFixture f;
+        const QDate day = planned ? QDate(2010, 6, 20) : QDate(2007, 5, 1);
+        {
+            TImportPipeline miles(f.context());
+            QCOMPARE(miles.Submit(Run(day, QTime(6, 0), stored)), TImportPipeline::Stored);
+        }
+        TMainState &state = frmMainState();
+        state.DefaultMeasurementScale = MEASURE_METRIC;
+        state.DistanceScaleID = ScaleId("SCALE_DISTANCE_KM");
+        f.prompt.answers = {TImportPrompt::DuplicateNo};
+        TImportPipeline km(f.context());
+        QCOMPARE(km.Submit(Run(day, QTime(6, 0), imported)),
+                 duplicate ? TImportPipeline::Duplicate : TImportPipeline::Stored);
+        QCOMPARE(f.prompt.questions.size(), duplicate ? 1 : 0);
+        // The same event for another user is that user's own.
+        f.db.addUser(QStringLiteral("Sam"));
+        TImportPipeline sam(f.context());
+        QCOMPARE(sam.Submit(Run(day, QTime(6, 0), imported)), TImportPipeline::Stored);
+    }
+
     void failedStoreInTheMiddle()
     {
         TImportFixture f;
