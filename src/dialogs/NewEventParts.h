@@ -4,6 +4,7 @@
 
 #include "Conversions.h"
 #include "ErrorLog.h"
+#include "EventLimits.h"
 
 #include <QFont>
 #include <QLineEdit>
@@ -23,7 +24,7 @@ enum { COL_LAP = 0, COL_TIME = 1, COL_DISTANCE = 2, COL_TYPE = 3, COL_NOTES = 4 
 inline constexpr int FULL_TIME_ROLE = Qt::UserRole;
 
 // The largest distance an event can have, in any unit.
-inline constexpr double kMaxDistance = 100000;
+inline constexpr double kMaxDistance = kEventMaxDistance;
 
 // Whether an elapsed time keeps two-digit hours once its seconds and minutes
 // are carried into range ("99:99:99.99" would become "100:40:39.99").

@@ -88,6 +88,14 @@ private:
     QString DuplicateQuestion(const QString &distance, const QDate &date, const QTime &startTime) const;
 };
 
+// Holds an imported event to what the event editor accepts. A distance or
+// elapsed time that the editor would refuse, a lap distance or time likewise,
+// or more laps than the editor allows fail the event: the answer is the
+// reason. A heart rate, weight, sleep, body fat, calorie or weather value that
+// cannot be read or lies outside its range is set back to its "none" value
+// and named in leftOut; the answer is then empty.
+QString CheckImportLimits(TImportedEvent &event, QStringList &leftOut);
+
 // The one rule that decides whether an imported event comes in as planned:
 // a day after today, or a distance or elapsed time that is not valid (for the
 // program's own files only for classes below Other). The duplicate test uses

@@ -317,13 +317,13 @@ private slots:
         TImportPipeline pipeline(f.context());
         TImportedEvent longTime = Run(QDate(2007, 5, 1), QTime(6, 0), QStringLiteral("3"), QStringLiteral("123:00:00.00"));
         longTime.notes = QStringLiteral("three-digit hours");
-        TImportedEvent burnt = Run(QDate(2007, 5, 2), QTime(6, 0), QStringLiteral("4"));
-        burnt.calories = -50;
-        burnt.notes = QStringLiteral("negative calories");
+        TImportedEvent unreadable = Run(QDate(2007, 5, 2), QTime(6, 0), QStringLiteral("4"));
+        unreadable.elapsed = QStringLiteral("00:3x:00.00");
+        unreadable.notes = QStringLiteral("unreadable time");
         TImportedEvent farAway = Run(QDate(10000, 1, 1), QTime(6, 0), QStringLiteral("5"));
         farAway.notes = QStringLiteral("year 10000");
         QCOMPARE(pipeline.Submit(longTime), TImportPipeline::Failed);
-        QCOMPARE(pipeline.Submit(burnt), TImportPipeline::Failed);
+        QCOMPARE(pipeline.Submit(unreadable), TImportPipeline::Failed);
         QCOMPARE(pipeline.Submit(farAway), TImportPipeline::Failed);
         QCOMPARE(pipeline.Submit(Run(QDate(2007, 5, 3), QTime(6, 0), QStringLiteral("6"))), TImportPipeline::Stored);
         const TImportResult r = pipeline.TakeResult();
@@ -331,7 +331,7 @@ private slots:
         QCOMPARE(int(r.imported.size()), 1);
         QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 1);
         const QString log = LogText(r.errorLogPath);
-        for (const char *notes : {"three-digit hours", "negative calories", "year 10000"})
+        for (const char *notes : {"three-digit hours", "unreadable time", "year 10000"})
             QVERIFY2(log.contains(QString::fromLatin1(notes)), notes);
     }
 
@@ -412,6 +412,100 @@ private slots:
         QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 0);
         QCOMPARE(GetCourseID(QStringLiteral("Loop 1")), -1);
         QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from course where crs_name = 'Loop 1'")), 0);
+    }
+
+    // A distance, time or lap count that the event editor would refuse fails
+    // its event; the editor's largest values still come in.
+    void editorLimitsFailTheEvent_data()
+    {
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<QString>("elapsed");
+        QTest::addColumn<int>("laps");
+        QTest::addColumn<QString>("lapDistance");
+        QTest::addColumn<QString>("lapTime");
+        QTest::addColumn<bool>("stored");
+        const QString time = QStringLiteral("00:30:00.00");
+        QTest::newRow("62 billion miles") << "62000000000" << time << 0 << "1" << time << false;
+        QTest::newRow("just above the largest") << "100000.01" << time << 0 << "1" << time << false;
+        QTest::newRow("not a number") << "abc" << time << 0 << "1" << time << false;
+        QTest::newRow("100 hours") << "5" << "100:00:00.00" << 0 << "1" << time << false;
+        QTest::newRow("100,000 laps") << "5" << time << 100000 << "0" << time << false;
+        QTest::newRow("501 laps") << "5" << time << 501 << "0" << time << false;
+        QTest::newRow("lap of 1e9") << "5" << time << 1 << "1e9" << time << false;
+        QTest::newRow("lap of 150 hours") << "5" << time << 1 << "1" << "150:00:00.00" << false;
+        QTest::newRow("the largest of each") << "100000" << "99:59:59.99" << 500 << "200" << time << true;
+    }
+    void editorLimitsFailTheEvent()
+    {
+        QFETCH(QString, distance);
+        QFETCH(QString, elapsed);
+        QFETCH(int, laps);
+        QFETCH(QString, lapDistance);
+        QFETCH(QString, lapTime);
+        QFETCH(bool, stored);
+        TImportFixture f;
+        TImportPipeline pipeline(f.context());
+        TImportedEvent e = Run(QDate(2007, 5, 1), QTime(6, 0), distance, elapsed);
+        e.notes = QStringLiteral("the big one");
+        for (int i = 1; i <= laps; ++i)
+            e.laps.push_back(TEventLapStructure{0, 0, i, lapTime, {}, lapDistance, e.eventTypeId,
+                                                f.context().distanceScaleId, 0.f, {}});
+        QCOMPARE(pipeline.Submit(e), stored ? TImportPipeline::Stored : TImportPipeline::Failed);
+        const TImportResult r = pipeline.TakeResult();
+        QCOMPARE(r.failedCount, stored ? 0 : 1);
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), stored ? 1 : 0);
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event_lap")), stored ? laps : 0);
+        QCOMPARE(LogText(r.errorLogPath).contains(QStringLiteral("the big one")), !stored);
+    }
+
+    // A vital, calorie or weather value that cannot be or is out of range is
+    // left out; the event comes in and the day's log names each value.
+    void valuesOutOfRangeAreLeftOut()
+    {
+        TImportFixture f;
+        TImportPipeline pipeline(f.context());
+        TImportedEvent e = Run(QDate(2007, 5, 1), QTime(6, 0), QStringLiteral("3"));
+        e.hrResting = 2147483647;
+        e.hrMax = -3;
+        e.hrChron = 150;
+        e.weight = QStringLiteral("1e308");
+        e.sleep = QStringLiteral("seven");
+        e.bodyFat = QStringLiteral("12.5");
+        e.calories = -50;
+        e.temperature = QStringLiteral("200");
+        TImportedEvent own = Run(QDate(2007, 5, 2), QTime(6, 0), QStringLiteral("4"));
+        own.ownFormat = true;
+        own.hrInZone = 251;
+        own.calories = 1e9f;
+        own.weather = {{0, QStringLiteral("150"), ScaleId("SCALE_HUMIDITY")},
+                       {0, QStringLiteral("20"), ScaleId("SCALE_TEMP_CEL")},
+                       {0, QStringLiteral("9"), ScaleId("SCALE_WINDS")}};
+        QCOMPARE(pipeline.Submit(e), TImportPipeline::Stored);
+        QCOMPARE(pipeline.Submit(own), TImportPipeline::Stored);
+        const TImportResult r = pipeline.TakeResult();
+        QCOMPARE(r.failedCount, 0);
+        const int first = r.imported[0].evt_id, second = r.imported[1].evt_id;
+        auto cell = [&](const char *sql, int id) { return QueryCell(f.db.db(), QString::fromLatin1(sql), {id}); };
+        QCOMPARE(cell("select coalesce(ev_hr_resting, 'none') from event_vitals where ev_evt_id = ?", first), "none");
+        QCOMPARE(cell("select coalesce(ev_hr_max, 'none') from event_vitals where ev_evt_id = ?", first), "none");
+        QCOMPARE(cell("select ev_hr_chron from event_vitals where ev_evt_id = ?", first), "150");
+        QCOMPARE(cell("select coalesce(ev_weight, 'none') from event_vitals where ev_evt_id = ?", first), "none");
+        QCOMPARE(cell("select coalesce(ev_sleep, 'none') from event_vitals where ev_evt_id = ?", first), "none");
+        QCOMPARE(cell("select ev_body_fat from event_vitals where ev_evt_id = ?", first), "12.5");
+        QCOMPARE(cell("select evt_calories from event where evt_id = ?", first), "0");
+        QCOMPARE(cell("select count(*) from event_weather where ew_evt_id = ?", first), "0");
+        QCOMPARE(cell("select coalesce(ev_hr_in_zone, 'none') from event_vitals where ev_evt_id = ?", second), "none");
+        QCOMPARE(cell("select evt_calories from event where evt_id = ?", second), "0");
+        QCOMPARE(cell("select group_concat(ew_measurement) from event_weather where ew_evt_id = ?", second), "20.0");
+        QVERIFY(r.errorLogWritten);
+        const QString log = LogText(r.errorLogPath);
+        for (const char *value : {"Resting heart rate 2147483647", "Maximum heart rate -3", "Weight \"1e308\"",
+                                  "Hours of sleep \"seven\"", "Calories -50", "Temperature 200",
+                                  "Heart rate in zone 251", "Calories 1000000000", "Humidity \"150\"", "\"9\""})
+            QVERIFY2(log.contains(QString::fromLatin1(value)), value);
+        QVERIFY(!log.contains(QStringLiteral("Average heart rate")));
+        QVERIFY(!log.contains(QStringLiteral("Body fat")));
+        QVERIFY(!log.contains(QStringLiteral("unable to be imported")));
     }
 
     void errorLogAppendsBlocksOfTheDay()
