@@ -5,16 +5,22 @@
 // reading the current user's preferences and the lookup rows. Number texts use
 // '.' as the decimal separator whatever the locale.
 //
-// On an unexpected failure each routine reports it (unit "Globals", its own
-// name) and returns its failure value: 0 for numbers, false for tests,
-// "00:00:00" for ConvertSecondsToTime, "00:00:00.00" for ConvertDurationToTime,
-// the first argument for GetImportedEventTime, the input for FormatTime and an
-// empty text for the other texts.
+// A routine that cannot read its input raises TConversionError and shows
+// nothing: the place where the user acted reports it once, and an import
+// fails only the event at hand. The tests (IsValid...) and GetEventDistance
+// never raise.
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 
+#include <stdexcept>
+
+// A text that a conversion could not read (a duration, a number, a wind band).
+class TConversionError : public std::runtime_error {
+public:
+    explicit TConversionError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
 
 // The distance in the current user's unit (miles or kilometres); 0, without a
 // report, when the text is not a number (planned events may have none).
@@ -55,9 +61,8 @@ QString GetAveragePace(const QString &distance, int measurementSystem, int scale
 QString GetAveragePace(const QString &distance, int scaleId, const QString &duration);
 
 // Calories from the current user's weight, the duration and the class, as a
-// whole number (ties to even). Throws std::runtime_error when the distance
-// text is not a number; a weight or duration that cannot be read is reported
-// and gives 0.
+// whole number (ties to even). Raises TConversionError when the distance, the
+// user's weight or the duration cannot be read.
 float GetCalorieCount(const QString &distance, int scaleId, const QString &duration, int classCode);
 
 // Minutes of a duration "hh:mm:ss..." (hundredths ignored).

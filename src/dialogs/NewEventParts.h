@@ -30,8 +30,11 @@ inline constexpr double kMaxDistance = kEventMaxDistance;
 // are carried into range ("99:99:99.99" would become "100:40:39.99").
 inline bool TimeFitsOnceCarried(const QString &time)
 {
-    const QString carried = CorrectTimeValue(time);
-    return !carried.isEmpty() && carried.indexOf(QLatin1Char(':')) == 2;
+    try {
+        return CorrectTimeValue(time).indexOf(QLatin1Char(':')) == 2;
+    } catch (const TConversionError &) {
+        return false;   // not a time: the label turns bold, nothing to report
+    }
 }
 
 // Runs a handler's work and reports what it throws under the editor's unit.

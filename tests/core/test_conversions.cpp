@@ -23,6 +23,18 @@ constexpr int kKilometres = 9;
 constexpr int kMiles = 10;
 
 // Both precisions pass through float somewhere: compare to six significant digits.
+// A conversion that cannot read its input raises TConversionError and shows
+// nothing; the caller reports.
+template <typename F> static bool RaisesConversionError(F &&conversion)
+{
+    try {
+        conversion();
+    } catch (const TConversionError &) {
+        return true;
+    }
+    return false;
+}
+
 static bool Near(double actual, double expected) { return std::fabs(actual - expected) <= 1e-6 * std::max(1.0, std::fabs(expected)); }
 
 class TestConversions : public QObject {
@@ -358,9 +370,9 @@ private slots:
 
     void averageSpeedOfUnreadableDuration()
     {
-        QCOMPARE(GetAverageSpeed(QStringLiteral("5"), QStringLiteral("soon"), true), QString());
-        QCOMPARE(GetAverageSpeed(QStringLiteral("5"), kMiles, QStringLiteral("1:00:00.00")), QString());
-        QCOMPARE(reported(), QStringList({QStringLiteral("GetAverageSpeed"), QStringLiteral("GetAverageSpeed")}));
+        QVERIFY(RaisesConversionError([] { GetAverageSpeed(QStringLiteral("5"), QStringLiteral("soon"), true); }));
+        QVERIFY(RaisesConversionError([] { GetAverageSpeed(QStringLiteral("5"), kMiles, QStringLiteral("1:00:00.00")); }));
+        QVERIFY(reported().isEmpty());
     }
 
     void averagePace_data()
@@ -410,9 +422,9 @@ private slots:
 
     void averagePaceFailures()
     {
-        QCOMPARE(GetAveragePace(QStringLiteral("abc"), QStringLiteral("01:00:00.00"), true), QString());
-        QCOMPARE(GetAveragePace(QStringLiteral("5"), QStringLiteral("later"), true), QString());
-        QCOMPARE(reported(), QStringList({QStringLiteral("GetAveragePace"), QStringLiteral("GetAveragePace")}));
+        QVERIFY(RaisesConversionError([] { GetAveragePace(QStringLiteral("abc"), QStringLiteral("01:00:00.00"), true); }));
+        QVERIFY(RaisesConversionError([] { GetAveragePace(QStringLiteral("5"), QStringLiteral("later"), true); }));
+        QVERIFY(reported().isEmpty());
     }
 
     // ------------------------------------------------------------ calories
@@ -448,15 +460,18 @@ private slots:
         QFETCH(float, calories);
         QFETCH(QString, report);
         frmMainState().CurrentUserWeight = weight;
-        QCOMPARE(GetCalorieCount(distance, kMiles, duration, classCode), calories);
-        QCOMPARE(reported(), report.isEmpty() ? QStringList() : QStringList{report});
+        if (report.isEmpty())
+            QCOMPARE(GetCalorieCount(distance, kMiles, duration, classCode), calories);
+        else
+            QVERIFY(RaisesConversionError([&] { GetCalorieCount(distance, kMiles, duration, classCode); }));
+        QVERIFY(reported().isEmpty());
     }
 
     void caloriesOfDistanceThatIsNoNumber()
     {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+        QVERIFY_THROWS_EXCEPTION(TConversionError,
                                  GetCalorieCount(QStringLiteral("five"), kMiles, QStringLiteral("01:00:00.00"), EVENT_CLASS_RUN));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+        QVERIFY_THROWS_EXCEPTION(TConversionError,
                                  GetCalorieCount(QString(), kMiles, QStringLiteral("01:00:00.00"), EVENT_CLASS_RUN));
         QVERIFY(reported().isEmpty());
     }
@@ -479,8 +494,11 @@ private slots:
         QFETCH(QString, duration);
         QFETCH(float, minutes);
         QFETCH(bool, reports);
-        QCOMPARE(ConvertTimeToMinutes(duration), minutes);
-        QCOMPARE(reported(), reports ? QStringList{QStringLiteral("ConvertTimeToMinutes")} : QStringList());
+        if (reports)
+            QVERIFY(RaisesConversionError([&] { ConvertTimeToMinutes(duration); }));
+        else
+            QCOMPARE(ConvertTimeToMinutes(duration), minutes);
+        QVERIFY(reported().isEmpty());
     }
 
     void secondsToTime_data()
@@ -522,8 +540,8 @@ private slots:
 
     void toSecondsOfWord()
     {
-        QCOMPARE(ConvertToSeconds(QStringLiteral("noon")), 0);
-        QCOMPARE(reported(), QStringList{QStringLiteral("ConvertToSeconds")});
+        QVERIFY(RaisesConversionError([] { ConvertToSeconds(QStringLiteral("noon")); }));
+        QVERIFY(reported().isEmpty());
     }
 
     void durationToTime_data()
@@ -549,8 +567,11 @@ private slots:
         QFETCH(double, seconds);
         QFETCH(QString, text);
         QFETCH(bool, reports);
-        QCOMPARE(ConvertDurationToTime(seconds), text);
-        QCOMPARE(reported(), reports ? QStringList{QStringLiteral("ConvertDurationToTime")} : QStringList());
+        if (reports)
+            QVERIFY(RaisesConversionError([&] { ConvertDurationToTime(seconds); }));
+        else
+            QCOMPARE(ConvertDurationToTime(seconds), text);
+        QVERIFY(reported().isEmpty());
     }
 
     void prefixedDurationToTime_data()
@@ -570,8 +591,11 @@ private slots:
         QFETCH(QString, duration);
         QFETCH(QString, text);
         QFETCH(bool, reports);
-        QCOMPARE(ConvertDurationToTime(duration), text);
-        QCOMPARE(reported(), reports ? QStringList{QStringLiteral("ConvertDurationToTime")} : QStringList());
+        if (reports)
+            QVERIFY(RaisesConversionError([&] { ConvertDurationToTime(duration); }));
+        else
+            QCOMPARE(ConvertDurationToTime(duration), text);
+        QVERIFY(reported().isEmpty());
     }
 
     void importedEventTime_data()
@@ -583,7 +607,7 @@ private slots:
         QTest::newRow("from zero") << "00:00:00.00" << "01:02:03.04" << "01:02:03.04";
         QTest::newRow("hours beyond two digits") << "99:30:00.00" << "01:00:00.00" << "100:30:00.00";
         QTest::newRow("running total with long hours") << "100:30:00.00" << "00:30:00.00" << "101:00:00.00";
-        QTest::newRow("unreadable second gives first") << "00:10:00.00" << "soon" << "00:10:00.00";
+        QTest::newRow("unreadable second fails") << "00:10:00.00" << "soon" << "";
     }
 
     void importedEventTime()
@@ -591,7 +615,11 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(QString, sum);
-        QCOMPARE(GetImportedEventTime(first, second), sum);
+        if (sum.isEmpty())
+            QVERIFY(RaisesConversionError([&] { GetImportedEventTime(first, second); }));
+        else
+            QCOMPARE(GetImportedEventTime(first, second), sum);
+        QVERIFY(reported().isEmpty());
     }
 
     void formatTime_data()
@@ -655,7 +683,11 @@ private slots:
     {
         QFETCH(QString, duration);
         QFETCH(QString, corrected);
-        QCOMPARE(CorrectTimeValue(duration), corrected);
+        if (corrected.isEmpty())
+            QVERIFY(RaisesConversionError([&] { CorrectTimeValue(duration); }));
+        else
+            QCOMPARE(CorrectTimeValue(duration), corrected);
+        QVERIFY(reported().isEmpty());
     }
 
     void correctMaskTime()
@@ -776,8 +808,11 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, reports);
         useSystem(system);
-        QCOMPARE(GetWindStrength(code), caption);
-        QCOMPARE(reported(), reports ? QStringList{QStringLiteral("GetWindStrength")} : QStringList());
+        if (reports)
+            QVERIFY(RaisesConversionError([&] { GetWindStrength(code); }));
+        else
+            QCOMPARE(GetWindStrength(code), caption);
+        QVERIFY(reported().isEmpty());
     }
 };
 

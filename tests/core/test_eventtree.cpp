@@ -346,7 +346,7 @@ private slots:
         QString sum = QStringLiteral("unset");
         QCOMPARE(GetEventTime(total, time, sum), ok);
         QCOMPARE(sum, result);
-        QCOMPARE(ui.messages.empty(), ok);
+        QVERIFY(ui.messages.empty());   // the caller decides what a failure means and reports it
     }
 
     void gearDistance_data()

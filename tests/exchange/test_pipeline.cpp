@@ -9,6 +9,7 @@
 #include "ImportReference.h"
 #include "ImportTestSupport.h"
 #include "Importer.h"
+#include "ImporterRegistry.h"
 #include "TimeZones.h"
 
 #include <QSqlDatabase>
@@ -506,6 +507,29 @@ private slots:
         QVERIFY(!log.contains(QStringLiteral("Average heart rate")));
         QVERIFY(!log.contains(QStringLiteral("Body fat")));
         QVERIFY(!log.contains(QStringLiteral("unable to be imported")));
+    }
+
+    // A conversion that fails inside an import fails its event only: no box
+    // for each event, no zero stored in place of the value.
+    void conversionFailureFailsItsEventOnly()
+    {
+        TImportFixture f;
+        frmMainState().CurrentUserWeight = QStringLiteral("heavy");   // calories cannot be worked out
+        const QString path = f.writeFile(QStringLiteral("runs.csv"),
+                                         "05/10/2007,6:30:00,00:45:10.00,5.25,MILE,Long Run,General,first\n"
+                                         "05/11/2007,6:30:00,00:00:00.00,0,MILE,Long Run,General,second\n");
+        std::unique_ptr<TImporter> importer = CreateImporterFor(path);
+        QVERIFY(importer);
+        const TImportResult r = RunImport(*importer, path, f.context());
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(r.failedCount, 1);
+        QCOMPARE(int(r.imported.size()), 1);   // the second needs no calories
+        QCOMPARE(r.imported[0].evt_notes, QStringLiteral("second"));
+        QVERIFY(LogText(r.errorLogPath).contains(QStringLiteral("Event Notes:\t\tfirst")));
+        QVERIFY(f.reports.reports.empty());
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from event where evt_calories = 0 "
+                                                      "and evt_distance = '5.25'")),
+                 0);
     }
 
     void errorLogAppendsBlocksOfTheDay()
