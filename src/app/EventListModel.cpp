@@ -102,8 +102,18 @@ QString TEventListModel::text(int row, int column) const
     case 3:
         return e.distance == QLatin1String("0") ? kNotAvailable
                                                 : e.distance.toString() + QLatin1Char(' ') + GetDistanceValue(e.scaleId);
-    case 4: return logged ? GetAveragePace(e.distance, e.scaleId, e.elapsed) : kNotAvailable;
-    case 5: return logged ? GetAverageSpeed(e.distance, e.scaleId, e.elapsed) : kNotAvailable;
+    case 4:
+    case 5:
+        if (!logged)
+            return kNotAvailable;
+        // A cell is drawn, not acted on: a stored time that cannot be read
+        // leaves it empty instead of reporting at every repaint.
+        try {
+            return column == 4 ? GetAveragePace(e.distance, e.scaleId, e.elapsed)
+                               : GetAverageSpeed(e.distance, e.scaleId, e.elapsed);
+        } catch (const TConversionError &) {
+            return QString();
+        }
     case 6: return GetEventTypeNameValue(e.eventTypeId);
     case 7: return GetCourseNameValue(e.courseId);
     case 8: return QLocale::c().toString(e.start, QStringLiteral("h:mm AP"));

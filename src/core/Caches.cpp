@@ -188,6 +188,17 @@ void gblGetWxConditions()
     });
 }
 
+void ReloadReferenceCaches()
+{
+    gblGetUsers();
+    gblGetEventTypes();
+    gblGetCourseInfo();
+    gblGetRaceInfo();
+    gblGetGearTypes();
+    gblGetGearInfo();
+    gblGetWxConditions();
+}
+
 // ================================================================ lookups by identifier
 
 QString GetUserWeight(int userId)

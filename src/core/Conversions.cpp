@@ -1,7 +1,6 @@
 #include "Conversions.h"
 
 #include "AppState.h"
-#include "ErrorLog.h"
 #include "Lookups.h"
 #include "Numbers.h"
 #include "Records.h"
@@ -23,7 +22,7 @@ constexpr double kMetresPerKilometre = 1000.0;
 const QString kZeroDuration = QStringLiteral("00:00:00.00");
 const QString kNotAvailable = QStringLiteral("N/A");
 
-[[noreturn]] void Fail(const QString &message) { throw std::runtime_error(message.toStdString()); }
+[[noreturn]] void Fail(const QString &message) { throw TConversionError(message); }
 
 // ---------------------------------------------------------------- distances
 
@@ -61,6 +60,39 @@ double IntoMeasurementSystem(double distance, TDistanceUnit unit, bool imperial)
         break;
     }
     return distance;
+}
+
+// Metres in one unit of the kind; 0 for a unit that is not known.
+double MetresPerUnit(TDistanceUnit unit)
+{
+    switch (unit) {
+    case TDistanceUnit::Miles:
+        return kMetresPerKilometre * kKilometresPerMile;
+    case TDistanceUnit::Yards:
+        return kMetresPerKilometre * kKilometresPerMile / kYardsPerMile;
+    case TDistanceUnit::Kilometres:
+        return kMetresPerKilometre;
+    case TDistanceUnit::Metres:
+        return 1.0;
+    case TDistanceUnit::Other:
+        break;
+    }
+    return 0;
+}
+
+// Half a step of the last decimal that a number text shows: 0.05 for "3.1",
+// 0.5 for "5".
+double HalfStepOfText(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype at = t.indexOf(QLatin1Char('.'));
+    if (at < 0)
+        at = t.indexOf(QLatin1Char(','));
+    int decimals = 0;
+    if (at >= 0)
+        while (at + 1 + decimals < t.size() && t.at(at + 1 + decimals).isDigit())
+            ++decimals;
+    return 0.5 * std::pow(10.0, -decimals);
 }
 
 // The distance text in the unit of a measurement system; 0 when it is not a number.
@@ -248,12 +280,7 @@ QString PaceText(double distance, double minutes, bool withUnit, bool imperial)
 
 float GetEventDistance(const QString &distance, int scaleId)
 {
-    try {
-        return float(DistanceIn(distance, scaleId, UserIsImperial()));
-    } catch (const std::exception &e) {
-        ReportException("Globals", "GetEventDistance", e);
-        return 0;
-    }
+    return float(DistanceIn(distance, scaleId, UserIsImperial()));
 }
 
 double DistanceInMeasurementSystem(const QString &distance, int scaleId, int measurementSystem)
@@ -263,45 +290,35 @@ double DistanceInMeasurementSystem(const QString &distance, int scaleId, int mea
 
 float ConvertDistanceToMeters(const QString &distance, int scaleId)
 {
-    try {
-        double value = 0;
-        if (!TryParseNumber(distance, value))
-            return 0;
-        switch (UnitOfScale(scaleId)) {
-        case TDistanceUnit::Miles:
-            return float(value * kMetresPerKilometre * kKilometresPerMile);
-        case TDistanceUnit::Yards:
-            return float(value * kMetresPerKilometre * kKilometresPerMile / kYardsPerMile);
-        case TDistanceUnit::Kilometres:
-            return float(value * kMetresPerKilometre);
-        default:
-            return float(value);
-        }
-    } catch (const std::exception &e) {
-        ReportException("Globals", "ConvertDistanceToMeters", e);
+    double value = 0;
+    if (!TryParseNumber(distance, value))
         return 0;
+    switch (UnitOfScale(scaleId)) {
+    case TDistanceUnit::Miles:
+        return float(value * kMetresPerKilometre * kKilometresPerMile);
+    case TDistanceUnit::Yards:
+        return float(value * kMetresPerKilometre * kKilometresPerMile / kYardsPerMile);
+    case TDistanceUnit::Kilometres:
+        return float(value * kMetresPerKilometre);
+    default:
+        return float(value);
     }
 }
 
 float ConvertMetersToDistance(const QString &meters, int scaleId)
 {
-    try {
-        double value = 0;
-        if (!TryParseNumber(meters, value))
-            return 0;
-        switch (UnitOfScale(scaleId)) {
-        case TDistanceUnit::Miles:
-            return float(value / kKilometresPerMile / kMetresPerKilometre);
-        case TDistanceUnit::Yards:
-            return float(value / kKilometresPerMile / kMetresPerKilometre * kYardsPerMile);
-        case TDistanceUnit::Kilometres:
-            return float(value / kMetresPerKilometre);
-        default:
-            return float(value);
-        }
-    } catch (const std::exception &e) {
-        ReportException("Globals", "ConvertMetersToDistance", e);
+    double value = 0;
+    if (!TryParseNumber(meters, value))
         return 0;
+    switch (UnitOfScale(scaleId)) {
+    case TDistanceUnit::Miles:
+        return float(value / kKilometresPerMile / kMetresPerKilometre);
+    case TDistanceUnit::Yards:
+        return float(value / kKilometresPerMile / kMetresPerKilometre * kYardsPerMile);
+    case TDistanceUnit::Kilometres:
+        return float(value / kMetresPerKilometre);
+    default:
+        return float(value);
     }
 }
 
@@ -317,6 +334,27 @@ bool IsValidNumber(const QString &text)
     return TryParseNumber(text, value);
 }
 
+bool IsSameRealDistance(const QString &first, int firstScaleId, const QString &second, int secondScaleId)
+{
+    double a = 0, b = 0;
+    const bool aNumber = TryParseNumber(first.trimmed(), a) && std::isfinite(a);
+    const bool bNumber = TryParseNumber(second.trimmed(), b) && std::isfinite(b);
+    if (!aNumber || !bNumber)
+        return !aNumber && !bNumber && firstScaleId == secondScaleId && first.trimmed() == second.trimmed();
+    if (firstScaleId == secondScaleId)
+        return a == b;
+    const double aMetres = MetresPerUnit(UnitOfScale(firstScaleId));
+    const double bMetres = MetresPerUnit(UnitOfScale(secondScaleId));
+    if (aMetres == 0 || bMetres == 0)
+        return false;
+    // Each text stands for every distance that rounds to it; the two can be
+    // the same distance when those ranges overlap. The tolerance is trimmed by
+    // a hair, so that neighbouring texts of the same precision ("3.1" and
+    // "3.2" in one unit) whose ranges only touch stay apart.
+    const double tolerance = (HalfStepOfText(first) * aMetres + HalfStepOfText(second) * bMetres) * (1 - 1e-9);
+    return std::fabs(a * aMetres - b * bMetres) < tolerance;
+}
+
 QString GetDistance(const QString &lapDistance)
 {
     const qsizetype blank = lapDistance.indexOf(QLatin1Char(' '));
@@ -327,94 +365,64 @@ QString GetDistance(const QString &lapDistance)
 
 int GetScaleIDFromLapDistance(const QString &lapDistance)
 {
-    try {
-        const qsizetype blank = lapDistance.indexOf(QLatin1Char(' '));
-        const QString unit = blank < 0 ? lapDistance.trimmed() : lapDistance.mid(blank).trimmed();
-        return GetDistanceTableID(unit);
-    } catch (const std::exception &e) {
-        ReportException("Globals", "GetScaleIDFromLapDistance", e);
-        return 0;
-    }
+    const qsizetype blank = lapDistance.indexOf(QLatin1Char(' '));
+    const QString unit = blank < 0 ? lapDistance.trimmed() : lapDistance.mid(blank).trimmed();
+    return GetDistanceTableID(unit);
 }
 
 // ---------------------------------------------------------------- speed and pace
 
 QString GetAverageSpeed(const QString &distance, const QString &duration, bool withUnit)
 {
-    try {
-        if (duration == kZeroDuration || distance == QLatin1String("0"))
-            return kNotAvailable;
-        double value = 0;
-        ReadPeriodNumber(distance, false, value);
-        return SpeedText(value, ColonDuration(duration, false).totalMinutes(), withUnit, UserIsImperial());
-    } catch (const std::exception &e) {
-        ReportException("Globals", "GetAverageSpeed", e);
-        return QString();
-    }
+    if (duration == kZeroDuration || distance == QLatin1String("0"))
+        return kNotAvailable;
+    double value = 0;
+    ReadPeriodNumber(distance, false, value);
+    return SpeedText(value, ColonDuration(duration, false).totalMinutes(), withUnit, UserIsImperial());
 }
 
 QString GetAverageSpeed(const QString &distance, int scaleId, const QString &duration)
 {
+    if (duration == kZeroDuration || distance == QLatin1String("0"))
+        return kNotAvailable;
+    // Zero minutes in any spelling ("0:00:00.00", "00:00:00.50") has no
+    // speed, whichever form the text is read in below.
+    double minutes = -1;
     try {
-        if (duration == kZeroDuration || distance == QLatin1String("0"))
-            return kNotAvailable;
-        // Zero minutes in any spelling ("0:00:00.00", "00:00:00.50") has no
-        // speed, whichever form the text is read in below.
-        double minutes = -1;
-        try {
-            minutes = ColonDuration(duration, false).totalMinutes();
-        } catch (const std::exception &) {
-        }
-        if (minutes == 0)
-            return kNotAvailable;
-        const bool imperial = UserIsImperial();
-        return SpeedText(DistanceIn(distance, scaleId, imperial), FixedDuration(duration).totalMinutes(), true,
-                         imperial);
-    } catch (const std::exception &e) {
-        ReportException("Globals", "GetAverageSpeed", e);
-        return QString();
+        minutes = ColonDuration(duration, false).totalMinutes();
+    } catch (const std::exception &) {
     }
+    if (minutes == 0)
+        return kNotAvailable;
+    const bool imperial = UserIsImperial();
+    return SpeedText(DistanceIn(distance, scaleId, imperial), FixedDuration(duration).totalMinutes(), true,
+                     imperial);
 }
 
 QString GetAveragePace(const QString &distance, const QString &duration, bool withUnit)
 {
-    try {
-        const double value = ReadNumber(distance, QStringLiteral("distance"));
-        if (!(value > 0))
-            return kNotAvailable;
-        return PaceText(value, ColonDuration(duration, false).totalMinutes(), withUnit, UserIsImperial());
-    } catch (const std::exception &e) {
-        ReportException("Globals", "GetAveragePace", e);
-        return QString();
-    }
+    const double value = ReadNumber(distance, QStringLiteral("distance"));
+    if (!(value > 0))
+        return kNotAvailable;
+    return PaceText(value, ColonDuration(duration, false).totalMinutes(), withUnit, UserIsImperial());
 }
 
 QString GetAveragePace(const QString &distance, int measurementSystem, int scaleId, const QString &duration)
 {
-    try {
-        const bool imperial = measurementSystem == MEASURE_IMPERIAL;
-        const double value = DistanceIn(distance, scaleId, imperial);
-        if (!(value > 0))
-            return kNotAvailable;
-        return PaceText(value, FixedDuration(duration).totalMinutes(), false, imperial);
-    } catch (const std::exception &e) {
-        ReportException("Globals", "GetAveragePace", e);
-        return QString();
-    }
+    const bool imperial = measurementSystem == MEASURE_IMPERIAL;
+    const double value = DistanceIn(distance, scaleId, imperial);
+    if (!(value > 0))
+        return kNotAvailable;
+    return PaceText(value, FixedDuration(duration).totalMinutes(), false, imperial);
 }
 
 QString GetAveragePace(const QString &distance, int scaleId, const QString &duration)
 {
-    try {
-        const bool imperial = UserIsImperial();
-        const double value = DistanceIn(distance, scaleId, imperial);
-        if (!(value > 0))
-            return kNotAvailable;
-        return PaceText(value, FixedDuration(duration).totalMinutes(), true, imperial);
-    } catch (const std::exception &e) {
-        ReportException("Globals", "GetAveragePace", e);
-        return QString();
-    }
+    const bool imperial = UserIsImperial();
+    const double value = DistanceIn(distance, scaleId, imperial);
+    if (!(value > 0))
+        return kNotAvailable;
+    return PaceText(value, FixedDuration(duration).totalMinutes(), true, imperial);
 }
 
 // ---------------------------------------------------------------- calories
@@ -422,40 +430,28 @@ QString GetAveragePace(const QString &distance, int scaleId, const QString &dura
 float GetCalorieCount(const QString &distance, int scaleId, const QString &duration, int classCode)
 {
     Q_UNUSED(scaleId);
-    // Outside the report handler: a distance that is not a number is the
-    // caller's error to handle.
     if (ReadNumber(distance, QStringLiteral("distance")) == 0)
         return 0;
-    try {
-        const float weight = float(ReadNumber(frmMainState().CurrentUserWeight, QStringLiteral("weight")));
-        const float minutes = float(FixedDuration(duration).totalMinutes());
-        float factor = 0.063f;
-        switch (classCode) {
-        case EVENT_CLASS_RUN: factor = 0.075f; break;
-        case EVENT_CLASS_BIKE: factor = 0.049f; break;
-        case EVENT_CLASS_SWIM: factor = 0.067f; break;
-        default: break;
-        }
-        // Single precision on purpose: each step is rounded to float.
-        const float perMinute = factor * weight;
-        const float calories = perMinute * minutes;
-        return float(RoundTiesEven(double(calories), 0));
-    } catch (const std::exception &e) {
-        ReportException("Globals", "GetCalorieCount", e);
-        return 0;
+    const float weight = float(ReadNumber(frmMainState().CurrentUserWeight, QStringLiteral("weight")));
+    const float minutes = float(FixedDuration(duration).totalMinutes());
+    float factor = 0.063f;
+    switch (classCode) {
+    case EVENT_CLASS_RUN: factor = 0.075f; break;
+    case EVENT_CLASS_BIKE: factor = 0.049f; break;
+    case EVENT_CLASS_SWIM: factor = 0.067f; break;
+    default: break;
     }
+    // Single precision on purpose: each step is rounded to float.
+    const float perMinute = factor * weight;
+    const float calories = perMinute * minutes;
+    return float(RoundTiesEven(double(calories), 0));
 }
 
 // ---------------------------------------------------------------- durations
 
 float ConvertTimeToMinutes(const QString &duration)
 {
-    try {
-        return float(FixedDuration(duration).totalMinutes());
-    } catch (const std::exception &e) {
-        ReportException("Globals", "ConvertTimeToMinutes", e);
-        return 0;
-    }
+    return float(FixedDuration(duration).totalMinutes());
 }
 
 QString ConvertSecondsToTime(int seconds)
@@ -468,141 +464,101 @@ QString ConvertSecondsToTime(int seconds)
 
 int ConvertToSeconds(const QString &time)
 {
-    try {
-        const TDuration d = ColonDuration(FormatTimeToMask(time), false);
-        const long long total = d.hours * 3600 + d.minutes * 60 + d.seconds;
-        if (total > std::numeric_limits<int>::max())
-            Fail(QStringLiteral("The time \"%1\" is too long.").arg(time));
-        return int(total);
-    } catch (const std::exception &e) {
-        ReportException("Globals", "ConvertToSeconds", e);
-        return 0;
-    }
+    const TDuration d = ColonDuration(FormatTimeToMask(time), false);
+    const long long total = d.hours * 3600 + d.minutes * 60 + d.seconds;
+    if (total > std::numeric_limits<int>::max())
+        Fail(QStringLiteral("The time \"%1\" is too long.").arg(time));
+    return int(total);
 }
 
 QString ConvertDurationToTime(double seconds)
 {
-    try {
-        // Devices give seconds with more digits than hundredths; a duration
-        // beyond thirty thousand years is not one.
-        if (!std::isfinite(seconds) || seconds < 0 || seconds > 1e12)
-            Fail(QStringLiteral("%1 is not a valid number of seconds.").arg(FloatToStr(seconds)));
-        const long long hundredths = std::llround(RoundTiesEven(seconds, 2) * 100.0);
-        return ClockText(hundredths / 100) + QLatin1Char('.') + TwoDigits(hundredths % 100);
-    } catch (const std::exception &e) {
-        ReportException("Globals", "ConvertDurationToTime", e);
-        return kZeroDuration;
-    }
+    // Devices give seconds with more digits than hundredths; a duration
+    // beyond thirty thousand years is not one.
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > 1e12)
+        Fail(QStringLiteral("%1 is not a valid number of seconds.").arg(FloatToStr(seconds)));
+    const long long hundredths = std::llround(RoundTiesEven(seconds, 2) * 100.0);
+    return ClockText(hundredths / 100) + QLatin1Char('.') + TwoDigits(hundredths % 100);
 }
 
 QString ConvertDurationToTime(const QString &prefixedDuration)
 {
-    try {
-        qsizetype end = 2;
-        while (end < prefixedDuration.size() && end < 2 + 12 && prefixedDuration.at(end) >= QLatin1Char('0')
-               && prefixedDuration.at(end) <= QLatin1Char('9'))
-            ++end;
-        if (end == 2 || prefixedDuration.size() < 2)
-            Fail(QStringLiteral("The duration \"%1\" holds no seconds.").arg(prefixedDuration));
-        return ClockText(prefixedDuration.mid(2, end - 2).toLongLong()) + QStringLiteral(".00");
-    } catch (const std::exception &e) {
-        ReportException("Globals", "ConvertDurationToTime", e);
-        return kZeroDuration;
-    }
+    qsizetype end = 2;
+    while (end < prefixedDuration.size() && end < 2 + 12 && prefixedDuration.at(end) >= QLatin1Char('0')
+           && prefixedDuration.at(end) <= QLatin1Char('9'))
+        ++end;
+    if (end == 2 || prefixedDuration.size() < 2)
+        Fail(QStringLiteral("The duration \"%1\" holds no seconds.").arg(prefixedDuration));
+    return ClockText(prefixedDuration.mid(2, end - 2).toLongLong()) + QStringLiteral(".00");
 }
 
 QString GetImportedEventTime(const QString &first, const QString &second)
 {
-    try {
-        const TDuration a = ColonDuration(first, true);
-        const TDuration b = ColonDuration(second, true);
-        long long hundredths = a.hundredths + b.hundredths;
-        long long seconds = a.seconds + b.seconds + hundredths / 100;
-        long long minutes = a.minutes + b.minutes + seconds / 60;
-        const long long hours = a.hours + b.hours + minutes / 60;
-        hundredths %= 100;
-        seconds %= 60;
-        minutes %= 60;
-        return ClockText(hours, minutes, seconds) + QLatin1Char('.') + TwoDigits(hundredths);
-    } catch (const std::exception &e) {
-        ReportException("Globals", "GetImportedEventTime", e);
-        return first;
-    }
+    const TDuration a = ColonDuration(first, true);
+    const TDuration b = ColonDuration(second, true);
+    long long hundredths = a.hundredths + b.hundredths;
+    long long seconds = a.seconds + b.seconds + hundredths / 100;
+    long long minutes = a.minutes + b.minutes + seconds / 60;
+    const long long hours = a.hours + b.hours + minutes / 60;
+    hundredths %= 100;
+    seconds %= 60;
+    minutes %= 60;
+    return ClockText(hours, minutes, seconds) + QLatin1Char('.') + TwoDigits(hundredths);
 }
 
 QString FormatTime(const QString &time)
 {
-    try {
-        if (time.size() == 11)
-            return time;
-        QString text = time;
-        const qsizetype period = text.indexOf(QLatin1Char('.'));
-        if (period < 0)
-            text += QStringLiteral(".00");
-        else if (period == text.size() - 1)
-            text += QLatin1Char('0');
-        return PadToElevenCharacters(text);
-    } catch (const std::exception &e) {
-        ReportException("Globals", "FormatTime", e);
+    if (time.size() == 11)
         return time;
-    }
+    QString text = time;
+    const qsizetype period = text.indexOf(QLatin1Char('.'));
+    if (period < 0)
+        text += QStringLiteral(".00");
+    else if (period == text.size() - 1)
+        text += QLatin1Char('0');
+    return PadToElevenCharacters(text);
 }
 
 QString FormatTimeToMask(const QString &time)
 {
-    try {
-        QString text = time.trimmed();
-        const qsizetype period = text.indexOf(QLatin1Char('.'));
-        if (period < 0)
-            text += QStringLiteral(".00");
-        else if (text.size() - period - 1 != 2)
-            text += QLatin1Char('0');
-        return PadToElevenCharacters(text);
-    } catch (const std::exception &e) {
-        ReportException("Globals", "FormatTimeToMask", e);
-        return QString();
-    }
+    QString text = time.trimmed();
+    const qsizetype period = text.indexOf(QLatin1Char('.'));
+    if (period < 0)
+        text += QStringLiteral(".00");
+    else if (text.size() - period - 1 != 2)
+        text += QLatin1Char('0');
+    return PadToElevenCharacters(text);
 }
 
 QString StripTimeFromMask(const QString &duration)
 {
-    try {
-        QString text = duration.trimmed();
-        if (text.mid(8, 3) == QLatin1String(".00"))
-            text = text.left(8);
-        if (text.startsWith(QLatin1String("00:")))
-            text.remove(0, 3);
-        if (text.startsWith(QLatin1String("00")))
-            text.remove(0, 2);
-        if (text.startsWith(QLatin1Char('0')))
-            text.remove(0, 1);
-        return text;
-    } catch (const std::exception &e) {
-        ReportException("Globals", "StripTimeFromMask", e);
-        return QString();
-    }
+    QString text = duration.trimmed();
+    if (text.mid(8, 3) == QLatin1String(".00"))
+        text = text.left(8);
+    if (text.startsWith(QLatin1String("00:")))
+        text.remove(0, 3);
+    if (text.startsWith(QLatin1String("00")))
+        text.remove(0, 2);
+    if (text.startsWith(QLatin1Char('0')))
+        text.remove(0, 1);
+    return text;
 }
 
 QString CorrectTimeValue(const QString &duration)
 {
-    try {
-        const TDuration d = ColonDuration(duration, true);
-        long long seconds = d.seconds;
-        long long minutes = d.minutes;
-        long long hours = d.hours;
-        if (seconds >= 60) {
-            seconds -= 60;
-            minutes += 1;
-        }
-        if (minutes >= 60) {
-            minutes -= 60;
-            hours += 1;
-        }
-        return ClockText(hours, minutes, seconds) + QLatin1Char('.') + TwoDigits(d.hundredths);
-    } catch (const std::exception &e) {
-        ReportException("Globals", "CorrectTimeValue", e);
-        return QString();
+    const TDuration d = ColonDuration(duration, true);
+    long long seconds = d.seconds;
+    long long minutes = d.minutes;
+    long long hours = d.hours;
+    if (seconds >= 60) {
+        seconds -= 60;
+        minutes += 1;
     }
+    if (minutes >= 60) {
+        minutes -= 60;
+        hours += 1;
+    }
+    return ClockText(hours, minutes, seconds) + QLatin1Char('.') + TwoDigits(d.hundredths);
 }
 
 bool IsValidEventTime(const QString &text)
@@ -625,18 +581,14 @@ void GetMinMaxSingle(float &minimum, float &maximum, const QString &value)
 
 void GetMinMaxTime(float &minimum, float &maximum, const QString &duration)
 {
-    try {
-        double days = 0;
-        if (!ReadTimeOfDay(FormatTime(duration), true, days))
-            return;
-        const float v = float(days);
-        if (minimum == 0 || v < minimum)
-            minimum = v;
-        if (maximum == 0 || v > maximum)
-            maximum = v;
-    } catch (const std::exception &e) {
-        ReportException("Globals", "GetMinMaxTime", e);
-    }
+    double days = 0;
+    if (!ReadTimeOfDay(FormatTime(duration), true, days))
+        return;
+    const float v = float(days);
+    if (minimum == 0 || v < minimum)
+        minimum = v;
+    if (maximum == 0 || v > maximum)
+        maximum = v;
 }
 
 bool IsDateBetweenDates(const QDateTime &date, const QDateTime &first, const QDateTime &last)
@@ -647,23 +599,18 @@ bool IsDateBetweenDates(const QDateTime &date, const QDateTime &first, const QDa
 
 QString GetWindStrength(const QString &bandCode)
 {
-    try {
-        bool ok = false;
-        const int code = bandCode.trimmed().toInt(&ok);
-        if (!ok)
-            Fail(QStringLiteral("The wind band \"%1\" is not a whole number.").arg(bandCode));
-        static const char *const metric[] = {"Calm (0-5 kph)",       "Light (5-16 kph)",      "Moderate (16-32 kph)",
-                                             "Strong (32-48 kph)",   "Near Gale (48-64 kph)", "Gale (64-80 kph)",
-                                             "Strong Gale (80+ kph)"};
-        static const char *const imperial[] = {"Calm (0-3 mph)",       "Light (3-10 mph)",      "Moderate (10-20 mph)",
-                                               "Strong (20-30 mph)",   "Near Gale (30-40 mph)", "Gale (40-50 mph)",
-                                               "Strong Gale (50+ mph)"};
-        if (code < 0 || code > 6)
-            return QString();
-        const bool metricUser = frmMainState().DefaultMeasurementScale == MEASURE_METRIC;
-        return QLatin1String(metricUser ? metric[code] : imperial[code]);
-    } catch (const std::exception &e) {
-        ReportException("Globals", "GetWindStrength", e);
+    bool ok = false;
+    const int code = bandCode.trimmed().toInt(&ok);
+    if (!ok)
+        Fail(QStringLiteral("The wind band \"%1\" is not a whole number.").arg(bandCode));
+    static const char *const metric[] = {"Calm (0-5 kph)",       "Light (5-16 kph)",      "Moderate (16-32 kph)",
+                                         "Strong (32-48 kph)",   "Near Gale (48-64 kph)", "Gale (64-80 kph)",
+                                         "Strong Gale (80+ kph)"};
+    static const char *const imperial[] = {"Calm (0-3 mph)",       "Light (3-10 mph)",      "Moderate (10-20 mph)",
+                                           "Strong (20-30 mph)",   "Near Gale (30-40 mph)", "Gale (40-50 mph)",
+                                           "Strong Gale (50+ mph)"};
+    if (code < 0 || code > 6)
         return QString();
-    }
+    const bool metricUser = frmMainState().DefaultMeasurementScale == MEASURE_METRIC;
+    return QLatin1String(metricUser ? metric[code] : imperial[code]);
 }

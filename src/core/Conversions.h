@@ -5,16 +5,22 @@
 // reading the current user's preferences and the lookup rows. Number texts use
 // '.' as the decimal separator whatever the locale.
 //
-// On an unexpected failure each routine reports it (unit "Globals", its own
-// name) and returns its failure value: 0 for numbers, false for tests,
-// "00:00:00" for ConvertSecondsToTime, "00:00:00.00" for ConvertDurationToTime,
-// the first argument for GetImportedEventTime, the input for FormatTime and an
-// empty text for the other texts.
+// A routine that cannot read its input raises TConversionError and shows
+// nothing: the place where the user acted reports it once, and an import
+// fails only the event at hand. The tests (IsValid...) and GetEventDistance
+// never raise.
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 
+#include <stdexcept>
+
+// A text that a conversion could not read (a duration, a number, a wind band).
+class TConversionError : public std::runtime_error {
+public:
+    explicit TConversionError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
 
 // The distance in the current user's unit (miles or kilometres); 0, without a
 // report, when the text is not a number (planned events may have none).
@@ -30,6 +36,12 @@ float ConvertMetersToDistance(const QString &meters, int scaleId);
 bool IsValidEventDistance(const QString &text);
 // True when the text is a number ('.' or ','); never reports.
 bool IsValidNumber(const QString &text);
+// True when two distance texts, each in the unit of its scale, can be the same
+// real distance: in one unit they lie closer together than the precision the
+// two texts carry (half a step of each one's last decimal). Texts of the same
+// scale are the same distance when their numbers are equal; texts that are not
+// numbers only when they are equal texts of the same scale.
+bool IsSameRealDistance(const QString &first, int firstScaleId, const QString &second, int secondScaleId);
 QString GetDistance(const QString &lapDistance);              // the number part of "5 Mile(s)"
 int GetScaleIDFromLapDistance(const QString &lapDistance);    // the scale id of its unit part, -1 when unknown
 
@@ -49,9 +61,8 @@ QString GetAveragePace(const QString &distance, int measurementSystem, int scale
 QString GetAveragePace(const QString &distance, int scaleId, const QString &duration);
 
 // Calories from the current user's weight, the duration and the class, as a
-// whole number (ties to even). Throws std::runtime_error when the distance
-// text is not a number; a weight or duration that cannot be read is reported
-// and gives 0.
+// whole number (ties to even). Raises TConversionError when the distance, the
+// user's weight or the duration cannot be read.
 float GetCalorieCount(const QString &distance, int scaleId, const QString &duration, int classCode);
 
 // Minutes of a duration "hh:mm:ss..." (hundredths ignored).

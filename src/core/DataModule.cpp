@@ -1,5 +1,6 @@
 #include "DataModule.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,12 +14,12 @@ namespace {
 TdbModule *theModule = nullptr;
 std::atomic<int> connectionCounter{0};
 
-[[noreturn]] void RaiseDatabaseError(const QSqlError &error)
+[[noreturn]] void RaiseDatabaseError(const QSqlError &error, const QString &path = QString())
 {
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
-    throw TDatabaseError(QStringLiteral("A database error has occured. ") + text);
+    throw TDatabaseError(DatabaseErrorText(error.nativeErrorCode(), text, path));
 }
 
 void BindAll(QSqlQuery &query, const TSqlParams &params)
@@ -27,6 +28,20 @@ void BindAll(QSqlQuery &query, const TSqlParams &params)
         query.bindValue(i, params.at(i));
 }
 } // namespace
+
+QString DatabaseErrorText(const QString &nativeCode, const QString &engineText, const QString &path)
+{
+    bool numeric = false;
+    const int primary = nativeCode.toInt(&numeric) & 0xff;   // extended codes keep the primary one below
+    if (numeric && (primary == 5 || primary == 6)) {          // SQLITE_BUSY, SQLITE_LOCKED
+        const QString file = path.isEmpty() ? QStringLiteral("The data file")
+                                            : QStringLiteral("The data file ") + QDir::toNativeSeparators(path);
+        return file + QStringLiteral(" is locked by another program; nothing was changed. Close that program or "
+                                     "wait until it has finished, then try again.")
+            + gblLineBreak + QStringLiteral("(") + engineText + QStringLiteral(")");
+    }
+    return QStringLiteral("A database error has occured. ") + engineText;
+}
 
 TdbModule *dbModule() { return theModule; }
 void SetDbModule(TdbModule *module) { theModule = module; }
@@ -174,10 +189,10 @@ QSqlQuery TdbModule::Execute(const QString &sql, const TSqlParams &params, bool 
     QSqlQuery query(db);
     query.setForwardOnly(forwardOnly);
     if (!query.prepare(sql))
-        RaiseDatabaseError(query.lastError());
+        RaiseDatabaseError(query.lastError(), m_path);
     BindAll(query, params);
     if (!query.exec())
-        RaiseDatabaseError(query.lastError());
+        RaiseDatabaseError(query.lastError(), m_path);
     return query;
 }
 
@@ -219,7 +234,7 @@ int TdbModule::ReadRows(const QString &sql, const TSqlParams &params,
         reader(query);
     }
     if (query.lastError().isValid())
-        RaiseDatabaseError(query.lastError());
+        RaiseDatabaseError(query.lastError(), m_path);
     query.finish();
     return RowCount;
 }
@@ -263,11 +278,7 @@ void TdbModule::Transaction(const std::function<void()> &work)
             throw TDatabaseError(QStringLiteral("A database error has occured. The data file is not connected."));
         QSqlQuery begin(db);
         if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            const QString code = begin.lastError().nativeErrorCode();
-            if (code == QLatin1String("5") || code == QLatin1String("6"))
-                throw TDatabaseError(QStringLiteral("A database error has occured. The data file is locked by "
-                                                    "another program; nothing was changed."));
-            RaiseDatabaseError(begin.lastError());
+            RaiseDatabaseError(begin.lastError(), m_path);
         }
     }
     auto rollback = [&db] { QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); };
@@ -285,7 +296,7 @@ void TdbModule::Transaction(const std::function<void()> &work)
         const QSqlError error = commit.lastError();
         commit.finish();
         rollback();
-        RaiseDatabaseError(error);
+        RaiseDatabaseError(error, m_path);
     }
 }
 

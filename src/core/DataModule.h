@@ -31,6 +31,27 @@ public:
     explicit TDatabaseError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
+// A row that an event would point at is not in the data file (another running
+// copy of the program may have deleted it): nothing of the event is stored.
+class TMissingReferenceError : public TDatabaseError {
+public:
+    enum TKind { User, EventType, Course, Gear };
+    TMissingReferenceError(TKind kind, int id, const QString &message)
+        : TDatabaseError(message), m_kind(kind), m_id(id) {}
+    TKind Kind() const { return m_kind; }
+    int Id() const { return m_id; }
+
+private:
+    TKind m_kind;
+    int m_id;
+};
+
+// The message of a failure that the engine reported for the data file at
+// path: what happened and what to do for a file that another program holds
+// (busy or locked), with the engine's own text after it for the error log;
+// the engine's text alone for anything else.
+QString DatabaseErrorText(const QString &nativeCode, const QString &engineText, const QString &path);
+
 using TSqlParams = QVariantList;
 
 // One event node as the tree loader hands it to the main window.
@@ -148,9 +169,13 @@ public:
 
     // ---- events (each raises TDatabaseError; a failed operation changed nothing)
     // Stores the event with its vitals, laps, gear links (adding its distance
-    // to each gear total) and weather; sets and returns the new evt_id.
+    // to each gear total) and weather; sets and returns the new evt_id. The
+    // user, the event type, the course (when one is given), each lap's type
+    // (when given) and each gear item must exist in the same transaction,
+    // else TMissingReferenceError.
     int SaveNewEvent(TEventInfoStructure &record);
     // Stores the event row alone as planned; sets and returns the new evt_id.
+    // Its user, type and course (when given) must exist, as above.
     int SavePlannedEvent(TEventInfoStructure &record);
     // Deletes the event with everything that hangs from it, taking from each
     // linked gear item what the stored event added (the distance and scale

@@ -72,6 +72,30 @@ using namespace binding;
 // An optional number of the vitals: none when empty or "-1".
 bool NumberGiven(const QString &text) { return !text.trimmed().isEmpty() && text.trimmed() != QLatin1String("-1"); }
 
+// Raises TMissingReferenceError unless the row with the identifier is there;
+// run inside the transaction that writes what points at it.
+void RequireRow(TdbModule &db, TMissingReferenceError::TKind kind, int id)
+{
+    static const char *const statements[] = {
+        "select 1 from user_info where ui_id = ?", "select 1 from event_type where et_id = ?",
+        "select 1 from course where crs_id = ?", "select 1 from gear where gear_id = ?"};
+    static const char *const names[] = {"user", "event type", "course", "gear item"};
+    if (!db.Query(QString::fromLatin1(statements[kind]), {id}).empty())
+        return;
+    throw TMissingReferenceError(kind, id, QStringLiteral("The %1 %2 of the event does not exist in the data file.")
+                                               .arg(QLatin1String(names[kind]))
+                                               .arg(id));
+}
+
+// The rows the event row points at: its user, type and course (when given).
+void RequireEventReferences(TdbModule &db, const TEventInfoStructure &record)
+{
+    RequireRow(db, TMissingReferenceError::User, record.evt_user_id);
+    RequireRow(db, TMissingReferenceError::EventType, record.evt_et_id);
+    if (record.evt_crs_id > 0)
+        RequireRow(db, TMissingReferenceError::Course, record.evt_crs_id);
+}
+
 // The insert of the event row shared by both save operations. Everything the
 // readers could not read back is refused before anything is written.
 void InsertEventRow(TdbModule &db, const TEventInfoStructure &record, const QVariant &course, int status,
@@ -162,12 +186,15 @@ int TdbModule::SaveNewEvent(TEventInfoStructure &record)
         const QVariant course = (record.evt_type == EVENT_LOGGED || record.evt_crs_id > 0)
             ? QVariant(record.evt_crs_id)
             : NullInt();
+        RequireEventReferences(*this, record);
         InsertEventRow(*this, record, course, record.evt_type, EventCalories(record.evt_calories));
         newId = int(LastInsertId());
 
         InsertVitals(*this, newId, record.vitals);
 
         for (const TEventLapStructure &lap : record.laps) {
+            if (lap.el_et_id > 0)
+                RequireRow(*this, TMissingReferenceError::EventType, lap.el_et_id);
             const QString notes = lap.el_notes.trimmed();
             RunSQL(QStringLiteral("insert into event_lap (el_evt_id, el_et_id, el_lap_id, el_time, el_distance, "
                                   "el_calories, el_scale_id, el_notes) values (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -178,6 +205,7 @@ int TdbModule::SaveNewEvent(TEventInfoStructure &record)
         }
 
         for (const TGearInfoStructure &gear : record.gear) {
+            RequireRow(*this, TMissingReferenceError::Gear, gear.gear_id);
             RunSQL(QStringLiteral("insert into event_gear (eg_evt_id, eg_gear_id) values (?, ?)"),
                    {newId, gear.gear_id});
             int gearScaleId = 0;
@@ -197,8 +225,12 @@ int TdbModule::SaveNewEvent(TEventInfoStructure &record)
 int TdbModule::SavePlannedEvent(TEventInfoStructure &record)
 {
     const double calories = EventCalories(float(RoundTiesEven(record.evt_calories, 1)));
-    InsertEventRow(*this, record, record.evt_crs_id, EVENT_PLANNED, calories);
-    const int newId = int(LastInsertId());
+    int newId = -1;
+    Transaction([&] {
+        RequireEventReferences(*this, record);
+        InsertEventRow(*this, record, record.evt_crs_id, EVENT_PLANNED, calories);
+        newId = int(LastInsertId());
+    });
     record.evt_id = newId;
     return newId;
 }
@@ -319,9 +351,9 @@ int TdbModule::GetEventID(int userId, const QString &distance, int scaleId, cons
     // started at the same second; anything else can only match a planned event.
     const bool byStartTime = now >= QDateTime(date, QTime(0, 0)) &&
                              IsValidEventDistance(distance) && IsValidEventTime(elapsed);
-    TSqlParams params{distance, scaleId, IsoDate(date), userId};
-    QString sql = QStringLiteral("select evt_id from event where evt_distance = ? and evt_scale_id = ? "
-                                 "and evt_date = ? and evt_user_id = ?");
+    TSqlParams params{IsoDate(date), userId};
+    QString sql = QStringLiteral("select evt_id, evt_distance, evt_scale_id from event where evt_date = ? "
+                                 "and evt_user_id = ?");
     if (byStartTime) {
         sql += QStringLiteral(" and evt_start_time = ?");
         params << StoredTime(startTime);
@@ -330,6 +362,10 @@ int TdbModule::GetEventID(int userId, const QString &distance, int scaleId, cons
         params << EVENT_PLANNED;
     }
     sql += QStringLiteral(" order by evt_id");
+    // Distances are compared as real distances, whatever unit each was stored in.
     const TStringArray grid = Query(sql, params);
-    return grid.empty() ? 0 : grid[0][0].toInt();
+    for (size_t row = 0; !grid.empty() && row < grid[0].size(); ++row)
+        if (IsSameRealDistance(grid[1][row], grid[2][row].toInt(), distance, scaleId))
+            return grid[0][row].toInt();
+    return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "DataModuleImport.h"
 
+#include "Conversions.h"
 #include "DataModule.h"
 
 int FindImportDuplicate(TdbModule &db, int userId, const QString &distance, int scaleId, const QDate &date,
@@ -9,12 +10,12 @@ int FindImportDuplicate(TdbModule &db, int userId, const QString &distance, int 
 {
     if (!date.isValid())
         throw TDatabaseError(QStringLiteral("The event date is not a valid date."));
-    TSqlParams params{distance, scaleId, date.toString(Qt::ISODate), userId};
-    QString sql = planned ? QStringLiteral("select evt_id from event where evt_distance = ? and evt_scale_id = ? "
-                                           "and evt_date = ? and evt_user_id = ? and evt_type = ? order by evt_id")
-                          : QStringLiteral("select evt_id from event where evt_distance = ? and evt_scale_id = ? "
-                                           "and evt_date = ? and evt_user_id = ? and evt_start_time = ? "
-                                           "and evt_type in (?, ?) order by evt_id");
+    TSqlParams params{date.toString(Qt::ISODate), userId};
+    QString sql = planned ? QStringLiteral("select evt_id, evt_distance, evt_scale_id from event where evt_date = ? "
+                                           "and evt_user_id = ? and evt_type = ? order by evt_id")
+                          : QStringLiteral("select evt_id, evt_distance, evt_scale_id from event where evt_date = ? "
+                                           "and evt_user_id = ? and evt_start_time = ? and evt_type in (?, ?) "
+                                           "order by evt_id");
     if (planned)
         params << EVENT_PLANNED;
     else
@@ -22,6 +23,11 @@ int FindImportDuplicate(TdbModule &db, int userId, const QString &distance, int 
         // kind and day instead of every event of the user.
         params << (startTime.isValid() ? startTime.toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("00:00:00"))
                << EVENT_PLANNED << EVENT_LOGGED;
+    // The distance is compared as a real distance, not as text: the same
+    // event stored in miles comes back in kilometres after a change of units.
     const TStringArray grid = db.Query(sql, params);
-    return grid.empty() || grid[0].empty() ? 0 : grid[0][0].toInt();
+    for (size_t row = 0; !grid.empty() && row < grid[0].size(); ++row)
+        if (IsSameRealDistance(grid[1][row], grid[2][row].toInt(), distance, scaleId))
+            return grid[0][row].toInt();
+    return 0;
 }

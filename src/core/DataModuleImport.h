@@ -10,8 +10,8 @@
 class TdbModule;
 
 // The identifier of a stored event of the user equal to an imported one, or 0.
-// A logged event is equal when its distance text, scale, day and start second
-// are; a planned one when its distance text, scale and day are and the stored
-// event is planned too.
+// A logged event is equal when its real distance (IsSameRealDistance), day
+// and start second are; a planned one when its real distance and day are and
+// the stored event is planned too.
 int FindImportDuplicate(TdbModule &db, int userId, const QString &distance, int scaleId, const QDate &date,
                         const QTime &startTime, bool planned);

@@ -3,7 +3,6 @@
 #include "AppState.h"
 #include "Conversions.h"
 #include "DataModule.h"
-#include "ErrorLog.h"
 #include "Lookups.h"
 #include "Numbers.h"
 
@@ -20,15 +19,10 @@ int DaysBackToWeekStart(const QDate &date, int weekStartsOn)
 
 QString GetEventWeek(const QDate &date, int weekStartsOn)
 {
-    try {
-        if (!date.isValid())
-            throw std::invalid_argument("The event date is not a valid date.");
-        const QDate first = date.addDays(-DaysBackToWeekStart(date, weekStartsOn));
-        return ProgramDateText(first) + QStringLiteral(" - ") + ProgramDateText(first.addDays(6));
-    } catch (const std::exception &e) {
-        ReportException("Globals", "GetEventWeek", e);
-        return QString();
-    }
+    if (!date.isValid())
+        throw TConversionError(QStringLiteral("The event date is not a valid date."));
+    const QDate first = date.addDays(-DaysBackToWeekStart(date, weekStartsOn));
+    return ProgramDateText(first) + QStringLiteral(" - ") + ProgramDateText(first.addDays(6));
 }
 
 QString GetEventWeek(const QDate &date) { return GetEventWeek(date, frmMainState().WeekStartsOn); }
@@ -84,14 +78,9 @@ QString BuildDefaultNodeCaption(const QString &titleTemplate, const TEventInfoSt
 
 QString GetDefaultNodeCaption(const TEventInfoStructure &record)
 {
-    try {
-        const TCaptionNames names{GetEventTypeNameValue(record.evt_et_id), GetCourseNameValue(record.evt_crs_id),
-                                  GetDistanceValue(record.evt_scale_id)};
-        return BuildDefaultNodeCaption(frmMainState().DefaultTitle, record, names);
-    } catch (const std::exception &e) {
-        ReportException("Main", "GetDefaultNodeCaption", e);
-        return ProgramDateText(record.evt_date);
-    }
+    const TCaptionNames names{GetEventTypeNameValue(record.evt_et_id), GetCourseNameValue(record.evt_crs_id),
+                              GetDistanceValue(record.evt_scale_id)};
+    return BuildDefaultNodeCaption(frmMainState().DefaultTitle, record, names);
 }
 
 namespace {
@@ -148,8 +137,8 @@ bool GetEventTime(const QString &total, const QString &time, QString &result)
                  TwoDigits(sumMinutes) + QLatin1Char(':') + TwoDigits(sumSeconds) + QLatin1Char('.') +
                  TwoDigits(sumHundredths);
         return true;
-    } catch (const std::exception &e) {
-        ReportException("Main", "GetEventTime", e);
+    } catch (const std::invalid_argument &) {
+        // The caller decides what a time that cannot be added means.
         result = total;
         return false;
     }

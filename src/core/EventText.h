@@ -16,7 +16,8 @@
 int DaysBackToWeekStart(const QDate &date, int weekStartsOn);
 
 // The caption of the week that holds the date: "MM/dd/yyyy - MM/dd/yyyy", the
-// week starting on frmMainState().WeekStartsOn; empty for an invalid date.
+// week starting on frmMainState().WeekStartsOn; raises TConversionError for an
+// invalid date.
 QString GetEventWeek(const QDate &date);
 QString GetEventWeek(const QDate &date, int weekStartsOn);
 
@@ -39,9 +40,9 @@ QString BuildDefaultNodeCaption(const QString &titleTemplate, const TEventInfoSt
 
 // Adds a time text "00:00:00.00" to a running total of the same form whose hours
 // may have any number of digits ("99:59:59.99" + "00:00:00.01" =
-// "100:00:00.00"). When a part of either text is not a number, the failure is
-// reported (unit "Main", "GetEventTime"), result is the total unchanged and the
-// answer is false.
+// "100:00:00.00"). When a part of either text is not a number, result is the
+// total unchanged and the answer is false; nothing is reported (the caller
+// decides).
 bool GetEventTime(const QString &total, const QString &time, QString &result);
 
 // The calories of an event record.

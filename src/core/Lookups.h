@@ -43,6 +43,11 @@ void gblGetRaceInfo();
 void gblGetGearInfo();
 void gblGetGearTypes();
 void gblGetWxConditions();
+// Refills every cache of reference data from the store: after a transaction
+// that created courses, event types or gear was rolled back, nothing it made
+// may stay in memory, or the next event would point at an id that does not
+// exist (and that a later row takes over).
+void ReloadReferenceCaches();
 
 // ---- lookups by identifier
 QString GetUserWeight(int userId);                       // "0" when unknown

@@ -4,6 +4,7 @@
 
 #include "Conversions.h"
 #include "ErrorLog.h"
+#include "EventLimits.h"
 
 #include <QFont>
 #include <QLineEdit>
@@ -23,14 +24,17 @@ enum { COL_LAP = 0, COL_TIME = 1, COL_DISTANCE = 2, COL_TYPE = 3, COL_NOTES = 4 
 inline constexpr int FULL_TIME_ROLE = Qt::UserRole;
 
 // The largest distance an event can have, in any unit.
-inline constexpr double kMaxDistance = 100000;
+inline constexpr double kMaxDistance = kEventMaxDistance;
 
 // Whether an elapsed time keeps two-digit hours once its seconds and minutes
 // are carried into range ("99:99:99.99" would become "100:40:39.99").
 inline bool TimeFitsOnceCarried(const QString &time)
 {
-    const QString carried = CorrectTimeValue(time);
-    return !carried.isEmpty() && carried.indexOf(QLatin1Char(':')) == 2;
+    try {
+        return CorrectTimeValue(time).indexOf(QLatin1Char(':')) == 2;
+    } catch (const TConversionError &) {
+        return false;   // not a time: the label turns bold, nothing to report
+    }
 }
 
 // Runs a handler's work and reports what it throws under the editor's unit.

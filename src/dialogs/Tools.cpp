@@ -219,8 +219,11 @@ void TfrmTools::btnCalcEstimateClick()
     if (ui->cmbDistanceOne->currentIndex() < 0 || ui->cmbDistanceTwo->currentIndex() < 0)
         return;
     CorrectMaskTime(ui->mskEditOne);
-    ui->lblTargetRaceTime->setText(
-        EstimateRaceTime(distances[size_t(one)].Distance, distances[size_t(two)].Distance, ui->mskEditOne->text()));
+    // A time that cannot be read is reported here, once.
+    RunReported(TOOLS_UNIT, "btnCalcEstimateClick", [&] {
+        ui->lblTargetRaceTime->setText(EstimateRaceTime(distances[size_t(one)].Distance,
+                                                        distances[size_t(two)].Distance, ui->mskEditOne->text()));
+    });
     EnableRaceEstimateControls();
 }
 

@@ -36,6 +36,32 @@ bool WriteImportErrorEntry(const QString &logPath, const QString &startTime, int
     return file.flush();
 }
 
+QStringList ImportLeftOutBlock(const QString &startTime, const QStringList &leftOut)
+{
+    QStringList lines{
+        QStringLiteral("******************** EVENT DATA ********************"),
+        QStringLiteral("The following values of an imported event were left out."),
+        QStringLiteral("The event was imported without them."),
+        QString(),
+        QStringLiteral("Event Start Time:") + gblTab + startTime,
+    };
+    for (const QString &value : leftOut)
+        lines << gblTab + value;
+    lines << QString(52, QLatin1Char('*')) << QString();
+    return lines;
+}
+
+bool WriteImportLeftOutEntry(const QString &logPath, const QString &startTime, const QStringList &leftOut)
+{
+    QFile file(logPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return false;
+    const QByteArray text = ImportLeftOutBlock(startTime, leftOut).join(QLatin1Char('\n')).toUtf8() + '\n';
+    if (file.write(text) != text.size())
+        return false;
+    return file.flush();
+}
+
 QString ImportErrorLogMessage(const QString &logPath)
 {
     return QStringLiteral("An error has occurred processing the data.  Please check the log file located at:")

@@ -12,5 +12,9 @@ QString ImportErrorLogPath(const QString &folder, const QDate &day);
 QStringList ImportErrorBlock(const QString &startTime, int lapCount, const QString &notes);
 // Appends one block; false when the file could not be written.
 bool WriteImportErrorEntry(const QString &logPath, const QString &startTime, int lapCount, const QString &notes);
+// The block of an event that was stored without some of its values, one line
+// for each value left out; appends it like WriteImportErrorEntry.
+QStringList ImportLeftOutBlock(const QString &startTime, const QStringList &leftOut);
+bool WriteImportLeftOutEntry(const QString &logPath, const QString &startTime, const QStringList &leftOut);
 // The message that sends the user to the log.
 QString ImportErrorLogMessage(const QString &logPath);

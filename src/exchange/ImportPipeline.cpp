@@ -5,10 +5,16 @@
 #include "DataModule.h"
 #include "DataModuleImport.h"
 #include "ErrorLog.h"
+#include "EventLimits.h"
+#include "Numbers.h"
 #include "ImportErrorLog.h"
 #include "Importer.h"
 #include "Lookups.h"
 #include "TimeZones.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
 
 bool TImportFilter::Passes(const QDate &day) const
 {
@@ -50,6 +56,123 @@ bool IsPlannedImport(const QDateTime &now, const QDate &date, const QString &dis
     if (ownFormat && eventClass >= EVENT_CLASS_OTHER)
         return false;
     return !IsValidEventDistance(distance) || !IsValidEventTime(elapsed);
+}
+
+namespace {
+// A number text within [minimum, maximum]; false for anything else.
+bool NumberWithin(const QString &text, double minimum, double maximum)
+{
+    double value = 0;
+    return TryParseNumber(text.trimmed(), value) && std::isfinite(value) && value >= minimum && value <= maximum;
+}
+
+// An elapsed time as the editor keeps it: two-digit hours, minutes and
+// seconds below 60, two-digit hundredths.
+bool EditorElapsed(const QString &time)
+{
+    static const QRegularExpression form(QStringLiteral("^\\d\\d:[0-5]\\d:[0-5]\\d\\.\\d\\d$"));
+    return form.match(time).hasMatch();
+}
+
+// The range of a weather measurement by the code of its scale; false for a
+// scale that has no range.
+bool WeatherRange(const QString &scaleCode, double &minimum, double &maximum)
+{
+    minimum = 0;
+    if (scaleCode == QLatin1String("SCALE_TEMP_CEL") || scaleCode == QLatin1String("SCALE_TEMP_FAHR")) {
+        minimum = kEventMinTemperature;
+        maximum = kEventMaxTemperature;
+    } else if (scaleCode == QLatin1String("SCALE_HUMIDITY")) {
+        maximum = kEventMaxHumidity;
+    } else if (scaleCode.startsWith(QLatin1String("SCALE_PRECIP_"))) {
+        maximum = kEventMaxPrecipitation;
+    } else if (scaleCode == QLatin1String("SCALE_WINDS")) {
+        maximum = kEventMaxWindBand;
+    } else {
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+QString CheckImportLimits(TImportedEvent &event, QStringList &leftOut)
+{
+    const QString maxDistance = FloatToStr(kEventMaxDistance);
+    if (!NumberWithin(event.distance, 0, kEventMaxDistance))
+        return QStringLiteral("The distance \"%1\" is not a number from 0 to %2.").arg(event.distance, maxDistance);
+    if (!EditorElapsed(event.elapsed))
+        return QStringLiteral("The time \"%1\" is not a time below 100 hours.").arg(event.elapsed);
+    if (event.laps.size() > size_t(kEventMaxLaps))
+        return QStringLiteral("The event has %1 laps; at most %2 are possible.").arg(event.laps.size()).arg(kEventMaxLaps);
+    for (const TEventLapStructure &lap : event.laps) {
+        if (!NumberWithin(lap.el_distance, 0, kEventMaxDistance))
+            return QStringLiteral("The distance \"%1\" of lap %2 is not a number from 0 to %3.")
+                .arg(lap.el_distance)
+                .arg(lap.el_lap_id)
+                .arg(maxDistance);
+        if (!lap.el_time.trimmed().isEmpty() && !EditorElapsed(FormatTime(lap.el_time.trimmed())))
+            return QStringLiteral("The time \"%1\" of lap %2 is not a time below 100 hours.").arg(lap.el_time).arg(lap.el_lap_id);
+    }
+
+    auto rate = [&](int &value, const char *name) {
+        // -1 and 0 are "none"; the store writes nothing for them.
+        if (value == -1 || value == 0 || (value >= kEventMinHeartRate && value <= kEventMaxHeartRate))
+            return;
+        leftOut << QStringLiteral("%1 %2 (not from %3 to %4)")
+                       .arg(QLatin1String(name))
+                       .arg(value)
+                       .arg(kEventMinHeartRate)
+                       .arg(kEventMaxHeartRate);
+        value = -1;
+    };
+    rate(event.hrResting, "Resting heart rate");
+    rate(event.hrMax, "Maximum heart rate");
+    rate(event.hrChron, "Average heart rate");
+    rate(event.hrInZone, "Heart rate in zone");
+
+    auto number = [&](QString &text, double maximum, const char *name) {
+        const QString t = text.trimmed();
+        if (t.isEmpty() || t == QLatin1String("-1") || NumberWithin(t, 0, maximum))
+            return;
+        leftOut << QStringLiteral("%1 \"%2\" (not a number from 0 to %3)")
+                       .arg(QLatin1String(name), text, FloatToStr(maximum));
+        text = QStringLiteral("-1");
+    };
+    number(event.weight, kEventMaxWeight, "Weight");
+    number(event.sleep, kEventMaxSleep, "Hours of sleep");
+    number(event.bodyFat, kEventMaxBodyFat, "Body fat");
+
+    if (!std::isfinite(event.calories) || event.calories < 0 || event.calories > kEventMaxCalories) {
+        leftOut << QStringLiteral("Calories %1 (not from 0 to %2)")
+                       .arg(FloatToStr(event.calories), FloatToStr(kEventMaxCalories));
+        event.calories = 0;
+    }
+
+    const QString temperature = event.temperature.trimmed();
+    if (temperature != QLatin1String("-1") && IsValidNumber(temperature)
+        && !NumberWithin(temperature, kEventMinTemperature, kEventMaxTemperature)) {
+        leftOut << QStringLiteral("Temperature %1 (not from %2 to %3)")
+                       .arg(temperature, FloatToStr(kEventMinTemperature), FloatToStr(kEventMaxTemperature));
+        event.temperature = QStringLiteral("-1");
+    }
+    std::vector<TWeatherInfoStructure> weather;
+    for (TWeatherInfoStructure &w : event.weather) {
+        double minimum = 0, maximum = 0;
+        const QString code = GetSystemLookupTableValue(w.scale_id);
+        const bool ranged = WeatherRange(code, minimum, maximum);
+        double value = 0;
+        const bool readable = TryParseNumber(w.text.trimmed(), value) && std::isfinite(value);
+        if (readable && (!ranged || (value >= minimum && value <= maximum))) {
+            weather.push_back(std::move(w));
+            continue;
+        }
+        const QString name = LookupDisplayName(code).isEmpty() ? QStringLiteral("Weather value") : LookupDisplayName(code);
+        leftOut << (ranged ? QStringLiteral("%1 \"%2\" (not a number from %3 to %4)")
+                                 .arg(name, w.text, FloatToStr(minimum), FloatToStr(maximum))
+                           : QStringLiteral("%1 \"%2\" (not a number)").arg(name, w.text));
+    }
+    event.weather = std::move(weather);
+    return QString();
 }
 
 TImportPipeline::TImportPipeline(const TImportContext &context) : m_context(context)
@@ -194,13 +317,18 @@ TEventInfoStructure TImportPipeline::BuildRecord(TImportedEvent &event, bool pla
 
 TImportPipeline::TOutcome TImportPipeline::Submit(TImportedEvent event)
 {
+    if (m_stopped)
+        return Failed;
     const QString stampText = !event.utcStamp.isEmpty() ? event.utcStamp : event.logStartText;
-    auto fail = [&](const QString &reason) {
+    auto startText = [&] {
         QString start = stampText;
         if (start.isEmpty() && event.date.isValid())
             start = event.date.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char(' ')
                     + event.startTime.toString(QStringLiteral("h:mm:ss AP"));
-        EventFailed(start, int(event.laps.size()), event.notes, reason);
+        return start;
+    };
+    auto fail = [&](const QString &reason) {
+        EventFailed(startText(), int(event.laps.size()), event.notes, reason);
         return Failed;
     };
 
@@ -219,6 +347,11 @@ TImportPipeline::TOutcome TImportPipeline::Submit(TImportedEvent event)
             ++m_result.filteredCount;
             return Filtered;
         }
+        // Nothing the event editor would refuse comes in through a file.
+        QStringList leftOut;
+        const QString refused = CheckImportLimits(event, leftOut);
+        if (!refused.isEmpty())
+            return fail(refused);
         if (!CheckDuplicateEventExists(event.elapsed, event.distance, event.date, event.startTime, event.ownFormat,
                                        event.eventClass)) {
             ++m_result.duplicateCount;
@@ -234,8 +367,24 @@ TImportPipeline::TOutcome TImportPipeline::Submit(TImportedEvent event)
         record.evt_id = id;
         if (planned)
             ++m_result.plannedCount;
+        if (!leftOut.isEmpty()) {
+            if (WriteImportLeftOutEntry(m_result.errorLogPath, startText(), leftOut))
+                m_result.errorLogWritten = true;
+            else
+                m_result.unloggedFailures << (startText() + QStringLiteral(": left out ") + leftOut.join(QStringLiteral("; ")));
+        }
         m_result.imported.push_back(std::move(record));
         return Stored;
+    } catch (const TMissingReferenceError &e) {
+        if (e.Kind() != TMissingReferenceError::User)
+            return fail(QString::fromUtf8(e.what()));
+        // Another running copy of the program deleted the user: no event of
+        // this file can be stored, so the import ends here, with one message.
+        m_stopped = true;
+        m_result.fileError = QStringLiteral("The user of this import no longer exists in the data file; another "
+                                            "copy of the program may have deleted it. Nothing was imported. "
+                                            "Choose a user and import the file again.");
+        return Failed;
     } catch (const std::exception &e) {
         return fail(QString::fromUtf8(e.what()));
     }
@@ -243,6 +392,8 @@ TImportPipeline::TOutcome TImportPipeline::Submit(TImportedEvent event)
 
 void TImportPipeline::EventFailed(const QString &startText, int lapCount, const QString &notes, const QString &reason)
 {
+    if (m_stopped)
+        return;
     ++m_result.failedCount;
     if (WriteImportErrorEntry(m_result.errorLogPath, startText, lapCount, notes))
         m_result.errorLogWritten = true;
@@ -252,6 +403,8 @@ void TImportPipeline::EventFailed(const QString &startText, int lapCount, const 
 
 bool TImportPipeline::Progress(qint64 done, qint64 total)
 {
+    if (m_stopped)
+        return false;
     if (m_context.progress && !m_context.progress(done, total))
         m_result.cancelled = true;
     return !m_result.cancelled;
@@ -273,10 +426,18 @@ TImportResult RunImport(TImporter &importer, const QString &path, const TImportC
             } catch (const std::exception &e) {
                 fileError = QString::fromUtf8(e.what());
             }
+            // An import stopped for want of its user keeps nothing, not even
+            // the courses or gear that the importer created on the way.
+            if (pipeline.Stopped())
+                throw TImportError(pipeline.Result().fileError);
         });
     } catch (const std::exception &e) {
-        // Nothing of this file was kept.
+        // Nothing of this file was kept: neither may the courses, event types
+        // and gear that the importer created for it stay in the caches.
+        ReloadReferenceCaches();
         TImportResult result = pipeline.TakeResult();
+        if (pipeline.Stopped())
+            return result;
         result.failedCount += int(result.imported.size());
         result.imported.clear();
         result.plannedCount = 0;

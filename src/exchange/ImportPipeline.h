@@ -62,9 +62,14 @@ public:
     // and counted as failed.
     void EventFailed(const QString &startText, int lapCount, const QString &notes, const QString &reason);
 
-    // Progress of the importer; false when the user asked to stop.
+    // Progress of the importer; false when the user asked to stop or the
+    // import was stopped (see Stopped).
     bool Progress(qint64 done, qint64 total);
-    bool Cancelled() const { return m_result.cancelled; }
+    bool Cancelled() const { return m_result.cancelled || m_stopped; }
+    // True once the import's user turned out not to exist any more: the
+    // import ends, and every later event is passed over without a word (the
+    // result's fileError says it once).
+    bool Stopped() const { return m_stopped; }
 
     // A note for the user, shown once when the import ends.
     void Information(const QString &text) { m_result.information << text; }
@@ -76,11 +81,20 @@ private:
     TImportContext m_context;
     TImportResult m_result;
     int m_duplicateAnswer = -1;   // -1 ask, 0 no to all, 1 yes to all
+    bool m_stopped = false;
     QDateTime m_now;              // the moment the import started
 
     TEventInfoStructure BuildRecord(TImportedEvent &event, bool planned) const;
     QString DuplicateQuestion(const QString &distance, const QDate &date, const QTime &startTime) const;
 };
+
+// Holds an imported event to what the event editor accepts. A distance or
+// elapsed time that the editor would refuse, a lap distance or time likewise,
+// or more laps than the editor allows fail the event: the answer is the
+// reason. A heart rate, weight, sleep, body fat, calorie or weather value that
+// cannot be read or lies outside its range is set back to its "none" value
+// and named in leftOut; the answer is then empty.
+QString CheckImportLimits(TImportedEvent &event, QStringList &leftOut);
 
 // The one rule that decides whether an imported event comes in as planned:
 // a day after today, or a distance or elapsed time that is not valid (for the

@@ -23,6 +23,18 @@ constexpr int kKilometres = 9;
 constexpr int kMiles = 10;
 
 // Both precisions pass through float somewhere: compare to six significant digits.
+// A conversion that cannot read its input raises TConversionError and shows
+// nothing; the caller reports.
+template <typename F> static bool RaisesConversionError(F &&conversion)
+{
+    try {
+        conversion();
+    } catch (const TConversionError &) {
+        return true;
+    }
+    return false;
+}
+
 static bool Near(double actual, double expected) { return std::fabs(actual - expected) <= 1e-6 * std::max(1.0, std::fabs(expected)); }
 
 class TestConversions : public QObject {
@@ -231,6 +243,43 @@ private slots:
         QCOMPARE(ConvertMetersToDistance(QStringLiteral(""), kMiles), 0.0f);
     }
 
+    // The duplicate test's distance comparison: the same real distance in
+    // either unit, at the precision the texts show.
+    void sameRealDistance_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("firstScale");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("secondScale");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("same text") << "3.1" << kMiles << "3.1" << kMiles << true;
+        QTest::newRow("same number, other text") << "5" << kMiles << "5.00" << kMiles << true;
+        QTest::newRow("one unit, next step") << "3.1" << kMiles << "3.2" << kMiles << false;
+        QTest::newRow("one unit, finer text") << "5" << kMiles << "5.04" << kMiles << false;
+        QTest::newRow("miles to km, 2 places") << "3.11" << kMiles << "5.01" << kKilometres << true;
+        QTest::newRow("miles to km, exact km") << "3.11" << kMiles << "5.00" << kKilometres << true;
+        QTest::newRow("miles to km, whole km") << "3.11" << kMiles << "5" << kKilometres << true;
+        QTest::newRow("miles to km, 100 m off") << "3.11" << kMiles << "5.1" << kKilometres << false;
+        QTest::newRow("km to miles, 1 place") << "10" << kKilometres << "6.2" << kMiles << true;
+        QTest::newRow("km to miles, next step") << "10.0" << kKilometres << "6.3" << kMiles << false;
+        QTest::newRow("metres to km") << "1500" << kMetres << "1.5" << kKilometres << true;
+        QTest::newRow("yards to miles") << "1760" << kYards << "1" << kMiles << true;
+        QTest::newRow("same number, other units") << "5" << kMiles << "5" << kKilometres << false;
+        QTest::newRow("no numbers, same text") << "" << kMiles << "" << kMiles << true;
+        QTest::newRow("a number and none") << "0" << kMiles << "" << kMiles << false;
+        QTest::newRow("unknown unit") << "5" << 1 << "5.0" << kMiles << false;
+    }
+    void sameRealDistance()
+    {
+        QFETCH(QString, first);
+        QFETCH(int, firstScale);
+        QFETCH(QString, second);
+        QFETCH(int, secondScale);
+        QFETCH(bool, same);
+        QCOMPARE(IsSameRealDistance(first, firstScale, second, secondScale), same);
+        QCOMPARE(IsSameRealDistance(second, secondScale, first, firstScale), same);
+    }
+
     void validDistance_data()
     {
         QTest::addColumn<QString>("text");
@@ -321,9 +370,9 @@ private slots:
 
     void averageSpeedOfUnreadableDuration()
     {
-        QCOMPARE(GetAverageSpeed(QStringLiteral("5"), QStringLiteral("soon"), true), QString());
-        QCOMPARE(GetAverageSpeed(QStringLiteral("5"), kMiles, QStringLiteral("1:00:00.00")), QString());
-        QCOMPARE(reported(), QStringList({QStringLiteral("GetAverageSpeed"), QStringLiteral("GetAverageSpeed")}));
+        QVERIFY(RaisesConversionError([] { GetAverageSpeed(QStringLiteral("5"), QStringLiteral("soon"), true); }));
+        QVERIFY(RaisesConversionError([] { GetAverageSpeed(QStringLiteral("5"), kMiles, QStringLiteral("1:00:00.00")); }));
+        QVERIFY(reported().isEmpty());
     }
 
     void averagePace_data()
@@ -373,9 +422,9 @@ private slots:
 
     void averagePaceFailures()
     {
-        QCOMPARE(GetAveragePace(QStringLiteral("abc"), QStringLiteral("01:00:00.00"), true), QString());
-        QCOMPARE(GetAveragePace(QStringLiteral("5"), QStringLiteral("later"), true), QString());
-        QCOMPARE(reported(), QStringList({QStringLiteral("GetAveragePace"), QStringLiteral("GetAveragePace")}));
+        QVERIFY(RaisesConversionError([] { GetAveragePace(QStringLiteral("abc"), QStringLiteral("01:00:00.00"), true); }));
+        QVERIFY(RaisesConversionError([] { GetAveragePace(QStringLiteral("5"), QStringLiteral("later"), true); }));
+        QVERIFY(reported().isEmpty());
     }
 
     // ------------------------------------------------------------ calories
@@ -411,15 +460,18 @@ private slots:
         QFETCH(float, calories);
         QFETCH(QString, report);
         frmMainState().CurrentUserWeight = weight;
-        QCOMPARE(GetCalorieCount(distance, kMiles, duration, classCode), calories);
-        QCOMPARE(reported(), report.isEmpty() ? QStringList() : QStringList{report});
+        if (report.isEmpty())
+            QCOMPARE(GetCalorieCount(distance, kMiles, duration, classCode), calories);
+        else
+            QVERIFY(RaisesConversionError([&] { GetCalorieCount(distance, kMiles, duration, classCode); }));
+        QVERIFY(reported().isEmpty());
     }
 
     void caloriesOfDistanceThatIsNoNumber()
     {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+        QVERIFY_THROWS_EXCEPTION(TConversionError,
                                  GetCalorieCount(QStringLiteral("five"), kMiles, QStringLiteral("01:00:00.00"), EVENT_CLASS_RUN));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+        QVERIFY_THROWS_EXCEPTION(TConversionError,
                                  GetCalorieCount(QString(), kMiles, QStringLiteral("01:00:00.00"), EVENT_CLASS_RUN));
         QVERIFY(reported().isEmpty());
     }
@@ -442,8 +494,11 @@ private slots:
         QFETCH(QString, duration);
         QFETCH(float, minutes);
         QFETCH(bool, reports);
-        QCOMPARE(ConvertTimeToMinutes(duration), minutes);
-        QCOMPARE(reported(), reports ? QStringList{QStringLiteral("ConvertTimeToMinutes")} : QStringList());
+        if (reports)
+            QVERIFY(RaisesConversionError([&] { ConvertTimeToMinutes(duration); }));
+        else
+            QCOMPARE(ConvertTimeToMinutes(duration), minutes);
+        QVERIFY(reported().isEmpty());
     }
 
     void secondsToTime_data()
@@ -485,8 +540,8 @@ private slots:
 
     void toSecondsOfWord()
     {
-        QCOMPARE(ConvertToSeconds(QStringLiteral("noon")), 0);
-        QCOMPARE(reported(), QStringList{QStringLiteral("ConvertToSeconds")});
+        QVERIFY(RaisesConversionError([] { ConvertToSeconds(QStringLiteral("noon")); }));
+        QVERIFY(reported().isEmpty());
     }
 
     void durationToTime_data()
@@ -512,8 +567,11 @@ private slots:
         QFETCH(double, seconds);
         QFETCH(QString, text);
         QFETCH(bool, reports);
-        QCOMPARE(ConvertDurationToTime(seconds), text);
-        QCOMPARE(reported(), reports ? QStringList{QStringLiteral("ConvertDurationToTime")} : QStringList());
+        if (reports)
+            QVERIFY(RaisesConversionError([&] { ConvertDurationToTime(seconds); }));
+        else
+            QCOMPARE(ConvertDurationToTime(seconds), text);
+        QVERIFY(reported().isEmpty());
     }
 
     void prefixedDurationToTime_data()
@@ -533,8 +591,11 @@ private slots:
         QFETCH(QString, duration);
         QFETCH(QString, text);
         QFETCH(bool, reports);
-        QCOMPARE(ConvertDurationToTime(duration), text);
-        QCOMPARE(reported(), reports ? QStringList{QStringLiteral("ConvertDurationToTime")} : QStringList());
+        if (reports)
+            QVERIFY(RaisesConversionError([&] { ConvertDurationToTime(duration); }));
+        else
+            QCOMPARE(ConvertDurationToTime(duration), text);
+        QVERIFY(reported().isEmpty());
     }
 
     void importedEventTime_data()
@@ -546,7 +607,7 @@ private slots:
         QTest::newRow("from zero") << "00:00:00.00" << "01:02:03.04" << "01:02:03.04";
         QTest::newRow("hours beyond two digits") << "99:30:00.00" << "01:00:00.00" << "100:30:00.00";
         QTest::newRow("running total with long hours") << "100:30:00.00" << "00:30:00.00" << "101:00:00.00";
-        QTest::newRow("unreadable second gives first") << "00:10:00.00" << "soon" << "00:10:00.00";
+        QTest::newRow("unreadable second fails") << "00:10:00.00" << "soon" << "";
     }
 
     void importedEventTime()
@@ -554,7 +615,11 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(QString, sum);
-        QCOMPARE(GetImportedEventTime(first, second), sum);
+        if (sum.isEmpty())
+            QVERIFY(RaisesConversionError([&] { GetImportedEventTime(first, second); }));
+        else
+            QCOMPARE(GetImportedEventTime(first, second), sum);
+        QVERIFY(reported().isEmpty());
     }
 
     void formatTime_data()
@@ -618,7 +683,11 @@ private slots:
     {
         QFETCH(QString, duration);
         QFETCH(QString, corrected);
-        QCOMPARE(CorrectTimeValue(duration), corrected);
+        if (corrected.isEmpty())
+            QVERIFY(RaisesConversionError([&] { CorrectTimeValue(duration); }));
+        else
+            QCOMPARE(CorrectTimeValue(duration), corrected);
+        QVERIFY(reported().isEmpty());
     }
 
     void correctMaskTime()
@@ -739,8 +808,11 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, reports);
         useSystem(system);
-        QCOMPARE(GetWindStrength(code), caption);
-        QCOMPARE(reported(), reports ? QStringList{QStringLiteral("GetWindStrength")} : QStringList());
+        if (reports)
+            QVERIFY(RaisesConversionError([&] { GetWindStrength(code); }));
+        else
+            QCOMPARE(GetWindStrength(code), caption);
+        QVERIFY(reported().isEmpty());
     }
 };
 

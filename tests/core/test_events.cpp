@@ -8,6 +8,10 @@
 #include "TestSupportCore.h"
 
 #include <QtTest>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <functional>
 
 namespace {
 QString GearTotal(int gearId)
@@ -573,6 +577,99 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().GetEventCount(COUNT_BY_COURSE, QStringLiteral("2 or 1=1")));
     }
 
+    // An event never points at a row that is not there: a user, type, course,
+    // lap type or gear item that another copy of the program deleted refuses
+    // the whole event, and says which kind was missing.
+    void missingReferencesAreRefused_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("user") << "user" << int(TMissingReferenceError::User);
+        QTest::newRow("event type") << "type" << int(TMissingReferenceError::EventType);
+        QTest::newRow("course") << "course" << int(TMissingReferenceError::Course);
+        QTest::newRow("lap type") << "lap" << int(TMissingReferenceError::EventType);
+        QTest::newRow("gear") << "gear" << int(TMissingReferenceError::Gear);
+    }
+    void missingReferencesAreRefused()
+    {
+        QFETCH(QString, missing);
+        QFETCH(int, kind);
+        TTestDatabase t;
+        const int me = t.addUser();
+        const int mi = ScaleId("SCALE_DISTANCE_MI");
+        const int shoe = InsertGear(QStringLiteral("Shoe"), QStringLiteral("10"), mi);
+        TEventInfoStructure e = PlainEvent(QStringLiteral("3"), mi);
+        e.laps = {TEventLapStructure{0, 0, 1, QStringLiteral("00:27:10.50"), {}, QStringLiteral("3"), 1, mi, 0.f, {}}};
+        e.gear = {GearRef(shoe)};
+        if (missing == QLatin1String("user")) e.evt_user_id = me + 1;
+        if (missing == QLatin1String("type")) e.evt_et_id = 999;
+        if (missing == QLatin1String("course")) e.evt_crs_id = 999;
+        if (missing == QLatin1String("lap")) e.laps[0].el_et_id = 999;
+        if (missing == QLatin1String("gear")) e.gear.push_back(GearRef(shoe + 1));
+        for (bool planned : {false, true}) {
+            if (planned && (missing == QLatin1String("lap") || missing == QLatin1String("gear")))
+                continue;   // the planned save stores the event row alone
+            TEventInfoStructure copy = e;
+            try {
+                if (planned)
+                    t.db().SavePlannedEvent(copy);
+                else
+                    t.db().SaveNewEvent(copy);
+                QFAIL("the event was stored");
+            } catch (const TMissingReferenceError &error) {
+                QCOMPARE(int(error.Kind()), kind);
+            }
+        }
+        QCOMPARE(TableCount(QStringLiteral("event")) + TableCount(QStringLiteral("event_lap")) +
+                     TableCount(QStringLiteral("event_gear")),
+                 0);
+        QCOMPARE(GearTotal(shoe), QStringLiteral("10"));
+        // With every row there the same event is stored.
+        TEventInfoStructure good = PlainEvent(QStringLiteral("3"), mi);
+        good.gear = {GearRef(shoe)};
+        QVERIFY(t.db().SaveNewEvent(good) > 0);
+    }
+
+    // An edit that another program's lock blocks says what happened and what
+    // to do, names the file, and keeps the engine's words for the error log.
+    void lockedFileSaysWhatToDo()
+    {
+        TTestDatabase t;
+        t.addUser();
+        TEventInfoStructure e = PlainEvent();
+        const int id = t.db().SaveNewEvent(e);
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(t.db().ConnectPath());
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        t.db().RunSQL(QStringLiteral("PRAGMA busy_timeout = 20"));
+        QStringList messages;
+        for (auto edit : std::initializer_list<std::function<void()>>{
+                 [&] { t.db().UpdateEventTitle(id, QStringLiteral("x")); },
+                 [&] { t.db().DeleteEvent(id, QString(), 0); }}) {
+            try {
+                edit();
+                QFAIL("the edit went through another program's lock");
+            } catch (const TDatabaseError &e) {
+                messages << QString::fromUtf8(e.what());
+            }
+        }
+        QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        for (const QString &message : messages) {
+            QVERIFY2(message.startsWith(QStringLiteral("The data file ") + QDir::toNativeSeparators(t.db().ConnectPath())
+                                        + QStringLiteral(" is locked by another program")),
+                     qPrintable(message));
+            QVERIFY2(message.contains(QStringLiteral("try again")), qPrintable(message));
+            QVERIFY2(message.contains(QStringLiteral("(database is locked)")), qPrintable(message));
+        }
+        // Other failures keep the engine's text.
+        QVERIFY(DatabaseErrorText(QStringLiteral("1"), QStringLiteral("no such table: x"), QStringLiteral("/f"))
+                == QStringLiteral("A database error has occured. no such table: x"));
+    }
+
     // The importers' duplicate test, against a fixed "now".
     void duplicateTest()
     {
@@ -600,7 +697,11 @@ private slots:
         };
         QCOMPARE(find(QStringLiteral("5"), mi, day, QTime(7, 15, 30), time, me), logged.evt_id);
         QCOMPARE(find(QStringLiteral("5"), mi, day, QTime(7, 15, 31), time, me), 0);
-        QCOMPARE(find(QStringLiteral("5.0"), mi, day, QTime(7, 15, 30), time, me), 0);
+        // Distances are compared as real distances, in any unit.
+        QCOMPARE(find(QStringLiteral("5.0"), mi, day, QTime(7, 15, 30), time, me), logged.evt_id);
+        QCOMPARE(find(QStringLiteral("8.05"), ScaleId("SCALE_DISTANCE_KM"), day, QTime(7, 15, 30), time, me),
+                 logged.evt_id);
+        QCOMPARE(find(QStringLiteral("5.1"), mi, day, QTime(7, 15, 30), time, me), 0);
         QCOMPARE(find(QStringLiteral("5"), ScaleId("SCALE_DISTANCE_KM"), day, QTime(7, 15, 30), time, me), 0);
         QCOMPARE(find(QStringLiteral("5"), mi, day.addDays(1), QTime(7, 15, 30), time, me), 0);
         // A future event matches only planned events, whatever its start time.

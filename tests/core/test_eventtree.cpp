@@ -56,7 +56,23 @@ int AddEvent(const QDate &date, int eventType = 1, int status = EVENT_LOGGED, co
     e.evt_start_time = QTime(6, 0);
     e.evt_end_time = QStringLiteral("00:40:00.00");
     e.evt_type = status;
-    return dbModule()->SaveNewEvent(e);
+    // An older data file may hold events whose type or course is gone; the
+    // store refuses to write such an event, so the row it points at is there
+    // only while the event is stored.
+    TdbModule &db = *dbModule();
+    const bool noType = db.Query(QStringLiteral("select 1 from event_type where et_id = ?"), {eventType}).empty();
+    const bool noCourse =
+        course > 0 && db.Query(QStringLiteral("select 1 from course where crs_id = ?"), {course}).empty();
+    if (noType)
+        db.RunSQL(QStringLiteral("insert into event_type (et_id, et_name) values (?, 'gone')"), {eventType});
+    if (noCourse)
+        db.RunSQL(QStringLiteral("insert into course (crs_id, crs_name) values (?, 'gone')"), {course});
+    const int id = db.SaveNewEvent(e);
+    if (noType)
+        db.RunSQL(QStringLiteral("delete from event_type where et_id = ?"), {eventType});
+    if (noCourse)
+        db.RunSQL(QStringLiteral("delete from course where crs_id = ?"), {course});
+    return id;
 }
 
 // "caption: id id id; caption: id" for a compact comparison.
@@ -330,7 +346,7 @@ private slots:
         QString sum = QStringLiteral("unset");
         QCOMPARE(GetEventTime(total, time, sum), ok);
         QCOMPARE(sum, result);
-        QCOMPARE(ui.messages.empty(), ok);
+        QVERIFY(ui.messages.empty());   // the caller decides what a failure means and reports it
     }
 
     void gearDistance_data()

@@ -108,7 +108,13 @@ class TestGarminImporters : public QObject {
     }
 
 private slots:
-    void init() { m_f = std::make_unique<TImportFixture>(MEASURE_METRIC); }
+    void init()
+    {
+        m_f = std::make_unique<TImportFixture>(MEASURE_METRIC);
+        // The legs' event types of Context() exist, as the dialog's choices do.
+        m_f->db.db().RunSQL(QStringLiteral("insert into event_type (et_id, et_name, et_class) values "
+                                           "(101, 'Leg run', 0), (102, 'Leg ride', 1), (103, 'Leg other', 4)"));
+    }
     void cleanup()
     {
         m_f.reset();

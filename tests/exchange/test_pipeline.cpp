@@ -6,10 +6,17 @@
 #include "ImportErrorLog.h"
 #include "ImportNumbers.h"
 #include "ImportPipeline.h"
+#include "ImportReference.h"
 #include "ImportTestSupport.h"
+#include "Importer.h"
+#include "ImporterRegistry.h"
 #include "TimeZones.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 TImportedEvent Run(const QDate &date, const QTime &start, const QString &distance,
@@ -26,6 +33,33 @@ TImportedEvent Run(const QDate &date, const QTime &start, const QString &distanc
     e.weight = QStringLiteral("70");
     return e;
 }
+
+// An importer whose reading is a function of the test.
+struct TScriptedImporter : TImporter {
+    std::function<void(TImportPipeline &)> read;
+    void Import(const QString &, TImportPipeline &pipeline) override { read(pipeline); }
+};
+
+// Another program reading the data file: while it holds its read lock, a
+// commit cannot finish.
+struct TOtherReader {
+    QSqlDatabase db;
+    explicit TOtherReader(const QString &file)
+    {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other reader"));
+        db.setDatabaseName(file);
+        if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("BEGIN"))
+            || !QSqlQuery(db).exec(QStringLiteral("select count(*) from event")))
+            qFatal("the other reader could not start");
+    }
+    ~TOtherReader()
+    {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other reader"));
+    }
+};
 
 QString LogText(const QString &path)
 {
@@ -206,6 +240,47 @@ private slots:
         QCOMPARE(second.Submit(Run(QDate(2010, 6, 2), QTime(9, 0), QStringLiteral("3"))), TImportPipeline::Duplicate);
     }
 
+    // An event stored in miles is recognised when it comes back in
+    // kilometres (a file in km, the program's own export after a switch to
+    // metric), at the precision its texts carry; another user's is not.
+    void duplicatesAcrossUnits_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("imported");
+        QTest::addColumn<bool>("planned");
+        QTest::addColumn<bool>("duplicate");
+        QTest::newRow("logged 2 places") << "3.11" << "5.01" << false << true;
+        QTest::newRow("logged, 1 place") << "3.11" << "5" << false << true;
+        QTest::newRow("logged, other distance") << "3.11" << "5.2" << false << false;
+        QTest::newRow("planned") << "3.11" << "5.0" << true << true;
+        QTest::newRow("planned, other distance") << "3.11" << "6" << true << false;
+    }
+    void duplicatesAcrossUnits()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, imported);
+        QFETCH(bool, planned);
+        QFETCH(bool, duplicate);
+        TImportFixture f;
+        const QDate day = planned ? QDate(2010, 6, 20) : QDate(2007, 5, 1);
+        {
+            TImportPipeline miles(f.context());
+            QCOMPARE(miles.Submit(Run(day, QTime(6, 0), stored)), TImportPipeline::Stored);
+        }
+        TMainState &state = frmMainState();
+        state.DefaultMeasurementScale = MEASURE_METRIC;
+        state.DistanceScaleID = ScaleId("SCALE_DISTANCE_KM");
+        f.prompt.answers = {TImportPrompt::DuplicateNo};
+        TImportPipeline km(f.context());
+        QCOMPARE(km.Submit(Run(day, QTime(6, 0), imported)),
+                 duplicate ? TImportPipeline::Duplicate : TImportPipeline::Stored);
+        QCOMPARE(f.prompt.questions.size(), duplicate ? 1 : 0);
+        // The same event for another user is that user's own.
+        f.db.addUser(QStringLiteral("Sam"));
+        TImportPipeline sam(f.context());
+        QCOMPARE(sam.Submit(Run(day, QTime(6, 0), imported)), TImportPipeline::Stored);
+    }
+
     void failedStoreInTheMiddle()
     {
         TImportFixture f;
@@ -243,13 +318,13 @@ private slots:
         TImportPipeline pipeline(f.context());
         TImportedEvent longTime = Run(QDate(2007, 5, 1), QTime(6, 0), QStringLiteral("3"), QStringLiteral("123:00:00.00"));
         longTime.notes = QStringLiteral("three-digit hours");
-        TImportedEvent burnt = Run(QDate(2007, 5, 2), QTime(6, 0), QStringLiteral("4"));
-        burnt.calories = -50;
-        burnt.notes = QStringLiteral("negative calories");
+        TImportedEvent unreadable = Run(QDate(2007, 5, 2), QTime(6, 0), QStringLiteral("4"));
+        unreadable.elapsed = QStringLiteral("00:3x:00.00");
+        unreadable.notes = QStringLiteral("unreadable time");
         TImportedEvent farAway = Run(QDate(10000, 1, 1), QTime(6, 0), QStringLiteral("5"));
         farAway.notes = QStringLiteral("year 10000");
         QCOMPARE(pipeline.Submit(longTime), TImportPipeline::Failed);
-        QCOMPARE(pipeline.Submit(burnt), TImportPipeline::Failed);
+        QCOMPARE(pipeline.Submit(unreadable), TImportPipeline::Failed);
         QCOMPARE(pipeline.Submit(farAway), TImportPipeline::Failed);
         QCOMPARE(pipeline.Submit(Run(QDate(2007, 5, 3), QTime(6, 0), QStringLiteral("6"))), TImportPipeline::Stored);
         const TImportResult r = pipeline.TakeResult();
@@ -257,8 +332,204 @@ private slots:
         QCOMPARE(int(r.imported.size()), 1);
         QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 1);
         const QString log = LogText(r.errorLogPath);
-        for (const char *notes : {"three-digit hours", "negative calories", "year 10000"})
+        for (const char *notes : {"three-digit hours", "unreadable time", "year 10000"})
             QVERIFY2(log.contains(QString::fromLatin1(notes)), notes);
+    }
+
+    // A file whose commit fails keeps nothing: neither in the data file nor in
+    // the caches, so the next import cannot point at rows that do not exist.
+    void failedCommitLeavesNothingInTheCaches()
+    {
+        TImportFixture f;
+        f.db.db().RunSQL(QStringLiteral("PRAGMA busy_timeout = 20"));
+        const QDate today(2010, 6, 1);
+        std::unique_ptr<TOtherReader> other;
+        TScriptedImporter importer;
+        importer.read = [&](TImportPipeline &pipeline) {
+            TImportedEvent e = Run(QDate(2007, 5, 1), QTime(6, 0), QStringLiteral("3"));
+            e.courseId = ImportCourseID(QStringLiteral("Hill loop"), e.distance, pipeline.Context().distanceScaleId,
+                                        today, pipeline.Context().defaults);
+            e.eventTypeId = ImportEventTypeCreate(QStringLiteral("Hill Repeats"), QString(), EVENT_CLASS_RUN);
+            e.gearName = ImportShoes(QStringLiteral("Racers"), pipeline.Context().distanceScaleId, today);
+            QVERIFY(e.courseId > 0 && GetEventTypeID(QStringLiteral("Hill Repeats")) > 0 && e.gearName == "Racers");
+            QCOMPARE(pipeline.Submit(e), TImportPipeline::Stored);
+            other = std::make_unique<TOtherReader>(f.db.db().ConnectPath());
+        };
+        const TImportResult failed = RunImport(importer, QString(), f.context());
+        other.reset();
+        QVERIFY(!failed.fileError.isEmpty());
+        QCOMPARE(int(failed.imported.size()), 0);
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 0);
+        QCOMPARE(GetCourseID(QStringLiteral("Hill loop")), -1);
+        QCOMPARE(GetEventTypeID(QStringLiteral("Hill Repeats")), -1);
+        QCOMPARE(GetGearID(QStringLiteral("RACERS")), -1);
+
+        // The next import creates another course; every stored event points
+        // at a course, a type and gear that exist with the names it was given.
+        importer.read = [&](TImportPipeline &pipeline) {
+            TImportedEvent e = Run(QDate(2007, 5, 2), QTime(6, 0), QStringLiteral("4"));
+            e.courseId = ImportCourseID(QStringLiteral("River path"), e.distance, pipeline.Context().distanceScaleId,
+                                        today, pipeline.Context().defaults);
+            pipeline.Submit(e);
+        };
+        const TImportResult stored = RunImport(importer, QString(), f.context());
+        QVERIFY2(stored.fileError.isEmpty(), qPrintable(stored.fileError));
+        QCOMPARE(int(stored.imported.size()), 1);
+        QCOMPARE(QueryCell(f.db.db(), QStringLiteral("select crs_name from course, event where crs_id = evt_crs_id")),
+                 QStringLiteral("River path"));
+        QCOMPARE(GetCourseNameValue(stored.imported[0].evt_crs_id), QStringLiteral("River path"));
+        QCOMPARE(GetCourseID(QStringLiteral("Hill loop")), -1);
+    }
+
+    // Another copy of the program deleted the import's user: the import ends
+    // at the first event with one message; nothing of the file is kept and
+    // nothing goes to the error log event by event.
+    void deletedUserEndsTheImport()
+    {
+        TImportFixture f;
+        const TImportContext context = f.context();
+        QVERIFY(f.db.db().DeleteUser(f.userId));
+        int submitted = 0;
+        TScriptedImporter importer;
+        importer.read = [&](TImportPipeline &pipeline) {
+            for (int day = 1; day <= 3; ++day) {
+                TImportedEvent e = Run(QDate(2007, 5, day), QTime(6, 0), QStringLiteral("3"));
+                e.courseId = ImportCourseID(QStringLiteral("Loop %1").arg(day), e.distance,
+                                            pipeline.Context().distanceScaleId, QDate(2010, 6, 1),
+                                            pipeline.Context().defaults);
+                ++submitted;
+                pipeline.Submit(e);
+                pipeline.EventFailed(QStringLiteral("x"), 0, QString(), QStringLiteral("unreadable"));
+                if (!pipeline.Progress(day, 3))
+                    break;
+            }
+        };
+        const TImportResult r = RunImport(importer, QString(), context);
+        QCOMPARE(submitted, 1);
+        QVERIFY2(r.fileError.contains(QStringLiteral("no longer exists")), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), 0);
+        QCOMPARE(r.failedCount, 0);
+        QVERIFY(!QFile::exists(r.errorLogPath));
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 0);
+        QCOMPARE(GetCourseID(QStringLiteral("Loop 1")), -1);
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from course where crs_name = 'Loop 1'")), 0);
+    }
+
+    // A distance, time or lap count that the event editor would refuse fails
+    // its event; the editor's largest values still come in.
+    void editorLimitsFailTheEvent_data()
+    {
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<QString>("elapsed");
+        QTest::addColumn<int>("laps");
+        QTest::addColumn<QString>("lapDistance");
+        QTest::addColumn<QString>("lapTime");
+        QTest::addColumn<bool>("stored");
+        const QString time = QStringLiteral("00:30:00.00");
+        QTest::newRow("62 billion miles") << "62000000000" << time << 0 << "1" << time << false;
+        QTest::newRow("just above the largest") << "100000.01" << time << 0 << "1" << time << false;
+        QTest::newRow("not a number") << "abc" << time << 0 << "1" << time << false;
+        QTest::newRow("100 hours") << "5" << "100:00:00.00" << 0 << "1" << time << false;
+        QTest::newRow("100,000 laps") << "5" << time << 100000 << "0" << time << false;
+        QTest::newRow("501 laps") << "5" << time << 501 << "0" << time << false;
+        QTest::newRow("lap of 1e9") << "5" << time << 1 << "1e9" << time << false;
+        QTest::newRow("lap of 150 hours") << "5" << time << 1 << "1" << "150:00:00.00" << false;
+        QTest::newRow("the largest of each") << "100000" << "99:59:59.99" << 500 << "200" << time << true;
+    }
+    void editorLimitsFailTheEvent()
+    {
+        QFETCH(QString, distance);
+        QFETCH(QString, elapsed);
+        QFETCH(int, laps);
+        QFETCH(QString, lapDistance);
+        QFETCH(QString, lapTime);
+        QFETCH(bool, stored);
+        TImportFixture f;
+        TImportPipeline pipeline(f.context());
+        TImportedEvent e = Run(QDate(2007, 5, 1), QTime(6, 0), distance, elapsed);
+        e.notes = QStringLiteral("the big one");
+        for (int i = 1; i <= laps; ++i)
+            e.laps.push_back(TEventLapStructure{0, 0, i, lapTime, {}, lapDistance, e.eventTypeId,
+                                                f.context().distanceScaleId, 0.f, {}});
+        QCOMPARE(pipeline.Submit(e), stored ? TImportPipeline::Stored : TImportPipeline::Failed);
+        const TImportResult r = pipeline.TakeResult();
+        QCOMPARE(r.failedCount, stored ? 0 : 1);
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), stored ? 1 : 0);
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event_lap")), stored ? laps : 0);
+        QCOMPARE(LogText(r.errorLogPath).contains(QStringLiteral("the big one")), !stored);
+    }
+
+    // A vital, calorie or weather value that cannot be or is out of range is
+    // left out; the event comes in and the day's log names each value.
+    void valuesOutOfRangeAreLeftOut()
+    {
+        TImportFixture f;
+        TImportPipeline pipeline(f.context());
+        TImportedEvent e = Run(QDate(2007, 5, 1), QTime(6, 0), QStringLiteral("3"));
+        e.hrResting = 2147483647;
+        e.hrMax = -3;
+        e.hrChron = 150;
+        e.weight = QStringLiteral("1e308");
+        e.sleep = QStringLiteral("seven");
+        e.bodyFat = QStringLiteral("12.5");
+        e.calories = -50;
+        e.temperature = QStringLiteral("200");
+        TImportedEvent own = Run(QDate(2007, 5, 2), QTime(6, 0), QStringLiteral("4"));
+        own.ownFormat = true;
+        own.hrInZone = 251;
+        own.calories = 1e9f;
+        own.weather = {{0, QStringLiteral("150"), ScaleId("SCALE_HUMIDITY")},
+                       {0, QStringLiteral("20"), ScaleId("SCALE_TEMP_CEL")},
+                       {0, QStringLiteral("9"), ScaleId("SCALE_WINDS")}};
+        QCOMPARE(pipeline.Submit(e), TImportPipeline::Stored);
+        QCOMPARE(pipeline.Submit(own), TImportPipeline::Stored);
+        const TImportResult r = pipeline.TakeResult();
+        QCOMPARE(r.failedCount, 0);
+        const int first = r.imported[0].evt_id, second = r.imported[1].evt_id;
+        auto cell = [&](const char *sql, int id) { return QueryCell(f.db.db(), QString::fromLatin1(sql), {id}); };
+        QCOMPARE(cell("select coalesce(ev_hr_resting, 'none') from event_vitals where ev_evt_id = ?", first), "none");
+        QCOMPARE(cell("select coalesce(ev_hr_max, 'none') from event_vitals where ev_evt_id = ?", first), "none");
+        QCOMPARE(cell("select ev_hr_chron from event_vitals where ev_evt_id = ?", first), "150");
+        QCOMPARE(cell("select coalesce(ev_weight, 'none') from event_vitals where ev_evt_id = ?", first), "none");
+        QCOMPARE(cell("select coalesce(ev_sleep, 'none') from event_vitals where ev_evt_id = ?", first), "none");
+        QCOMPARE(cell("select ev_body_fat from event_vitals where ev_evt_id = ?", first), "12.5");
+        QCOMPARE(cell("select evt_calories from event where evt_id = ?", first), "0");
+        QCOMPARE(cell("select count(*) from event_weather where ew_evt_id = ?", first), "0");
+        QCOMPARE(cell("select coalesce(ev_hr_in_zone, 'none') from event_vitals where ev_evt_id = ?", second), "none");
+        QCOMPARE(cell("select evt_calories from event where evt_id = ?", second), "0");
+        QCOMPARE(cell("select group_concat(ew_measurement) from event_weather where ew_evt_id = ?", second), "20.0");
+        QVERIFY(r.errorLogWritten);
+        const QString log = LogText(r.errorLogPath);
+        for (const char *value : {"Resting heart rate 2147483647", "Maximum heart rate -3", "Weight \"1e308\"",
+                                  "Hours of sleep \"seven\"", "Calories -50", "Temperature 200",
+                                  "Heart rate in zone 251", "Calories 1000000000", "Humidity \"150\"", "\"9\""})
+            QVERIFY2(log.contains(QString::fromLatin1(value)), value);
+        QVERIFY(!log.contains(QStringLiteral("Average heart rate")));
+        QVERIFY(!log.contains(QStringLiteral("Body fat")));
+        QVERIFY(!log.contains(QStringLiteral("unable to be imported")));
+    }
+
+    // A conversion that fails inside an import fails its event only: no box
+    // for each event, no zero stored in place of the value.
+    void conversionFailureFailsItsEventOnly()
+    {
+        TImportFixture f;
+        frmMainState().CurrentUserWeight = QStringLiteral("heavy");   // calories cannot be worked out
+        const QString path = f.writeFile(QStringLiteral("runs.csv"),
+                                         "05/10/2007,6:30:00,00:45:10.00,5.25,MILE,Long Run,General,first\n"
+                                         "05/11/2007,6:30:00,00:00:00.00,0,MILE,Long Run,General,second\n");
+        std::unique_ptr<TImporter> importer = CreateImporterFor(path);
+        QVERIFY(importer);
+        const TImportResult r = RunImport(*importer, path, f.context());
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(r.failedCount, 1);
+        QCOMPARE(int(r.imported.size()), 1);   // the second needs no calories
+        QCOMPARE(r.imported[0].evt_notes, QStringLiteral("second"));
+        QVERIFY(LogText(r.errorLogPath).contains(QStringLiteral("Event Notes:\t\tfirst")));
+        QVERIFY(f.reports.reports.empty());
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from event where evt_calories = 0 "
+                                                      "and evt_distance = '5.25'")),
+                 0);
     }
 
     void errorLogAppendsBlocksOfTheDay()
