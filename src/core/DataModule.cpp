@@ -21,11 +21,6 @@ std::atomic<int> connectionCounter{0};
     throw TDatabaseError(QStringLiteral("A database error has occured. ") + text);
 }
 
-void BindAll(QSqlQuery &query, const TSqlParams &params)
-{
-    for (int i = 0; i < params.size(); ++i)
-        query.bindValue(i, params.at(i));
-}
 } // namespace
 
 TdbModule *dbModule() { return theModule; }
@@ -90,7 +85,8 @@ TdbModule::TConnectResult TdbModule::Open()
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(std::max(0, BusyTimeoutMs)));
     if (!db.open())
         return TConnectResult::Unusable;
-    auto refuse = [&db](TConnectResult result) {
+    auto refuse = [this, &db](TConnectResult result) {
+        ClearStatementCache();
         db.close();
         return result;
     };
@@ -157,6 +153,8 @@ TdbModule::TConnectResult TdbModule::Open()
 
 void TdbModule::Disconnect()
 {
+    // Every statement is finalized before the connection closes.
+    ClearStatementCache();
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = database();
         if (db.isOpen())
@@ -166,61 +164,18 @@ void TdbModule::Disconnect()
 
 bool TdbModule::Connected() const { return QSqlDatabase::contains(m_connectionName) && database().isOpen(); }
 
-QSqlQuery TdbModule::Execute(const QString &sql, const TSqlParams &params, bool forwardOnly)
-{
-    QSqlDatabase db = database();
-    if (!db.isOpen())
-        throw TDatabaseError(QStringLiteral("A database error has occured. The data file is not connected."));
-    QSqlQuery query(db);
-    query.setForwardOnly(forwardOnly);
-    if (!query.prepare(sql))
-        RaiseDatabaseError(query.lastError());
-    BindAll(query, params);
-    if (!query.exec())
-        RaiseDatabaseError(query.lastError());
-    return query;
-}
-
-int TdbModule::RunSQL(const QString &sql, const TSqlParams &params)
-{
-    QSqlQuery query = Execute(sql, params, false);
-    const int affected = query.numRowsAffected();
-    const QVariant id = query.lastInsertId();
-    if (id.isValid())
-        m_lastInsertId = id.toLongLong();
-    query.finish();
-    return affected;
-}
-
-void TdbModule::GetQueryResults(const QString &sql, TStringArray &grid, const TSqlParams &params)
-{
-    grid.clear();
-    TStringArray result;
-    ReadRows(sql, params, [&result](const QSqlQuery &query) {
-        const int columns = query.record().count();
-        if (result.empty())
-            result.resize(columns);
-        for (int c = 0; c < columns; ++c) {
-            const QVariant v = query.value(c);
-            result[c].push_back(v.isNull() ? QString() : v.toString());
-        }
-    });
-    if (RowCount > 0)
-        grid = std::move(result);
-}
-
 int TdbModule::ReadRows(const QString &sql, const TSqlParams &params,
                         const std::function<void(const QSqlQuery &)> &reader)
 {
     RowCount = 0;
-    QSqlQuery query = Execute(sql, params, true);
-    while (query.next()) {
-        ++RowCount;
-        reader(query);
-    }
-    if (query.lastError().isValid())
-        RaiseDatabaseError(query.lastError());
-    query.finish();
+    ExecuteQt(sql, params, [this, &reader](QSqlQuery &query) {
+        while (query.next()) {
+            ++RowCount;
+            reader(query);
+        }
+        if (query.lastError().isValid())
+            RaiseDatabaseError(query.lastError());
+    });
     return RowCount;
 }
 

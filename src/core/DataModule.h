@@ -22,6 +22,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -270,14 +271,28 @@ public:
     bool ReconcileGearMileage();
     int GetTransitionEventTypeID();
 
+    // Forgets every prepared statement. The connection does so when it
+    // closes and when a statement changes the schema.
+    void ClearStatementCache();
+
+    // The prepared statements, kept by their text while the connection is
+    // open (defined in DataModuleFast.cpp).
+    struct TStatementCache;
+    struct TStatementCacheDeleter {
+        void operator()(TStatementCache *cache) const;
+    };
+
 private:
     QString m_path;
     QString m_connectionName;
     qint64 m_lastInsertId = 0;
     int m_transactionDepth = 0;
+    std::unique_ptr<TStatementCache, TStatementCacheDeleter> m_statements;
     QSqlDatabase database() const;
-    // Prepares, binds and executes one statement; raises TDatabaseError.
-    QSqlQuery Execute(const QString &sql, const TSqlParams &params, bool forwardOnly);
+    TStatementCache &Statements();
+    // Runs one statement through Qt's layer (for readers that take a
+    // QSqlQuery), prepared once and kept by its text; raises TDatabaseError.
+    void ExecuteQt(const QString &sql, const TSqlParams &params, const std::function<void(QSqlQuery &)> &use);
 };
 
 // The one instance, created by the main window at start (nullptr before).
