@@ -22,6 +22,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -109,8 +110,24 @@ public:
     // fails (milliseconds). Groups that write take their lock at the start
     // (BEGIN IMMEDIATE), so a lock costs this wait once per group.
     static inline int BusyTimeoutMs = 2000;
+    // Closes the file. A file that was sound is recorded as closed cleanly
+    // (its size, change counter and time), so that the next start can trust it.
     void Disconnect();
     bool Connected() const;
+
+    // ---- the damage check
+    // A file that is just as it was left at its last clean close is opened at
+    // once and checked in the background; any other file (changed elsewhere,
+    // not closed cleanly, never seen) is checked before it is opened.
+    enum class TDamageCheck { BeforeOpening, InBackground };
+    TDamageCheck LastDamageCheck() const { return m_damageCheck; }
+    // Every write waits here until the background check is done; raises
+    // TDatabaseError (and so refuses the write) when it found the file damaged
+    // or could not read it.
+    void HoldWritesUntilChecked();
+    // Called, on the checking thread, when the background check finds that
+    // the file cannot be used; the result says why.
+    void SetDamageReport(std::function<void(TConnectResult)> report) { m_damageReport = std::move(report); }
 
     // ---- statement execution
     // Runs one statement that returns no rows; the number of rows affected.
@@ -288,6 +305,11 @@ private:
     qint64 m_lastInsertId = 0;
     int m_transactionDepth = 0;
     std::unique_ptr<TStatementCache, TStatementCacheDeleter> m_statements;
+    bool m_opened = false;
+    TDamageCheck m_damageCheck = TDamageCheck::BeforeOpening;
+    std::future<TConnectResult> m_check;
+    TConnectResult m_checkOutcome = TConnectResult::Connected;
+    std::function<void(TConnectResult)> m_damageReport;
     QSqlDatabase database() const;
     TStatementCache &Statements();
     // Runs one statement through Qt's layer (for readers that take a

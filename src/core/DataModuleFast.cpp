@@ -152,8 +152,8 @@ namespace {
 // bound; reset and handed back when the use ends.
 class TStatementUse {
 public:
-    TStatementUse(sqlite3 *handle, QHash<QString, std::shared_ptr<TPrepared>> &cache, const QString &sql,
-                  const TSqlParams &params)
+    TStatementUse(TdbModule &module, sqlite3 *handle, QHash<QString, std::shared_ptr<TPrepared>> &cache,
+                  const QString &sql, const TSqlParams &params)
         : m_handle(handle)
     {
         auto it = cache.constFind(sql);
@@ -173,17 +173,20 @@ public:
                 cache.insert(sql, prepared);
             m_prepared = std::move(prepared);
         }
+        // Nothing is written before the file is known to be sound.
+        if (!sqlite3_stmt_readonly(m_prepared->statement))
+            module.HoldWritesUntilChecked();
         m_prepared->inUse = true;
-        for (int i = 0; i < params.size(); ++i)
-            if (BindValue(m_prepared->statement, i + 1, params[i]) != SQLITE_OK)
-                RaiseSqliteError(handle);
+        try {
+            for (int i = 0; i < params.size(); ++i)
+                if (BindValue(m_prepared->statement, i + 1, params[i]) != SQLITE_OK)
+                    RaiseSqliteError(handle);
+        } catch (...) {
+            Release();
+            throw;
+        }
     }
-    ~TStatementUse()
-    {
-        sqlite3_reset(m_prepared->statement);
-        sqlite3_clear_bindings(m_prepared->statement);
-        m_prepared->inUse = false;
-    }
+    ~TStatementUse() { Release(); }
     TStatementUse(const TStatementUse &) = delete;
     TStatementUse &operator=(const TStatementUse &) = delete;
 
@@ -200,6 +203,12 @@ public:
     }
 
 private:
+    void Release()
+    {
+        sqlite3_reset(m_prepared->statement);
+        sqlite3_clear_bindings(m_prepared->statement);
+        m_prepared->inUse = false;
+    }
     sqlite3 *m_handle;
     std::shared_ptr<TPrepared> m_prepared;
 };
@@ -210,7 +219,7 @@ int TdbModule::RunSQL(const QString &sql, const TSqlParams &params)
     TStatementCache &cache = Statements();
     int affected = 0;
     {
-        TStatementUse use(cache.handle, cache.statements, sql, params);
+        TStatementUse use(*this, cache.handle, cache.statements, sql, params);
         while (use.Step()) {
         }
         affected = sqlite3_changes(cache.handle);
@@ -230,7 +239,7 @@ void TdbModule::GetQueryResults(const QString &sql, TStringArray &grid, const TS
     TStatementCache &cache = Statements();
     TStringArray result;
     {
-        TStatementUse use(cache.handle, cache.statements, sql, params);
+        TStatementUse use(*this, cache.handle, cache.statements, sql, params);
         sqlite3_stmt *statement = use.statement();
         const int columns = sqlite3_column_count(statement);
         while (use.Step()) {
@@ -331,7 +340,7 @@ int TdbModule::ReadRowsFast(const QString &sql, const TSqlParams &params,
                             const std::function<void(const TRowReader &)> &reader)
 {
     TStatementCache &cache = Statements();
-    TStatementUse use(cache.handle, cache.statements, sql, params);
+    TStatementUse use(*this, cache.handle, cache.statements, sql, params);
     RowCount = 0;
     const TRowReader row(use.statement());
     while (use.Step()) {

@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <atomic>
+
 class TestDataModule : public QObject {
     Q_OBJECT
 private slots:
@@ -282,6 +284,111 @@ private slots:
         QCOMPARE(db.Query(sql).at(0).at(0), QStringLiteral("second"));
         db.Disconnect();
         QVERIFY_THROWS_EXCEPTION(TDatabaseError, db.Query(sql));
+    }
+
+    // A file left as it was at its last clean close opens at once and is
+    // checked in the background; one changed elsewhere or not closed cleanly
+    // is checked before it opens.
+    void onlyAFileClosedCleanlyIsCheckedInTheBackground()
+    {
+        TTestProgramFolder folder(true);
+        using TCheck = TdbModule::TDamageCheck;
+        {
+            TdbModule db;
+            db.SetConnectPath(folder.dataFile());
+            QVERIFY(db.Connect());
+            QCOMPARE(db.LastDamageCheck(), TCheck::BeforeOpening);   // never seen before
+            db.RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {QStringLiteral("Bike")});
+            db.Disconnect();
+            QVERIFY(db.Connect());
+            QCOMPARE(db.LastDamageCheck(), TCheck::InBackground);
+            // Writes go through once the check has said the file is sound.
+            db.RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {QStringLiteral("Shoes")});
+
+            // Opened a second time while the first is still open: the first
+            // has not closed it cleanly (as after a crash).
+            TdbModule second;
+            second.SetConnectPath(folder.dataFile());
+            QVERIFY(second.Connect());
+            QCOMPARE(second.LastDamageCheck(), TCheck::BeforeOpening);
+        }
+        {
+            // Changed by another program after the clean close.
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(folder.dataFile());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("insert into weather (wx_name) values ('Fog')")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        TdbModule db;
+        db.SetConnectPath(folder.dataFile());
+        QVERIFY(db.Connect());
+        QCOMPARE(db.LastDamageCheck(), TCheck::BeforeOpening);
+        QCOMPARE(TableCount(db, QStringLiteral("gear_type")), 2);
+    }
+
+    // Damage that leaves size, change counter and time as they were is found
+    // by the background check: every write is refused before it touches the
+    // file, the damage is reported, and the next start refuses the file.
+    void damageFoundInTheBackgroundStopsEveryWrite()
+    {
+        TTestProgramFolder folder(true);
+        {
+            TdbModule db;
+            db.SetConnectPath(folder.dataFile());
+            QVERIFY(db.Connect());
+            db.Transaction([&] {
+                for (int i = 0; i < 400; ++i)
+                    db.RunSQL(QStringLiteral("insert into event (evt_notes) values (?)"),
+                              {QString(300, QChar(u'a' + i % 26))});
+            });
+        }
+        QFile file(folder.dataFile());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+        const qint64 page = 4096;
+        QVERIFY(file.size() > 8 * page);
+        QVERIFY(file.seek((file.size() / page / 2) * page));
+        QByteArray garbage(page, '\0');
+        quint32 x = 12345;
+        for (char &c : garbage) {
+            x = x * 1103515245u + 12345u;
+            c = char(x >> 16);
+        }
+        QCOMPARE(file.write(garbage), page);
+        QVERIFY(file.flush());
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        const QByteArray damaged = [&] {
+            QFile f(folder.dataFile());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        std::atomic<int> reported{-1};
+        {
+            TdbModule db;
+            db.SetDamageReport([&reported](TdbModule::TConnectResult r) { reported = int(r); });
+            db.SetConnectPath(folder.dataFile());
+            QCOMPARE(db.Open(), TdbModule::TConnectResult::Connected);
+            QCOMPARE(db.LastDamageCheck(), TdbModule::TDamageCheck::InBackground);
+            QVERIFY_THROWS_EXCEPTION(TDatabaseError, db.Transaction([&] {
+                db.RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {QStringLiteral("x")});
+            }));
+            try {
+                db.RunSQL(QStringLiteral("update course set crs_name = ?"), {QStringLiteral("x")});
+                QFAIL("a write went through");
+            } catch (const TDatabaseError &e) {
+                QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("damaged")), e.what());
+            }
+            QCOMPARE(reported.load(), int(TdbModule::TConnectResult::Damaged));
+        }
+        QFile after(folder.dataFile());
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QVERIFY2(after.readAll() == damaged, "the damaged data file was written to");
+        TdbModule db;
+        db.SetConnectPath(folder.dataFile());
+        QCOMPARE(db.Open(), TdbModule::TConnectResult::Damaged);
     }
 
     void tableColumnsReadsPragma()
