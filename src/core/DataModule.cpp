@@ -11,6 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 
@@ -92,6 +95,16 @@ void ForgetCleanClose()
     auto s = OpenSettingsKey(kCleanCloseKey);
     if (!s->childKeys().isEmpty())
         s->remove(QString());
+}
+
+void ReadAheadWholeFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+    ::close(fd);
 }
 
 // The whole file read and checked on a connection of its own (it runs on
@@ -195,6 +208,10 @@ TdbModule::TConnectResult TdbModule::Open()
         && !QFileInfo::exists(absolutePath + QStringLiteral("-journal"))
         && !QFileInfo::exists(absolutePath + QStringLiteral("-wal"));
     ForgetCleanClose();
+    // The damage check reads the whole file, before opening or in the
+    // background: the system is asked to read it ahead in large requests at
+    // once, which also serves the scattered reads of the start-up.
+    ReadAheadWholeFile(absolutePath);
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
         ? QSqlDatabase::database(m_connectionName, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
