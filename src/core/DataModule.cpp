@@ -305,6 +305,9 @@ void TdbModule::HoldWritesUntilChecked()
 {
     if (m_check.valid())
         m_checkOutcome = m_check.get();
+    // Another program held the file while it was checked: checked again now.
+    if (m_checkOutcome == TConnectResult::Locked && m_opened)
+        m_checkOutcome = CheckWholeFile(QFileInfo(m_path).absoluteFilePath(), BusyTimeoutMs);
     switch (m_checkOutcome) {
     case TConnectResult::Connected:
         return;
