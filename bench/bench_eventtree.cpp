@@ -6,12 +6,15 @@
 //   bench_eventtree [events] [folder]   (runs offscreen; prints times and ratios)
 //
 // The program itself (start-ups taken in turns on an empty and on the full data
-// file, medians of five; every kind of node selected, medians of three) runs
-// in a child process, so that the peak memory printed is the program's own
-// and not the generator's.
-//   bench_eventtree 100000              the large run: start-up within 2 x the empty
-//                                       one, every node selection under 150 ms and
-//                                       peak memory under 150 MB are the aims
+// file, medians of five, warm and cold, where cold means that the data file's
+// pages were dropped from the page cache first, as on the first start of the
+// day; every kind of node selected, medians of three, and the first listing of
+// "Event History" after start counted among them) runs in a child process, so
+// that the peak memory printed is the program's own and not the generator's.
+//   bench_eventtree 100000              the large run: start-up within 1.5 x the
+//                                       empty one warm and 2.5 x cold, the first
+//                                       and the slowest selection under 100 ms
+// The aims' lines read "<measure>: <figure> (<ratio> x <baseline>)".
 //
 // With a folder, the generated program folder (data file and settings) is
 // kept there, to look at the result in the program itself.
@@ -37,7 +40,9 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -206,6 +211,19 @@ StartupFigures TimeStartup()
     return f;
 }
 
+// Drops the data file's pages from the page cache, as after a restart: the
+// next start-up reads the file from the disk.
+void DropFromPageCache(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("data/Halvora.add"));
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
 double Median(std::vector<double> values)
 {
     if (values.empty())
@@ -270,6 +288,17 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
     }
     const double emptyMs = Median(emptyRuns);
     const double fullMs = Median(fullRuns);
+    std::vector<double> emptyColdRuns, fullColdRuns;
+    for (int round = 0; round < 5; ++round) {
+        UseFolder(emptyFolder);
+        DropFromPageCache(emptyFolder);
+        emptyColdRuns.push_back(TimeStartup().ms);
+        UseFolder(fullFolder);
+        DropFromPageCache(fullFolder);
+        fullColdRuns.push_back(TimeStartup().ms);
+    }
+    const double emptyColdMs = Median(emptyColdRuns);
+    const double fullColdMs = Median(fullColdRuns);
 
     double treeMs = 0, historyMs = 0, slowestMs = 0;
     QString slowestNode;
@@ -288,6 +317,9 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
         tree->setCurrentItem(w->gblEventHistoryNode);
         QApplication::processEvents();
         historyMs = Ms(t);
+        // The first listing after start is a selection like any other.
+        slowestMs = historyMs;
+        slowestNode = w->gblEventHistoryNode->text(0) + QStringLiteral(", first listing");
 
         QList<QTreeWidgetItem *> nodes = {tree->topLevelItem(0), w->gblEventHistoryNode, w->gblPlannedEventsNode,
                                           w->gblCurrentWeekNode, w->gblMonthToDateNode, w->gblYearToDateNode,
@@ -329,13 +361,19 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
         delete w;
     }
 
-    std::printf("LoadUserEvents (the whole tree):       %8.1f ms  (%.2f x)\n", treeMs, ratio(treeMs));
-    std::printf("main window start-up, empty database:  %8.1f ms  (%.2f x; median of 5)\n", emptyMs, ratio(emptyMs));
-    std::printf("main window start-up, %5d events:    %8.1f ms  (%.2f x; %.2f x the empty start-up)\n", events, fullMs,
-                ratio(fullMs), emptyMs > 0 ? fullMs / emptyMs : 0.0);
-    std::printf("list \"Event History\" with totals:      %8.1f ms  (%.2f x)\n", historyMs, ratio(historyMs));
-    std::printf("slowest node selection:                %8.1f ms  (%s)\n", slowestMs, qPrintable(slowestNode));
-    std::printf("peak memory of the program:            %8ld KiB\n", PeakKiB());
+    std::printf("LoadUserEvents (the whole tree): %.1f ms (%.2f x tree query, plain SQLite)\n", treeMs, ratio(treeMs));
+    std::printf("start-up, empty data file, warm: %.1f ms (1.00 x empty start-up; median of 5)\n", emptyMs);
+    std::printf("start-up, empty data file, cold: %.1f ms (%.2f x empty start-up, warm; median of 5)\n", emptyColdMs,
+                emptyMs > 0 ? emptyColdMs / emptyMs : 0.0);
+    std::printf("start-up, %d events, warm: %.1f ms (%.2f x empty start-up, warm)\n", events, fullMs,
+                emptyMs > 0 ? fullMs / emptyMs : 0.0);
+    std::printf("start-up, %d events, cold: %.1f ms (%.2f x empty start-up, cold)\n", events, fullColdMs,
+                emptyColdMs > 0 ? fullColdMs / emptyColdMs : 0.0);
+    std::printf("first \"Event History\" listing with totals: %.1f ms (%.2f x tree query, plain SQLite)\n", historyMs,
+                ratio(historyMs));
+    std::printf("slowest selection: %.1f ms (%.2f x tree query, plain SQLite; %s)\n", slowestMs, ratio(slowestMs),
+                qPrintable(slowestNode));
+    std::printf("peak memory of the program: %ld KiB\n", PeakKiB());
     std::fflush(stdout);
     SetAppPathOverride(QString());
     return 0;
@@ -425,7 +463,7 @@ int main(int argc, char *argv[])
             }
         }
         plainMs = Ms(t);
-        // The connection's damage check reads the whole file at every start.
+        // What a full damage check of the file costs.
         t.restart();
         QSqlQuery check(db);
         check.exec(QStringLiteral("PRAGMA quick_check"));
@@ -436,10 +474,9 @@ int main(int argc, char *argv[])
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench-plain"));
 
-    std::printf("events generated:                      %d (%d rows read back) in %.0f ms\n", events, plainRows,
-                generateMs);
-    std::printf("tree query, plain SQLite:              %8.1f ms  (1.00 x)\n", plainMs);
-    std::printf("damage check of the file (quick_check): %7.1f ms  (%.2f x; part of every start-up)\n", checkMs,
+    std::printf("events generated: %d (%d rows read back) in %.0f ms\n", events, plainRows, generateMs);
+    std::printf("tree query, plain SQLite: %.1f ms (1.00 x tree query, plain SQLite)\n", plainMs);
+    std::printf("full damage check of the file (quick_check): %.1f ms (%.2f x tree query, plain SQLite)\n", checkMs,
                 plainMs > 0 ? checkMs / plainMs : 0.0);
     std::fflush(stdout);
 
@@ -464,7 +501,7 @@ int main(int argc, char *argv[])
         const auto logged = db.GetUserEvents(EVENT_LOGGED);
         const auto planned = db.GetUserEvents(EVENT_PLANNED);
         const double loadMs = Ms(t);
-        std::printf("GetUserEvents, eager (both branches):  %8.1f ms  (%.2f x; %zu + %zu weeks)\n", loadMs,
+        std::printf("GetUserEvents, eager (both branches): %.1f ms (%.2f x tree query, plain SQLite; %zu + %zu weeks)\n", loadMs,
                     plainMs > 0 ? loadMs / plainMs : 0.0, logged.size(), planned.size());
         SetDbModule(nullptr);
     }

@@ -1,10 +1,13 @@
-// Measures the import of a comma-separated file: N events (default 10,000)
+// Measures the import of a comma-separated file: N events (default 10,000),
+// all in the past (logged events, two a day, none a duplicate of another),
 // are written to a file, imported into an empty data file through the
 // registry's importer and the whole pipeline, and the time is compared with a
-// plain SQLite insert of the same rows in one transaction. Then the same file
-// is imported again, where every event is a duplicate ("No to All").
+// plain insert of the same rows: one statement prepared once, in one
+// transaction, into a data file with the same indexes and the same durability.
+// Then the same file is imported again, where every event is a duplicate
+// ("No to All"). Exits 1 unless every row was stored.
 //
-//   bench_import [events]      (prints times, the ratio and peak memory)
+//   bench_import [events]      (prints "<measure>: <figure> (<ratio> x <baseline>)")
 
 #include "BenchSupport.h"
 #include "AppState.h"
@@ -20,6 +23,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <sys/resource.h>
 
@@ -43,7 +48,8 @@ std::vector<TRow> MakeRows(int count)
     QRandomGenerator rng(20261214);
     std::vector<TRow> rows;
     rows.reserve(size_t(count));
-    const QDate first(2000, 1, 1);
+    // Two events a day, the last of them yesterday: every one is logged.
+    const QDate first = QDate::currentDate().addDays(-(count + 1) / 2 - 1);
     for (int i = 0; i < count; ++i) {
         TRow r;
         r.date = first.addDays(i / 2);
@@ -75,12 +81,6 @@ void WriteCsv(const QString &path, const std::vector<TRow> &rows)
                     .toUtf8());
 }
 
-// As the program runs: the data file is written through to the disk.
-void PrepareWriteThroughUser(TTestDatabase &db)
-{
-    db.db().RunSQL(QStringLiteral("PRAGMA synchronous = FULL"));
-    PrepareUser(db);
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -89,29 +89,61 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10000;
     const std::vector<TRow> rows = MakeRows(count);
 
-    // The plain insert: the same rows, one prepared statement, one transaction.
+    // The plain insert: the same rows, one statement prepared once, one
+    // transaction, on a connection of its own with SQLite's own settings.
     double plainMs = 0;
     {
         TTestDatabase db;
-        PrepareWriteThroughUser(db);
+        PrepareUser(db);
         const int userId = frmMainState().CurrentUser;
         const int scale = frmMainState().DistanceScaleID;
-        QElapsedTimer t;
-        t.start();
-        db.db().Transaction([&] {
-            for (const TRow &r : rows)
-                db.db().RunSQL(QStringLiteral("insert into event (evt_user_id, evt_crs_id, evt_et_id, evt_distance, "
-                                              "evt_scale_id, evt_date, evt_start_time, evt_end_time, evt_notes, "
-                                              "evt_type, evt_calories) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                               {userId, GetCourseID(r.course) > 0 ? GetCourseID(r.course) : 1,
-                                GetEventTypeID(r.type), r.distance, scale, r.date.toString(Qt::ISODate),
-                                r.start.toString(QStringLiteral("HH:mm:ss")), r.elapsed, r.notes, EVENT_LOGGED, 0.0});
-        });
-        plainMs = Ms(t);
+        struct TPlainRow {
+            int course, type;
+        };
+        std::vector<TPlainRow> ids;
+        for (const TRow &r : rows)
+            ids.push_back({GetCourseID(r.course) > 0 ? GetCourseID(r.course) : 1, GetEventTypeID(r.type)});
+        const QString name = QStringLiteral("bench-plain");
+        {
+            QSqlDatabase plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            plain.setDatabaseName(db.path() + QStringLiteral("data/Halvora.add"));
+            if (!plain.open())
+                qFatal("cannot open the plain data file");
+            QElapsedTimer t;
+            t.start();
+            QSqlQuery(plain).exec(QStringLiteral("BEGIN IMMEDIATE"));
+            QSqlQuery insert(plain);
+            insert.prepare(QStringLiteral("insert into event (evt_user_id, evt_crs_id, evt_et_id, evt_distance, "
+                                          "evt_scale_id, evt_date, evt_start_time, evt_end_time, evt_notes, "
+                                          "evt_type, evt_calories) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const TRow &r = rows[i];
+                insert.bindValue(0, userId);
+                insert.bindValue(1, ids[i].course);
+                insert.bindValue(2, ids[i].type);
+                insert.bindValue(3, r.distance);
+                insert.bindValue(4, scale);
+                insert.bindValue(5, r.date.toString(Qt::ISODate));
+                insert.bindValue(6, r.start.toString(QStringLiteral("HH:mm:ss")));
+                insert.bindValue(7, r.elapsed);
+                insert.bindValue(8, r.notes);
+                insert.bindValue(9, EVENT_LOGGED);
+                insert.bindValue(10, 0.0);
+                if (!insert.exec())
+                    qFatal("plain insert failed");
+            }
+            insert.finish();
+            QSqlQuery(plain).exec(QStringLiteral("COMMIT"));
+            plainMs = Ms(t);
+            plain.close();
+        }
+        QSqlDatabase::removeDatabase(name);
     }
 
     TTestDatabase db;
-    PrepareWriteThroughUser(db);
+    // As the program runs: the connection's own settings, not the tests'.
+    db.db().Connect();
+    PrepareUser(db);
     const QString path = db.path() + QStringLiteral("bench.csv");
     WriteCsv(path, rows);
     TScriptedImportPrompt prompt;
@@ -127,11 +159,13 @@ int main(int argc, char **argv)
     const TImportResult second = RunImport(*importer, path, context);
     const double againMs = Ms(t);
 
-    std::printf("events:                 %d\n", count);
-    std::printf("plain insert:           %9.1f ms\n", plainMs);
-    std::printf("import (empty file):    %9.1f ms  (%d stored, %d failed)  ratio %.2f\n", importMs,
-                int(first.imported.size()), first.failedCount, importMs / std::max(plainMs, 0.001));
-    std::printf("import (all duplicate): %9.1f ms  (%d duplicates)\n", againMs, second.duplicateCount);
-    std::printf("peak memory:            %ld KiB\n", PeakKiB());
-    return first.failedCount == 0 && int(first.imported.size()) == count ? 0 : 1;
+    const double ratio = importMs / std::max(plainMs, 0.001);
+    std::printf("events: %d (%d stored, %d planned, %d duplicates, %d failed)\n", count, int(first.imported.size()),
+                first.plannedCount, first.duplicateCount, first.failedCount);
+    std::printf("plain prepared insert: %.1f ms (1.00 x plain insert)\n", plainMs);
+    std::printf("comma-separated import of %d events: %.1f ms (%.2f x plain insert)\n", count, importMs, ratio);
+    std::printf("import again, all duplicates: %.1f ms (%.2f x plain insert; %d duplicates)\n", againMs,
+                againMs / std::max(plainMs, 0.001), second.duplicateCount);
+    std::printf("peak memory: %ld KiB\n", PeakKiB());
+    return first.failedCount == 0 && first.plannedCount == 0 && int(first.imported.size()) == count ? 0 : 1;
 }

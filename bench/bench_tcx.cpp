@@ -2,10 +2,13 @@
 // 4-hour ride with one trackpoint per second (14,400 points with position,
 // altitude, distance, heart rate, cadence and extension speed and power),
 // imported whole (parse, bind, build, store) into a fresh data file, against
-// `xmllint --noout` parsing the same file. Best of several runs each; peak
-// memory of this process and of xmllint.
+// `xmllint --noout` parsing the same file. The first import in a fresh
+// process (what a user meets) beside the best of several runs; the store
+// writes with the program's own durability settings. Peak memory of this
+// process and of xmllint.
 //
-//   bench_tcx [seconds] [runs]     (defaults 14400 and 5)
+//   bench_tcx [seconds] [runs]     (defaults 14400 and 5; prints
+//                                   "<measure>: <figure> (<ratio> x <baseline>)")
 
 #include "AppState.h"
 #include "DataModule.h"
@@ -81,7 +84,9 @@ QByteArray GenerateRide(int seconds)
         }
         x += "        </Track>\n      </Lap>\n";
     }
-    x += "      <Creator xsi:type=\"Device_t\"><Name>Edge 705</Name></Creator>\n    </Activity>\n  </Activities>\n"
+    x += "      <Creator xsi:type=\"Device_t\"><Name>Edge 705</Name><UnitId>3456789012</UnitId>"
+         "<ProductID>625</ProductID><Version><VersionMajor>2</VersionMajor><VersionMinor>90</VersionMinor>"
+         "</Version></Creator>\n    </Activity>\n  </Activities>\n"
          "</TrainingCenterDatabase>\n";
     return x;
 }
@@ -97,6 +102,8 @@ public:
 double ImportOnce(const QString &path)
 {
     TTestDatabase db;
+    // Connected again: the program's own settings, not the tests' unsynchronised writes.
+    db.db().Connect();
     db.addUser(QStringLiteral("Pat"), QStringLiteral("70"));
     TMainState &state = frmMainState();
     state.DistanceScaleID = ScaleId("SCALE_DISTANCE_KM");
@@ -129,6 +136,12 @@ double ImportOnce(const QString &path)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--first") == 0) {
+        // The first import in this process: nothing of the importer is warm.
+        const double ms = ImportOnce(QString::fromLocal8Bit(argv[2]));
+        std::printf("%.3f\n", ms);
+        return ms < 0 ? 1 : 0;
+    }
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 14400;
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
 
@@ -165,6 +178,17 @@ int main(int argc, char **argv)
         read = std::min(read, Ms(t));
     }
 
+    double first = -1;
+    {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first"), path});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            std::fprintf(stderr, "the first import failed\n");
+            return 1;
+        }
+        first = child.readAllStandardOutput().trimmed().toDouble();
+    }
+
     double whole = std::numeric_limits<double>::max();
     for (int i = 0; i < runs; ++i) {
         const double ms = ImportOnce(path);
@@ -173,10 +197,12 @@ int main(int argc, char **argv)
         whole = std::min(whole, ms);
     }
 
-    std::printf("xmllint --noout:                 %8.1f ms  (process included)\n", lint);
-    std::printf("parse (pugixml):                 %8.1f ms\n", parse);
-    std::printf("bind and read the activity:      %8.1f ms\n", read);
-    std::printf("whole import (parse..store):     %8.1f ms  = %.2f x xmllint\n", whole, whole / lint);
+    std::printf("xmllint --noout: %.1f ms (1.00 x xmllint --noout; best of %d, process included)\n", lint, runs);
+    std::printf("parse (pugixml): %.1f ms (%.2f x xmllint --noout)\n", parse, parse / lint);
+    std::printf("bind and read the activity: %.1f ms (%.2f x xmllint --noout)\n", read, read / lint);
+    std::printf("4-hour .tcx import, first in a fresh process: %.1f ms (%.2f x xmllint --noout)\n", first,
+                first / lint);
+    std::printf("4-hour .tcx import, best of %d: %.1f ms (%.2f x xmllint --noout)\n", runs, whole, whole / lint);
     std::printf("peak memory: this process %ld KiB, xmllint %ld KiB\n", PeakKiB(RUSAGE_SELF),
                 PeakKiB(RUSAGE_CHILDREN));
     return 0;

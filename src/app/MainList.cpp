@@ -300,7 +300,6 @@ TListing ListFromStore(const TEventListFilter &filter)
     TListing listing;
     TDistanceConverter distanceOf;
     TdbModule &db = RequiredDbModule();
-    listing.rows.reserve(size_t(CountListedEvents(db, filter)));
     ListEvents(db, filter, [&](TListedEvent &e) {
         const double distance = distanceOf(e.distance, e.scaleId);
         listing.rows.push_back(MakeEventListRow(std::move(e), distance));

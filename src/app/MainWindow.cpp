@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QThread>
@@ -139,6 +140,18 @@ void TfrmMain::FormCreate()
         m_db = std::make_unique<TdbModule>();
         SetDbModule(m_db.get());
         m_db->SetConnectPath(GetAppPath() + QStringLiteral("data/Halvora.add"));
+        // Damage found by the background check is said once; from then on
+        // every write is refused.
+        m_db->SetDamageReport([window = QPointer<TfrmMain>(this)](TdbModule::TConnectResult result) {
+            QMetaObject::invokeMethod(
+                qApp,
+                [window, result] {
+                    if (window)
+                        ShowMessage(TUiService::Error, TdbModule::ConnectFailureText(result), TUiService::OkButton,
+                                    window);
+                },
+                Qt::QueuedConnection);
+        });
 
         const TdbModule::TConnectResult opened = QFileInfo(m_db->ConnectPath()).isFile()
             ? m_db->Open()

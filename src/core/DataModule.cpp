@@ -1,11 +1,19 @@
 #include "DataModule.h"
+#include "Settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,10 +30,119 @@ std::atomic<int> connectionCounter{0};
     throw TDatabaseError(DatabaseErrorText(error.nativeErrorCode(), text, path));
 }
 
-void BindAll(QSqlQuery &query, const TSqlParams &params)
+// What tells a data file from the same file changed: its size, the change
+// counter in its header (every commit adds one) and its modification time.
+struct TFileStamp {
+    qint64 size = -1;
+    qint64 counter = -1;
+    qint64 modified = -1;
+    bool valid() const { return size >= 0 && counter >= 0; }
+    bool operator==(const TFileStamp &other) const
+    {
+        return size == other.size && counter == other.counter && modified == other.modified;
+    }
+};
+
+TFileStamp ReadFileStamp(const QString &path)
 {
-    for (int i = 0; i < params.size(); ++i)
-        query.bindValue(i, params.at(i));
+    TFileStamp stamp;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return stamp;
+    const QByteArray header = file.read(100);
+    // A file in write-ahead mode does not count its commits in the header.
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3")) || header[18] != 1
+        || header[19] != 1)
+        return stamp;
+    stamp.counter = qFromBigEndian<quint32>(header.constData() + 24);
+    stamp.size = file.size();
+    stamp.modified = QFileInfo(file).fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
+    return stamp;
+}
+
+// The stamp of the data file's last clean close, kept in the settings.
+const QString kCleanCloseKey = QStringLiteral("DataFile");
+
+TFileStamp RecordedCleanClose(const QString &path)
+{
+    TFileStamp stamp;
+    auto s = OpenSettingsKey(kCleanCloseKey);
+    if (s->value(QStringLiteral("Path")).toString() != path)
+        return stamp;
+    bool ok[3] = {false, false, false};
+    stamp.size = s->value(QStringLiteral("Size")).toLongLong(&ok[0]);
+    stamp.counter = s->value(QStringLiteral("ChangeCounter")).toLongLong(&ok[1]);
+    stamp.modified = s->value(QStringLiteral("Modified")).toLongLong(&ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2])
+        return TFileStamp();
+    return stamp;
+}
+
+void RecordCleanClose(const QString &path, const TFileStamp &stamp)
+{
+    auto s = OpenSettingsKey(kCleanCloseKey);
+    if (!stamp.valid()) {
+        s->remove(QString());
+        return;
+    }
+    s->setValue(QStringLiteral("Path"), path);
+    s->setValue(QStringLiteral("Size"), stamp.size);
+    s->setValue(QStringLiteral("ChangeCounter"), stamp.counter);
+    s->setValue(QStringLiteral("Modified"), stamp.modified);
+}
+
+void ForgetCleanClose()
+{
+    auto s = OpenSettingsKey(kCleanCloseKey);
+    if (!s->childKeys().isEmpty())
+        s->remove(QString());
+}
+
+void ReadAheadWholeFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+    ::close(fd);
+}
+
+// The whole file read and checked on a connection of its own (it runs on
+// another thread); Connected when it is sound.
+TdbModule::TConnectResult CheckWholeFile(const QString &path, int busyTimeoutMs)
+{
+    using TResult = TdbModule::TConnectResult;
+    sqlite3 *handle = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    if (sqlite3_open_v2(name.constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(handle);
+        return TResult::Unusable;
+    }
+    sqlite3_busy_timeout(handle, std::max(0, busyTimeoutMs));
+    auto failure = [](int rc) {
+        const int code = rc & 0xff;
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED ? TResult::Locked : TResult::Damaged;
+    };
+    TResult result = TResult::Damaged;
+    sqlite3_stmt *statement = nullptr;
+    int rc = sqlite3_prepare_v2(handle, "PRAGMA quick_check", -1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        result = failure(rc);
+    } else {
+        bool sound = false;
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+            sound = text && qstrcmp(text, "ok") == 0;
+            while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            }
+        }
+        result = rc != SQLITE_DONE ? failure(rc) : sound ? TResult::Connected : TResult::Damaged;
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(handle);
+    return result;
 }
 } // namespace
 
@@ -96,6 +213,20 @@ TdbModule::TConnectResult TdbModule::Open()
     Disconnect();
     if (!QFileInfo(m_path).isFile())
         return TConnectResult::Missing;
+    // A file just as it was left at its last clean close (no journal of an
+    // interrupted write beside it) opens at once and is checked in the
+    // background; any other is checked first. Until this module closes it
+    // cleanly again, the file counts as changed.
+    const QString absolutePath = QFileInfo(m_path).absoluteFilePath();
+    const TFileStamp stamp = ReadFileStamp(absolutePath);
+    const bool trusted = stamp.valid() && stamp == RecordedCleanClose(absolutePath)
+        && !QFileInfo::exists(absolutePath + QStringLiteral("-journal"))
+        && !QFileInfo::exists(absolutePath + QStringLiteral("-wal"));
+    ForgetCleanClose();
+    // The damage check reads the whole file, before opening or in the
+    // background: the system is asked to read it ahead in large requests at
+    // once, which also serves the scattered reads of the start-up.
+    ReadAheadWholeFile(absolutePath);
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
         ? QSqlDatabase::database(m_connectionName, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
@@ -105,7 +236,8 @@ TdbModule::TConnectResult TdbModule::Open()
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(std::max(0, BusyTimeoutMs)));
     if (!db.open())
         return TConnectResult::Unusable;
-    auto refuse = [&db](TConnectResult result) {
+    auto refuse = [this, &db](TConnectResult result) {
+        ClearStatementCache();
         db.close();
         return result;
     };
@@ -125,7 +257,7 @@ TdbModule::TConnectResult TdbModule::Open()
         if (!check.exec(QStringLiteral("select count(*) from sqlite_master")) || !check.next())
             return refuse(failure(check.lastError(), TConnectResult::Unusable));
     }
-    {
+    if (!trusted) {
         // Damage in the middle of the file shows only when its pages are read;
         // find it before anything is written over it.
         QSqlQuery check(db);
@@ -167,75 +299,83 @@ TdbModule::TConnectResult TdbModule::Open()
     }
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    m_opened = true;
+    m_checkOutcome = TConnectResult::Connected;
+    m_damageCheck = trusted ? TDamageCheck::InBackground : TDamageCheck::BeforeOpening;
+    if (trusted) {
+        // Writes wait for this (HoldWritesUntilChecked), so a damaged file
+        // is still refused before anything is written to it.
+        m_check = std::async(std::launch::async,
+                             [absolutePath, busy = BusyTimeoutMs, report = m_damageReport] {
+                                 const TConnectResult result = CheckWholeFile(absolutePath, busy);
+                                 if (result != TConnectResult::Connected && report)
+                                     report(result);
+                                 return result;
+                             });
+    }
     return TConnectResult::Connected;
+}
+
+void TdbModule::HoldWritesUntilChecked()
+{
+    if (m_check.valid())
+        m_checkOutcome = m_check.get();
+    // Another program held the file while it was checked: checked again now.
+    if (m_checkOutcome == TConnectResult::Locked && m_opened)
+        m_checkOutcome = CheckWholeFile(QFileInfo(m_path).absoluteFilePath(), BusyTimeoutMs);
+    switch (m_checkOutcome) {
+    case TConnectResult::Connected:
+        return;
+    case TConnectResult::Damaged:
+        throw TDatabaseError(QStringLiteral("The data file is damaged. Please restore a copy of it. "
+                                            "Nothing was written to it."));
+    case TConnectResult::Locked:
+        throw TDatabaseError(QStringLiteral("The data file could not be checked: it is locked by another "
+                                            "program. Nothing was written to it."));
+    default:
+        throw TDatabaseError(QStringLiteral("The data file could not be checked. Nothing was written to it."));
+    }
 }
 
 void TdbModule::Disconnect()
 {
+    // Every statement is finalized before the connection closes.
+    ClearStatementCache();
+    if (m_check.valid())
+        m_checkOutcome = m_check.get();
+    const bool sound = m_opened && m_checkOutcome == TConnectResult::Connected;
+    m_opened = false;
+    bool closed = false;
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = database();
-        if (db.isOpen())
+        if (db.isOpen()) {
             db.close();
+            closed = !db.isOpen();
+        }
+    }
+    // Only a sound file closed with nothing of a write left behind counts
+    // as closed cleanly.
+    if (sound && closed) {
+        const QString absolutePath = QFileInfo(m_path).absoluteFilePath();
+        if (!QFileInfo::exists(absolutePath + QStringLiteral("-journal")))
+            RecordCleanClose(absolutePath, ReadFileStamp(absolutePath));
     }
 }
 
 bool TdbModule::Connected() const { return QSqlDatabase::contains(m_connectionName) && database().isOpen(); }
 
-QSqlQuery TdbModule::Execute(const QString &sql, const TSqlParams &params, bool forwardOnly)
-{
-    QSqlDatabase db = database();
-    if (!db.isOpen())
-        throw TDatabaseError(QStringLiteral("A database error has occured. The data file is not connected."));
-    QSqlQuery query(db);
-    query.setForwardOnly(forwardOnly);
-    if (!query.prepare(sql))
-        RaiseDatabaseError(query.lastError(), m_path);
-    BindAll(query, params);
-    if (!query.exec())
-        RaiseDatabaseError(query.lastError(), m_path);
-    return query;
-}
-
-int TdbModule::RunSQL(const QString &sql, const TSqlParams &params)
-{
-    QSqlQuery query = Execute(sql, params, false);
-    const int affected = query.numRowsAffected();
-    const QVariant id = query.lastInsertId();
-    if (id.isValid())
-        m_lastInsertId = id.toLongLong();
-    query.finish();
-    return affected;
-}
-
-void TdbModule::GetQueryResults(const QString &sql, TStringArray &grid, const TSqlParams &params)
-{
-    grid.clear();
-    TStringArray result;
-    ReadRows(sql, params, [&result](const QSqlQuery &query) {
-        const int columns = query.record().count();
-        if (result.empty())
-            result.resize(columns);
-        for (int c = 0; c < columns; ++c) {
-            const QVariant v = query.value(c);
-            result[c].push_back(v.isNull() ? QString() : v.toString());
-        }
-    });
-    if (RowCount > 0)
-        grid = std::move(result);
-}
-
 int TdbModule::ReadRows(const QString &sql, const TSqlParams &params,
                         const std::function<void(const QSqlQuery &)> &reader)
 {
     RowCount = 0;
-    QSqlQuery query = Execute(sql, params, true);
-    while (query.next()) {
-        ++RowCount;
-        reader(query);
-    }
-    if (query.lastError().isValid())
-        RaiseDatabaseError(query.lastError(), m_path);
-    query.finish();
+    ExecuteQt(sql, params, [this, &reader](QSqlQuery &query) {
+        while (query.next()) {
+            ++RowCount;
+            reader(query);
+        }
+        if (query.lastError().isValid())
+            RaiseDatabaseError(query.lastError(), m_path);
+    });
     return RowCount;
 }
 
@@ -273,6 +413,7 @@ void TdbModule::Transaction(const std::function<void()> &work)
     }
     // The write lock is taken at the start of the group: another program's
     // lock is met here, once, and not half-way through the group.
+    HoldWritesUntilChecked();
     {
         if (!db.isOpen())
             throw TDatabaseError(QStringLiteral("A database error has occured. The data file is not connected."));

@@ -22,6 +22,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <future>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -129,8 +131,24 @@ public:
     // fails (milliseconds). Groups that write take their lock at the start
     // (BEGIN IMMEDIATE), so a lock costs this wait once per group.
     static inline int BusyTimeoutMs = 2000;
+    // Closes the file. A file that was sound is recorded as closed cleanly
+    // (its size, change counter and time), so that the next start can trust it.
     void Disconnect();
     bool Connected() const;
+
+    // ---- the damage check
+    // A file that is just as it was left at its last clean close is opened at
+    // once and checked in the background; any other file (changed elsewhere,
+    // not closed cleanly, never seen) is checked before it is opened.
+    enum class TDamageCheck { BeforeOpening, InBackground };
+    TDamageCheck LastDamageCheck() const { return m_damageCheck; }
+    // Every write waits here until the background check is done; raises
+    // TDatabaseError (and so refuses the write) when it found the file damaged
+    // or could not read it.
+    void HoldWritesUntilChecked();
+    // Called, on the checking thread, when the background check finds that
+    // the file cannot be used; the result says why.
+    void SetDamageReport(std::function<void(TConnectResult)> report) { m_damageReport = std::move(report); }
 
     // ---- statement execution
     // Runs one statement that returns no rows; the number of rows affected.
@@ -296,14 +314,33 @@ public:
     bool ReconcileGearMileage();
     int GetTransitionEventTypeID();
 
+    // Forgets every prepared statement. The connection does so when it
+    // closes and when a statement changes the schema.
+    void ClearStatementCache();
+
+    // The prepared statements, kept by their text while the connection is
+    // open (defined in DataModuleFast.cpp).
+    struct TStatementCache;
+    struct TStatementCacheDeleter {
+        void operator()(TStatementCache *cache) const;
+    };
+
 private:
     QString m_path;
     QString m_connectionName;
     qint64 m_lastInsertId = 0;
     int m_transactionDepth = 0;
+    std::unique_ptr<TStatementCache, TStatementCacheDeleter> m_statements;
+    bool m_opened = false;
+    TDamageCheck m_damageCheck = TDamageCheck::BeforeOpening;
+    std::future<TConnectResult> m_check;
+    TConnectResult m_checkOutcome = TConnectResult::Connected;
+    std::function<void(TConnectResult)> m_damageReport;
     QSqlDatabase database() const;
-    // Prepares, binds and executes one statement; raises TDatabaseError.
-    QSqlQuery Execute(const QString &sql, const TSqlParams &params, bool forwardOnly);
+    TStatementCache &Statements();
+    // Runs one statement through Qt's layer (for readers that take a
+    // QSqlQuery), prepared once and kept by its text; raises TDatabaseError.
+    void ExecuteQt(const QString &sql, const TSqlParams &params, const std::function<void(QSqlQuery &)> &use);
 };
 
 // The one instance, created by the main window at start (nullptr before).

@@ -165,17 +165,6 @@ QString ListingConditions(const TEventListFilter &filter, TSqlParams &params)
 }
 } // namespace
 
-int CountListedEvents(TdbModule &db, const TEventListFilter &filter)
-{
-    if (!ValidClassFilter(filter.classFilter))
-        return 0;
-    TSqlParams params;
-    const QString sql = QStringLiteral("select count(*) from event ") + ListingConditions(filter, params);
-    int count = 0;
-    db.ReadRowsFast(sql, params, [&count](const TRowReader &q) { count = q.Int(0); });
-    return count;
-}
-
 void ListEvents(TdbModule &db, const TEventListFilter &filter, const std::function<void(TListedEvent &)> &sink)
 {
     if (!ValidClassFilter(filter.classFilter))

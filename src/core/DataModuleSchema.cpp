@@ -173,13 +173,22 @@ void TdbModule::UpdateTableDefinitions()
     }
     if (!hasColumn(QStringLiteral("event_vitals"), QStringLiteral("EV_HR_CHRON")))
         RunSQL(QStringLiteral("alter table event_vitals add EV_HR_CHRON INTEGER"));
-    // The indexes that the tree and the event listings read through.
-    RunSQL(QStringLiteral("create index if not exists event_user_type_date "
-                          "on event (evt_user_id, evt_type, evt_date)"));
-    RunSQL(QStringLiteral("create index if not exists event_user_type_et "
-                          "on event (evt_user_id, evt_type, evt_et_id, evt_date)"));
-    RunSQL(QStringLiteral("create index if not exists event_user_type_course "
-                          "on event (evt_user_id, evt_type, evt_crs_id, evt_date)"));
+    // The indexes that the tree and the event listings read through. Each
+    // is made only when it is missing: a start that finds everything in
+    // place writes nothing, and so need not wait for the damage check.
+    const std::pair<const char *, const char *> indexes[] = {
+        {"event_user_type_date", "create index if not exists event_user_type_date "
+                                 "on event (evt_user_id, evt_type, evt_date)"},
+        {"event_user_type_et", "create index if not exists event_user_type_et "
+                               "on event (evt_user_id, evt_type, evt_et_id, evt_date)"},
+        {"event_user_type_course", "create index if not exists event_user_type_course "
+                                   "on event (evt_user_id, evt_type, evt_crs_id, evt_date)"},
+    };
+    for (const auto &[name, sql] : indexes)
+        if (Query(QStringLiteral("select 1 from sqlite_master where type = 'index' and name = ?"),
+                  {QString::fromLatin1(name)})
+                .empty())
+            RunSQL(QString::fromLatin1(sql));
 }
 
 void TdbModule::GetSystemLookupEntries()

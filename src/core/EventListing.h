@@ -91,10 +91,6 @@ struct TListedEvent {
 // The events of the filter, newest first (the tree's order: date descending,
 // then the most recently stored first).
 std::vector<TListedEvent> ListEvents(TdbModule &db, const TEventListFilter &filter);
-// How many events a listing reads at most (before the class filter): one
-// count over the index, so that a listing of many thousands is stored without
-// growing its storage as it goes.
-int CountListedEvents(TdbModule &db, const TEventListFilter &filter);
 // The same, each event handed to the sink as it is read (it may take it over).
 void ListEvents(TdbModule &db, const TEventListFilter &filter, const std::function<void(TListedEvent &)> &sink);
 

@@ -3,11 +3,16 @@
 
 #include "AppState.h"
 #include "DataModule.h"
+#include "GridRecords.h"
 #include "TestSupportCore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
+
+#include <atomic>
 
 class TestDataModule : public QObject {
     Q_OBJECT
@@ -156,6 +161,234 @@ private slots:
         db.SetConnectPath(dir + QStringLiteral("/Halvora.add"));
         QVERIFY(db.Connect());
         QCOMPARE(db.Query(QStringLiteral("select count(*) from event")).at(0).at(0), QStringLiteral("0"));
+    }
+
+    // Each kind of value is stored just as Qt's own layer stores it (texts as
+    // texts, numbers as numbers, null texts as NULL), down to its type.
+    void boundValuesAreStoredAsQtStoresThem_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("text") << QVariant(QStringLiteral("12 o'clock"));
+        QTest::newRow("int") << QVariant(42);
+        QTest::newRow("long") << QVariant(qint64(1) << 40);
+        QTest::newRow("bool") << QVariant(true);
+        QTest::newRow("double") << QVariant(2.5);
+        QTest::newRow("float") << QVariant(0.1f);
+        QTest::newRow("date") << QVariant(QDate(2026, 1, 2));
+        QTest::newRow("null text") << QVariant(QString());
+        QTest::newRow("null") << QVariant();
+    }
+
+    void boundValuesAreStoredAsQtStoresThem()
+    {
+        QFETCH(QVariant, value);
+        TTestDatabase t(false);
+        // A column without a type keeps exactly what it is given.
+        t.db().RunSQL(QStringLiteral("create table kept (way integer, v)"));
+        t.db().RunSQL(QStringLiteral("insert into kept (way, v) values (1, ?)"), {value});
+        {
+            QSqlDatabase qt = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("qt"));
+            qt.setDatabaseName(t.path() + QStringLiteral("data/Halvora.add"));
+            QVERIFY(qt.open());
+            QSqlQuery q(qt);
+            QVERIFY(q.prepare(QStringLiteral("insert into kept (way, v) values (2, ?)")));
+            q.bindValue(0, value);
+            QVERIFY(q.exec());
+            q.finish();
+            qt.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("qt"));
+        const TStringArray grid = t.db().Query(QStringLiteral("select typeof(v), quote(v), v from kept order by way"));
+        QCOMPARE(grid.at(0).at(0), grid.at(0).at(1));
+        QCOMPARE(grid.at(1).at(0), grid.at(1).at(1));
+        QCOMPARE(grid.at(2).at(0), grid.at(2).at(1));
+        QCOMPARE(grid.at(0).at(0) == QLatin1String("null"), value.isNull() || value.toString().isNull());
+    }
+
+    // A read left early (its reader raised) is reset at once: it holds no
+    // read lock, so another program can still commit its writes.
+    void readsLeftEarlyHoldNoLock_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("rows read in place") << 0;
+        QTest::newRow("rows read through Qt") << 1;
+    }
+
+    void readsLeftEarlyHoldNoLock()
+    {
+        QFETCH(int, way);
+        TTestDatabase t(true);
+        const QString sql = QStringLiteral("select gt_name from gear_type order by gt_id");
+        for (int round = 0; round < 2; ++round) {   // the second time from the cache
+            try {
+                if (way == 0)
+                    t.db().ReadRowsFast(sql, {}, [](const TRowReader &) { throw std::runtime_error("stop"); });
+                else
+                    t.db().ReadRows(sql, {}, [](const QSqlQuery &) { throw std::runtime_error("stop"); });
+                QFAIL("the reader did not stop");
+            } catch (const std::runtime_error &) {
+            }
+        }
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+        other.setDatabaseName(t.path() + QStringLiteral("data/Halvora.add"));
+        other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=20"));
+        QVERIFY(other.open());
+        bool committed = false;
+        {
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            QVERIFY(q.exec(QStringLiteral("insert into weather (wx_name) values ('Fog')")));
+            committed = q.exec(QStringLiteral("COMMIT"));
+            if (!committed)
+                q.exec(QStringLiteral("ROLLBACK"));
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+        QVERIFY2(committed, "a statement left open blocked another program's commit");
+        QCOMPARE(TableCount(t.db(), QStringLiteral("weather")), 10);
+    }
+
+    // A statement run again while an outer use of the same text is still
+    // stepping through its rows does not disturb the outer one.
+    void sameStatementInsideItsOwnReader()
+    {
+        TTestDatabase t(true);
+        const QString sql = QStringLiteral("select wx_id from weather where wx_id <= ? order by wx_id");
+        QList<int> outer;
+        int inner = 0;
+        t.db().ReadRowsFast(sql, {3}, [&](const TRowReader &row) {
+            outer << row.Int(0);
+            inner += int(GridRowCount(t.db().Query(sql, {2})));
+        });
+        QCOMPARE(outer, (QList<int>{1, 2, 3}));
+        QCOMPARE(inner, 6);
+        QCOMPARE(int(GridRowCount(t.db().Query(sql, {1}))), 1);
+    }
+
+    // The prepared statements belong to one connection: connected again,
+    // to another file, the module reads that file.
+    void reconnectForgetsThePreparedStatements()
+    {
+        TTestProgramFolder first(true), second(true);
+        TdbModule db;
+        db.SetConnectPath(first.dataFile());
+        QVERIFY(db.Connect());
+        db.RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {QStringLiteral("first")});
+        const QString sql = QStringLiteral("select gt_name from gear_type");
+        QCOMPARE(db.Query(sql).at(0).at(0), QStringLiteral("first"));
+        db.SetConnectPath(second.dataFile());
+        QVERIFY(db.Connect());
+        QVERIFY(db.Query(sql).empty());
+        db.RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {QStringLiteral("second")});
+        QCOMPARE(db.Query(sql).at(0).at(0), QStringLiteral("second"));
+        db.Disconnect();
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, db.Query(sql));
+    }
+
+    // A file left as it was at its last clean close opens at once and is
+    // checked in the background; one changed elsewhere or not closed cleanly
+    // is checked before it opens.
+    void onlyAFileClosedCleanlyIsCheckedInTheBackground()
+    {
+        TTestProgramFolder folder(true);
+        using TCheck = TdbModule::TDamageCheck;
+        {
+            TdbModule db;
+            db.SetConnectPath(folder.dataFile());
+            QVERIFY(db.Connect());
+            QCOMPARE(db.LastDamageCheck(), TCheck::BeforeOpening);   // never seen before
+            db.RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {QStringLiteral("Bike")});
+            db.Disconnect();
+            QVERIFY(db.Connect());
+            QCOMPARE(db.LastDamageCheck(), TCheck::InBackground);
+            // Writes go through once the check has said the file is sound.
+            db.RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {QStringLiteral("Shoes")});
+
+            // Opened a second time while the first is still open: the first
+            // has not closed it cleanly (as after a crash).
+            TdbModule second;
+            second.SetConnectPath(folder.dataFile());
+            QVERIFY(second.Connect());
+            QCOMPARE(second.LastDamageCheck(), TCheck::BeforeOpening);
+        }
+        {
+            // Changed by another program after the clean close.
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(folder.dataFile());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("insert into weather (wx_name) values ('Fog')")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        TdbModule db;
+        db.SetConnectPath(folder.dataFile());
+        QVERIFY(db.Connect());
+        QCOMPARE(db.LastDamageCheck(), TCheck::BeforeOpening);
+        QCOMPARE(TableCount(db, QStringLiteral("gear_type")), 2);
+    }
+
+    // Damage that leaves size, change counter and time as they were is found
+    // by the background check: every write is refused before it touches the
+    // file, the damage is reported, and the next start refuses the file.
+    void damageFoundInTheBackgroundStopsEveryWrite()
+    {
+        TTestProgramFolder folder(true);
+        {
+            TdbModule db;
+            db.SetConnectPath(folder.dataFile());
+            QVERIFY(db.Connect());
+            db.Transaction([&] {
+                for (int i = 0; i < 400; ++i)
+                    db.RunSQL(QStringLiteral("insert into event (evt_notes) values (?)"),
+                              {QString(300, QChar(u'a' + i % 26))});
+            });
+        }
+        QFile file(folder.dataFile());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+        const qint64 page = 4096;
+        QVERIFY(file.size() > 8 * page);
+        QVERIFY(file.seek((file.size() / page / 2) * page));
+        QByteArray garbage(page, '\0');
+        quint32 x = 12345;
+        for (char &c : garbage) {
+            x = x * 1103515245u + 12345u;
+            c = char(x >> 16);
+        }
+        QCOMPARE(file.write(garbage), page);
+        QVERIFY(file.flush());
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        const QByteArray damaged = [&] {
+            QFile f(folder.dataFile());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        std::atomic<int> reported{-1};
+        {
+            TdbModule db;
+            db.SetDamageReport([&reported](TdbModule::TConnectResult r) { reported = int(r); });
+            db.SetConnectPath(folder.dataFile());
+            QCOMPARE(db.Open(), TdbModule::TConnectResult::Connected);
+            QCOMPARE(db.LastDamageCheck(), TdbModule::TDamageCheck::InBackground);
+            QVERIFY_THROWS_EXCEPTION(TDatabaseError, db.Transaction([&] {
+                db.RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {QStringLiteral("x")});
+            }));
+            try {
+                db.RunSQL(QStringLiteral("update course set crs_name = ?"), {QStringLiteral("x")});
+                QFAIL("a write went through");
+            } catch (const TDatabaseError &e) {
+                QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("damaged")), e.what());
+            }
+            QCOMPARE(reported.load(), int(TdbModule::TConnectResult::Damaged));
+        }
+        QFile after(folder.dataFile());
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QVERIFY2(after.readAll() == damaged, "the damaged data file was written to");
+        TdbModule db;
+        db.SetConnectPath(folder.dataFile());
+        QCOMPARE(db.Open(), TdbModule::TConnectResult::Damaged);
     }
 
     void tableColumnsReadsPragma()

@@ -240,12 +240,6 @@ void TestListing::listsByFilter()
         filter.dates = *bounds;
     }
     QCOMPARE(Ids(ListEvents(f.t.db(), filter)), ids);
-    // The count that sizes a listing's storage: every event the query reads,
-    // before the class filter (which only ever leaves some out).
-    const int counted = CountListedEvents(f.t.db(), filter);
-    QVERIFY(counted >= ids.size());
-    if (classFilter == 0)
-        QCOMPARE(counted, int(ids.size()));
     // The whole-record walk takes the same events in the same order.
     QCOMPARE(Ids(GetUserEventRecords(f.t.db(), filter, false, false)), ids);
 }
