@@ -20,6 +20,7 @@
 #include "Numbers.h"
 #include "Settings.h"
 #include "UiService.h"
+#include "TimeBoxTyping.h"
 #include "UiHelpers.h"
 
 #include <QApplication>
@@ -199,6 +200,8 @@ TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedReco
     installEventFilter(this);
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
+    for (QLineEdit *time : {ui->mskEventTime, ui->mskLapTime, ui->mskHRTime})
+        InstallTimeBoxTyping(time);
 
     ConnectHandlers();
     FormCreate();

@@ -14,6 +14,7 @@
 #include "PaceBand.h"
 #include "ReportViewer.h"
 #include "Settings.h"
+#include "TimeBoxTyping.h"
 #include "UiHelpers.h"
 #include "UiService.h"
 #include "WaitCursor.h"
@@ -45,6 +46,8 @@ TfrmTools::TfrmTools(QWidget *parent) : QDialog(parent), Today(QDate::currentDat
     ShowDocument = [this](TBandReport &report, bool preview) { ShowReport(report, preview, this); };
     ui->edtPaceDistance->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[.,]?[0-9]*")), ui->edtPaceDistance));
+    InstallTimeBoxTyping(ui->mskEditOne);
+    InstallTimeBoxTyping(ui->mskPaceTime);
     ConnectSignals();
     FormCreate();
 }
