@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
@@ -56,6 +57,9 @@ TfrmMain::TfrmMain(QWidget *parent)
 {
     theMainWindow = this;
     ui->setupUi(this);
+    // Every window the program opens or grows stays inside the screen's
+    // available area.
+    KeepAllWindowsInsideScreen();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Halvora"));
     QFont font(QStringLiteral("Verdana"));

@@ -1,6 +1,7 @@
 #include "NewEntity.h"
 #include "NumberEdit.h"
 #include "ui_NewEntity.h"
+#include "WindowPlacement.h"
 
 #include "AppState.h"
 #include "DataModule.h"
@@ -106,6 +107,7 @@ TfrmNewEntity::TfrmNewEntity(QWidget *owner, int mode, int entityId)
 {
     try {
         ui->setupUi(this);
+        KeepInsideScreen(this);
         Mode = mode;
         EntityID = entityId;
         if (Mode == FORM_MODE_NEW_USER)

@@ -9,6 +9,7 @@
 #include "NumberEdit.h"
 #include "WaitCursor.h"
 #include "ui_NewEvent.h"
+#include "WindowPlacement.h"
 
 #include "AppState.h"
 #include "Conversions.h"
@@ -139,6 +140,7 @@ TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedReco
     , ui(std::make_unique<Ui::TfrmNewEvent>())
 {
     ui->setupUi(this);
+    KeepInsideScreen(this);
     Mode = mode;
     if (storedRecord && (mode == FORM_MODE_MODIFY_EVENT || mode == FORM_MODE_MODIFY_PLANNED_EVENT
                          || mode == FORM_MODE_LOG_PLANNED_EVENT)) {

@@ -2,6 +2,7 @@
 
 #include "Tools.h"
 #include "ui_Tools.h"
+#include "WindowPlacement.h"
 
 #include "ActivityCalendar.h"
 #include "AppState.h"
@@ -43,6 +44,7 @@ QString UnitWordOf(const QString &displayName, double distance)
 TfrmTools::TfrmTools(QWidget *parent) : QDialog(parent), Today(QDate::currentDate()), ui(std::make_unique<Ui::frmTools>())
 {
     ui->setupUi(this);
+    KeepInsideScreen(this);
     ShowDocument = [this](TBandReport &report, bool preview) { ShowReport(report, preview, this); };
     ui->edtPaceDistance->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[.,]?[0-9]*")), ui->edtPaceDistance));
