@@ -57,8 +57,12 @@ TfrmMain::TfrmMain(QWidget *parent)
 {
     theMainWindow = this;
     ui->setupUi(this);
-    // Every window the program opens or grows stays inside the screen's
-    // available area.
+    // The program's picture for this window and, through the application,
+    // every other window and dialog; and every window the program opens or
+    // grows stays inside the screen's available area.
+    const QIcon programIcon(QStringLiteral(":/images/halvora.svg"));
+    QApplication::setWindowIcon(programIcon);
+    setWindowIcon(programIcon);
     KeepAllWindowsInsideScreen();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Halvora"));

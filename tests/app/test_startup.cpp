@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QIcon>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -331,6 +333,20 @@ private slots:
         TfrmMain again;
         again.ReadApplicationLayout();
         QCOMPARE(again.height(), 500);
+    }
+
+    // The main window and every dialog carry the program's own picture, not
+    // the desktop's generic one.
+    void everyWindowCarriesTheProgramIcon()
+    {
+        TTestProgramFolder folder(false);
+        TRecordingUi ui;
+        TfrmMain w;
+        const QImage program = QIcon(QStringLiteral(":/images/halvora.svg")).pixmap(32, 32).toImage();
+        QVERIFY(!program.isNull());
+        QDialog dialog;
+        for (const QWidget *window : {static_cast<const QWidget *>(&w), static_cast<const QWidget *>(&dialog)})
+            QCOMPARE(window->windowIcon().pixmap(32, 32).toImage(), program);
     }
 
     // A stored layout larger than the screen, with values near the integer
