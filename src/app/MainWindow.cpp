@@ -485,6 +485,16 @@ void TfrmMain::FormClose()
     }
 }
 
+bool TfrmMain::event(QEvent *event)
+{
+    // The status bar's panels (current user, filter, message) stay as they
+    // are: the hints of menu and tool-bar entries are not shown there, where
+    // they would hide the panels.
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
+}
+
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
     if (!FormCloseQuery()) {

@@ -8,6 +8,7 @@
 #include "HelpWindow.h"
 #include "ImporterRegistry.h"
 #include "DataModule.h"
+#include "ErrorLog.h"
 #include "ImageList.h"
 #include "Lookups.h"
 #include "MainWindow.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
@@ -758,6 +760,32 @@ private slots:
                 QVERIFY2(help.contains(entry.extension.toLower()), qPrintable(entry.extension));
         for (const char *section : {"Getting started", "Importing events", "Keyboard", "Tools and reports"})
             QVERIFY2(help.contains(QLatin1String(section)), section);
+    }
+
+    // Resting the pointer on a menu or tool-bar entry leaves the status bar's
+    // three panels as they are.
+    void hintsLeaveTheStatusPanels()
+    {
+        TMainWindowFixture f;
+        f.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+        UpdateStatusTimer(QStringLiteral("3 events imported."));
+        const QString user = f.w->statusPanel(0)->text();
+        QVERIFY(user.contains(QStringLiteral("Pat")));
+        auto *bar = f.w->findChild<QToolBar *>(QStringLiteral("tbMain"));
+        QVERIFY(bar);
+        for (QAction *entry : {f.w->actNewEvent, f.w->actDateSearch}) {
+            QWidget *button = bar->widgetForAction(entry);
+            QVERIFY(button);
+            QStatusTipEvent tip(entry->statusTip());
+            QApplication::sendEvent(button, &tip);
+            QVERIFY(!entry->statusTip().isEmpty());
+        }
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(f.w->statusPanel(i)->isVisible(), qPrintable(QString::number(i)));
+        QCOMPARE(f.w->statusPanel(0)->text(), user);
+        QVERIFY(f.w->statusPanel(1)->text().contains(QStringLiteral("Filter")));
+        QCOMPARE(f.w->statusPanel(2)->text(), QStringLiteral("3 events imported."));
     }
 
     // ---------------------------------------------------------------- import counts
