@@ -29,6 +29,8 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <functional>
+
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
 TfrmMain *theMainWindow = nullptr;
@@ -158,15 +160,27 @@ void TfrmMain::FormCreate()
             // and nothing is written to it.
             ShowMessage(TUiService::Error, TdbModule::ConnectFailureText(opened), TUiService::OkButton, this);
         } else {
-            m_db->LoadStartUpValues();
-            m_db->GetSystemLookupEntries();
-            LoadDefaultUser();
-            GetEventDetailInfo();
-            LoadUserEvents();
-            st.TransitionEventTypeID = GetTransitionEventTypeID();
-            st.DistanceScaleID = GetSystemLookupTableID(st.DefaultMeasurementScale == MEASURE_IMPERIAL
-                                                            ? QStringLiteral("SCALE_DISTANCE_MI")
-                                                            : QStringLiteral("SCALE_DISTANCE_KM"));
+            // Each step that fails is reported and the next one still runs,
+            // so a failed upgrade or look-up read leaves the user, the caches
+            // and the tree as far as they can be loaded.
+            auto step = [](const std::function<void()> &work) {
+                try {
+                    work();
+                } catch (const std::exception &e) {
+                    ReportException(MAIN_UNIT, "FormCreate", e);
+                }
+            };
+            step([&] { m_db->LoadStartUpValues(); });
+            step([&] { m_db->GetSystemLookupEntries(); });
+            step([&] { LoadDefaultUser(); });
+            step([&] { GetEventDetailInfo(); });
+            step([&] { LoadUserEvents(); });
+            step([&] {
+                st.TransitionEventTypeID = GetTransitionEventTypeID();
+                st.DistanceScaleID = GetSystemLookupTableID(st.DefaultMeasurementScale == MEASURE_IMPERIAL
+                                                                ? QStringLiteral("SCALE_DISTANCE_MI")
+                                                                : QStringLiteral("SCALE_DISTANCE_KM"));
+            });
         }
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "FormCreate", e);
