@@ -739,11 +739,7 @@ bool TfrmNewEntity::SaveNewEntity()
             const int picked = PickedUserIndex();
             int existingId = -1;
             if (picked < 0 && db->UserNameExists(name, existingId)) {
-                const QString question = QStringLiteral("The name \"") + name + QStringLiteral("\" is already defined.")
-                                         + gblLineBreak + gblLineBreak
-                                         + QStringLiteral("Click YES to open that user's events; or") + gblLineBreak
-                                         + QStringLiteral("Click NO to define a different user name.");
-                if (ShowMessage(TUiService::Confirmation, question, TUiService::YesNoButtons, this) != TUiService::Yes) {
+                if (!AskToOpenExistingUser(name)) {
                     ui->cboUserName->clearEditText();
                     ui->cboUserName->setFocus();
                     return false;
@@ -787,6 +783,14 @@ bool TfrmNewEntity::RefuseDuplicateEventType(TdbModule &db, int exceptId)
     return true;
 }
 
+bool TfrmNewEntity::AskToOpenExistingUser(const QString &name)
+{
+    const QString question = QStringLiteral("The name \"") + name + QStringLiteral("\" is already defined.")
+                             + gblLineBreak + gblLineBreak + QStringLiteral("Click YES to open that user's events; or")
+                             + gblLineBreak + QStringLiteral("Click NO to define a different user name.");
+    return ShowMessage(TUiService::Confirmation, question, TUiService::YesNoButtons, this) == TUiService::Yes;
+}
+
 void TfrmNewEntity::MakeStoredUserCurrent(int userId)
 {
     if (const auto user = CachedUser(userId)) {
@@ -814,6 +818,20 @@ bool TfrmNewEntity::UpdateEntity()
         case FORM_MODE_MODIFY_USER: {
             const QString name = ui->edtName->text().trimmed();
             const QString weight = ui->edtDefaultWeight->text().trimmed();
+            // Names differing only in case name one user: another user's name
+            // gets the new-user dialog's question, and nothing is renamed.
+            int existingId = -1;
+            if (db->UserNameExists(name, existingId) && existingId != EntityID) {
+                if (!AskToOpenExistingUser(name)) {
+                    ui->edtName->clear();
+                    ui->edtName->setFocus();
+                    return false;
+                }
+                if (OwnerMode == FORM_MODE_NONE)
+                    MakeStoredUserCurrent(existingId);
+                done(QDialog::Accepted);
+                return false;
+            }
             stored = db->UpdateUserInfo(EntityID, name, weight, dateText);
             TMainState &state = frmMainState();
             if (stored && EntityID == state.CurrentUser) {

@@ -86,6 +86,8 @@ private:
     // active event type (exceptId: the type being modified, -1 for a new one).
     bool RefuseDuplicateEventType(TdbModule &db, int exceptId);
     // The current user taken from the stored record of the user with this id.
+    // The question asked when a user name is taken already (in any case): true for Yes.
+    bool AskToOpenExistingUser(const QString &name);
     void MakeStoredUserCurrent(int userId);
 
     std::unique_ptr<Ui::frmNewEntity> ui;

@@ -743,6 +743,37 @@ private slots:
         QCOMPARE(frmMainState().CurrentUserDOB, QDate(1981, 7, 8));
     }
 
+    // Renaming a user to another user's name in another case asks the new-user
+    // dialog's question: No keeps the dialog open and renames nobody, Yes
+    // closes it and renames nobody; the user's own name in another case is
+    // taken without a question.
+    void modifyUserToAnotherUsersNameAsks()
+    {
+        const int sam = m_db->addUser(QStringLiteral("Sam"), QStringLiteral("60"));
+        m_db->addUser(QStringLiteral("Pat"), QStringLiteral("70"));
+        QComboBox users;
+        gblLoadAllUsers(&users);
+        const QString question = QStringLiteral("The name \"PAT\" is already defined.");
+        auto nameOf = [&] { return QueryCell(db(), QStringLiteral("select ui_name from user_info where ui_id = ?"), {sam}); };
+        for (const TUiService::Answer answer : {TUiService::No, TUiService::Yes}) {
+            m_ui->messages.clear();
+            m_ui->answers = {answer};
+            TfrmNewEntity dialog(nullptr, FORM_MODE_MODIFY_USER, sam);
+            dialog.OwnerMode = FORM_MODE_SETTINGS;
+            Ctl<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("PAT"));
+            QTest::mouseClick(Ctl<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+            QCOMPARE(m_ui->count(question), 1);
+            QCOMPARE(nameOf(), QStringLiteral("Sam"));
+            QCOMPARE(dialog.result(), int(answer == TUiService::Yes ? QDialog::Accepted : QDialog::Rejected));
+        }
+        m_ui->messages.clear();
+        TfrmNewEntity dialog(nullptr, FORM_MODE_MODIFY_USER, sam);
+        Ctl<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("SAM"));
+        QTest::mouseClick(Ctl<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+        QVERIFY(m_ui->messages.empty());
+        QCOMPARE(nameOf(), QStringLiteral("SAM"));
+    }
+
     // ------------------------------------------------------------ web site and layout
 
     void webSiteButtonOpensOnlyWebAddresses_data()
