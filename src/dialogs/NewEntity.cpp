@@ -612,11 +612,19 @@ void TfrmNewEntity::btnWebSiteClick()
     try {
         const QString address = ui->edtWebSite->text().trimmed();
         if (address.isEmpty()) {
-            // Nothing to open: the user looks the address up in a browser of
-            // their own choosing.
-            ShowMessage(TUiService::Information,
-                        QStringLiteral("The default browser could not be determined.  Please open it and copy the address."),
-                        TUiService::OkButton, this);
+            // Nothing to open: the desktop's default browser is started so
+            // that the user can look the address up.
+            const TBrowserStart started = StartBrowser ? StartBrowser() : TBrowserStart::NoBrowser;
+            if (started == TBrowserStart::NoBrowser)
+                ShowMessage(TUiService::Information,
+                            QStringLiteral("No default web browser is set up on this computer.  Please open a web "
+                                           "browser yourself and copy the address."),
+                            TUiService::OkButton, this);
+            else if (started == TBrowserStart::Failed)
+                ShowMessage(TUiService::Warning,
+                            QStringLiteral("The default web browser could not be started.  Please open a web "
+                                           "browser yourself and copy the address."),
+                            TUiService::OkButton, this);
             return;
         }
         // A race's web site is a web address only, never a file.

@@ -5,6 +5,7 @@
 // one changed; the dialog shows the rows of that kind and hides the others.
 // What it saves goes straight to the data module; the caller reads nothing back.
 
+#include "DefaultBrowser.h"
 #include "Records.h"
 
 #include <QDialog>
@@ -38,6 +39,8 @@ public:
     // empty text when the user cancelled. Replaceable so that tests never
     // open a real file dialog.
     std::function<QString()> dlgImportExecute;
+    // Starts the desktop's default web browser; tests replace it.
+    std::function<TBrowserStart()> StartBrowser = [] { return StartDefaultBrowser(); };
 
     // Handlers.
     void FormCreate();

@@ -783,8 +783,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("plain host") << "example.org/race" << "http://example.org/race" << "";
         QTest::newRow("https") << "https://example.org" << "https://example.org" << "";
-        QTest::newRow("empty") << "" << ""
-                               << "The default browser could not be determined.  Please open it and copy the address.";
+        QTest::newRow("empty, no browser") << "" << "" << "No default web browser is set up on this computer.";
         QTest::newRow("file scheme") << "file:///etc/passwd" << "" << "http or https";
         QTest::newRow("script") << "javascript:alert(1)" << "" << "http or https";
         QTest::newRow("course picture") << "@courses" << "" << "http or https";
@@ -803,6 +802,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         TfrmNewEntity dialog(nullptr, FORM_MODE_NEW_RACE, -1);
+        dialog.StartBrowser = [] { return TBrowserStart::NoBrowser; };
         Ctl<QLineEdit>(dialog, "edtWebSite")->setText(address);
         QTest::mouseClick(Ctl<QPushButton>(dialog, "btnWebSite"), Qt::LeftButton);
         if (opened.isEmpty()) {
@@ -813,6 +813,28 @@ private slots:
             QCOMPARE(int(m_ui->openedUrls.size()), 1);
             QCOMPARE(m_ui->openedUrls[0], QUrl(opened));
             QVERIFY(m_ui->messages.empty());
+        }
+    }
+
+    // With no address the button starts the desktop's default browser, and
+    // says so plainly when it could not.
+    void webSiteButtonWithoutAddressStartsTheBrowser()
+    {
+        for (const TBrowserStart result : {TBrowserStart::Started, TBrowserStart::Failed}) {
+            m_ui->messages.clear();
+            int starts = 0;
+            TfrmNewEntity dialog(nullptr, FORM_MODE_NEW_RACE, -1);
+            dialog.StartBrowser = [&] {
+                ++starts;
+                return result;
+            };
+            QTest::mouseClick(Ctl<QPushButton>(dialog, "btnWebSite"), Qt::LeftButton);
+            QCOMPARE(starts, 1);
+            QVERIFY(m_ui->openedUrls.empty());
+            if (result == TBrowserStart::Started)
+                QVERIFY(m_ui->messages.empty());
+            else
+                QCOMPARE(m_ui->count(QStringLiteral("The default web browser could not be started.")), 1);
         }
     }
 
