@@ -376,6 +376,14 @@ void TfrmNewEntity::SetUpUser(double scale)
     }
     ui->lblEntity->setText(QStringLiteral("User Name:"));
     ui->lblDate->setText(QStringLiteral("Date of Birth:"));
+    // The weight is in the measurement scale it is stored with: today's
+    // scale for a new user, the user's own for a stored one.
+    int weightScale = frmMainState().DefaultMeasurementScale;
+    if (Mode != FORM_MODE_NEW_USER)
+        if (const auto user = CachedUser(EntityID))
+            weightScale = user->ui_scale_id;
+    ui->lblDefaultWeight->setText(weightScale == MEASURE_IMPERIAL ? QStringLiteral("Weight (lbs):")
+                                                                  : QStringLiteral("Weight (kgs):"));
 
     // Date of birth on the weight's row.
     ui->layFields->removeWidget(ui->lblDate);

@@ -156,6 +156,16 @@ private slots:
         QVERIFY(m_ui->messages.empty());
     }
 
+    // The new-user dialog's weight says the unit it is stored in.
+    void newUserWeightSaysItsUnit()
+    {
+        for (const auto &[scale, label] : {std::pair{MEASURE_IMPERIAL, "Weight (lbs):"}, std::pair{MEASURE_METRIC, "Weight (kgs):"}}) {
+            frmMainState().DefaultMeasurementScale = scale;
+            TfrmNewEntity dialog(nullptr, FORM_MODE_NEW_USER, -1);
+            QCOMPARE(Ctl<QLabel>(dialog, "lblDefaultWeight")->text(), QString::fromLatin1(label));
+        }
+    }
+
     // ------------------------------------------------------------ required entries
 
     void requiredEntries_data()
