@@ -262,8 +262,11 @@ void TfrmMain::GetEventDetailInfo()
 
 void TfrmMain::SetStartofCalendarWeek()
 {
-    // The program counts 1 = Sunday ... 7 = Saturday.
+    // The program counts 1 = Sunday ... 7 = Saturday; any other value leaves
+    // the calendar's first day as it is.
     const int start = State().WeekStartsOn;
+    if (start < 1 || start > 7)
+        return;
     const Qt::DayOfWeek day = start == 1 ? Qt::Sunday : static_cast<Qt::DayOfWeek>(start - 1);
     ui->moCal->setFirstDayOfWeek(day);
 }
