@@ -17,6 +17,7 @@
 #include "NewEntity.h"
 #include "NewEvent.h"
 #include "Splash.h"
+#include "HelpWindow.h"
 #include "UiService.h"
 #include "UiHelpers.h"
 
@@ -395,7 +396,9 @@ void TfrmMain::actViewRaceWebsiteExecute()
 
 void TfrmMain::actHelpContentsExecute()
 {
-    const QString helpFile = GetAppPath() + QStringLiteral("Halvora.chm");
+    // The help ships in the program folder; the desktop's viewer opens it,
+    // and where none does, the program's own help window shows it.
+    const QString helpFile = GetAppPath() + QStringLiteral("Halvora.html");
     if (!QFileInfo(helpFile).isFile()) {
         ShowMessage(TUiService::Warning,
                     QStringLiteral("The help file could not be found:") + gblLineBreak
@@ -404,10 +407,7 @@ void TfrmMain::actHelpContentsExecute()
         return;
     }
     if (!UiService().openUrl(QUrl::fromLocalFile(helpFile)))
-        ShowMessage(TUiService::Warning,
-                    QStringLiteral("The help file could not be opened:") + gblLineBreak
-                        + QDir::toNativeSeparators(helpFile),
-                    TUiService::OkButton, this);
+        ShowHelpWindow(helpFile, this);
 }
 
 bool TfrmMain::WeekReportDates(const QString &weekCaption, QString &startText, QString &endText)

@@ -26,6 +26,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTreeView>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -218,7 +219,14 @@ void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
             m_listModel->clear();
             node->setExpanded(true);
         } else {
-            actDateSearchExecute();
+            // Opened once the tree has finished the click or key that chose
+            // the node: run inside it, the tree would highlight "Date Range"
+            // again after the new search has become the current node.
+            QTimer::singleShot(0, this, [this] {
+                if (ui->trvEvents->currentItem() == gblDateRangeNode && gblDateRangeNode
+                    && gblDateRangeNode->childCount() == 0)
+                    actDateSearchExecute();
+            });
         }
         break;
     case NODE_SAVED_SEARCH: {

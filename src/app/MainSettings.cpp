@@ -37,6 +37,13 @@ void TfrmMain::actSettingsExecute()
             dialog.SetStartofCalendarWeek = [this] { SetStartofCalendarWeek(); };
             dialog.exec();
         }
+        // The tray preference takes effect at once, not at the next start.
+        if (State().MinimizeToTray != before.MinimizeToTray) {
+            if (State().MinimizeToTray)
+                SetUpTray();
+            else
+                RemoveTray();
+        }
         // OK, or Close after Apply, may have changed the preferences.
         if (TreeDependsOnChange(before, State()))
             actRefreshExecute();

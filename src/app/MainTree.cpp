@@ -24,6 +24,9 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTreeView>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <stdexcept>
@@ -175,6 +178,44 @@ private:
     TfrmMain *m_main;
     QTreeWidget *m_tree;
 };
+
+// A caption cut at the edge of the tree's panel shows its full text as a tool
+// tip; a caption seen whole needs none.
+class TTreeCaptionTips : public QObject {
+public:
+    explicit TTreeCaptionTips(QTreeWidget *tree) : QObject(tree), m_tree(tree) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip || watched != m_tree->viewport())
+            return false;
+        auto *help = static_cast<QHelpEvent *>(event);
+        QTreeWidgetItem *item = m_tree->itemAt(help->pos());
+        if (!item || !IsCut(item)) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        QToolTip::showText(help->globalPos(), item->text(0), m_tree->viewport(), m_tree->visualItemRect(item));
+        return true;
+    }
+
+private:
+    bool IsCut(QTreeWidgetItem *item) const
+    {
+        // The cell starts after the item's indentation; its icon and text
+        // follow with the style's margins.
+        const QRect cell = m_tree->visualRect(m_tree->indexFromItem(item, 0));
+        const int margin = m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 1;
+        int width = m_tree->fontMetrics().horizontalAdvance(item->text(0)) + 2 * margin;
+        if (!item->icon(0).isNull())
+            width += m_tree->iconSize().width() + 2 * margin;
+        return cell.left() < 0 || cell.left() + width > m_tree->viewport()->width();
+    }
+
+    QTreeWidget *m_tree;
+};
 } // namespace
 
 // ---------------------------------------------------------------- set-up
@@ -187,6 +228,7 @@ void TfrmMain::ConnectSignals()
     tree->setDragDropMode(QAbstractItemView::DragDrop);
     tree->setDefaultDropAction(Qt::CopyAction);
     tree->viewport()->installEventFilter(new TTreeDragFilter(this, tree));
+    tree->viewport()->installEventFilter(new TTreeCaptionTips(tree));
     tree->setIconSize(QSize(16, 16));
 
     connect(tree, &QTreeWidget::currentItemChanged, this,

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -28,6 +29,8 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+
+#include <functional>
 
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
@@ -57,6 +60,13 @@ TfrmMain::TfrmMain(QWidget *parent)
 {
     theMainWindow = this;
     ui->setupUi(this);
+    // The program's picture for this window and, through the application,
+    // every other window and dialog; and every window the program opens or
+    // grows stays inside the screen's available area.
+    const QIcon programIcon(QStringLiteral(":/images/halvora.svg"));
+    QApplication::setWindowIcon(programIcon);
+    setWindowIcon(programIcon);
+    KeepAllWindowsInsideScreen();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Halvora"));
     QFont font(QStringLiteral("Verdana"));
@@ -163,15 +173,27 @@ void TfrmMain::FormCreate()
             // and nothing is written to it.
             ShowMessage(TUiService::Error, TdbModule::ConnectFailureText(opened), TUiService::OkButton, this);
         } else {
-            m_db->LoadStartUpValues();
-            m_db->GetSystemLookupEntries();
-            LoadDefaultUser();
-            GetEventDetailInfo();
-            LoadUserEvents();
-            st.TransitionEventTypeID = GetTransitionEventTypeID();
-            st.DistanceScaleID = GetSystemLookupTableID(st.DefaultMeasurementScale == MEASURE_IMPERIAL
-                                                            ? QStringLiteral("SCALE_DISTANCE_MI")
-                                                            : QStringLiteral("SCALE_DISTANCE_KM"));
+            // Each step that fails is reported and the next one still runs,
+            // so a failed upgrade or look-up read leaves the user, the caches
+            // and the tree as far as they can be loaded.
+            auto step = [](const std::function<void()> &work) {
+                try {
+                    work();
+                } catch (const std::exception &e) {
+                    ReportException(MAIN_UNIT, "FormCreate", e);
+                }
+            };
+            step([&] { m_db->LoadStartUpValues(); });
+            step([&] { m_db->GetSystemLookupEntries(); });
+            step([&] { LoadDefaultUser(); });
+            step([&] { GetEventDetailInfo(); });
+            step([&] { LoadUserEvents(); });
+            step([&] {
+                st.TransitionEventTypeID = GetTransitionEventTypeID();
+                st.DistanceScaleID = GetSystemLookupTableID(st.DefaultMeasurementScale == MEASURE_IMPERIAL
+                                                                ? QStringLiteral("SCALE_DISTANCE_MI")
+                                                                : QStringLiteral("SCALE_DISTANCE_KM"));
+            });
         }
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "FormCreate", e);
@@ -253,8 +275,11 @@ void TfrmMain::GetEventDetailInfo()
 
 void TfrmMain::SetStartofCalendarWeek()
 {
-    // The program counts 1 = Sunday ... 7 = Saturday.
+    // The program counts 1 = Sunday ... 7 = Saturday; any other value leaves
+    // the calendar's first day as it is.
     const int start = State().WeekStartsOn;
+    if (start < 1 || start > 7)
+        return;
     const Qt::DayOfWeek day = start == 1 ? Qt::Sunday : static_cast<Qt::DayOfWeek>(start - 1);
     ui->moCal->setFirstDayOfWeek(day);
 }
@@ -488,6 +513,16 @@ void TfrmMain::FormClose()
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "FormClose", e);
     }
+}
+
+bool TfrmMain::event(QEvent *event)
+{
+    // The status bar's panels (current user, filter, message) stay as they
+    // are: the hints of menu and tool-bar entries are not shown there, where
+    // they would hide the panels.
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)

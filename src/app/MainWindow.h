@@ -312,6 +312,7 @@ public:
     int SelectedSearchKind = SEARCH_ALL_DATES;
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -412,7 +412,10 @@ TChartData BuildChartData(const TChartRequest &request, const std::vector<TChart
     }
 
     // Axes and the quantities of their series.
-    const double distanceMax = std::ceil(1.1 * maxima.distance);
+    // A tenth above the longest distance, counted so that a whole result stays
+    // whole: 1.1 x 100 in floating point lies just above 110 and would end
+    // the axis at 111.
+    const double distanceMax = std::ceil(std::round(maxima.distance * 11.0 * 1e6) / 1e7);
     const double timeMax = maxima.days + kHourDays;
     const double speedMax = std::ceil(maxima.speed) + 2;
     const double paceMax = maxima.paceDays + 3 * kMinuteDays;

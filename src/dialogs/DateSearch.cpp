@@ -1,4 +1,5 @@
 #include "DateSearch.h"
+#include "WindowPlacement.h"
 
 #include "ui_DateSearch.h"
 
@@ -16,6 +17,7 @@ TfrmDateSearch::TfrmDateSearch(QWidget *owner, const QDate &today)
     , ui(std::make_unique<Ui::frmDateSearch>())
 {
     ui->setupUi(this);
+    KeepInsideScreen(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     try {
         ui->dtpStartDate->setDate(today);

@@ -1,6 +1,7 @@
 #include "NewEntity.h"
 #include "NumberEdit.h"
 #include "ui_NewEntity.h"
+#include "WindowPlacement.h"
 
 #include "AppState.h"
 #include "DataModule.h"
@@ -106,6 +107,7 @@ TfrmNewEntity::TfrmNewEntity(QWidget *owner, int mode, int entityId)
 {
     try {
         ui->setupUi(this);
+        KeepInsideScreen(this);
         Mode = mode;
         EntityID = entityId;
         if (Mode == FORM_MODE_NEW_USER)
@@ -374,6 +376,14 @@ void TfrmNewEntity::SetUpUser(double scale)
     }
     ui->lblEntity->setText(QStringLiteral("User Name:"));
     ui->lblDate->setText(QStringLiteral("Date of Birth:"));
+    // The weight is in the measurement scale it is stored with: today's
+    // scale for a new user, the user's own for a stored one.
+    int weightScale = frmMainState().DefaultMeasurementScale;
+    if (Mode != FORM_MODE_NEW_USER)
+        if (const auto user = CachedUser(EntityID))
+            weightScale = user->ui_scale_id;
+    ui->lblDefaultWeight->setText(weightScale == MEASURE_IMPERIAL ? QStringLiteral("Weight (lbs):")
+                                                                  : QStringLiteral("Weight (kgs):"));
 
     // Date of birth on the weight's row.
     ui->layFields->removeWidget(ui->lblDate);
@@ -610,11 +620,19 @@ void TfrmNewEntity::btnWebSiteClick()
     try {
         const QString address = ui->edtWebSite->text().trimmed();
         if (address.isEmpty()) {
-            // Nothing to open: the user looks the address up in a browser of
-            // their own choosing.
-            ShowMessage(TUiService::Information,
-                        QStringLiteral("The default browser could not be determined.  Please open it and copy the address."),
-                        TUiService::OkButton, this);
+            // Nothing to open: the desktop's default browser is started so
+            // that the user can look the address up.
+            const TBrowserStart started = StartBrowser ? StartBrowser() : TBrowserStart::NoBrowser;
+            if (started == TBrowserStart::NoBrowser)
+                ShowMessage(TUiService::Information,
+                            QStringLiteral("No default web browser is set up on this computer.  Please open a web "
+                                           "browser yourself and copy the address."),
+                            TUiService::OkButton, this);
+            else if (started == TBrowserStart::Failed)
+                ShowMessage(TUiService::Warning,
+                            QStringLiteral("The default web browser could not be started.  Please open a web "
+                                           "browser yourself and copy the address."),
+                            TUiService::OkButton, this);
             return;
         }
         // A race's web site is a web address only, never a file.
@@ -737,11 +755,7 @@ bool TfrmNewEntity::SaveNewEntity()
             const int picked = PickedUserIndex();
             int existingId = -1;
             if (picked < 0 && db->UserNameExists(name, existingId)) {
-                const QString question = QStringLiteral("The name \"") + name + QStringLiteral("\" is already defined.")
-                                         + gblLineBreak + gblLineBreak
-                                         + QStringLiteral("Click YES to open that user's events; or") + gblLineBreak
-                                         + QStringLiteral("Click NO to define a different user name.");
-                if (ShowMessage(TUiService::Confirmation, question, TUiService::YesNoButtons, this) != TUiService::Yes) {
+                if (!AskToOpenExistingUser(name)) {
                     ui->cboUserName->clearEditText();
                     ui->cboUserName->setFocus();
                     return false;
@@ -785,6 +799,14 @@ bool TfrmNewEntity::RefuseDuplicateEventType(TdbModule &db, int exceptId)
     return true;
 }
 
+bool TfrmNewEntity::AskToOpenExistingUser(const QString &name)
+{
+    const QString question = QStringLiteral("The name \"") + name + QStringLiteral("\" is already defined.")
+                             + gblLineBreak + gblLineBreak + QStringLiteral("Click YES to open that user's events; or")
+                             + gblLineBreak + QStringLiteral("Click NO to define a different user name.");
+    return ShowMessage(TUiService::Confirmation, question, TUiService::YesNoButtons, this) == TUiService::Yes;
+}
+
 void TfrmNewEntity::MakeStoredUserCurrent(int userId)
 {
     if (const auto user = CachedUser(userId)) {
@@ -812,6 +834,20 @@ bool TfrmNewEntity::UpdateEntity()
         case FORM_MODE_MODIFY_USER: {
             const QString name = ui->edtName->text().trimmed();
             const QString weight = ui->edtDefaultWeight->text().trimmed();
+            // Names differing only in case name one user: another user's name
+            // gets the new-user dialog's question, and nothing is renamed.
+            int existingId = -1;
+            if (db->UserNameExists(name, existingId) && existingId != EntityID) {
+                if (!AskToOpenExistingUser(name)) {
+                    ui->edtName->clear();
+                    ui->edtName->setFocus();
+                    return false;
+                }
+                if (OwnerMode == FORM_MODE_NONE)
+                    MakeStoredUserCurrent(existingId);
+                done(QDialog::Accepted);
+                return false;
+            }
             stored = db->UpdateUserInfo(EntityID, name, weight, dateText);
             TMainState &state = frmMainState();
             if (stored && EntityID == state.CurrentUser) {

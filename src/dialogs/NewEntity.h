@@ -5,6 +5,7 @@
 // one changed; the dialog shows the rows of that kind and hides the others.
 // What it saves goes straight to the data module; the caller reads nothing back.
 
+#include "DefaultBrowser.h"
 #include "Records.h"
 
 #include <QDialog>
@@ -38,6 +39,8 @@ public:
     // empty text when the user cancelled. Replaceable so that tests never
     // open a real file dialog.
     std::function<QString()> dlgImportExecute;
+    // Starts the desktop's default web browser; tests replace it.
+    std::function<TBrowserStart()> StartBrowser = [] { return StartDefaultBrowser(); };
 
     // Handlers.
     void FormCreate();
@@ -86,6 +89,8 @@ private:
     // active event type (exceptId: the type being modified, -1 for a new one).
     bool RefuseDuplicateEventType(TdbModule &db, int exceptId);
     // The current user taken from the stored record of the user with this id.
+    // The question asked when a user name is taken already (in any case): true for Yes.
+    bool AskToOpenExistingUser(const QString &name);
     void MakeStoredUserCurrent(int userId);
 
     std::unique_ptr<Ui::frmNewEntity> ui;

@@ -9,6 +9,7 @@
 #include "NumberEdit.h"
 #include "WaitCursor.h"
 #include "ui_NewEvent.h"
+#include "WindowPlacement.h"
 
 #include "AppState.h"
 #include "Conversions.h"
@@ -20,6 +21,7 @@
 #include "Numbers.h"
 #include "Settings.h"
 #include "UiService.h"
+#include "TimeBoxTyping.h"
 #include "UiHelpers.h"
 
 #include <QApplication>
@@ -140,6 +142,7 @@ TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedReco
     , m_today(std::move(today))
 {
     ui->setupUi(this);
+    KeepInsideScreen(this);
     Mode = mode;
     if (storedRecord && (mode == FORM_MODE_MODIFY_EVENT || mode == FORM_MODE_MODIFY_PLANNED_EVENT
                          || mode == FORM_MODE_LOG_PLANNED_EVENT)) {
@@ -201,6 +204,8 @@ TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedReco
     installEventFilter(this);
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
+    for (QLineEdit *time : {ui->mskEventTime, ui->mskLapTime, ui->mskHRTime})
+        InstallTimeBoxTyping(time);
 
     ConnectHandlers();
     FormCreate();

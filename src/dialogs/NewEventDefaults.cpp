@@ -73,6 +73,21 @@ bool ReadStringSetting(QSettings &s, const QString &name, const QString &default
     s.setValue(name, defaultValue);
     return false;
 }
+// A whole temperature from one scale into another, rounded.
+int TemperatureInScale(int value, int from, int to)
+{
+    if (from == to || (from != TEMP_CELSIUS && from != TEMP_FAHRENHEIT))
+        return value;
+    const double converted = to == TEMP_CELSIUS ? (value - 32) * 5.0 / 9.0 : value * 9.0 / 5.0 + 32;
+    return int(std::lround(converted));
+}
+
+// The vital statistics belong to a user: each user's are remembered apart,
+// in a subgroup named after the user's identifier.
+std::unique_ptr<QSettings> VitalStatsKey()
+{
+    return OpenSettingsKey(QStringLiteral("VitalStats/User%1").arg(frmMainState().CurrentUser));
+}
 } // namespace
 
 // The remembered weather and vitals defaults do not belong to a stored event.
@@ -188,7 +203,12 @@ void TfrmNewEvent::GetWeatherConditions()
         int value = 0;
         if (ReadBoolSetting(*s, QStringLiteral("UseWeatherConditions"), checked))
             ui->chkWeather->setChecked(checked);
-        if (ReadIntSetting(*s, QStringLiteral("Conditions"), -1, value))
+        // The condition is remembered by its identity: its place in the list
+        // moves when conditions are added. A stored place without an identity
+        // is of an older version and still taken.
+        if (ReadInt(*s, QStringLiteral("ConditionsID"), value))
+            SelectIndex(ui->cboConditions, GetWeatherIndex(ui->cboConditions, value));
+        else if (ReadIntSetting(*s, QStringLiteral("Conditions"), -1, value))
             SelectIndex(ui->cboConditions, value);
         if (ReadBoolSetting(*s, QStringLiteral("UsePecipitation"), checked))
             ui->chkPrecipitation->setChecked(checked);
@@ -198,10 +218,16 @@ void TfrmNewEvent::GetWeatherConditions()
             SelectIndex(ui->cboPrecip, value);
         if (ReadBoolSetting(*s, QStringLiteral("UseTemperature"), checked))
             ui->chkTemperature->setChecked(checked);
-        if (ReadIntSetting(*s, QStringLiteral("Temperature"), 0, value))
+        // The temperature is remembered with its scale and offered in the scale
+        // of today.
+        if (ReadIntSetting(*s, QStringLiteral("Temperature"), 0, value)) {
+            int scale = 0;
+            if (ReadInt(*s, QStringLiteral("TemperatureScale"), scale))
+                value = TemperatureInScale(value, scale, frmMainState().DefaultTemperatureScale);
             ui->updTemp->setValue(value);
-        else
+        } else {
             ui->updTemp->setValue(0);
+        }
         if (ReadBoolSetting(*s, QStringLiteral("UseHumidity"), checked))
             ui->chkHumidity->setChecked(checked);
         if (ReadIntSetting(*s, QStringLiteral("Humidity"), 0, value))
@@ -217,7 +243,7 @@ void TfrmNewEvent::GetWeatherConditions()
 void TfrmNewEvent::GetVitalStatistics()
 {
     Guarded("GetVitalStatistics", [&] {
-        auto s = OpenSettingsKey(QStringLiteral("VitalStats"));
+        auto s = VitalStatsKey();
         bool checked = false;
         int value = 0;
         QString text;
@@ -265,17 +291,22 @@ void TfrmNewEvent::FormClose()
         auto wx = OpenSettingsKey(QStringLiteral("WxConditions"));
         wx->setValue(QStringLiteral("UseWeatherConditions"), ui->chkWeather->isChecked());
         wx->setValue(QStringLiteral("Conditions"), ui->cboConditions->currentIndex());
+        if (const auto condition = ItemObject<TWeatherInfoStructure>(ui->cboConditions, ui->cboConditions->currentIndex()))
+            wx->setValue(QStringLiteral("ConditionsID"), condition->id);
+        else
+            wx->remove(QStringLiteral("ConditionsID"));
         wx->setValue(QStringLiteral("UsePecipitation"), ui->chkPrecipitation->isChecked());
         wx->setValue(QStringLiteral("Preciptation"), ui->updPrecip->value());
         wx->setValue(QStringLiteral("PrecipIndex"), ui->cboPrecip->currentIndex());
         wx->setValue(QStringLiteral("UseTemperature"), ui->chkTemperature->isChecked());
         wx->setValue(QStringLiteral("Temperature"), ui->updTemp->value());
+        wx->setValue(QStringLiteral("TemperatureScale"), frmMainState().DefaultTemperatureScale);
         wx->setValue(QStringLiteral("UseHumidity"), ui->chkHumidity->isChecked());
         wx->setValue(QStringLiteral("Humidity"), ui->updHumidity->value());
         wx->setValue(QStringLiteral("UseWinds"), ui->chkWinds->isChecked());
         wx->setValue(QStringLiteral("Winds"), ui->cboWinds->currentIndex());
 
-        auto vs = OpenSettingsKey(QStringLiteral("VitalStats"));
+        auto vs = VitalStatsKey();
         vs->setValue(QStringLiteral("UseHRResting"), ui->chkHRRest->isChecked());
         vs->setValue(QStringLiteral("HRResting"), ui->updHRRest->value());
         vs->setValue(QStringLiteral("UseHRInZone"), ui->chkHRZone->isChecked());

@@ -1,5 +1,6 @@
 #include "SettingsDialog.h"
 #include "ui_Settings.h"
+#include "WindowPlacement.h"
 
 #include "DataModule.h"
 #include "ErrorLog.h"
@@ -71,6 +72,7 @@ TfrmSettings::TfrmSettings(QWidget *owner, int mode, TMainState &state)
 {
     Reported("CreateWithParam", [&] {
         ui->setupUi(this);
+        KeepInsideScreen(this);
         Mode = mode;
 
         OpenEntityDialog = [this](int entityMode, int entityId) {

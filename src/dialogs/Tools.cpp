@@ -2,6 +2,7 @@
 
 #include "Tools.h"
 #include "ui_Tools.h"
+#include "WindowPlacement.h"
 
 #include "ActivityCalendar.h"
 #include "AppState.h"
@@ -14,6 +15,7 @@
 #include "PaceBand.h"
 #include "ReportViewer.h"
 #include "Settings.h"
+#include "TimeBoxTyping.h"
 #include "UiHelpers.h"
 #include "UiService.h"
 #include "WaitCursor.h"
@@ -42,9 +44,12 @@ QString UnitWordOf(const QString &displayName, double distance)
 TfrmTools::TfrmTools(QWidget *parent) : QDialog(parent), Today(QDate::currentDate()), ui(std::make_unique<Ui::frmTools>())
 {
     ui->setupUi(this);
+    KeepInsideScreen(this);
     ShowDocument = [this](TBandReport &report, bool preview) { ShowReport(report, preview, this); };
     ui->edtPaceDistance->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[.,]?[0-9]*")), ui->edtPaceDistance));
+    InstallTimeBoxTyping(ui->mskEditOne);
+    InstallTimeBoxTyping(ui->mskPaceTime);
     ConnectSignals();
     FormCreate();
 }

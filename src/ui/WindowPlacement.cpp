@@ -143,3 +143,75 @@ int FirstPaneSize(const QSplitter *splitter)
         return pending.toInt();
     return splitter->sizes().value(0);
 }
+
+void FitIntoScreen(QWidget *window)
+{
+    if (!window || !window->isWindow() || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    if (available.isEmpty())
+        return;
+    const QMargins frame = WindowFrameMargins(window);
+    const QPoint framePos = window->pos();
+    TStoredWindowBounds current{framePos.x(), framePos.y(), window->width(), window->height()};
+    const TWindowPlacement placed = FitWindowPlacement(current, window->size(), available, frame);
+    if (placed.clientSize != window->size()) {
+        // A window may not be shrunk below its minimum size; lowering it lets
+        // the contents squeeze instead of leaving the screen.
+        window->setMinimumSize(window->minimumSize().boundedTo(placed.clientSize));
+        window->resize(placed.clientSize);
+    }
+    if (placed.framePos != framePos)
+        window->move(placed.framePos);
+}
+
+namespace {
+
+class TScreenKeeper final : public QObject {
+public:
+    explicit TScreenKeeper(QObject *parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::Resize) && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow() && !m_busy && (type == QEvent::Show || widget->isVisible())) {
+                m_busy = true;
+                FitIntoScreen(widget);
+                m_busy = false;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool m_busy = false;
+};
+
+} // namespace
+
+void KeepInsideScreen(QWidget *window)
+{
+    if (!window)
+        return;
+    constexpr const char *kName = "halvoraScreenKeeper";
+    if (window->findChild<QObject *>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+        return;
+    auto *keeper = new TScreenKeeper(window);
+    keeper->setObjectName(QLatin1String(kName));
+    window->installEventFilter(keeper);
+}
+
+void KeepAllWindowsInsideScreen()
+{
+    static TScreenKeeper *keeper = nullptr;
+    if (keeper || !qApp)
+        return;
+    keeper = new TScreenKeeper(qApp);
+    qApp->installEventFilter(keeper);
+}

@@ -52,3 +52,12 @@ void RestoreFirstPaneSize(QSplitter *splitter, int size);
 // The size of the splitter's first pane: the pending size while the splitter
 // has not been shown yet, else its current size.
 int FirstPaneSize(const QSplitter *splitter);
+
+// Moves and shrinks a top-level window, as it stands now, so that it and its
+// frame lie inside the available area of its screen.
+void FitIntoScreen(QWidget *window);
+// Keeps the window inside its screen's available area whenever it is shown or
+// grows.
+void KeepInsideScreen(QWidget *window);
+// Does the same for every top-level window of the program from now on.
+void KeepAllWindowsInsideScreen();

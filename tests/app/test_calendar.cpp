@@ -24,6 +24,22 @@ TEventInfoStructure Run(const QDate &date, const QString &type = QStringLiteral(
 class TestCalendar : public QObject {
     Q_OBJECT
 private slots:
+    // The week start (1 = Sunday ... 7 = Saturday) sets the calendar's first
+    // day; a value outside that range leaves it as it was.
+    void weekStartOutOfRangeLeavesTheCalendar()
+    {
+        TWindowFixture f;
+        auto *calendar = f.w->findChild<QCalendarWidget *>(QStringLiteral("moCal"));
+        QVERIFY(calendar);
+        const std::pair<int, Qt::DayOfWeek> steps[] = {{1, Qt::Sunday}, {2, Qt::Monday}, {0, Qt::Monday},
+                                                       {9, Qt::Monday}, {7, Qt::Saturday}, {-5, Qt::Saturday}};
+        for (const auto &[start, first] : steps) {
+            frmMainState().WeekStartsOn = start;
+            f.w->SetStartofCalendarWeek();
+            QCOMPARE(calendar->firstDayOfWeek(), first);
+        }
+    }
+
     void boldDaysFollowTheStore()
     {
         TWindowFixture f;

@@ -6,6 +6,7 @@
 #include "AppState.h"
 #include "ChartData.h"
 #include "DataModule.h"
+#include "Lookups.h"
 #include "MainChart.h"
 #include "MainWindow.h"
 #include "TestSupport.h"
@@ -65,6 +66,40 @@ struct TChartFixture : TWindowFixture {
 class TestChart : public QObject {
     Q_OBJECT
 private slots:
+    // The distance axis ends a tenth above the longest distance, rounded up:
+    // a 100-mile week ends at 110, not at 111.
+    void distanceAxisEndsATenthAbove_data()
+    {
+        QTest::addColumn<QString>("miles");
+        QTest::addColumn<double>("maximum");
+        QTest::newRow("100 miles") << "100" << 110.0;
+        QTest::newRow("10 miles") << "10" << 11.0;
+        QTest::newRow("7.25 miles") << "7.25" << 8.0;
+        QTest::newRow("30 miles") << "30" << 33.0;
+        QTest::newRow("1000 miles") << "1000" << 1100.0;
+    }
+
+    void distanceAxisEndsATenthAbove()
+    {
+        QFETCH(QString, miles);
+        QFETCH(double, maximum);
+        TTestDatabase db;
+        TChartRequest r;
+        r.graphKind = GRAPH_DISTANCE_TIME;
+        r.period = CHART_LAST_SEVEN_DAYS;
+        r.today = QDate(2025, 1, 2);
+        r.eventClass = EVENT_CLASS_RUN;
+        r.measurementScale = MEASURE_IMPERIAL;
+        TChartEvent e;
+        e.evt_id = 1;
+        e.date = r.today;
+        e.eventClass = EVENT_CLASS_RUN;
+        e.distance = miles;
+        e.scaleId = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI"));
+        e.elapsed = QStringLiteral("10:00:00.00");
+        QCOMPARE(BuildChartData(r, {e}).left.maximum, maximum);
+    }
+
     void selectingGraphsDraws();
     void controlsOfThePeriodAndKind();
     void weekOverTwentyFourHoursOnTheTimeAxis();

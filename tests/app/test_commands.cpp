@@ -4,7 +4,11 @@
 // command, the import counts and the summary report's dates.
 
 #include "AppState.h"
+#include "DateSearch.h"
+#include "HelpWindow.h"
+#include "ImporterRegistry.h"
 #include "DataModule.h"
+#include "ErrorLog.h"
 #include "ImageList.h"
 #include "Lookups.h"
 #include "MainWindow.h"
@@ -22,6 +26,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusTipEvent>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -692,12 +698,94 @@ private slots:
         QCOMPARE(f.ui.count(QStringLiteral("The help file could not be found")), 1);
         QVERIFY(f.ui.openedUrls.empty());
 
-        QFile help(f.folder.path() + QStringLiteral("Halvora.chm"));
-        QVERIFY(help.open(QIODevice::WriteOnly));
-        help.close();
+        const QString helpFile = f.folder.path() + QStringLiteral("Halvora.html");
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Halvora.html"), helpFile));
         f.w->actHelpContents->trigger();
         QCOMPARE(int(f.ui.openedUrls.size()), 1);
-        QCOMPARE(f.ui.openedUrls.front(), QUrl::fromLocalFile(f.folder.path() + QStringLiteral("Halvora.chm")));
+        QCOMPARE(f.ui.openedUrls.front(), QUrl::fromLocalFile(helpFile));
+    }
+
+    // Where the desktop has no viewer for it, F1 and Help > Contents show the
+    // help in the program's own window, and F1 in a dialog does the same.
+    void helpOpensInItsOwnWindowWithoutAViewer()
+    {
+        TMainWindowFixture f;
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Halvora.html"),
+                            f.folder.path() + QStringLiteral("Halvora.html")));
+        f.ui.openResult = false;
+        auto shownHelp = [] {
+            THelpWindow *shown = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *help = qobject_cast<THelpWindow *>(w); help && help->isVisible())
+                    shown = help;
+            return shown;
+        };
+        f.w->actHelpContents->trigger();
+        THelpWindow *help = shownHelp();
+        QVERIFY(help);
+        QCOMPARE(help->browser()->documentTitle(), QStringLiteral("Halvora Help"));
+        QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Getting started")));
+        help->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!shownHelp());
+
+        TfrmDateSearch search(f.w.get());
+        search.show();
+        QVERIFY(QTest::qWaitForWindowActive(&search));
+        QTest::keyClick(&search, Qt::Key_F1);
+        QVERIFY(shownHelp());
+        shownHelp()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The help that the build ships next to the program names every shortcut
+    // of the commands and every file kind the import reads.
+    void shippedHelpCoversKeysAndImportFormats()
+    {
+        QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/Halvora.html"));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QString help = QString::fromUtf8(file.readAll());
+        TMainWindowFixture f;
+        int keys = 0;
+        for (const QAction *action : f.w->findChildren<QAction *>()) {
+            const QString key = action->shortcut().toString(QKeySequence::PortableText);
+            if (key.isEmpty())
+                continue;
+            ++keys;
+            QVERIFY2(help.contains(QStringLiteral("<kbd>%1</kbd>").arg(key)), qPrintable(key));
+        }
+        QVERIFY(keys > 10);
+        for (const TImporterEntry &entry : ImporterRegistry())
+            if (entry.source == TImportSourceKind::File)
+                QVERIFY2(help.contains(entry.extension.toLower()), qPrintable(entry.extension));
+        for (const char *section : {"Getting started", "Importing events", "Keyboard", "Tools and reports"})
+            QVERIFY2(help.contains(QLatin1String(section)), section);
+    }
+
+    // Resting the pointer on a menu or tool-bar entry leaves the status bar's
+    // three panels as they are.
+    void hintsLeaveTheStatusPanels()
+    {
+        TMainWindowFixture f;
+        f.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+        UpdateStatusTimer(QStringLiteral("3 events imported."));
+        const QString user = f.w->statusPanel(0)->text();
+        QVERIFY(user.contains(QStringLiteral("Pat")));
+        auto *bar = f.w->findChild<QToolBar *>(QStringLiteral("tbMain"));
+        QVERIFY(bar);
+        for (QAction *entry : {f.w->actNewEvent, f.w->actDateSearch}) {
+            QWidget *button = bar->widgetForAction(entry);
+            QVERIFY(button);
+            QStatusTipEvent tip(entry->statusTip());
+            QApplication::sendEvent(button, &tip);
+            QVERIFY(!entry->statusTip().isEmpty());
+        }
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(f.w->statusPanel(i)->isVisible(), qPrintable(QString::number(i)));
+        QCOMPARE(f.w->statusPanel(0)->text(), user);
+        QVERIFY(f.w->statusPanel(1)->text().contains(QStringLiteral("Filter")));
+        QCOMPARE(f.w->statusPanel(2)->text(), QStringLiteral("3 events imported."));
     }
 
     // ---------------------------------------------------------------- import counts

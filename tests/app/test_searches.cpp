@@ -72,6 +72,29 @@ QStringList ListedDates(Ui::frmMain *)
 class TestSearches : public QObject {
     Q_OBJECT
 private slots:
+    // Clicking the empty "Date Range" node opens the search dialog; after OK
+    // the new search is the current and the only highlighted node, and the
+    // list shows its events.
+    void clickOnEmptyDateRangeChoosesTheNewSearch()
+    {
+        TWindowFixture f;
+        for (const QDate &d : {QDate(2006, 4, 30), QDate(2006, 5, 2)})
+            StoreLogged(Run(d));
+        f.w->LoadUserEvents();
+        f.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+        Answer(*f.w, "radAfter", QDate(2006, 5, 1));
+        QTreeWidget *tree = f.tree();
+        tree->scrollToItem(f.w->gblDateRangeNode);
+        const QRect rect = tree->visualItemRect(f.w->gblDateRangeNode);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+        QTRY_COMPARE(f.w->gblDateRangeNode->childCount(), 1);
+        QTreeWidgetItem *node = f.w->gblDateRangeNode->child(0);
+        QCOMPARE(tree->currentItem(), node);
+        QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{node});
+        QCOMPARE(ListedDates(f.form()), QStringList{"05/02/2006"});
+    }
+
     void newSearchIsListedStoredAndRestored()
     {
         TWindowFixture f;

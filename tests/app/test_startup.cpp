@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QIcon>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,6 +210,40 @@ private slots:
         QVERIFY2(after.readAll() == before, "the refused data file was written to");
     }
 
+    // A start-up step that fails (here the seeding of the weather conditions)
+    // is reported, and the user, the look-ups and the tree still load.
+    void failedSeedingStillLoadsTheRest()
+    {
+        TTestProgramFolder folder(true);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+            db.setDatabaseName(folder.dataFile());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("insert into user_info (ui_name, ui_dob, ui_default_weight, ui_scale_id) "
+                                          "values ('Pat', '1980-01-01', '70', 1)")));
+            QVERIFY(q.exec(QStringLiteral("delete from weather")));
+            QVERIFY(q.exec(QStringLiteral("create trigger no_weather before insert on weather "
+                                          "begin select raise(abort, 'the disk is full'); end")));
+            OpenSettingsKey()->setValue(QStringLiteral("CurrentUser"), q.exec(QStringLiteral("select max(ui_id) from user_info")) && q.next()
+                                                                                ? q.value(0).toInt()
+                                                                                : -1);
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+        TRecordingUi ui;
+        TfrmMain w;
+        w.FormCreate();
+        QCOMPARE(ui.count(QStringLiteral("An error has occurred")), 1);
+        QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Pat"));
+        QVERIFY(GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI")) > 0);
+        QVERIFY(w.gblEventHistoryNode != nullptr);
+        QVERIFY(w.trvEvents()->topLevelItemCount() > 0);
+        QVERIFY(frmMainState().DistanceScaleID > 0);
+        w.mnuMainExitClick();
+    }
+
     void splashShowsThePictureAndVersion()
     {
         TTestProgramFolder folder(false);
@@ -331,6 +367,20 @@ private slots:
         TfrmMain again;
         again.ReadApplicationLayout();
         QCOMPARE(again.height(), 500);
+    }
+
+    // The main window and every dialog carry the program's own picture, not
+    // the desktop's generic one.
+    void everyWindowCarriesTheProgramIcon()
+    {
+        TTestProgramFolder folder(false);
+        TRecordingUi ui;
+        TfrmMain w;
+        const QImage program = QIcon(QStringLiteral(":/images/halvora.svg")).pixmap(32, 32).toImage();
+        QVERIFY(!program.isNull());
+        QDialog dialog;
+        for (const QWidget *window : {static_cast<const QWidget *>(&w), static_cast<const QWidget *>(&dialog)})
+            QCOMPARE(window->windowIcon().pixmap(32, 32).toImage(), program);
     }
 
     // A stored layout larger than the screen, with values near the integer

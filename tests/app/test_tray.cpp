@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QtTest>
@@ -118,6 +119,26 @@ private slots:
         frmMainState().MinimizeToTray = false;
         f.w->SetUpTray();
         QVERIFY(!f.w->TrayActive());
+    }
+
+    // Setting or clearing "Minimize to System Tray" takes effect when the
+    // settings dialog closes.
+    void trayPreferenceTakesEffectOnClose()
+    {
+        TTrayForced tray(true);
+        TWindowFixture f;
+        frmMainState().MinimizeToTray = false;
+        f.w->SetUpTray();
+        QVERIFY(!f.w->TrayActive());
+        for (const bool wanted : {true, false}) {
+            WhenModal<QDialog>([wanted](QDialog *d) {
+                d->findChild<QCheckBox *>(QStringLiteral("chkMinimizeToTray"))->setChecked(wanted);
+                d->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+            });
+            f.w->actSettings->trigger();
+            QCOMPARE(frmMainState().MinimizeToTray, wanted);
+            QCOMPARE(f.w->TrayActive(), wanted);
+        }
     }
 
     void minimiseIntoTheTrayAndBack()

@@ -4,12 +4,14 @@
 
 #include "NewEntity.h"
 #include "NewEvent.h"
+#include "Tools.h"
 
 #include "AppState.h"
 #include "DataModule.h"
 #include "Lookups.h"
 #include "TestSupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +92,29 @@ private slots:
         QCOMPARE(W<QPushButton>(&d, "btnSave")->isEnabled(), ok);
         if (!boldLabel.isEmpty())
             QVERIFY(W<QLabel>(&d, boldLabel.toLatin1().constData())->font().bold());
+    }
+
+    // Every time box of the editor and of the Tools dialog right-aligns a
+    // one-digit hour, and the event keeps the time that was typed.
+    void timeBoxesTakeShortSections()
+    {
+        TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+        TfrmTools tools;
+        W<QCheckBox>(&d, "chkHRZone")->setChecked(true);
+        for (QLineEdit *box : {E(&d, "mskEventTime"), E(&d, "mskLapTime"), E(&d, "mskHRTime"),
+                               E(&tools, "mskEditOne"), E(&tools, "mskPaceTime")}) {
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("1:45:30"));
+            QVERIFY2(box->displayText().startsWith(QStringLiteral("01:45:30")), qPrintable(box->objectName()));
+        }
+        Choose(&d, "cboEventClass", QStringLiteral("Run"));
+        Choose(&d, "cboEventType", QStringLiteral("Long Run"));
+        Choose(&d, "cboCourse", QStringLiteral("General"));
+        Choose(&d, "cboDistance", QStringLiteral("Mile(s)"));
+        Type(E(&d, "edtDistance"), QStringLiteral("5"));
+        QTest::mouseClick(W<QPushButton>(&d, "btnSave"), Qt::LeftButton);
+        const TStringArray stored = m_db->db().Query(QStringLiteral("select evt_end_time from event"));
+        QCOMPARE(stored.empty() ? QString() : stored[0].at(0), QStringLiteral("01:45:30.00"));
     }
 
     // A planned event's time is carried into range when it is stored, as in

@@ -156,6 +156,16 @@ private slots:
         QVERIFY(m_ui->messages.empty());
     }
 
+    // The new-user dialog's weight says the unit it is stored in.
+    void newUserWeightSaysItsUnit()
+    {
+        for (const auto &[scale, label] : {std::pair{MEASURE_IMPERIAL, "Weight (lbs):"}, std::pair{MEASURE_METRIC, "Weight (kgs):"}}) {
+            frmMainState().DefaultMeasurementScale = scale;
+            TfrmNewEntity dialog(nullptr, FORM_MODE_NEW_USER, -1);
+            QCOMPARE(Ctl<QLabel>(dialog, "lblDefaultWeight")->text(), QString::fromLatin1(label));
+        }
+    }
+
     // ------------------------------------------------------------ required entries
 
     void requiredEntries_data()
@@ -743,6 +753,37 @@ private slots:
         QCOMPARE(frmMainState().CurrentUserDOB, QDate(1981, 7, 8));
     }
 
+    // Renaming a user to another user's name in another case asks the new-user
+    // dialog's question: No keeps the dialog open and renames nobody, Yes
+    // closes it and renames nobody; the user's own name in another case is
+    // taken without a question.
+    void modifyUserToAnotherUsersNameAsks()
+    {
+        const int sam = m_db->addUser(QStringLiteral("Sam"), QStringLiteral("60"));
+        m_db->addUser(QStringLiteral("Pat"), QStringLiteral("70"));
+        QComboBox users;
+        gblLoadAllUsers(&users);
+        const QString question = QStringLiteral("The name \"PAT\" is already defined.");
+        auto nameOf = [&] { return QueryCell(db(), QStringLiteral("select ui_name from user_info where ui_id = ?"), {sam}); };
+        for (const TUiService::Answer answer : {TUiService::No, TUiService::Yes}) {
+            m_ui->messages.clear();
+            m_ui->answers = {answer};
+            TfrmNewEntity dialog(nullptr, FORM_MODE_MODIFY_USER, sam);
+            dialog.OwnerMode = FORM_MODE_SETTINGS;
+            Ctl<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("PAT"));
+            QTest::mouseClick(Ctl<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+            QCOMPARE(m_ui->count(question), 1);
+            QCOMPARE(nameOf(), QStringLiteral("Sam"));
+            QCOMPARE(dialog.result(), int(answer == TUiService::Yes ? QDialog::Accepted : QDialog::Rejected));
+        }
+        m_ui->messages.clear();
+        TfrmNewEntity dialog(nullptr, FORM_MODE_MODIFY_USER, sam);
+        Ctl<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("SAM"));
+        QTest::mouseClick(Ctl<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+        QVERIFY(m_ui->messages.empty());
+        QCOMPARE(nameOf(), QStringLiteral("SAM"));
+    }
+
     // ------------------------------------------------------------ web site and layout
 
     void webSiteButtonOpensOnlyWebAddresses_data()
@@ -752,8 +793,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("plain host") << "example.org/race" << "http://example.org/race" << "";
         QTest::newRow("https") << "https://example.org" << "https://example.org" << "";
-        QTest::newRow("empty") << "" << ""
-                               << "The default browser could not be determined.  Please open it and copy the address.";
+        QTest::newRow("empty, no browser") << "" << "" << "No default web browser is set up on this computer.";
         QTest::newRow("file scheme") << "file:///etc/passwd" << "" << "http or https";
         QTest::newRow("script") << "javascript:alert(1)" << "" << "http or https";
         QTest::newRow("course picture") << "@courses" << "" << "http or https";
@@ -772,6 +812,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         TfrmNewEntity dialog(nullptr, FORM_MODE_NEW_RACE, -1);
+        dialog.StartBrowser = [] { return TBrowserStart::NoBrowser; };
         Ctl<QLineEdit>(dialog, "edtWebSite")->setText(address);
         QTest::mouseClick(Ctl<QPushButton>(dialog, "btnWebSite"), Qt::LeftButton);
         if (opened.isEmpty()) {
@@ -782,6 +823,28 @@ private slots:
             QCOMPARE(int(m_ui->openedUrls.size()), 1);
             QCOMPARE(m_ui->openedUrls[0], QUrl(opened));
             QVERIFY(m_ui->messages.empty());
+        }
+    }
+
+    // With no address the button starts the desktop's default browser, and
+    // says so plainly when it could not.
+    void webSiteButtonWithoutAddressStartsTheBrowser()
+    {
+        for (const TBrowserStart result : {TBrowserStart::Started, TBrowserStart::Failed}) {
+            m_ui->messages.clear();
+            int starts = 0;
+            TfrmNewEntity dialog(nullptr, FORM_MODE_NEW_RACE, -1);
+            dialog.StartBrowser = [&] {
+                ++starts;
+                return result;
+            };
+            QTest::mouseClick(Ctl<QPushButton>(dialog, "btnWebSite"), Qt::LeftButton);
+            QCOMPARE(starts, 1);
+            QVERIFY(m_ui->openedUrls.empty());
+            if (result == TBrowserStart::Started)
+                QVERIFY(m_ui->messages.empty());
+            else
+                QCOMPARE(m_ui->count(QStringLiteral("The default web browser could not be started.")), 1);
         }
     }
 

@@ -330,7 +330,7 @@ private slots:
         wx->setValue(QStringLiteral("UseWeatherConditions"), true);
         wx->setValue(QStringLiteral("UseTemperature"), true);
         wx->setValue(QStringLiteral("Temperature"), 20);
-        auto vs = OpenSettingsKey(QStringLiteral("VitalStats"));
+        auto vs = OpenSettingsKey(QStringLiteral("VitalStats/User%1").arg(frmMainState().CurrentUser));
         vs->setValue(QStringLiteral("UseWeight"), true);
         vs->setValue(QStringLiteral("Weight"), QStringLiteral("80"));
         wx.reset();
@@ -1060,6 +1060,50 @@ private slots:
         QCOMPARE(TableCount(db(), QStringLiteral("event")), 2);
     }
 
+    // What the editor offers again keeps its meaning: a temperature follows a
+    // change of scale, a condition stays itself when the list grows, and each
+    // user is offered his own vital statistics.
+    void rememberedValuesKeepTheirMeaning()
+    {
+        frmMainState().DefaultTemperatureScale = TEMP_FAHRENHEIT;
+        const int pat = frmMainState().CurrentUser;
+        {
+            TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+            B(&d, "btnMore")->click();
+            X(&d, "chkWeather")->click();
+            QVERIFY(Choose(C(&d, "cboConditions"), QStringLiteral("Partly Cloudy")));
+            X(&d, "chkTemperature")->click();
+            TypeSpin(W<QSpinBox>(&d, "updTemp"), QStringLiteral("48"));
+            X(&d, "chkWeight")->click();
+            Type(E(&d, "edtWeight"), QStringLiteral("81"));
+            B(&d, "btnCancel")->click();
+        }
+        frmMainState().DefaultTemperatureScale = TEMP_CELSIUS;
+        QVERIFY(db().SaveNewWxCondition(QStringLiteral("Fog")));
+        gblGetWxConditions();
+        {
+            TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+            QCOMPARE(W<QSpinBox>(&d, "updTemp")->value(), 9);   // 48 F
+            QCOMPARE(C(&d, "cboConditions")->currentText(), QStringLiteral("Partly Cloudy"));
+            QCOMPARE(E(&d, "edtWeight")->text(), QStringLiteral("81"));
+            B(&d, "btnCancel")->click();
+        }
+        // Another user is offered his own weight, and Pat hers again.
+        m_db->addUser(QStringLiteral("Sam"), QStringLiteral("64"));
+        QVERIFY(frmMainState().CurrentUser != pat);
+        frmMainState().CurrentUserWeight = QStringLiteral("64");
+        {
+            TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+            QCOMPARE(E(&d, "edtWeight")->text(), QStringLiteral("64"));
+            QVERIFY(!X(&d, "chkWeight")->isChecked());
+            B(&d, "btnCancel")->click();
+        }
+        frmMainState().CurrentUser = pat;
+        TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+        QCOMPARE(E(&d, "edtWeight")->text(), QStringLiteral("81"));
+        QVERIFY(X(&d, "chkWeight")->isChecked());
+    }
+
     void closingKeepsTheWeatherAndVitalDefaults()
     {
         {
@@ -1071,7 +1115,7 @@ private slots:
             QCOMPARE(wx->value(QStringLiteral("Winds")).toInt(), 0);
             QVERIFY(wx->contains(QStringLiteral("UsePecipitation")));
             QVERIFY(wx->contains(QStringLiteral("Preciptation")));
-            auto vs = OpenSettingsKey(QStringLiteral("VitalStats"));
+            auto vs = OpenSettingsKey(QStringLiteral("VitalStats/User%1").arg(frmMainState().CurrentUser));
             QCOMPARE(vs->childKeys().size(), 15);
             QCOMPARE(vs->value(QStringLiteral("Weight")).toString(), QStringLiteral("0"));
             QCOMPARE(vs->value(QStringLiteral("TargetHRZone")).toInt(), -1);
@@ -1094,7 +1138,7 @@ private slots:
         QCOMPARE(wx->value(QStringLiteral("UseWeatherConditions")).toBool(), true);
         QCOMPARE(wx->value(QStringLiteral("UseTemperature")).toBool(), true);
         QCOMPARE(wx->value(QStringLiteral("Temperature")).toInt(), 20);
-        auto vs = OpenSettingsKey(QStringLiteral("VitalStats"));
+        auto vs = OpenSettingsKey(QStringLiteral("VitalStats/User%1").arg(frmMainState().CurrentUser));
         QCOMPARE(vs->value(QStringLiteral("UseHRMax")).toBool(), true);
         QCOMPARE(vs->value(QStringLiteral("HRMax")).toInt(), 181);
         QCOMPARE(vs->value(QStringLiteral("TargetHRZone")).toInt(), 1);
