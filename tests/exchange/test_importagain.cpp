@@ -187,6 +187,46 @@ private slots:
         QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), stored);
     }
 
+    // The distance unit of an import is the one its caller passes in, for
+    // every kind of file: the distance is converted into it and stored with
+    // it, whatever unit the main window shows.
+    void distancesComeInTheImportsUnit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("kilometres");
+        QTest::newRow("own format")
+            << "events.xml"
+            << QByteArray("<?xml version=\"1.0\"?><HalvoraEvents><EventInfo><Type>1</Type><Date>39212</Date>"
+                          "<Distance>8046.72</Distance><StartTime>0.25</StartTime><Class>0</Class>"
+                          "<Duration>00:45:10.00</Duration><LapInfo><LapCount>1</LapCount><Lap>"
+                          "<Duration>00:45:10.00</Duration><Distance>8046.72</Distance></Lap></LapInfo>"
+                          "</EventInfo></HalvoraEvents>")
+            << "8.05";
+        QTest::newRow("comma-separated") << "runs.csv"
+                                         << QByteArray("05/10/2007,6:30:00,00:45:10.00,5,MILE,Long Run,General,\n")
+                                         << "8";
+        QTest::newRow(".tcx") << "runs.tcx" << TcxFile(TcxActivity("Running", {TTcxLap{}})) << "2";
+    }
+    void distancesComeInTheImportsUnit()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, kilometres);
+        TImportFixture f(MEASURE_IMPERIAL);
+        TImportContext context = f.context();
+        context.distanceScaleId = ScaleId("SCALE_DISTANCE_KM");
+        context.defaults.importClass = EVENT_CLASS_RUN;
+        const TImportResult r = ImportFile(f.writeFile(name, bytes), context);
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), 1);
+        QCOMPARE(QueryCell(f.db.db(), QStringLiteral("select evt_distance || ' ' || evt_scale_id from event")),
+                 kilometres + QLatin1Char(' ') + QString::number(context.distanceScaleId));
+        if (name.endsWith(QLatin1String(".xml")))
+            QCOMPARE(QueryCell(f.db.db(), QStringLiteral("select el_distance || ' ' || el_scale_id from event_lap")),
+                     kilometres + QLatin1Char(' ') + QString::number(context.distanceScaleId));
+    }
+
     // An import whose commit fails keeps nothing of what the file made; the
     // next import of the same file makes the course, type and gear again, and
     // every stored row points at rows that exist, with the names of the file.
