@@ -214,8 +214,10 @@ private slots:
             const QByteArray awaited = run.stopAt != 0 ? "stopped" : "ready";
             QByteArray said;
             while (!said.contains(awaited) && child.state() == QProcess::Running) {
-                child.waitForReadyRead(30000);
+                const bool more = child.waitForReadyRead(30000);
                 said += child.readAllStandardOutput();
+                if (!more)
+                    break;
             }
             QVERIFY2(said.contains(awaited), qPrintable(QStringLiteral("the child ended early: %1, exit %2")
                                                             .arg(QString::fromLatin1(said))
