@@ -1,7 +1,9 @@
 #include "ImportNumbers.h"
 
 #include "Conversions.h"
+#include "Lookups.h"
 #include "Numbers.h"
+#include "Records.h"
 
 #include <QLocale>
 
@@ -16,7 +18,12 @@ QString ImportDistanceText(double value, int decimals)
     return FloatToStr(rounded == 0 ? 0.0 : rounded);
 }
 
-double ImportUserDistance(const QString &distance, int scaleId) { return GetEventDistance(distance, scaleId); }
+double ImportUserDistance(const QString &distance, int scaleId, int userScaleId)
+{
+    // The unit the import stores, not the one the main window happens to show.
+    const bool imperial = userScaleId == GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI"));
+    return float(DistanceInMeasurementSystem(distance, scaleId, imperial ? MEASURE_IMPERIAL : MEASURE_METRIC));
+}
 
 bool ParseDeviceNumber(const QString &text, double &value)
 {

@@ -16,6 +16,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sched.h>
+#include <sys/mount.h>
+
 namespace {
 struct TExportFixture {
     TTestDatabase db;
@@ -133,6 +136,44 @@ private slots:
         QVERIFY(fx.status.isEmpty());
         QCOMPARE(fx.ui.count(QStringLiteral("The events could not be exported.")), 1);
         QCOMPARE(d->result(), 0);
+    }
+
+    // A disk that fills while the file is written: the user reads that the
+    // disk is full, with the file's name and what to do; the file that was
+    // there before is left whole, and the dialog stays open. The full disk is
+    // a small memory file system of the test's own, where the system lets
+    // the test make one.
+    void fullDiskKeepsTheOldFile()
+    {
+        QTemporaryDir mountPoint;
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || mount("tmpfs", QFile::encodeName(mountPoint.path()).constData(), "tmpfs", 0, "size=16k") != 0)
+            QSKIP("this system does not let the test make a small file system");
+        struct TUnmount {
+            QByteArray point;
+            ~TUnmount() { umount2(point.constData(), MNT_DETACH); }
+        } unmount{QFile::encodeName(mountPoint.path())};
+        TExportFixture fx;
+        for (int i = 0; i < 60; ++i)   // an export larger than the disk
+            fx.events.push_back(fx.events[size_t(i % 5)]);
+        const QString path = mountPoint.path() + QStringLiteral("/events.xml");
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("the old export") == 14);
+        }
+        auto d = fx.open();
+        d->form()->edtExportFile->setText(path);
+        d->btnOKClick();
+        QVERIFY(!d->Exported);
+        QCOMPARE(d->result(), 0);
+        QVERIFY(fx.status.isEmpty());
+        QCOMPARE(fx.ui.messages.size(), size_t(1));
+        QCOMPARE(fx.ui.messages.back().kind, TUiService::Error);
+        QVERIFY2(fx.ui.lastText().contains(QStringLiteral("The disk is full: %1 could not be written. Free some space "
+                                                          "and export again.").arg(path)),
+                 qPrintable(fx.ui.lastText()));
+        QCOMPARE(Read(path), QByteArray("the old export"));
+        QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("events.xml")});
     }
 
     // The data file typed into the file box (directly or through a link), or

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -259,7 +260,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("kind");
         const QByteArray tcx = TcxFile(TcxActivity("Running", {TTcxLap{}}));
-        QTest::newRow("a .tcx cut short") << "short.tcx" << tcx.left(tcx.size() / 2) << "" << int(TUiService::Error);
+        // <file> stands for the file's path.
+        QTest::newRow("a .tcx cut short")
+            << "short.tcx" << tcx.left(tcx.size() / 2)
+            << "The file \"<file>\" is damaged or ends early, so nothing of it was imported. Copy or export the file "
+               "again from where it came from, then import the new copy."
+            << int(TUiService::Error);
         QTest::newRow("not the program's own file")
             << "events.orv" << QByteArray("<?xml version=\"1.0\"?><Other/>")
             << "The specified file is not a valid Halvora data file." << int(TUiService::Information);
@@ -280,13 +286,17 @@ private slots:
         TDialogFixture fx;
         TRecordingReports reports;
         auto d = fx.open();
-        Fill(*d, fx.writeFile(name, bytes));
+        const QString file = fx.writeFile(name, bytes);
+        Fill(*d, file);
         QVERIFY(d->form()->btnOK->isEnabled());
         d->btnOKClick();
         QCOMPARE(fx.ui.messages.size(), size_t(1));
         QCOMPARE(int(fx.ui.messages[0].kind), kind);
-        if (!text.isEmpty())
-            QCOMPARE(fx.ui.messages[0].text, text);
+        QCOMPARE(fx.ui.messages[0].text, text.replace(QStringLiteral("<file>"), QDir::toNativeSeparators(file)));
+        // A damaged file leaves the parser's detail in the error log, under the importers.
+        if (kind == TUiService::Error)
+            QVERIFY2(ErrorLogText(fx.db.path()).contains(QStringLiteral("Unit Name:\tImports\n")),
+                     qPrintable(ErrorLogText(fx.db.path())));
         QVERIFY2(!fx.ui.messages[0].text.contains(QStringLiteral("btnOKClick")), qPrintable(fx.ui.lastText()));
         QVERIFY(reports.reports.empty());
         QCOMPARE(d->result(), 0);
