@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -98,13 +99,23 @@ void ForgetCleanClose()
         s->remove(QString());
 }
 
+// Asks the system to read the whole file into its cache in large requests, so
+// that the scattered page reads of the start-up and of the damage check find
+// it there instead of waiting for the disk a page at a time. The system reads
+// at most one read-ahead window per request (128 KiB on many systems, a few
+// MiB on others), so the file is asked for in pieces of that size.
 void ReadAheadWholeFile(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return;
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) {
+        constexpr off_t piece = 128 * 1024;
+        for (off_t at = 0; at < info.st_size; at += piece)
+            ::posix_fadvise(fd, at, piece, POSIX_FADV_WILLNEED);
+    }
     ::close(fd);
 }
 
@@ -224,9 +235,10 @@ TdbModule::TConnectResult TdbModule::Open()
         && !QFileInfo::exists(absolutePath + QStringLiteral("-wal"));
     ForgetCleanClose();
     // The damage check reads the whole file, before opening or in the
-    // background: the system is asked to read it ahead in large requests at
-    // once, which also serves the scattered reads of the start-up.
-    ReadAheadWholeFile(absolutePath);
+    // background; the file is read ahead first, on the checking thread when
+    // the check runs in the background (asking for it costs time too).
+    if (!trusted)
+        ReadAheadWholeFile(absolutePath);
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
         ? QSqlDatabase::database(m_connectionName, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
@@ -307,6 +319,7 @@ TdbModule::TConnectResult TdbModule::Open()
         // is still refused before anything is written to it.
         m_check = std::async(std::launch::async,
                              [absolutePath, busy = BusyTimeoutMs, report = m_damageReport] {
+                                 ReadAheadWholeFile(absolutePath);
                                  const TConnectResult result = CheckWholeFile(absolutePath, busy);
                                  if (result != TConnectResult::Connected && report)
                                      report(result);
