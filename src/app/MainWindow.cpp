@@ -197,7 +197,8 @@ void TfrmMain::LoadDefaultUser()
             if (ReadInt(*s, QStringLiteral("CurrentUser"), stored)) {
                 st.CurrentUser = stored;
                 st.CurrentUserName.clear();
-                m_db->GetCurrentUserName();
+                if (const auto user = m_db->GetUser(stored))
+                    SetCurrentUser(st, *user);
                 found = !st.CurrentUserName.isEmpty();
             }
         }

@@ -2,7 +2,6 @@
 // grouped by week, newest first; and the whole records of a user's events for
 // anything that must see every one of them.
 
-#include "AppState.h"
 #include "Conversions.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
@@ -169,18 +168,6 @@ std::vector<TWeekGroup> LoadEventWeeks(TdbModule &db, const TTreeEventsQuery &qu
         weeks.back().events.push_back(std::move(node));
     });
     return weeks;
-}
-
-std::vector<TWeekGroup> TdbModule::GetUserEvents(int status)
-{
-    const TMainState &state = frmMainState();
-    TTreeEventsQuery query;
-    query.userId = state.CurrentUser;
-    query.status = status;
-    query.classFilter = state.FilterByClass;
-    query.weekStartsOn = state.WeekStartsOn;
-    query.titleTemplate = state.DefaultTitle;
-    return LoadEventWeeks(*this, query);
 }
 
 // ---------------------------------------------------------------- whole records

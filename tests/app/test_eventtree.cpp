@@ -627,7 +627,7 @@ void TestEventTree::openedTreeMatchesTheWholeLoad()
                               .arg(week->child(i)->icon(0).cacheKey());
         }
         QStringList whole;
-        for (const TWeekGroup &week : dbModule()->GetUserEvents(status)) {
+        for (const TWeekGroup &week : UserEvents(*dbModule(), status)) {
             whole << QStringLiteral("week ") + week.caption;
             for (const TLoadedEventNode &e : week.events)
                 whole << QStringLiteral("%1 %2 %3").arg(e.record.evt_id).arg(e.caption).arg(MainImage(e.image).cacheKey());
@@ -690,7 +690,7 @@ void TestEventTree::weeksOpenedOldestFirst()
                 opened << QString::number(EventOf(week->child(i))->evt_id);
         }
         QStringList whole;
-        for (const TWeekGroup &week : dbModule()->GetUserEvents(status)) {
+        for (const TWeekGroup &week : UserEvents(*dbModule(), status)) {
             whole << QStringLiteral("week ") + week.caption;
             for (const TLoadedEventNode &e : week.events)
                 whole << QString::number(e.record.evt_id);

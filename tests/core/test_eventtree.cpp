@@ -99,7 +99,7 @@ void CompareWeeks(const QList<QDate> &dates, int weekStartsOn, const QString &sh
     for (int i = 0; i < dates.size(); ++i)
         QCOMPARE(AddEvent(dates[i]), i + 1);
     frmMainState().WeekStartsOn = weekStartsOn;
-    QCOMPARE(Shape(t.db().GetUserEvents(EVENT_LOGGED)), shape);
+    QCOMPARE(Shape(UserEvents(t.db(), EVENT_LOGGED)), shape);
 }
 } // namespace
 
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(AddEvent(QDate(2006, 7, 4), 3), 5);                   // other user
         frmMainState().CurrentUser = me;
         frmMainState().FilterByClass = filter;
-        QCOMPARE(Shape(t.db().GetUserEvents(EVENT_LOGGED)), shape);
+        QCOMPARE(Shape(UserEvents(t.db(), EVENT_LOGGED)), shape);
     }
 
     void noEventsNoWeeks()
@@ -213,8 +213,8 @@ private slots:
         TTestDatabase t;
         TRecordingUi ui;
         t.addUser();
-        QVERIFY(t.db().GetUserEvents(EVENT_LOGGED).empty());
-        QVERIFY(t.db().GetUserEvents(EVENT_PLANNED).empty());
+        QVERIFY(UserEvents(t.db(), EVENT_LOGGED).empty());
+        QVERIFY(UserEvents(t.db(), EVENT_PLANNED).empty());
         QVERIFY(ui.messages.empty());
     }
 
@@ -234,7 +234,7 @@ private slots:
         const int unknownType = AddEvent(day, 42, EVENT_LOGGED, QString(), 3);
         const int plannedNoCourse = AddEvent(day, 1, EVENT_PLANNED, QString(), 0);
 
-        const auto logged = t.db().GetUserEvents(EVENT_LOGGED);
+        const auto logged = UserEvents(t.db(), EVENT_LOGGED);
         QCOMPARE(logged.size(), size_t(1));
         QHash<int, const TLoadedEventNode *> byId;
         for (const auto &n : logged[0].events)
@@ -257,7 +257,7 @@ private slots:
 
         // A planned event without a course: course -1, no course in the caption,
         // and the unlinked race (course link 0) does not make it a race.
-        const auto planned = t.db().GetUserEvents(EVENT_PLANNED);
+        const auto planned = UserEvents(t.db(), EVENT_PLANNED);
         QCOMPARE(planned.size(), size_t(1));
         const TLoadedEventNode &p = planned[0].events.at(0);
         QCOMPARE(p.record.evt_id, plannedNoCourse);
