@@ -25,8 +25,6 @@ QString GetEventWeek(const QDate &date, int weekStartsOn)
     return ProgramDateText(first) + QStringLiteral(" - ") + ProgramDateText(first.addDays(6));
 }
 
-QString GetEventWeek(const QDate &date) { return GetEventWeek(date, frmMainState().WeekStartsOn); }
-
 namespace {
 // Trims the text built so far before each piece is appended, as the caption
 // rule asks.
@@ -76,11 +74,11 @@ QString BuildDefaultNodeCaption(const QString &titleTemplate, const TEventInfoSt
     return text.trimmed();
 }
 
-QString GetDefaultNodeCaption(const TEventInfoStructure &record)
+QString GetDefaultNodeCaption(const TEventInfoStructure &record, const QString &titleTemplate)
 {
     const TCaptionNames names{GetEventTypeNameValue(record.evt_et_id), GetCourseNameValue(record.evt_crs_id),
                               GetDistanceValue(record.evt_scale_id)};
-    return BuildDefaultNodeCaption(frmMainState().DefaultTitle, record, names);
+    return BuildDefaultNodeCaption(titleTemplate, record, names);
 }
 
 namespace {

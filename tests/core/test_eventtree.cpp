@@ -141,9 +141,7 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(int, weekStartsOn);
         QFETCH(QString, caption);
-        TTestProgramFolder folder(false);
-        frmMainState().WeekStartsOn = weekStartsOn;
-        QCOMPARE(GetEventWeek(date), caption);
+        QCOMPARE(GetEventWeek(date, weekStartsOn), caption);
     }
 
     void weeksNewestFirst_data()
@@ -303,7 +301,7 @@ private slots:
                  caption);
     }
 
-    // The public form reads the template and the names from the program state.
+    // The public form takes the template and reads the names from the caches.
     void defaultCaptionFromTheCaches()
     {
         TTestDatabase t;
@@ -314,9 +312,9 @@ private slots:
         e.evt_et_id = 1;
         e.evt_distance = QStringLiteral("5");
         e.evt_scale_id = ScaleId("SCALE_DISTANCE_MI");
-        QCOMPARE(GetDefaultNodeCaption(e), QStringLiteral("06/24/2005 :: Park :: 5 Mile(s)"));
-        frmMainState().DefaultTitle = QStringLiteral("+E%+L%-D%-C%-T%");
-        QCOMPARE(GetDefaultNodeCaption(e), QStringLiteral("Tempo :: Run"));
+        QCOMPARE(GetDefaultNodeCaption(e, QStringLiteral("+D%-E%+C%+T%-L%")),
+                 QStringLiteral("06/24/2005 :: Park :: 5 Mile(s)"));
+        QCOMPARE(GetDefaultNodeCaption(e, QStringLiteral("+E%+L%-D%-C%-T%")), QStringLiteral("Tempo :: Run"));
     }
 
     void eventTime_data()
