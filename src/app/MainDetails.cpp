@@ -179,8 +179,8 @@ void TfrmMain::LoadEventInfoDetails(QTreeWidgetItem *node)
             if (TryParseNumber(lap.el_distance, distance) && distance > 0) {
                 // The lap's distance is converted from its own scale into the
                 // user's unit, the unit that the pace and speed are shown in.
-                row->setText(4, GetAveragePace(lap.el_distance, lap.el_scale_id, time));
-                row->setText(5, GetAverageSpeed(lap.el_distance, lap.el_scale_id, time));
+                row->setText(4, GetAveragePace(lap.el_distance, lap.el_scale_id, time, State().DefaultMeasurementScale));
+                row->setText(5, GetAverageSpeed(lap.el_distance, lap.el_scale_id, time, State().DefaultMeasurementScale));
             } else {
                 row->setText(4, kNotAvailable);
                 row->setText(5, kNotAvailable);
@@ -224,7 +224,7 @@ void TfrmMain::LoadEventInfoDetails(QTreeWidgetItem *node)
             else if (code == QLatin1String("SCALE_HUMIDITY"))
                 SetMetric(grid, QStringLiteral("Humidity"), w.text + QLatin1Char('%'));
             else if (code == QLatin1String("SCALE_WINDS"))
-                SetMetric(grid, QStringLiteral("Winds"), GetWindStrength(w.text));
+                SetMetric(grid, QStringLiteral("Winds"), GetWindStrength(w.text, State().DefaultMeasurementScale));
         }
 
         for (const TGearInfoStructure &g : e->gear)
@@ -236,8 +236,10 @@ void TfrmMain::LoadEventInfoDetails(QTreeWidgetItem *node)
             ui->lblTotalDistance->setText(e->evt_distance + QLatin1Char(' ') + GetDistanceValue(e->evt_scale_id));
             ui->lblTotalTime->setText(e->evt_end_time);
             if (e->evt_distance != QLatin1String("0") && e->evt_end_time != QLatin1String("00:00:00.00")) {
-                ui->lblAvgPace->setText(GetAveragePace(e->evt_distance, e->evt_scale_id, e->evt_end_time));
-                ui->lblAvgSpeed->setText(GetAverageSpeed(e->evt_distance, e->evt_scale_id, e->evt_end_time));
+                ui->lblAvgPace->setText(GetAveragePace(e->evt_distance, e->evt_scale_id, e->evt_end_time,
+                                                               State().DefaultMeasurementScale));
+                ui->lblAvgSpeed->setText(GetAverageSpeed(e->evt_distance, e->evt_scale_id, e->evt_end_time,
+                                                                 State().DefaultMeasurementScale));
             } else {
                 ui->lblAvgPace->setText(kNotAvailable);
                 ui->lblAvgSpeed->setText(kNotAvailable);

@@ -76,7 +76,7 @@ public:
             return 0;
         auto it = m_factors.find(scaleId);
         if (it == m_factors.end())
-            it = m_factors.insert(scaleId, double(GetEventDistance(QStringLiteral("1"), scaleId)));
+            it = m_factors.insert(scaleId, double(GetEventDistance(QStringLiteral("1"), scaleId, frmMainState().DefaultMeasurementScale)));
         return value * it.value();
     }
 
@@ -456,7 +456,7 @@ void TfrmMain::AddEventToList(QTreeWidgetItem *node)
         if (!record)
             return;
         TListedEvent listed = ListedOf(*record);
-        const double distance = GetEventDistance(listed.distance, listed.scaleId);
+        const double distance = GetEventDistance(listed.distance, listed.scaleId, State().DefaultMeasurementScale);
         std::vector<TEventListRow> row;
         row.push_back(MakeEventListRow(std::move(listed), distance));
         m_listModel->append(std::move(row));
@@ -578,7 +578,7 @@ void TfrmMain::RewriteSelectedListRow(QTreeWidgetItem *node)
     if (rows.size() != 1 || !record)
         return;
     TListedEvent listed = ListedOf(*record);
-    const double distance = GetEventDistance(listed.distance, listed.scaleId);
+    const double distance = GetEventDistance(listed.distance, listed.scaleId, State().DefaultMeasurementScale);
     m_listModel->replaceRow(rows.front(), MakeEventListRow(std::move(listed), distance));
 }
 

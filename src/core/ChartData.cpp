@@ -79,15 +79,16 @@ bool IsHeartRateKind(int kind) { return kind >= GRAPH_PACE_HR && kind <= GRAPH_T
 
 // One contribution of an event or a leg to a bucket, with the updates that
 // follow each one.
-void AddContribution(TDateTotalGraphStructure &b, double distance, qint64 hundredths, TChartMaxima &maxima)
+void AddContribution(TDateTotalGraphStructure &b, double distance, qint64 hundredths, int measurementSystem,
+                     TChartMaxima &maxima)
 {
     b.DistanceSum += distance;
     b.timeHundredths += hundredths;
     b.TimeSum = HundredthsToDuration(b.timeHundredths);
 
     const QString d = FloatToStr(RoundTiesEven(b.DistanceSum, 2));
-    b.PaceText = GetAveragePace(d, b.TimeSum, false);
-    b.SpeedText = GetAverageSpeed(d, b.TimeSum, false);
+    b.PaceText = GetAveragePace(d, b.TimeSum, false, measurementSystem);
+    b.SpeedText = GetAverageSpeed(d, b.TimeSum, false, measurementSystem);
 
     // Maxima over every intermediate value; texts that cannot be read ("N/A")
     // are skipped.
@@ -374,7 +375,7 @@ void AddChartEvents(const TChartRequest &request, std::vector<TDateTotalGraphStr
             if (e.date < b.FirstDay || e.date > b.LastDay)
                 continue;
             for (const auto &[distance, hundredths] : parts)
-                AddContribution(b, distance, hundredths, maxima);
+                AddContribution(b, distance, hundredths, request.measurementScale, maxima);
             TakeHeartRates(b, e, weekly);
         }
     }

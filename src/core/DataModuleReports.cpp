@@ -84,7 +84,7 @@ TReportTotals TdbModule::GetReportDetails(int userId, const QString &startText, 
                                      "from event left join event_type on evt_et_id = et_id ")
                      + QLatin1String(kPeriodCondition),
                  PeriodParams(userId, bounds, classFilter), [&](const QSqlQuery &q) {
-                     distanceSum += GetEventDistance(Text(q.value(0)), q.value(1).toInt());
+                     distanceSum += GetEventDistance(Text(q.value(0)), q.value(1).toInt(), measurementScale);
                      QString sum;
                      if (!GetEventTime(totalTime, FormatTime(Text(q.value(2))), sum))
                          throw TDatabaseError(QStringLiteral("The elapsed time \"%1\" cannot be added.")
@@ -96,8 +96,8 @@ TReportTotals TdbModule::GetReportDetails(int userId, const QString &startText, 
     }
     // An empty period totals 0, so the distance never shows a unit alone.
     totals.totalDistance = FloatToStr(RoundTiesEven(distanceSum, 2));
-    totals.averageSpeed = GetAverageSpeed(totals.totalDistance, totalTime, true);
-    totals.averagePace = GetAveragePace(totals.totalDistance, totalTime, true);
+    totals.averageSpeed = GetAverageSpeed(totals.totalDistance, totalTime, true, measurementScale);
+    totals.averagePace = GetAveragePace(totals.totalDistance, totalTime, true, measurementScale);
     totals.totalTime = StripTimeFromMask(totalTime);
     // Totals of 100 hours or more keep their hours whole; they drop zero
     // hundredths as shorter totals do.

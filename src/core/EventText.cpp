@@ -1,6 +1,5 @@
 #include "EventText.h"
 
-#include "AppState.h"
 #include "Conversions.h"
 #include "DataModule.h"
 #include "Lookups.h"
@@ -143,11 +142,6 @@ bool GetEventTime(const QString &total, const QString &time, QString &result)
 }
 
 float GetEventCalories(const TEventInfoStructure &record) { return record.evt_calories; }
-
-float GetEventDistance(const TEventInfoStructure &record)
-{
-    return GetEventDistance(record.evt_distance, record.evt_scale_id);
-}
 
 int EventClassImage(int eventClass)
 {

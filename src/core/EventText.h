@@ -45,8 +45,6 @@ bool GetEventTime(const QString &total, const QString &time, QString &result);
 
 // The calories of an event record.
 float GetEventCalories(const TEventInfoStructure &record);
-// The event's distance in the current user's unit; 0 when it is not a number.
-float GetEventDistance(const TEventInfoStructure &record);
 
 // The tree image of an event: IMG_RACE on a race course, else by its class.
 int EventNodeImage(const TEventInfoStructure &record);

@@ -77,8 +77,8 @@ TTotalsTexts TotalsTexts(const TEventTotals &totals, int measurementSystem, TCal
     out.distance = d + QLatin1Char(' ') + unit;
     out.time = totals.TimeText();
     const bool rates = totals.hundredths != 0 && d != QLatin1String("0");
-    out.pace = rates ? GetAveragePace(d, out.time, true) : kNotAvailable;
-    out.speed = rates ? GetAverageSpeed(d, out.time, true) : kNotAvailable;
+    out.pace = rates ? GetAveragePace(d, out.time, true, measurementSystem) : kNotAvailable;
+    out.speed = rates ? GetAverageSpeed(d, out.time, true, measurementSystem) : kNotAvailable;
     if (rule == TCaloriesRule::Week)
         out.calories = rates ? WholeNumberText(totals.calories) : kNotAvailable;
     else

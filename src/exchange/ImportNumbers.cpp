@@ -16,7 +16,10 @@ QString ImportDistanceText(double value, int decimals)
     return FloatToStr(rounded == 0 ? 0.0 : rounded);
 }
 
-double ImportUserDistance(const QString &distance, int scaleId) { return GetEventDistance(distance, scaleId); }
+double ImportUserDistance(const QString &distance, int scaleId, int measurementSystem)
+{
+    return GetEventDistance(distance, scaleId, measurementSystem);
+}
 
 bool ParseDeviceNumber(const QString &text, double &value)
 {

@@ -8,9 +8,9 @@
 
 // The distance text of a value rounded to the given decimals.
 QString ImportDistanceText(double value, int decimals);
-// A distance in a scale (lookup id) in the current user's unit; 0 for a text
-// that is not a number. Unknown scales pass the value unchanged.
-double ImportUserDistance(const QString &distance, int scaleId);
+// A distance in a scale (lookup id) in the unit of the measurement system; 0
+// for a text that is not a number. Unknown scales pass the value unchanged.
+double ImportUserDistance(const QString &distance, int scaleId, int measurementSystem);
 
 // Numbers of the device maker's files: the C locale, '.' only, the whole text.
 bool ParseDeviceNumber(const QString &text, double &value);

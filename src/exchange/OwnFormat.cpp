@@ -736,10 +736,10 @@ QString InvalidOwnFormatMessage() { return QStringLiteral("The specified file is
 namespace {
 [[noreturn]] void EventError(const QString &message) { throw std::runtime_error(message.toStdString()); }
 
-QString MetresToUserText(double metres)
+QString MetresToUserText(double metres, int measurementSystem)
 {
     static const int mtr = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MTR"));
-    return ImportDistanceText(ImportUserDistance(FloatToStr(metres), mtr), 2);
+    return ImportDistanceText(ImportUserDistance(FloatToStr(metres), mtr, measurementSystem), 2);
 }
 
 // The values of a file: absent (or empty) keeps the default; present and
@@ -848,7 +848,7 @@ public:
 
             double metres = 0;
             OptionalNumber(info, QLatin1String("Distance"), QStringLiteral("distance"), metres);
-            event.distance = MetresToUserText(metres);
+            event.distance = MetresToUserText(metres, m_context.measurementSystem);
             const QString duration = info.Value(QLatin1String("Duration")).trimmed();
             if (!duration.isEmpty()) {
                 event.elapsed = ReadImportDuration(duration);
@@ -912,7 +912,8 @@ private:
             record.el_lap_id = k + 1;
             record.el_scale_id = m_context.distanceScaleId;
             record.el_distance =
-                MetresToUserText(RequiredNumber(lap, QLatin1String("Distance"), QStringLiteral("lap distance")));
+                MetresToUserText(RequiredNumber(lap, QLatin1String("Distance"), QStringLiteral("lap distance")),
+                                 m_context.measurementSystem);
             const QString durationText = lap.Value(QLatin1String("Duration"));
             const QString duration = ReadImportDuration(durationText);
             if (duration.isEmpty())

@@ -81,9 +81,9 @@ int OptionalInteger(const QString &text, const QString &what)
 
 // A distance of the line in the user's unit; one too large to hold fails the
 // line rather than be stored as 0.
-double UserDistance(const QString &text, int scale)
+double UserDistance(const QString &text, int scale, int measurementSystem)
 {
-    const double distance = ImportUserDistance(text, scale);
+    const double distance = ImportUserDistance(text, scale, measurementSystem);
     if (!std::isfinite(distance))
         throw TLineError(QStringLiteral("The distance \"%1\" is too large.").arg(text.trimmed()));
     return distance;
@@ -337,13 +337,14 @@ void TCsvImporter::Import(const QString &path, TImportPipeline &pipeline)
             event.elapsed = RequiredDuration(fields[2]);
             const int scale = GetScaleID(fields[4].toUpper());
             const double raw = RequiredNumber(fields[3], QStringLiteral("distance"));
-            const double distance = UserDistance(fields[3], scale);
+            const double distance = UserDistance(fields[3], scale, context.measurementSystem);
             event.eventTypeId = ImportEventTypeID(fields[5], context.defaults, event.eventClass);
             event.distance = ImportDistanceText(distance, 1);
             event.courseId = ImportCourseID(context, fields[6], event.distance, context.distanceScaleId);
             event.notes = fields[7];
             if (raw > 0 && event.elapsed != kZeroTime)
-                event.calories = GetCalorieCount(ImportDistanceText(raw, 1), scale, event.elapsed, event.eventClass);
+                event.calories = GetCalorieCount(ImportDistanceText(raw, 1), scale, event.elapsed, event.eventClass,
+                                                 context.userWeight);
             event.weight = context.userWeight;
             event.logStartText = LogStart(fields, 0, 1);
             pipeline.Submit(std::move(event));
@@ -381,7 +382,7 @@ void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline
             const int scale = GetScaleID(unit);
             event.eventTypeId = ImportEventTypeID(fields[2], context.defaults, event.eventClass);
             RequiredNumber(fields[4], QStringLiteral("distance"));
-            const double distance = UserDistance(fields[4], scale);
+            const double distance = UserDistance(fields[4], scale, context.measurementSystem);
             event.courseId = ImportCourseID(context, fields[3], ImportDistanceText(distance, 2), context.distanceScaleId);
             event.notes = fields[16];
             // Gear totals are kept in the user's unit, so new shoes are made in it.
@@ -409,7 +410,7 @@ void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline
             event.hrMax = OptionalInteger(fields[15], QStringLiteral("maximum heart rate"));
             event.distance = ImportDistanceText(distance, 1);
             if (distance > 0 && event.elapsed != kZeroTime)
-                event.calories = GetCalorieCount(event.distance, scale, event.elapsed, event.eventClass);
+                event.calories = GetCalorieCount(event.distance, scale, event.elapsed, event.eventClass, context.userWeight);
             event.logStartText = LogStart(fields, 0, 1);
             pipeline.Submit(std::move(event));
         } catch (const std::exception &e) {

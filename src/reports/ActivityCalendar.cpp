@@ -168,9 +168,12 @@ QStringList NumberedNames(const QString &prefix, int from, int step)
 TDayActivity GetUserActivity(TdbModule &db, int userId, const QDate &date, int classFilter, int distanceScaleId)
 {
     TDayActivity day;
+    // The sums are in the unit that their unit word names.
+    const int kilometres = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_KM"));
+    const int measurementSystem = distanceScaleId == kilometres ? MEASURE_METRIC : MEASURE_IMPERIAL;
     const std::vector<TEventInfoStructure> events = db.GetUserActivity(userId, classFilter, date);
     for (const auto &e : events) {
-        day.distance += GetEventDistance(e.evt_distance, e.evt_scale_id);
+        day.distance += GetEventDistance(e.evt_distance, e.evt_scale_id, measurementSystem);
         day.time = AddTime(day.time, e.evt_end_time);
         day.letters += ClassLetter(e);
     }
