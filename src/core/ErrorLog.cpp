@@ -16,6 +16,7 @@
 namespace {
 QString appPathOverride;
 std::function<void(const QString &)> statusHandler;
+std::function<QString()> logUserName;
 TErrorReportOffer *reportOffer = nullptr;
 
 QString NowText()
@@ -48,13 +49,15 @@ QString OneLine(const QString &value)
 
 void SetStatusMessageHandler(std::function<void(const QString &)> handler) { statusHandler = std::move(handler); }
 
+void SetLogUserNameSource(std::function<QString()> source) { logUserName = std::move(source); }
+
 QStringList BuildLogBlock(const TExceptionInfoStructure &info, const QString &timestamp)
 {
     return {
         QStringLiteral("******************** LOG INFO **********************"),
         QString(),
         OneLine(timestamp),
-        QStringLiteral("User Name:") + gblTab + OneLine(frmMainState().CurrentUserName),
+        QStringLiteral("User Name:") + gblTab + OneLine(logUserName ? logUserName() : QString()),
         QString(),
         QStringLiteral("The following error occured in Halvora ") + OneLine(gblAppVersion.toLower()) + QStringLiteral(":"),
         QString(),

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <exception>
+#include <functional>
 
 // Tells the user about an error that WriteToLog has just logged (or failed to
 // log) and offers the e-mail report; installed by the user interface.
@@ -51,6 +52,10 @@ template <typename R, typename Work> R RunReported(const char *unit, const char 
         return failure;
     }
 }
+
+// Where a log block takes the user's name from: the user interface, which
+// knows the current user, installs it; without one the name is left empty.
+void SetLogUserNameSource(std::function<QString()> source);
 
 // The lines of one log block, without line ends.
 QStringList BuildLogBlock(const TExceptionInfoStructure &info, const QString &timestamp);
