@@ -1,5 +1,6 @@
 #include "ChartData.h"
 
+#include "ClassFilter.h"
 #include "Conversions.h"
 #include "DataModule.h"
 #include "EventText.h"
@@ -353,7 +354,7 @@ void AddChartEvents(const TChartRequest &request, std::vector<TDateTotalGraphStr
     for (const TChartEvent &e : events) {
         // The chart plots what the tree holds: events its class filter hides
         // (a multisport event under a "Run" filter) add nothing.
-        if (request.treeClassFilter != 0 && e.eventClass != request.treeClassFilter - 1)
+        if (!ClassFilterPasses(request.treeClassFilter, e.eventClass))
             continue;
         const bool own = e.eventClass == request.eventClass;
         const bool multisport = e.eventClass == EVENT_CLASS_MULTISPORT && !own;

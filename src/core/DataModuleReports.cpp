@@ -1,6 +1,7 @@
 // Activity and report queries: one day's events for the activity calendars,
 // and the totals and rows of a period for the activity report.
 
+#include "ClassFilter.h"
 #include "Conversions.h"
 #include "DataModule.h"
 #include "EventText.h"
@@ -9,9 +10,9 @@
 #include <QSqlQuery>
 
 namespace {
-// A class filter outside 0 to 5 selects nothing; the statements compare the
-// class with filter - 1, so such a filter is refused before any query runs.
-bool FilterSelectsSomething(int classFilter) { return classFilter >= 0 && classFilter <= 5; }
+// The class filter in a statement: the filter bound twice. A filter that
+// selects nothing is refused before any query runs.
+#define CLASS_FILTER_CONDITION "(? = 0 or et_class = ? - 1) "
 
 // The bounds of a period as bound values: the ISO start and the ISO end, or an
 // empty text for no upper bound. Invalid date texts are refused.
@@ -28,7 +29,7 @@ QString Text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); 
 // The period condition shared by the totals and the rows: logged events of the
 // user strictly between the bounds, of the filtered class.
 const char *const kPeriodCondition = "where evt_user_id = ? and evt_type = 1 and evt_date > ? "
-                                     "and (coalesce(?, '') = '' or evt_date < ?) and (? = 0 or et_class = ? - 1) ";
+                                     "and (coalesce(?, '') = '' or evt_date < ?) and " CLASS_FILTER_CONDITION;
 
 TSqlParams PeriodParams(int userId, const std::pair<QString, QString> &bounds, int classFilter)
 {
@@ -39,12 +40,12 @@ TSqlParams PeriodParams(int userId, const std::pair<QString, QString> &bounds, i
 std::vector<TEventInfoStructure> TdbModule::GetUserActivity(int userId, int classFilter, const QDate &date)
 {
     std::vector<TEventInfoStructure> events;
-    if (!FilterSelectsSomething(classFilter) || !date.isValid())
+    if (!ClassFilterSelectsAny(classFilter) || !date.isValid())
         return events;
     ReadRows(QStringLiteral("select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_distance, evt_scale_id, "
                             "evt_date, evt_start_time, evt_end_time, evt_notes, evt_calories, evt_title, evt_type, "
                             "et_class from event left join event_type on evt_et_id = et_id "
-                            "where evt_user_id = ? and evt_date = ? and (? = 0 or et_class = ? - 1) "
+                            "where evt_user_id = ? and evt_date = ? and " CLASS_FILTER_CONDITION
                             "order by evt_start_time, evt_id"),
              {userId, date.toString(Qt::ISODate), classFilter, classFilter}, [&](const QSqlQuery &q) {
                  TEventInfoStructure e;
@@ -78,7 +79,7 @@ TReportTotals TdbModule::GetReportDetails(int userId, const QString &startText, 
     float distanceSum = 0;
     float calorieSum = 0;
     int count = 0;
-    if (FilterSelectsSomething(classFilter)) {
+    if (ClassFilterSelectsAny(classFilter)) {
         const auto bounds = PeriodBounds(startText, endText);
         ReadRows(QString::fromLatin1("select evt_distance, evt_scale_id, evt_end_time, evt_calories "
                                      "from event left join event_type on evt_et_id = et_id ")
@@ -113,7 +114,7 @@ std::vector<TEventInfoStructure> TdbModule::GetReportInfo(int userId, const QStr
                                                           const QString &endText, int classFilter)
 {
     std::vector<TEventInfoStructure> rows;
-    if (!FilterSelectsSomething(classFilter))
+    if (!ClassFilterSelectsAny(classFilter))
         return rows;
     const auto bounds = PeriodBounds(startText, endText);
     ReadRows(QString::fromLatin1("select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_wx_id, evt_distance, "

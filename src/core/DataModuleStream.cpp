@@ -3,6 +3,7 @@
 // page costs the same wherever it starts), then the laps, gear and weather of
 // that batch only, one query each.
 
+#include "ClassFilter.h"
 #include "Conversions.h"
 #include "DataModule.h"
 #include "EventStream.h"
@@ -176,14 +177,10 @@ void LoadBatchDetails(TdbModule &db, std::vector<TEventInfoStructure> &batch, in
 void ForEachUserEventRecord(TdbModule &db, const TEventListFilter &filter,
                             const std::function<void(TEventInfoStructure &)> &each, int batchSize)
 {
-    if (filter.classFilter < 0 || filter.classFilter > 5)
+    if (!ClassFilterSelectsAny(filter.classFilter))
         return;
     batchSize = std::max(1, batchSize);
-    // The class of each event type, the first cache entry of an id winning.
-    QHash<int, int> typeClass;
-    for (const auto &t : gblEventTypes)
-        if (!typeClass.contains(t->et_id))
-            typeClass.insert(t->et_id, t->et_class);
+    const QHash<int, int> typeClass = EventTypeClasses();
 
     for (const int status : {EVENT_PLANNED, EVENT_LOGGED}) {
         // Above every ISO date and every identifier: the first page starts at the top.
@@ -201,7 +198,7 @@ void ForEachUserEventRecord(TdbModule &db, const TEventListFilter &filter,
                 lastId = q.value(C_ID).toInt();
                 const int eventTypeId = q.value(C_ET).toInt();
                 const int eventClass = typeClass.value(eventTypeId, 0);
-                if (filter.classFilter != 0 && eventClass != filter.classFilter - 1)
+                if (!ClassFilterPasses(filter.classFilter, eventClass))
                     return;
                 if (filter.eventTypeId && eventTypeId != *filter.eventTypeId)
                     return;

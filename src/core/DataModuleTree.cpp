@@ -2,6 +2,7 @@
 // grouped by week, newest first; and the whole records of a user's events for
 // anything that must see every one of them.
 
+#include "ClassFilter.h"
 #include "Conversions.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
@@ -24,15 +25,12 @@ struct TTreeLookups {
     QSet<int> raceCourses;
     QHash<int, QString> distanceUnit;
 
-    TTreeLookups()
+    TTreeLookups() : typeClass(EventTypeClasses())
     {
         // The first entry of an identifier wins, as in the lookups by identifier.
-        for (const auto &t : gblEventTypes) {
-            if (!typeClass.contains(t->et_id)) {
-                typeClass.insert(t->et_id, t->et_class);
+        for (const auto &t : gblEventTypes)
+            if (!typeName.contains(t->et_id))
                 typeName.insert(t->et_id, t->et_name);
-            }
-        }
         for (const auto &c : gblCourseInfo)
             if (!courseName.contains(c->crs_id))
                 courseName.insert(c->crs_id, c->crs_name);
@@ -82,15 +80,13 @@ int IntOr(const QSqlQuery &q, int c, int none)
     return v.isNull() ? none : v.toInt();
 }
 
-bool PassesClassFilter(int classFilter, int eventClass) { return classFilter == 0 || eventClass == classFilter - 1; }
-
 // Reads one row of the record query; false when the class filter drops it.
 bool ReadEventRecord(const QSqlQuery &q, int status, int classFilter, const TTreeLookups &lookups,
                      TEventInfoStructure &e)
 {
     const int eventTypeId = q.value(C_ET).toInt();
     const int eventClass = lookups.typeClass.value(eventTypeId, 0);
-    if (!PassesClassFilter(classFilter, eventClass))
+    if (!ClassFilterPasses(classFilter, eventClass))
         return false;
     e.node_type = status;
     e.evt_id = q.value(C_ID).toInt();
@@ -141,7 +137,7 @@ void ReadEventRecords(TdbModule &db, int userId, int status, const TDateBounds &
 std::vector<TWeekGroup> LoadEventWeeks(TdbModule &db, const TTreeEventsQuery &query)
 {
     std::vector<TWeekGroup> weeks;
-    if (query.classFilter < 0 || query.classFilter > 5)
+    if (!ClassFilterSelectsAny(query.classFilter))
         return weeks;   // any other filter value keeps no event
     TTreeLookups lookups;
     ReadEventRecords(db, query.userId, query.status, query.dates, [&](const QSqlQuery &q) {
