@@ -2,6 +2,7 @@
 
 #include "ClassFilter.h"
 #include "Conversions.h"
+#include "EventTotals.h"
 #include "DataModule.h"
 #include "EventText.h"
 #include "Numbers.h"
@@ -85,7 +86,7 @@ void AddContribution(TDateTotalGraphStructure &b, double distance, qint64 hundre
 {
     b.DistanceSum += distance;
     b.timeHundredths += hundredths;
-    b.TimeSum = HundredthsToDuration(b.timeHundredths);
+    b.TimeSum = TotalTimeText(b.timeHundredths);
 
     const QString d = FloatToStr(RoundTiesEven(b.DistanceSum, 2));
     b.PaceText = GetAveragePace(d, b.TimeSum, false, measurementSystem);
@@ -325,16 +326,6 @@ bool DurationDays(const QString &text, double &days)
     }
     days = double(hundredths) / double(kHundredthsPerDay);
     return true;
-}
-
-QString HundredthsToDuration(qint64 hundredths)
-{
-    if (hundredths < 0)
-        hundredths = 0;
-    const qint64 seconds = hundredths / 100;
-    auto two = [](qint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
-    return two(seconds / 3600) + QLatin1Char(':') + two(seconds / 60 % 60) + QLatin1Char(':') + two(seconds % 60) +
-        QLatin1Char('.') + two(hundredths % 100);
 }
 
 QString DaysToAxisText(double days, const QString &format)

@@ -3,6 +3,7 @@
 
 #include "ClassFilter.h"
 #include "Conversions.h"
+#include "EventTotals.h"
 #include "DataModule.h"
 #include "EventText.h"
 #include "Numbers.h"
@@ -99,11 +100,7 @@ TReportTotals TdbModule::GetReportDetails(int userId, const QString &startText, 
     totals.totalDistance = FloatToStr(RoundTiesEven(distanceSum, 2));
     totals.averageSpeed = GetAverageSpeed(totals.totalDistance, totalTime, true, measurementScale);
     totals.averagePace = GetAveragePace(totals.totalDistance, totalTime, true, measurementScale);
-    totals.totalTime = StripTimeFromMask(totalTime);
-    // Totals of 100 hours or more keep their hours whole; they drop zero
-    // hundredths as shorter totals do.
-    if (totals.totalTime.size() > 8 && totals.totalTime.endsWith(QLatin1String(".00")))
-        totals.totalTime.chop(3);
+    totals.totalTime = ShortTotalTimeText(totalTime);
     totals.totalDistance += measurementScale == MEASURE_IMPERIAL ? QStringLiteral(" mile(s)") : QStringLiteral(" km(s)");
     totals.calories = FloatToStr(calorieSum);
     totals.eventCount = QString::number(count);

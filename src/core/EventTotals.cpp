@@ -37,6 +37,14 @@ bool ReadElapsedHundredths(const QString &text, qint64 &hundredths)
     return true;
 }
 
+QString ShortTotalTimeText(const QString &total)
+{
+    QString text = StripTimeFromMask(total);
+    if (text.size() > 8 && text.endsWith(QLatin1String(".00")))
+        text.chop(3);
+    return text;
+}
+
 QString TotalTimeText(qint64 hundredths)
 {
     if (hundredths < 0)

@@ -3,6 +3,7 @@
 #include "ActivityCalendar.h"
 
 #include "Conversions.h"
+#include "EventTotals.h"
 #include "EventText.h"
 #include "Lookups.h"
 #include "Numbers.h"
@@ -32,9 +33,7 @@ QString AddTime(const QString &total, const QString &time)
 // The sum of a total time without zero hundredths, also beyond 99 hours.
 QString TotalTimeText(const QString &total)
 {
-    QString text = StripTimeFromMask(total);
-    if (text.size() > 8 && text.endsWith(QLatin1String(".00")))
-        text.chop(3);
+    QString text = ShortTotalTimeText(total);
     // No time at all reads "0:00", not the bare ":00" of the stripped zero.
     if (text == QLatin1String(":00"))
         text = QStringLiteral("0:00");
