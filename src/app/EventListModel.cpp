@@ -17,8 +17,6 @@
 #include <numeric>
 
 namespace {
-const QString kNotAvailable = QStringLiteral("N/A");
-
 int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 int Sign(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 

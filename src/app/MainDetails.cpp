@@ -23,7 +23,6 @@
 
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
-const QString kNotAvailable = QStringLiteral("N/A");
 
 const char *const kMetricKeys[] = {"HR Resting",   "HR Chron",   "HR In Zone",     "Target Zone", "Time in Zone",
                                    "HR Maximum",   "Weight",     "Hours of Sleep", "% Body Fat",  "Weather Conditions",

@@ -35,7 +35,6 @@
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
 const QString kZeroTime = QStringLiteral("00:00:00.00");
-const QString kNotAvailable = QStringLiteral("N/A");
 
 int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 int Sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }

@@ -19,7 +19,6 @@ constexpr double kYardsPerMile = 1760.0;
 constexpr double kMetresPerKilometre = 1000.0;
 
 const QString kZeroDuration = QStringLiteral("00:00:00.00");
-const QString kNotAvailable = QStringLiteral("N/A");
 
 [[noreturn]] void Fail(const QString &message) { throw TConversionError(message); }
 

@@ -17,6 +17,10 @@
 
 #include <stdexcept>
 
+// The text shown for a figure there is none of: a speed or pace without a
+// distance or time, calories of a planned event.
+inline const QString kNotAvailable = QStringLiteral("N/A");
+
 // A text that a conversion could not read (a duration, a number, a wind band).
 class TConversionError : public std::runtime_error {
 public:

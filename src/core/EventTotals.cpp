@@ -6,8 +6,6 @@
 #include "Records.h"
 
 namespace {
-const QString kNotAvailable = QStringLiteral("N/A");
-
 int Digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1; }
 
 // The two-digit number at a position, -1 when there is none.

@@ -284,7 +284,7 @@ void TfrmTools::CreatePaceBand(const QString &pace, const QString &paceUnit, con
                                int paceSystem, const QString &goalTime, const QString &unitWord)
 {
     try {
-        if (pace == QLatin1String("N/A") || pace.isEmpty()) {
+        if (pace == kNotAvailable || pace.isEmpty()) {
             ShowMessage(TUiService::Information, QStringLiteral("Please enter a distance above 0."),
                         TUiService::OkButton, this);
             return;

@@ -283,7 +283,7 @@ bool TrptDetails::rptDetailsNeedData()
     if (e.evt_end_time != QLatin1String("00:00:00.00") && !e.evt_end_time.trimmed().isEmpty())
         detail.setText(QStringLiteral("lblEventDuration"), StripTimeFromMask(e.evt_end_time));
     auto orNone = [](const QString &text) {
-        return text.isEmpty() || text == QLatin1String("N/A") ? kNone : text;
+        return text.isEmpty() || text == kNotAvailable ? kNone : text;
     };
     detail.setText(QStringLiteral("lblEventAvgSpeed"), orNone(GetAverageSpeed(e.evt_distance, e.evt_scale_id, e.evt_end_time, MeasurementScale)));
     detail.setText(QStringLiteral("lblEventAvgPace"), orNone(GetAveragePace(e.evt_distance, e.evt_scale_id, e.evt_end_time, MeasurementScale)));
