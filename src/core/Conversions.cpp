@@ -286,6 +286,13 @@ double DistanceInMeasurementSystem(const QString &distance, int scaleId, int mea
     return DistanceIn(distance, scaleId, measurementSystem == MEASURE_IMPERIAL);
 }
 
+double MetresPerDistanceUnit(int scaleId) { return MetresPerUnit(UnitOfScale(scaleId)); }
+
+double MetresPerSystemUnit(int measurementSystem)
+{
+    return MetresPerUnit(IsImperial(measurementSystem) ? TDistanceUnit::Miles : TDistanceUnit::Kilometres);
+}
+
 float ConvertDistanceToMeters(const QString &distance, int scaleId)
 {
     double value = 0;

@@ -36,6 +36,11 @@ double DistanceInMeasurementSystem(const QString &distance, int scaleId, int mea
 // Metres of a distance in the scale's unit, and back; metres and unknown
 // scales pass unchanged; 0 for a text that is not a number.
 float ConvertDistanceToMeters(const QString &distance, int scaleId);
+// Metres in one unit of a distance scale (yards, metres, kilometres, miles);
+// 0 for any other scale.
+double MetresPerDistanceUnit(int scaleId);
+// Metres in one unit of a measurement system: a mile or a kilometre.
+double MetresPerSystemUnit(int measurementSystem);
 float ConvertMetersToDistance(const QString &meters, int scaleId);
 // True when the whole text is a number (with '.') above 0; never reports.
 bool IsValidEventDistance(const QString &text);
