@@ -240,7 +240,8 @@ int MakeFolder(const QString &folder)
         gblVersionStored = true;
         db.LoadStartUpValues();
         db.GetSystemLookupEntries();
-        userId = db.SaveNewUser(QStringLiteral("Bench"), QStringLiteral("70"), QStringLiteral("01/01/1980"), MEASURE_IMPERIAL);
+        userId = db.SaveNewUser(QStringLiteral("Bench"), QStringLiteral("70"), QStringLiteral("01/01/1980"),
+                                MEASURE_IMPERIAL);
         SetDbModule(nullptr);
     }
     auto s = OpenSettingsKey();

@@ -178,8 +178,9 @@ void TfrmMain::LoadEventInfoDetails(QTreeWidgetItem *node)
             if (TryParseNumber(lap.el_distance, distance) && distance > 0) {
                 // The lap's distance is converted from its own scale into the
                 // user's unit, the unit that the pace and speed are shown in.
-                row->setText(4, GetAveragePace(lap.el_distance, lap.el_scale_id, time, State().DefaultMeasurementScale));
-                row->setText(5, GetAverageSpeed(lap.el_distance, lap.el_scale_id, time, State().DefaultMeasurementScale));
+                const int system = State().DefaultMeasurementScale;
+                row->setText(4, GetAveragePace(lap.el_distance, lap.el_scale_id, time, system));
+                row->setText(5, GetAverageSpeed(lap.el_distance, lap.el_scale_id, time, system));
             } else {
                 row->setText(4, kNotAvailable);
                 row->setText(5, kNotAvailable);
@@ -235,10 +236,9 @@ void TfrmMain::LoadEventInfoDetails(QTreeWidgetItem *node)
             ui->lblTotalDistance->setText(e->evt_distance + QLatin1Char(' ') + GetDistanceValue(e->evt_scale_id));
             ui->lblTotalTime->setText(e->evt_end_time);
             if (e->evt_distance != QLatin1String("0") && e->evt_end_time != QLatin1String("00:00:00.00")) {
-                ui->lblAvgPace->setText(GetAveragePace(e->evt_distance, e->evt_scale_id, e->evt_end_time,
-                                                               State().DefaultMeasurementScale));
-                ui->lblAvgSpeed->setText(GetAverageSpeed(e->evt_distance, e->evt_scale_id, e->evt_end_time,
-                                                                 State().DefaultMeasurementScale));
+                const int system = State().DefaultMeasurementScale;
+                ui->lblAvgPace->setText(GetAveragePace(e->evt_distance, e->evt_scale_id, e->evt_end_time, system));
+                ui->lblAvgSpeed->setText(GetAverageSpeed(e->evt_distance, e->evt_scale_id, e->evt_end_time, system));
             } else {
                 ui->lblAvgPace->setText(kNotAvailable);
                 ui->lblAvgSpeed->setText(kNotAvailable);

@@ -74,8 +74,10 @@ public:
         if (!distance.toNumber(value))
             return 0;
         auto it = m_factors.find(scaleId);
-        if (it == m_factors.end())
-            it = m_factors.insert(scaleId, double(GetEventDistance(QStringLiteral("1"), scaleId, frmMainState().DefaultMeasurementScale)));
+        if (it == m_factors.end()) {
+            const int system = frmMainState().DefaultMeasurementScale;
+            it = m_factors.insert(scaleId, double(GetEventDistance(QStringLiteral("1"), scaleId, system)));
+        }
         return value * it.value();
     }
 

@@ -419,7 +419,10 @@ QTreeWidgetItem *TfrmMain::YoungerWeekNode(QTreeWidgetItem *parent, const QDate 
     return nullptr;
 }
 
-QString TfrmMain::GetDefaultNodeCaption(const TEventInfoStructure &event) { return ::GetDefaultNodeCaption(event, State().DefaultTitle); }
+QString TfrmMain::GetDefaultNodeCaption(const TEventInfoStructure &event)
+{
+    return ::GetDefaultNodeCaption(event, State().DefaultTitle);
+}
 
 QTreeWidgetItem *TfrmMain::PlaceEventNode(const TEventInfoStructure &event, QTreeWidgetItem *branch, bool copyTitle)
 {

@@ -142,7 +142,8 @@ bool TfrmNewEvent::SaveNewEvent()
             const int lapClass = GetEventTypeClass(lap.el_et_id);
             lap.el_calories = lapClass == EVENT_CLASS_OTHER
                 ? 0
-                : GetCalorieCount(lap.el_distance, lap.el_scale_id, lap.display_time, lapClass, frmMainState().CurrentUserWeight);
+                : GetCalorieCount(lap.el_distance, lap.el_scale_id, lap.display_time, lapClass,
+                                  frmMainState().CurrentUserWeight);
             r.laps.push_back(lap);
         }
 
@@ -247,10 +248,12 @@ void TfrmNewEvent::UpdateEventInfo()
             const int kind = GetEventTypeClass(GetEventTypeID(row->text(COL_TYPE)));
             if (kind == EVENT_CLASS_OTHER)
                 lap.el_calories = row->text(COL_TYPE) == gblTransitionName
-                    ? GetCalorieCount(lap.el_distance, lap.el_scale_id, fullTime, EVENT_CLASS_RUN, frmMainState().CurrentUserWeight)
+                    ? GetCalorieCount(lap.el_distance, lap.el_scale_id, fullTime, EVENT_CLASS_RUN,
+                                      frmMainState().CurrentUserWeight)
                     : 0;
             else
-                lap.el_calories = GetCalorieCount(lap.el_distance, lap.el_scale_id, fullTime, kind, frmMainState().CurrentUserWeight);
+                lap.el_calories =
+                    GetCalorieCount(lap.el_distance, lap.el_scale_id, fullTime, kind, frmMainState().CurrentUserWeight);
             r.laps.push_back(lap);
         }
 

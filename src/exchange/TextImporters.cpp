@@ -410,7 +410,8 @@ void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline
             event.hrMax = OptionalInteger(fields[15], QStringLiteral("maximum heart rate"));
             event.distance = ImportDistanceText(distance, 1);
             if (distance > 0 && event.elapsed != kZeroTime)
-                event.calories = GetCalorieCount(event.distance, scale, event.elapsed, event.eventClass, context.userWeight);
+                event.calories =
+                    GetCalorieCount(event.distance, scale, event.elapsed, event.eventClass, context.userWeight);
             event.logStartText = LogStart(fields, 0, 1);
             pipeline.Submit(std::move(event));
         } catch (const std::exception &e) {

@@ -285,8 +285,10 @@ bool TrptDetails::rptDetailsNeedData()
     auto orNone = [](const QString &text) {
         return text.isEmpty() || text == kNotAvailable ? kNone : text;
     };
-    detail.setText(QStringLiteral("lblEventAvgSpeed"), orNone(GetAverageSpeed(e.evt_distance, e.evt_scale_id, e.evt_end_time, MeasurementScale)));
-    detail.setText(QStringLiteral("lblEventAvgPace"), orNone(GetAveragePace(e.evt_distance, e.evt_scale_id, e.evt_end_time, MeasurementScale)));
+    detail.setText(QStringLiteral("lblEventAvgSpeed"),
+                   orNone(GetAverageSpeed(e.evt_distance, e.evt_scale_id, e.evt_end_time, MeasurementScale)));
+    detail.setText(QStringLiteral("lblEventAvgPace"),
+                   orNone(GetAveragePace(e.evt_distance, e.evt_scale_id, e.evt_end_time, MeasurementScale)));
     const QString calories = FloatToStr(e.evt_calories);
     detail.setText(QStringLiteral("lblEventCalories"), calories == QLatin1String("0") ? kNone : calories);
 
