@@ -64,6 +64,7 @@ TTestProgramFolder::TTestProgramFolder(bool createDataFile)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/settings"));
     resetProgramState();
     frmMainState().ApplicationDirectory = path();
+    SetCoursesBaseFolder(path());
     if (createDataFile && !RunSqlScript(dataFile(), QStringLiteral(HALVORA_SCHEMA_FILE)))
         qFatal("could not create the test data file");
 }

@@ -310,6 +310,7 @@ void TfrmMain::LoadPreferences()
         st.ApplicationDirectory = ReadStringOrWrite(*s, QStringLiteral("ApplicationDirectory"), st.ApplicationDirectory);
         if (!st.ApplicationDirectory.isEmpty() && !st.ApplicationDirectory.endsWith(QLatin1Char('/')))
             st.ApplicationDirectory += QLatin1Char('/');
+        SetCoursesBaseFolder(st.ApplicationDirectory);
         {
             const QString order = ReadStringOrWrite(*s, QStringLiteral("DefaultTabOrder"), st.DefaultTabOrder);
             st.DefaultTabOrder = order.size() < 3 ? defaults.DefaultTabOrder : order;

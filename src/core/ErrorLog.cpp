@@ -17,6 +17,7 @@ namespace {
 QString appPathOverride;
 std::function<void(const QString &)> statusHandler;
 std::function<QString()> logUserName;
+QString coursesBase;
 TErrorReportOffer *reportOffer = nullptr;
 
 QString NowText()
@@ -166,9 +167,11 @@ QString GetAppPath()
 
 void SetAppPathOverride(const QString &path) { appPathOverride = path; }
 
+void SetCoursesBaseFolder(const QString &folderSetting) { coursesBase = folderSetting; }
+
 QString CoursesFolder()
 {
-    const QString &base = frmMainState().ApplicationDirectory;
+    const QString &base = coursesBase;
     // A relative folder setting counts from the program folder, so that maps
     // are always files at an absolute path, never taken for a web address.
     return base.isEmpty() ? GetAppPath() + QStringLiteral("courses")

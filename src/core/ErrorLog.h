@@ -72,6 +72,9 @@ void SetAppPathOverride(const QString &path);
 // The folder that holds the course map copies: "courses" under the course-map
 // folder preference, or under the program folder when that is not set.
 QString CoursesFolder();
+// The course-map folder preference (ending with '/', or empty when not set);
+// the main window installs it when it reads the preferences.
+void SetCoursesBaseFolder(const QString &folderSetting);
 
 // The screen scale factor for a logical dots-per-inch value: dpi / 96, plus 0.1 above 1.
 double FontScaleForDpi(double logicalDpiX);

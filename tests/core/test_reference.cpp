@@ -800,7 +800,7 @@ private slots:
         QFETCH(bool, opens);
         TTestProgramFolder folder;
         TRecordingUi ui;
-        frmMainState().ApplicationDirectory = folderSetting;
+        SetCoursesBaseFolder(folderSetting);
         const QString courses = CoursesFolder();
         QVERIFY2(QFileInfo(courses).isAbsolute(), qPrintable(courses));
         QVERIFY(QDir().mkpath(courses));
@@ -828,7 +828,7 @@ private slots:
             QVERIFY(ui.openedUrls.empty());
             QCOMPARE(ui.messages.size(), size_t(1));
         }
-        frmMainState().ApplicationDirectory.clear();
+        SetCoursesBaseFolder(QString());
     }
 };
 
