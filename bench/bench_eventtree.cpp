@@ -258,7 +258,8 @@ int MakeFolder(const QString &folder)
         gblVersionStored = true;
         db.LoadStartUpValues();
         db.GetSystemLookupEntries();
-        userId = db.SaveNewUser(QStringLiteral("Bench"), QStringLiteral("70"), QStringLiteral("01/01/1980"));
+        userId = db.SaveNewUser(QStringLiteral("Bench"), QStringLiteral("70"), QStringLiteral("01/01/1980"),
+                                MEASURE_IMPERIAL);
         SetDbModule(nullptr);
     }
     auto s = OpenSettingsKey();
@@ -498,8 +499,8 @@ int main(int argc, char *argv[])
         OpenForUser(db, dataFile, userId);
         QElapsedTimer t;
         t.start();
-        const auto logged = db.GetUserEvents(EVENT_LOGGED);
-        const auto planned = db.GetUserEvents(EVENT_PLANNED);
+        const auto logged = UserEvents(db, EVENT_LOGGED);
+        const auto planned = UserEvents(db, EVENT_PLANNED);
         const double loadMs = Ms(t);
         std::printf("GetUserEvents, eager (both branches): %.1f ms (%.2f x tree query, plain SQLite; %zu + %zu weeks)\n", loadMs,
                     plainMs > 0 ? loadMs / plainMs : 0.0, logged.size(), planned.size());

@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "DataModule.h"
+#include "EventListing.h"
 #include "ErrorLog.h"
 #include "Lookups.h"
 
@@ -63,6 +64,7 @@ TTestProgramFolder::TTestProgramFolder(bool createDataFile)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/settings"));
     resetProgramState();
     frmMainState().ApplicationDirectory = path();
+    SetCoursesBaseFolder(path());
     if (createDataFile && !RunSqlScript(dataFile(), QStringLiteral(HALVORA_SCHEMA_FILE)))
         qFatal("could not create the test data file");
 }
@@ -124,6 +126,18 @@ int TTestDatabase::addUser(const QString &name, const QString &weight)
     frmMainState().CurrentUserName = name;
     frmMainState().CurrentUserWeight = weight;
     return id;
+}
+
+std::vector<TWeekGroup> UserEvents(TdbModule &db, int status)
+{
+    const TMainState &state = frmMainState();
+    TTreeEventsQuery query;
+    query.userId = state.CurrentUser;
+    query.status = status;
+    query.classFilter = state.FilterByClass;
+    query.weekStartsOn = state.WeekStartsOn;
+    query.titleTemplate = state.DefaultTitle;
+    return LoadEventWeeks(db, query);
 }
 
 int ScaleId(const char *code) { return GetSystemLookupTableID(QString::fromLatin1(code)); }

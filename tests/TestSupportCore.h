@@ -58,6 +58,11 @@ private:
     std::unique_ptr<TdbModule> m_db;
 };
 
+struct TWeekGroup;
+// The tree branch of one status for the current user, the class filter, week
+// start and caption template that the shared state holds.
+std::vector<TWeekGroup> UserEvents(TdbModule &db, int status);
+
 // Runs a whole SQL script (statements separated by ';' at line ends).
 bool RunSqlScript(const QString &databaseFile, const QString &scriptFile);
 

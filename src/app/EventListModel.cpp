@@ -1,5 +1,6 @@
 #include "EventListModel.h"
 
+#include "AppState.h"
 #include "Conversions.h"
 #include "DataModule.h"
 #include "EventText.h"
@@ -16,8 +17,6 @@
 #include <numeric>
 
 namespace {
-const QString kNotAvailable = QStringLiteral("N/A");
-
 int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 int Sign(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
@@ -109,8 +108,9 @@ QString TEventListModel::text(int row, int column) const
         // A cell is drawn, not acted on: a stored time that cannot be read
         // leaves it empty instead of reporting at every repaint.
         try {
-            return column == 4 ? GetAveragePace(e.distance, e.scaleId, e.elapsed)
-                               : GetAverageSpeed(e.distance, e.scaleId, e.elapsed);
+            const int system = frmMainState().DefaultMeasurementScale;
+            return column == 4 ? GetAveragePace(e.distance, e.scaleId, e.elapsed, system)
+                               : GetAverageSpeed(e.distance, e.scaleId, e.elapsed, system);
         } catch (const TConversionError &) {
             return QString();
         }

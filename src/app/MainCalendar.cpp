@@ -61,7 +61,7 @@ QSet<QDate> TfrmMain::moCalGetMonthInfo(const QDate &first, const QDate &last)
         // Without a connected data file or a user there is nothing to mark.
         TdbModule *db = dbModule();
         if (db && db->Connected() && State().CurrentUser >= 0)
-            return db->GetEventDays(first, last);
+            return db->GetEventDays(State().CurrentUser, State().FilterByClass, first, last);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "moCalGetMonthInfo", e);
     }

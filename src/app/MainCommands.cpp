@@ -178,7 +178,7 @@ void TfrmMain::actModifyEventExecute()
 
                         QTreeWidgetItem *week = node->parent();
                         QTreeWidgetItem *branch = week ? week->parent() : nullptr;
-                        const QString weekCaption = GetEventWeek(stored->evt_date);
+                        const QString weekCaption = GetEventWeek(stored->evt_date, State().WeekStartsOn);
                         if (week && branch && !weekCaption.isEmpty() && week->text(0) != weekCaption) {
                             // A new date can belong to another week: the event
                             // moves there, so no week lists an event outside it.

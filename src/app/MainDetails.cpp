@@ -23,7 +23,6 @@
 
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
-const QString kNotAvailable = QStringLiteral("N/A");
 
 const char *const kMetricKeys[] = {"HR Resting",   "HR Chron",   "HR In Zone",     "Target Zone", "Time in Zone",
                                    "HR Maximum",   "Weight",     "Hours of Sleep", "% Body Fat",  "Weather Conditions",
@@ -179,8 +178,9 @@ void TfrmMain::LoadEventInfoDetails(QTreeWidgetItem *node)
             if (TryParseNumber(lap.el_distance, distance) && distance > 0) {
                 // The lap's distance is converted from its own scale into the
                 // user's unit, the unit that the pace and speed are shown in.
-                row->setText(4, GetAveragePace(lap.el_distance, lap.el_scale_id, time));
-                row->setText(5, GetAverageSpeed(lap.el_distance, lap.el_scale_id, time));
+                const int system = State().DefaultMeasurementScale;
+                row->setText(4, GetAveragePace(lap.el_distance, lap.el_scale_id, time, system));
+                row->setText(5, GetAverageSpeed(lap.el_distance, lap.el_scale_id, time, system));
             } else {
                 row->setText(4, kNotAvailable);
                 row->setText(5, kNotAvailable);
@@ -224,7 +224,7 @@ void TfrmMain::LoadEventInfoDetails(QTreeWidgetItem *node)
             else if (code == QLatin1String("SCALE_HUMIDITY"))
                 SetMetric(grid, QStringLiteral("Humidity"), w.text + QLatin1Char('%'));
             else if (code == QLatin1String("SCALE_WINDS"))
-                SetMetric(grid, QStringLiteral("Winds"), GetWindStrength(w.text));
+                SetMetric(grid, QStringLiteral("Winds"), GetWindStrength(w.text, State().DefaultMeasurementScale));
         }
 
         for (const TGearInfoStructure &g : e->gear)
@@ -236,8 +236,9 @@ void TfrmMain::LoadEventInfoDetails(QTreeWidgetItem *node)
             ui->lblTotalDistance->setText(e->evt_distance + QLatin1Char(' ') + GetDistanceValue(e->evt_scale_id));
             ui->lblTotalTime->setText(e->evt_end_time);
             if (e->evt_distance != QLatin1String("0") && e->evt_end_time != QLatin1String("00:00:00.00")) {
-                ui->lblAvgPace->setText(GetAveragePace(e->evt_distance, e->evt_scale_id, e->evt_end_time));
-                ui->lblAvgSpeed->setText(GetAverageSpeed(e->evt_distance, e->evt_scale_id, e->evt_end_time));
+                const int system = State().DefaultMeasurementScale;
+                ui->lblAvgPace->setText(GetAveragePace(e->evt_distance, e->evt_scale_id, e->evt_end_time, system));
+                ui->lblAvgSpeed->setText(GetAverageSpeed(e->evt_distance, e->evt_scale_id, e->evt_end_time, system));
             } else {
                 ui->lblAvgPace->setText(kNotAvailable);
                 ui->lblAvgSpeed->setText(kNotAvailable);

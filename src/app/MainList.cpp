@@ -36,7 +36,6 @@
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
 const QString kZeroTime = QStringLiteral("00:00:00.00");
-const QString kNotAvailable = QStringLiteral("N/A");
 
 int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 int Sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
@@ -76,8 +75,10 @@ public:
         if (!distance.toNumber(value))
             return 0;
         auto it = m_factors.find(scaleId);
-        if (it == m_factors.end())
-            it = m_factors.insert(scaleId, double(GetEventDistance(QStringLiteral("1"), scaleId)));
+        if (it == m_factors.end()) {
+            const int system = frmMainState().DefaultMeasurementScale;
+            it = m_factors.insert(scaleId, double(GetEventDistance(QStringLiteral("1"), scaleId, system)));
+        }
         return value * it.value();
     }
 
@@ -463,7 +464,7 @@ void TfrmMain::AddEventToList(QTreeWidgetItem *node)
         if (!record)
             return;
         TListedEvent listed = ListedOf(*record);
-        const double distance = GetEventDistance(listed.distance, listed.scaleId);
+        const double distance = GetEventDistance(listed.distance, listed.scaleId, State().DefaultMeasurementScale);
         std::vector<TEventListRow> row;
         row.push_back(MakeEventListRow(std::move(listed), distance));
         m_listModel->append(std::move(row));
@@ -585,7 +586,7 @@ void TfrmMain::RewriteSelectedListRow(QTreeWidgetItem *node)
     if (rows.size() != 1 || !record)
         return;
     TListedEvent listed = ListedOf(*record);
-    const double distance = GetEventDistance(listed.distance, listed.scaleId);
+    const double distance = GetEventDistance(listed.distance, listed.scaleId, State().DefaultMeasurementScale);
     m_listModel->replaceRow(rows.front(), MakeEventListRow(std::move(listed), distance));
 }
 

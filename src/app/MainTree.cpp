@@ -461,7 +461,10 @@ QTreeWidgetItem *TfrmMain::YoungerWeekNode(QTreeWidgetItem *parent, const QDate 
     return nullptr;
 }
 
-QString TfrmMain::GetDefaultNodeCaption(const TEventInfoStructure &event) { return ::GetDefaultNodeCaption(event); }
+QString TfrmMain::GetDefaultNodeCaption(const TEventInfoStructure &event)
+{
+    return ::GetDefaultNodeCaption(event, State().DefaultTitle);
+}
 
 QTreeWidgetItem *TfrmMain::PlaceEventNode(const TEventInfoStructure &event, QTreeWidgetItem *branch, bool copyTitle)
 {
@@ -493,7 +496,7 @@ QTreeWidgetItem *TfrmMain::PlaceEventNode(const TEventInfoStructure &event, QTre
                 }
             }
         } else {
-            TTreeNode *newWeek = NewNode(NODE_WEEK, GetEventWeek(record.evt_date), IMG_WEEK);
+            TTreeNode *newWeek = NewNode(NODE_WEEK, GetEventWeek(record.evt_date, State().WeekStartsOn), IMG_WEEK);
             newWeek->weekStart = weekStart;
             if (QTreeWidgetItem *younger = YoungerWeekNode(branch, weekStart))
                 branch->insertChild(branch->indexOfChild(younger), newWeek);

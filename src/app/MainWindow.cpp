@@ -232,7 +232,8 @@ void TfrmMain::LoadDefaultUser()
             if (ReadInt(*s, QStringLiteral("CurrentUser"), stored)) {
                 st.CurrentUser = stored;
                 st.CurrentUserName.clear();
-                m_db->GetCurrentUserName();
+                if (const auto user = m_db->GetUser(stored))
+                    SetCurrentUser(st, *user);
                 found = !st.CurrentUserName.isEmpty();
             }
         }
@@ -347,6 +348,7 @@ void TfrmMain::LoadPreferences()
         st.ApplicationDirectory = ReadStringOrWrite(*s, QStringLiteral("ApplicationDirectory"), st.ApplicationDirectory);
         if (!st.ApplicationDirectory.isEmpty() && !st.ApplicationDirectory.endsWith(QLatin1Char('/')))
             st.ApplicationDirectory += QLatin1Char('/');
+        SetCoursesBaseFolder(st.ApplicationDirectory);
         {
             const QString order = ReadStringOrWrite(*s, QStringLiteral("DefaultTabOrder"), st.DefaultTabOrder);
             st.DefaultTabOrder = order.size() < 3 ? defaults.DefaultTabOrder : order;

@@ -1,5 +1,7 @@
 #include "AppState.h"
 
+#include "Records.h"
+
 #include <QSettings>
 #include <QVariant>
 
@@ -15,6 +17,14 @@ TMainState &frmMainState()
 {
     static TMainState state;
     return state;
+}
+
+void SetCurrentUser(TMainState &state, const TUserInfoStructure &user)
+{
+    state.CurrentUser = user.ui_id;
+    state.CurrentUserName = user.ui_name;
+    state.CurrentUserWeight = user.ui_default_weight;
+    state.CurrentUserDOB = user.ui_dob;
 }
 
 namespace {

@@ -1,8 +1,9 @@
 #pragma once
-// The main window's working state, which every layer reads and some write:
-// the current user, the unit and display preferences, the class filter and the
-// identifiers settled at start. The main window owns the preferences' loading
-// and saving; the store and the dialogs only read and write these fields.
+// The main window's working state: the current user, the unit and display
+// preferences, the class filter and the identifiers settled at start. The main
+// window owns the preferences' loading and saving; the dialogs and the user
+// interface read and write these fields. The store, the conversions, the
+// importers and the reports take what they need of it as arguments.
 
 #include <QDate>
 #include <QString>
@@ -42,6 +43,10 @@ struct TMainState {
 
 // The one instance of the shared state.
 TMainState &frmMainState();
+
+struct TUserInfoStructure;
+// Makes the user the current one: its identifier, name, weight and birth date.
+void SetCurrentUser(TMainState &state, const TUserInfoStructure &user);
 
 class QSettings;
 // Writes the named preference values of the state into a settings group

@@ -304,6 +304,15 @@ int GetEventTypeClass(int eventTypeId)
     });
 }
 
+QHash<int, int> EventTypeClasses()
+{
+    QHash<int, int> classes;
+    for (const auto &t : gblEventTypes)
+        if (!classes.contains(t->et_id))
+            classes.insert(t->et_id, t->et_class);
+    return classes;
+}
+
 std::shared_ptr<TEventTypeStructure> GetEventTypeInformation(int eventTypeId)
 {
     return Guarded("GetEventTypeInformation", std::shared_ptr<TEventTypeStructure>(),

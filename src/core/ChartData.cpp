@@ -1,6 +1,8 @@
 #include "ChartData.h"
 
+#include "ClassFilter.h"
 #include "Conversions.h"
+#include "EventTotals.h"
 #include "DataModule.h"
 #include "EventText.h"
 #include "Numbers.h"
@@ -79,15 +81,16 @@ bool IsHeartRateKind(int kind) { return kind >= GRAPH_PACE_HR && kind <= GRAPH_T
 
 // One contribution of an event or a leg to a bucket, with the updates that
 // follow each one.
-void AddContribution(TDateTotalGraphStructure &b, double distance, qint64 hundredths, TChartMaxima &maxima)
+void AddContribution(TDateTotalGraphStructure &b, double distance, qint64 hundredths, int measurementSystem,
+                     TChartMaxima &maxima)
 {
     b.DistanceSum += distance;
     b.timeHundredths += hundredths;
-    b.TimeSum = HundredthsToDuration(b.timeHundredths);
+    b.TimeSum = TotalTimeText(b.timeHundredths);
 
     const QString d = FloatToStr(RoundTiesEven(b.DistanceSum, 2));
-    b.PaceText = GetAveragePace(d, b.TimeSum, false);
-    b.SpeedText = GetAverageSpeed(d, b.TimeSum, false);
+    b.PaceText = GetAveragePace(d, b.TimeSum, false, measurementSystem);
+    b.SpeedText = GetAverageSpeed(d, b.TimeSum, false, measurementSystem);
 
     // Maxima over every intermediate value; texts that cannot be read ("N/A")
     // are skipped.
@@ -325,16 +328,6 @@ bool DurationDays(const QString &text, double &days)
     return true;
 }
 
-QString HundredthsToDuration(qint64 hundredths)
-{
-    if (hundredths < 0)
-        hundredths = 0;
-    const qint64 seconds = hundredths / 100;
-    auto two = [](qint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
-    return two(seconds / 3600) + QLatin1Char(':') + two(seconds / 60 % 60) + QLatin1Char(':') + two(seconds % 60) +
-        QLatin1Char('.') + two(hundredths % 100);
-}
-
 QString DaysToAxisText(double days, const QString &format)
 {
     const qint64 seconds = std::llround(days * 86400.0);
@@ -352,7 +345,7 @@ void AddChartEvents(const TChartRequest &request, std::vector<TDateTotalGraphStr
     for (const TChartEvent &e : events) {
         // The chart plots what the tree holds: events its class filter hides
         // (a multisport event under a "Run" filter) add nothing.
-        if (request.treeClassFilter != 0 && e.eventClass != request.treeClassFilter - 1)
+        if (!ClassFilterPasses(request.treeClassFilter, e.eventClass))
             continue;
         const bool own = e.eventClass == request.eventClass;
         const bool multisport = e.eventClass == EVENT_CLASS_MULTISPORT && !own;
@@ -374,7 +367,7 @@ void AddChartEvents(const TChartRequest &request, std::vector<TDateTotalGraphStr
             if (e.date < b.FirstDay || e.date > b.LastDay)
                 continue;
             for (const auto &[distance, hundredths] : parts)
-                AddContribution(b, distance, hundredths, maxima);
+                AddContribution(b, distance, hundredths, request.measurementScale, maxima);
             TakeHeartRates(b, e, weekly);
         }
     }

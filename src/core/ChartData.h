@@ -180,8 +180,6 @@ std::vector<TChartEvent> GetChartEvents(TdbModule &db, int userId, const QDate &
 // database failure or an unreadable time.
 TChartData LoadChartData(TdbModule &db, int userId, const TChartRequest &request);
 
-// A duration in hundredths of a second as "hh:mm:ss.ff" (hours may grow).
-QString HundredthsToDuration(qint64 hundredths);
 // Time-axis label of a fraction of a day: "hh:mm:ss" or "hh:mm", hours not
 // wrapped at 24.
 QString DaysToAxisText(double days, const QString &format);

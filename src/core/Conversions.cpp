@@ -1,6 +1,5 @@
 #include "Conversions.h"
 
-#include "AppState.h"
 #include "Lookups.h"
 #include "Numbers.h"
 #include "Records.h"
@@ -20,7 +19,6 @@ constexpr double kYardsPerMile = 1760.0;
 constexpr double kMetresPerKilometre = 1000.0;
 
 const QString kZeroDuration = QStringLiteral("00:00:00.00");
-const QString kNotAvailable = QStringLiteral("N/A");
 
 [[noreturn]] void Fail(const QString &message) { throw TConversionError(message); }
 
@@ -42,7 +40,7 @@ TDistanceUnit UnitOfScale(int scaleId)
     return TDistanceUnit::Other;
 }
 
-bool UserIsImperial() { return frmMainState().DefaultMeasurementScale == MEASURE_IMPERIAL; }
+bool IsImperial(int measurementSystem) { return measurementSystem == MEASURE_IMPERIAL; }
 
 // A distance in the given unit expressed in miles (imperial) or kilometres.
 double IntoMeasurementSystem(double distance, TDistanceUnit unit, bool imperial)
@@ -278,14 +276,21 @@ QString PaceText(double distance, double minutes, bool withUnit, bool imperial)
 
 // ---------------------------------------------------------------- distances
 
-float GetEventDistance(const QString &distance, int scaleId)
+float GetEventDistance(const QString &distance, int scaleId, int measurementSystem)
 {
-    return float(DistanceIn(distance, scaleId, UserIsImperial()));
+    return float(DistanceIn(distance, scaleId, IsImperial(measurementSystem)));
 }
 
 double DistanceInMeasurementSystem(const QString &distance, int scaleId, int measurementSystem)
 {
     return DistanceIn(distance, scaleId, measurementSystem == MEASURE_IMPERIAL);
+}
+
+double MetresPerDistanceUnit(int scaleId) { return MetresPerUnit(UnitOfScale(scaleId)); }
+
+double MetresPerSystemUnit(int measurementSystem)
+{
+    return MetresPerUnit(IsImperial(measurementSystem) ? TDistanceUnit::Miles : TDistanceUnit::Kilometres);
 }
 
 float ConvertDistanceToMeters(const QString &distance, int scaleId)
@@ -372,16 +377,16 @@ int GetScaleIDFromLapDistance(const QString &lapDistance)
 
 // ---------------------------------------------------------------- speed and pace
 
-QString GetAverageSpeed(const QString &distance, const QString &duration, bool withUnit)
+QString GetAverageSpeed(const QString &distance, const QString &duration, bool withUnit, int measurementSystem)
 {
     if (duration == kZeroDuration || distance == QLatin1String("0"))
         return kNotAvailable;
     double value = 0;
     ReadPeriodNumber(distance, false, value);
-    return SpeedText(value, ColonDuration(duration, false).totalMinutes(), withUnit, UserIsImperial());
+    return SpeedText(value, ColonDuration(duration, false).totalMinutes(), withUnit, IsImperial(measurementSystem));
 }
 
-QString GetAverageSpeed(const QString &distance, int scaleId, const QString &duration)
+QString GetAverageSpeed(const QString &distance, int scaleId, const QString &duration, int measurementSystem)
 {
     if (duration == kZeroDuration || distance == QLatin1String("0"))
         return kNotAvailable;
@@ -394,17 +399,17 @@ QString GetAverageSpeed(const QString &distance, int scaleId, const QString &dur
     }
     if (minutes == 0)
         return kNotAvailable;
-    const bool imperial = UserIsImperial();
+    const bool imperial = IsImperial(measurementSystem);
     return SpeedText(DistanceIn(distance, scaleId, imperial), FixedDuration(duration).totalMinutes(), true,
                      imperial);
 }
 
-QString GetAveragePace(const QString &distance, const QString &duration, bool withUnit)
+QString GetAveragePace(const QString &distance, const QString &duration, bool withUnit, int measurementSystem)
 {
     const double value = ReadNumber(distance, QStringLiteral("distance"));
     if (!(value > 0))
         return kNotAvailable;
-    return PaceText(value, ColonDuration(duration, false).totalMinutes(), withUnit, UserIsImperial());
+    return PaceText(value, ColonDuration(duration, false).totalMinutes(), withUnit, IsImperial(measurementSystem));
 }
 
 QString GetAveragePace(const QString &distance, int measurementSystem, int scaleId, const QString &duration)
@@ -416,9 +421,9 @@ QString GetAveragePace(const QString &distance, int measurementSystem, int scale
     return PaceText(value, FixedDuration(duration).totalMinutes(), false, imperial);
 }
 
-QString GetAveragePace(const QString &distance, int scaleId, const QString &duration)
+QString GetAveragePace(const QString &distance, int scaleId, const QString &duration, int measurementSystem)
 {
-    const bool imperial = UserIsImperial();
+    const bool imperial = IsImperial(measurementSystem);
     const double value = DistanceIn(distance, scaleId, imperial);
     if (!(value > 0))
         return kNotAvailable;
@@ -427,12 +432,13 @@ QString GetAveragePace(const QString &distance, int scaleId, const QString &dura
 
 // ---------------------------------------------------------------- calories
 
-float GetCalorieCount(const QString &distance, int scaleId, const QString &duration, int classCode)
+float GetCalorieCount(const QString &distance, int scaleId, const QString &duration, int classCode,
+                      const QString &userWeight)
 {
     Q_UNUSED(scaleId);
     if (ReadNumber(distance, QStringLiteral("distance")) == 0)
         return 0;
-    const float weight = float(ReadNumber(frmMainState().CurrentUserWeight, QStringLiteral("weight")));
+    const float weight = float(ReadNumber(userWeight, QStringLiteral("weight")));
     const float minutes = float(FixedDuration(duration).totalMinutes());
     float factor = 0.063f;
     switch (classCode) {
@@ -597,7 +603,7 @@ bool IsDateBetweenDates(const QDateTime &date, const QDateTime &first, const QDa
     return day.isValid() && day >= first.date() && day <= last.date();
 }
 
-QString GetWindStrength(const QString &bandCode)
+QString GetWindStrength(const QString &bandCode, int measurementSystem)
 {
     bool ok = false;
     const int code = bandCode.trimmed().toInt(&ok);
@@ -611,6 +617,6 @@ QString GetWindStrength(const QString &bandCode)
                                            "Strong Gale (50+ mph)"};
     if (code < 0 || code > 6)
         return QString();
-    const bool metricUser = frmMainState().DefaultMeasurementScale == MEASURE_METRIC;
+    const bool metricUser = measurementSystem == MEASURE_METRIC;
     return QLatin1String(metricUser ? metric[code] : imperial[code]);
 }

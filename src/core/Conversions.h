@@ -2,7 +2,8 @@
 // Unit, time, pace and calorie conversions. Distances are typed texts with a
 // scale identifier; durations are texts "00:00:00.00" (hours of two or more
 // digits, minutes, seconds, hundredths). These routines are pure apart from
-// reading the current user's preferences and the lookup rows. Number texts use
+// reading the lookup rows: the caller passes the user's measurement system
+// (MEASURE_IMPERIAL or MEASURE_METRIC) and weight. Number texts use
 // '.' as the decimal separator whatever the locale.
 //
 // A routine that cannot read its input raises TConversionError and shows
@@ -16,21 +17,30 @@
 
 #include <stdexcept>
 
+// The text shown for a figure there is none of: a speed or pace without a
+// distance or time, calories of a planned event.
+inline const QString kNotAvailable = QStringLiteral("N/A");
+
 // A text that a conversion could not read (a duration, a number, a wind band).
 class TConversionError : public std::runtime_error {
 public:
     explicit TConversionError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
-// The distance in the current user's unit (miles or kilometres); 0, without a
-// report, when the text is not a number (planned events may have none).
-float GetEventDistance(const QString &distance, int scaleId);
+// The distance in the unit of the measurement system (miles or kilometres); 0,
+// without a report, when the text is not a number (planned events may have none).
+float GetEventDistance(const QString &distance, int scaleId, int measurementSystem);
 // The same in the unit of the given measurement system (MEASURE_IMPERIAL:
 // miles, else kilometres), unrounded; 0 when the text is not a number.
 double DistanceInMeasurementSystem(const QString &distance, int scaleId, int measurementSystem);
 // Metres of a distance in the scale's unit, and back; metres and unknown
 // scales pass unchanged; 0 for a text that is not a number.
 float ConvertDistanceToMeters(const QString &distance, int scaleId);
+// Metres in one unit of a distance scale (yards, metres, kilometres, miles);
+// 0 for any other scale.
+double MetresPerDistanceUnit(int scaleId);
+// Metres in one unit of a measurement system: a mile or a kilometre.
+double MetresPerSystemUnit(int measurementSystem);
 float ConvertMetersToDistance(const QString &meters, int scaleId);
 // True when the whole text is a number (with '.') above 0; never reports.
 bool IsValidEventDistance(const QString &text);
@@ -47,23 +57,24 @@ int GetScaleIDFromLapDistance(const QString &lapDistance);    // the scale id of
 
 // Speeds: "N/A" when the distance is "0", the duration is zero minutes or the
 // speed rounds to 0; rounded to 2 decimals, ties to even. The plain form takes
-// a distance already in the user's unit and a duration whose hours may have any
-// number of digits; the scale form converts the distance first and always adds
-// " mph" or " kph".
-QString GetAverageSpeed(const QString &distance, const QString &duration, bool withUnit);
-QString GetAverageSpeed(const QString &distance, int scaleId, const QString &duration);
+// a distance already in the unit of the measurement system and a duration
+// whose hours may have any number of digits; the scale form converts the
+// distance into that unit first and always adds " mph" or " kph".
+QString GetAverageSpeed(const QString &distance, const QString &duration, bool withUnit, int measurementSystem);
+QString GetAverageSpeed(const QString &distance, int scaleId, const QString &duration, int measurementSystem);
 // Paces "m:ss": "N/A" when the distance is 0 or less. The plain form takes a
-// distance in the user's unit; the explicit form converts into the unit of the
-// given measurement system and adds no unit; the scale form converts into the
-// user's unit and always adds " min/mile" or " min/km".
-QString GetAveragePace(const QString &distance, const QString &duration, bool withUnit);
+// distance in the unit of the measurement system; the other two convert into
+// that unit first: the bare form adds no unit, the scale form (measurement
+// system last) always adds " min/mile" or " min/km".
+QString GetAveragePace(const QString &distance, const QString &duration, bool withUnit, int measurementSystem);
 QString GetAveragePace(const QString &distance, int measurementSystem, int scaleId, const QString &duration);
-QString GetAveragePace(const QString &distance, int scaleId, const QString &duration);
+QString GetAveragePace(const QString &distance, int scaleId, const QString &duration, int measurementSystem);
 
-// Calories from the current user's weight, the duration and the class, as a
-// whole number (ties to even). Raises TConversionError when the distance, the
-// user's weight or the duration cannot be read.
-float GetCalorieCount(const QString &distance, int scaleId, const QString &duration, int classCode);
+// Calories from the user's weight (a number text), the duration and the class,
+// as a whole number (ties to even). Raises TConversionError when the distance,
+// the weight or the duration cannot be read.
+float GetCalorieCount(const QString &distance, int scaleId, const QString &duration, int classCode,
+                      const QString &userWeight);
 
 // Minutes of a duration "hh:mm:ss..." (hundredths ignored).
 float ConvertTimeToMinutes(const QString &duration);
@@ -91,5 +102,6 @@ void GetMinMaxSingle(float &minimum, float &maximum, const QString &value);
 void GetMinMaxTime(float &minimum, float &maximum, const QString &duration);
 // True when the date's day lies between the two dates' days, both included.
 bool IsDateBetweenDates(const QDateTime &date, const QDateTime &first, const QDateTime &last);
-// The caption of a wind band code 0-6 in the user's unit; "" for other codes.
-QString GetWindStrength(const QString &bandCode);
+// The caption of a wind band code 0-6 in the unit of the measurement system;
+// "" for other codes.
+QString GetWindStrength(const QString &bandCode, int measurementSystem);

@@ -24,6 +24,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -214,19 +215,19 @@ public:
     // The calories stored for an event; raises when the event does not exist.
     float GetEventCalories(int eventId);
 
-    // ---- the event tree's branches (current user, one status)
-    std::vector<TWeekGroup> GetUserEvents(int status);
-
     // ---- the month calendar: the days between first and last (both included)
-    // on which the current user has events that the class filter lets through
-    QSet<QDate> GetEventDays(const QDate &first, const QDate &last);
+    // on which the user has events that the class filter lets through
+    QSet<QDate> GetEventDays(int userId, int classFilter, const QDate &first, const QDate &last);
 
     // ---- users
     // Every user: id, name, birth date (MM/DD/YYYY), weight, scale; by id.
     // Raises TDatabaseError when the users cannot be read.
     TStringArray GetUsers();
-    int SaveNewUser(const QString &name, const QString &weight, const QString &dob);   // new ui_id or -1
-    void GetCurrentUserName();
+    // Stores a user in the given measurement system; its new ui_id. The new
+    // user does not become the current one: the caller decides.
+    int SaveNewUser(const QString &name, const QString &weight, const QString &dob, int measurementSystem);
+    // The stored user (birth date and weight as stored); none when there is no such row.
+    std::optional<TUserInfoStructure> GetUser(int userId);
     bool UserNameExists(const QString &name, int &userId);
     bool UpdateUserName(const QString &name, int userId);
     bool UpdateUserInfo(int userId, const QString &name, const QString &weight, const QString &dob);

@@ -1,26 +1,24 @@
-// The days on which the current user has events, for the month calendar's
+// The days on which a user has events, for the month calendar's
 // bold days.
 
-#include "AppState.h"
+#include "ClassFilter.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
 #include "EventListing.h"
 
 #include <QSqlQuery>
 
-QSet<QDate> TdbModule::GetEventDays(const QDate &first, const QDate &last)
+QSet<QDate> TdbModule::GetEventDays(int userId, int classFilter, const QDate &first, const QDate &last)
 {
     QSet<QDate> days;
-    const TMainState &state = frmMainState();
-    const int filter = state.FilterByClass;
     // The calendar marks what the tree shows: both statuses, through the
-    // class filter (any value outside 0 to 5 shows nothing).
-    if (filter < 0 || filter > 5 || !first.isValid() || !last.isValid())
+    // class filter.
+    if (!ClassFilterSelectsAny(classFilter) || !first.isValid() || !last.isValid())
         return days;
     // Per status, so that the date index serves the month's range.
     for (const int status : {EVENT_PLANNED, EVENT_LOGGED})
         for (const QDate &day :
-             ListEventDays(*this, state.CurrentUser, status, filter, TDateBounds::Between(first, last)))
+             ListEventDays(*this, userId, status, classFilter, TDateBounds::Between(first, last)))
             days.insert(day);
     return days;
 }

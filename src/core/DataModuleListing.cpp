@@ -1,6 +1,7 @@
 // Listings of one user's events for the event list, the tree's weeks, the
 // calendar's marks and saved searches: one query each, numbers read as numbers.
 
+#include "ClassFilter.h"
 #include "DataModule.h"
 #include "EventListing.h"
 #include "EventText.h"
@@ -16,19 +17,6 @@
 namespace {
 QString FromText(const TDateBounds &dates) { return LowerDateBound(dates); }
 QString ToText(const TDateBounds &dates) { return UpperDateBound(dates); }
-
-// Event type -> class, from the cache (the first entry of an identifier wins).
-QHash<int, int> TypeClasses()
-{
-    QHash<int, int> classes;
-    for (const auto &t : gblEventTypes)
-        if (!classes.contains(t->et_id))
-            classes.insert(t->et_id, t->et_class);
-    return classes;
-}
-
-bool ValidClassFilter(int classFilter) { return classFilter >= 0 && classFilter <= 5; }
-bool Passes(int classFilter, int eventClass) { return classFilter == 0 || eventClass == classFilter - 1; }
 
 // "YYYY-MM-DD" read without the general date parser.
 QDate IsoDay(const QString &text)
@@ -167,9 +155,9 @@ QString ListingConditions(const TEventListFilter &filter, TSqlParams &params)
 
 void ListEvents(TdbModule &db, const TEventListFilter &filter, const std::function<void(TListedEvent &)> &sink)
 {
-    if (!ValidClassFilter(filter.classFilter))
+    if (!ClassFilterSelectsAny(filter.classFilter))
         return;
-    const QHash<int, int> classes = TypeClasses();
+    const QHash<int, int> classes = EventTypeClasses();
 
     TSqlParams params;
     const QString sql = QStringLiteral("select evt_id, evt_date, evt_start_time, evt_end_time, evt_distance, "
@@ -181,7 +169,7 @@ void ListEvents(TdbModule &db, const TEventListFilter &filter, const std::functi
         TListedEvent e;
         e.eventTypeId = q.Int(6);
         e.eventClass = classes.value(e.eventTypeId, 0);
-        if (!Passes(filter.classFilter, e.eventClass))
+        if (!ClassFilterPasses(filter.classFilter, e.eventClass))
             return;
         e.id = q.Int(0);
         e.status = filter.status;
@@ -213,7 +201,7 @@ std::vector<TListedEvent> ListEvents(TdbModule &db, const TEventListFilter &filt
 std::vector<QDate> ListEventDays(TdbModule &db, int userId, int status, int classFilter, const TDateBounds &dates)
 {
     std::vector<QDate> days;
-    if (!ValidClassFilter(classFilter))
+    if (!ClassFilterSelectsAny(classFilter))
         return days;
     const TSqlParams params{userId, status, FromText(dates), ToText(dates)};
     if (classFilter == 0) {
@@ -222,11 +210,11 @@ std::vector<QDate> ListEventDays(TdbModule &db, int userId, int status, int clas
                     params, [&](const QSqlQuery &q) { days.push_back(RequiredDay(q.value(0))); });
         return days;
     }
-    const QHash<int, int> classes = TypeClasses();
+    const QHash<int, int> classes = EventTypeClasses();
     db.ReadRows(QStringLiteral("select distinct evt_date, evt_et_id from event where evt_user_id = ? and evt_type = ? "
                                "and evt_date >= ? and evt_date <= ? order by evt_date desc"),
                 params, [&](const QSqlQuery &q) {
-        if (!Passes(classFilter, classes.value(q.value(1).toInt(), 0)))
+        if (!ClassFilterPasses(classFilter, classes.value(q.value(1).toInt(), 0)))
             return;
         const QDate day = RequiredDay(q.value(0));
         if (days.empty() || days.back() != day)
@@ -238,7 +226,7 @@ std::vector<QDate> ListEventDays(TdbModule &db, int userId, int status, int clas
 std::vector<QDate> ListEventWeeks(TdbModule &db, int userId, int status, int classFilter, int weekStartsOn)
 {
     std::vector<QDate> weeks;
-    if (!ValidClassFilter(classFilter))
+    if (!ClassFilterSelectsAny(classFilter))
         return weeks;
     auto weekStartOf = [weekStartsOn](const QDate &day) {
         return day.addDays(-DaysBackToWeekStart(day, weekStartsOn));
@@ -290,7 +278,7 @@ std::vector<QDate> EventDaysBetween(TdbModule &db, int userId, const QDate &firs
 
 bool HasEvents(TdbModule &db, int userId, int status, int classFilter)
 {
-    if (!ValidClassFilter(classFilter))
+    if (!ClassFilterSelectsAny(classFilter))
         return false;
     bool found = false;
     if (classFilter == 0) {
@@ -298,10 +286,10 @@ bool HasEvents(TdbModule &db, int userId, int status, int classFilter)
                     {userId, status}, [&](const QSqlQuery &) { found = true; });
         return found;
     }
-    const QHash<int, int> classes = TypeClasses();
+    const QHash<int, int> classes = EventTypeClasses();
     db.ReadRows(QStringLiteral("select distinct evt_et_id from event where evt_user_id = ? and evt_type = ?"),
                 {userId, status}, [&](const QSqlQuery &q) {
-        if (Passes(classFilter, classes.value(q.value(0).toInt(), 0)))
+        if (ClassFilterPasses(classFilter, classes.value(q.value(0).toInt(), 0)))
             found = true;
     });
     return found;

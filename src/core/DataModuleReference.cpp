@@ -5,7 +5,6 @@
 // choice lists leave marked rows out, the caches keep them so that old events
 // still show their names.
 
-#include "AppState.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
 #include "Lookups.h"
@@ -84,33 +83,30 @@ TStringArray TdbModule::GetUsers()
                                 "from user_info order by ui_id"));
 }
 
-int TdbModule::SaveNewUser(const QString &name, const QString &weight, const QString &dob)
+int TdbModule::SaveNewUser(const QString &name, const QString &weight, const QString &dob, int measurementSystem)
 {
     const QString weightText = FloatToStr(NumberForBinding(weight, "weight"));
     const QString isoDob = IsoFromProgramDate(dob);
     RunSQL(QStringLiteral("insert into user_info (UI_NAME, UI_DOB, UI_DEFAULT_WEIGHT, UI_SCALE_ID) values (?, ?, ?, ?)"),
-           {name, isoDob, weightText, frmMainState().DefaultMeasurementScale});
+           {name, isoDob, weightText, measurementSystem});
     // Two users may share a name: the new row's own identifier is the one.
-    const int id = int(LastInsertId());
-    TMainState &state = frmMainState();
-    state.CurrentUser = id;
-    state.CurrentUserName = name;
-    state.CurrentUserWeight = weightText;
-    state.CurrentUserDOB = DateFromGridText(dob);
-    return id;
+    return int(LastInsertId());
 }
 
-void TdbModule::GetCurrentUserName()
+std::optional<TUserInfoStructure> TdbModule::GetUser(int userId)
 {
-    const TStringArray grid = Query(QStringLiteral("select ui_name, ui_default_weight, strftime('%m/%d/%Y', ui_dob) "
-                                                   "from user_info where ui_id = ?"),
-                                    {frmMainState().CurrentUser});
+    const TStringArray grid = Query(QStringLiteral("select ui_name, ui_default_weight, strftime('%m/%d/%Y', ui_dob), "
+                                                   "ui_scale_id from user_info where ui_id = ?"),
+                                    {userId});
     if (grid.empty())
-        return;
-    TMainState &state = frmMainState();
-    state.CurrentUserName = grid[0][0];
-    state.CurrentUserWeight = grid[1][0];
-    state.CurrentUserDOB = DateFromGridText(grid[2][0]);
+        return std::nullopt;
+    TUserInfoStructure user;
+    user.ui_id = userId;
+    user.ui_name = grid[0][0];
+    user.ui_default_weight = grid[1][0];
+    user.ui_dob = DateFromGridText(grid[2][0]);
+    user.ui_scale_id = grid[3][0].toInt();
+    return user;
 }
 
 bool TdbModule::UserNameExists(const QString &name, int &userId)

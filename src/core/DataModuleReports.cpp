@@ -1,7 +1,9 @@
 // Activity and report queries: one day's events for the activity calendars,
 // and the totals and rows of a period for the activity report.
 
+#include "ClassFilter.h"
 #include "Conversions.h"
+#include "EventTotals.h"
 #include "DataModule.h"
 #include "EventText.h"
 #include "Numbers.h"
@@ -9,9 +11,9 @@
 #include <QSqlQuery>
 
 namespace {
-// A class filter outside 0 to 5 selects nothing; the statements compare the
-// class with filter - 1, so such a filter is refused before any query runs.
-bool FilterSelectsSomething(int classFilter) { return classFilter >= 0 && classFilter <= 5; }
+// The class filter in a statement: the filter bound twice. A filter that
+// selects nothing is refused before any query runs.
+#define CLASS_FILTER_CONDITION "(? = 0 or et_class = ? - 1) "
 
 // The bounds of a period as bound values: the ISO start and the ISO end, or an
 // empty text for no upper bound. Invalid date texts are refused.
@@ -28,7 +30,7 @@ QString Text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); 
 // The period condition shared by the totals and the rows: logged events of the
 // user strictly between the bounds, of the filtered class.
 const char *const kPeriodCondition = "where evt_user_id = ? and evt_type = 1 and evt_date > ? "
-                                     "and (coalesce(?, '') = '' or evt_date < ?) and (? = 0 or et_class = ? - 1) ";
+                                     "and (coalesce(?, '') = '' or evt_date < ?) and " CLASS_FILTER_CONDITION;
 
 TSqlParams PeriodParams(int userId, const std::pair<QString, QString> &bounds, int classFilter)
 {
@@ -39,12 +41,12 @@ TSqlParams PeriodParams(int userId, const std::pair<QString, QString> &bounds, i
 std::vector<TEventInfoStructure> TdbModule::GetUserActivity(int userId, int classFilter, const QDate &date)
 {
     std::vector<TEventInfoStructure> events;
-    if (!FilterSelectsSomething(classFilter) || !date.isValid())
+    if (!ClassFilterSelectsAny(classFilter) || !date.isValid())
         return events;
     ReadRows(QStringLiteral("select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_distance, evt_scale_id, "
                             "evt_date, evt_start_time, evt_end_time, evt_notes, evt_calories, evt_title, evt_type, "
                             "et_class from event left join event_type on evt_et_id = et_id "
-                            "where evt_user_id = ? and evt_date = ? and (? = 0 or et_class = ? - 1) "
+                            "where evt_user_id = ? and evt_date = ? and " CLASS_FILTER_CONDITION
                             "order by evt_start_time, evt_id"),
              {userId, date.toString(Qt::ISODate), classFilter, classFilter}, [&](const QSqlQuery &q) {
                  TEventInfoStructure e;
@@ -78,13 +80,13 @@ TReportTotals TdbModule::GetReportDetails(int userId, const QString &startText, 
     float distanceSum = 0;
     float calorieSum = 0;
     int count = 0;
-    if (FilterSelectsSomething(classFilter)) {
+    if (ClassFilterSelectsAny(classFilter)) {
         const auto bounds = PeriodBounds(startText, endText);
         ReadRows(QString::fromLatin1("select evt_distance, evt_scale_id, evt_end_time, evt_calories "
                                      "from event left join event_type on evt_et_id = et_id ")
                      + QLatin1String(kPeriodCondition),
                  PeriodParams(userId, bounds, classFilter), [&](const QSqlQuery &q) {
-                     distanceSum += GetEventDistance(Text(q.value(0)), q.value(1).toInt());
+                     distanceSum += GetEventDistance(Text(q.value(0)), q.value(1).toInt(), measurementScale);
                      QString sum;
                      if (!GetEventTime(totalTime, FormatTime(Text(q.value(2))), sum))
                          throw TDatabaseError(QStringLiteral("The elapsed time \"%1\" cannot be added.")
@@ -96,13 +98,9 @@ TReportTotals TdbModule::GetReportDetails(int userId, const QString &startText, 
     }
     // An empty period totals 0, so the distance never shows a unit alone.
     totals.totalDistance = FloatToStr(RoundTiesEven(distanceSum, 2));
-    totals.averageSpeed = GetAverageSpeed(totals.totalDistance, totalTime, true);
-    totals.averagePace = GetAveragePace(totals.totalDistance, totalTime, true);
-    totals.totalTime = StripTimeFromMask(totalTime);
-    // Totals of 100 hours or more keep their hours whole; they drop zero
-    // hundredths as shorter totals do.
-    if (totals.totalTime.size() > 8 && totals.totalTime.endsWith(QLatin1String(".00")))
-        totals.totalTime.chop(3);
+    totals.averageSpeed = GetAverageSpeed(totals.totalDistance, totalTime, true, measurementScale);
+    totals.averagePace = GetAveragePace(totals.totalDistance, totalTime, true, measurementScale);
+    totals.totalTime = ShortTotalTimeText(totalTime);
     totals.totalDistance += measurementScale == MEASURE_IMPERIAL ? QStringLiteral(" mile(s)") : QStringLiteral(" km(s)");
     totals.calories = FloatToStr(calorieSum);
     totals.eventCount = QString::number(count);
@@ -113,7 +111,7 @@ std::vector<TEventInfoStructure> TdbModule::GetReportInfo(int userId, const QStr
                                                           const QString &endText, int classFilter)
 {
     std::vector<TEventInfoStructure> rows;
-    if (!FilterSelectsSomething(classFilter))
+    if (!ClassFilterSelectsAny(classFilter))
         return rows;
     const auto bounds = PeriodBounds(startText, endText);
     ReadRows(QString::fromLatin1("select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_wx_id, evt_distance, "

@@ -2,7 +2,6 @@
 // fixed lookup rows and default reference data into empty tables, and the
 // loading of the system lookup rows.
 
-#include "AppState.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
 #include "Lookups.h"
@@ -228,8 +227,6 @@ int TdbModule::GetTransitionEventTypeID()
 
 int GetTransitionEventTypeID()
 {
-    if (frmMainState().TransitionEventTypeID != 0)
-        return frmMainState().TransitionEventTypeID;
     TdbModule *db = dbModule();
     if (!db)
         return -1;

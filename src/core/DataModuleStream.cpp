@@ -3,8 +3,10 @@
 // page costs the same wherever it starts), then the laps, gear and weather of
 // that batch only, one query each.
 
+#include "ClassFilter.h"
 #include "Conversions.h"
 #include "DataModule.h"
+#include "EventRecordRow.h"
 #include "EventStream.h"
 #include "Lookups.h"
 
@@ -14,28 +16,21 @@
 #include <climits>
 
 namespace {
-// Column positions of the record query.
-enum : int {
-    C_ID, C_USER, C_CRS, C_ET, C_WX, C_DISTANCE, C_SCALE, C_DATE, C_START, C_END, C_ICON, C_NOTES, C_CALORIES,
-    C_EV_ID, C_HR_RESTING, C_HR_CHRON, C_HR_MAX, C_HR_IN_ZONE, C_HR_SCALE, C_HR_TIME, C_HR_NOTES, C_WEIGHT,
-    C_WEIGHT_SCALE, C_SLEEP, C_BODY_FAT, C_TITLE
-};
+using namespace EventRecordColumns;
 
 // One page: the rows after the last one handed out (by date, then id, both
 // descending), within the user's status and date bounds. The upper date bound
 // is the lower of the filter's and the last row's date, so the index scan
 // starts where the last page ended instead of at the top (the index holds the
 // identifier after the date, so it gives the order without sorting).
-const QString kPageQuery = QStringLiteral(
-    "select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_wx_id, evt_distance, "
-    "evt_scale_id, evt_date, evt_start_time, evt_end_time, evt_icon, evt_notes, "
-    "evt_calories, ev_id, ev_hr_resting, ev_hr_chron, ev_hr_max, ev_hr_in_zone, "
-    "ev_hr_scale_id, ev_hr_time, ev_hr_notes, ev_weight, ev_weight_scale_id, ev_sleep, "
-    "ev_body_fat, evt_title "
-    "from event left outer join event_vitals on evt_id = ev_evt_id "
-    "where evt_user_id = ? and evt_type = ? and evt_date >= ? and evt_date <= ? "
-    "and (evt_date < ? or evt_id < ?) "
-    "order by evt_date desc, evt_id desc limit ?");
+const QString &PageQuery()
+{
+    static const QString query = EventRecordSelect()
+        + QStringLiteral("where evt_user_id = ? and evt_type = ? and evt_date >= ? and evt_date <= ? "
+                         "and (evt_date < ? or evt_id < ?) "
+                         "order by evt_date desc, evt_id desc limit ?");
+    return query;
+}
 
 QString TextOf(const QSqlQuery &q, int c)
 {
@@ -47,45 +42,6 @@ int IntOr(const QSqlQuery &q, int c, int none)
 {
     const QVariant v = q.value(c);
     return v.isNull() ? none : v.toInt();
-}
-
-void ReadRecord(const QSqlQuery &q, int status, int eventClass, TEventInfoStructure &e)
-{
-    e.node_type = status;
-    e.evt_id = q.value(C_ID).toInt();
-    e.evt_user_id = q.value(C_USER).toInt();
-    e.evt_crs_id = IntOr(q, C_CRS, -1);
-    e.evt_et_id = q.value(C_ET).toInt();
-    e.event_class = eventClass;
-    e.evt_title = TextOf(q, C_TITLE);
-    e.evt_wx_id = IntOr(q, C_WX, -1);
-    e.evt_distance = TextOf(q, C_DISTANCE);
-    e.evt_scale_id = q.value(C_SCALE).toInt();
-    const QString dateText = TextOf(q, C_DATE);
-    e.evt_date = QDate::fromString(dateText, Qt::ISODate);
-    if (!e.evt_date.isValid())
-        throw TDatabaseError(QStringLiteral("The event date \"%1\" is not a valid date.").arg(dateText));
-    e.evt_start_time = TimeFromGridText(TextOf(q, C_START));
-    e.evt_end_time = TextOf(q, C_END);
-    e.evt_icon = IntOr(q, C_ICON, -1);
-    e.evt_notes = TextOf(q, C_NOTES);
-    e.evt_type = status;
-    e.evt_calories = q.value(C_CALORIES).toFloat();
-    e.lap_count = 0;
-
-    TVitalStatsStructure &v = e.vitals;
-    v.ev_id = IntOr(q, C_EV_ID, -1);
-    v.ev_hr_resting = IntOr(q, C_HR_RESTING, 0);
-    v.ev_hr_chron = IntOr(q, C_HR_CHRON, 0);
-    v.ev_hr_max = IntOr(q, C_HR_MAX, 0);
-    v.ev_hr_in_zone = IntOr(q, C_HR_IN_ZONE, 0);
-    v.ev_hr_scale_id = IntOr(q, C_HR_SCALE, 0);
-    v.ev_hr_time = TextOf(q, C_HR_TIME);
-    v.ev_hr_notes = TextOf(q, C_HR_NOTES);
-    v.ev_weight = TextOf(q, C_WEIGHT);
-    v.ev_weight_scale_id = IntOr(q, C_WEIGHT_SCALE, 0);
-    v.ev_sleep = TextOf(q, C_SLEEP);
-    v.ev_body_fat = TextOf(q, C_BODY_FAT);
 }
 
 // "?, ?, ..., ?" for a batch: the statement text depends on the batch size
@@ -176,14 +132,10 @@ void LoadBatchDetails(TdbModule &db, std::vector<TEventInfoStructure> &batch, in
 void ForEachUserEventRecord(TdbModule &db, const TEventListFilter &filter,
                             const std::function<void(TEventInfoStructure &)> &each, int batchSize)
 {
-    if (filter.classFilter < 0 || filter.classFilter > 5)
+    if (!ClassFilterSelectsAny(filter.classFilter))
         return;
     batchSize = std::max(1, batchSize);
-    // The class of each event type, the first cache entry of an id winning.
-    QHash<int, int> typeClass;
-    for (const auto &t : gblEventTypes)
-        if (!typeClass.contains(t->et_id))
-            typeClass.insert(t->et_id, t->et_class);
+    const QHash<int, int> typeClass = EventTypeClasses();
 
     for (const int status : {EVENT_PLANNED, EVENT_LOGGED}) {
         // Above every ISO date and every identifier: the first page starts at the top.
@@ -193,7 +145,7 @@ void ForEachUserEventRecord(TdbModule &db, const TEventListFilter &filter,
             std::vector<TEventInfoStructure> batch;
             int rows = 0;
             const QString upper = std::min(UpperDateBound(filter.dates), lastDate);
-            db.ReadRows(kPageQuery,
+            db.ReadRows(PageQuery(),
                         {filter.userId, status, LowerDateBound(filter.dates), upper, lastDate, lastId, batchSize},
                         [&](const QSqlQuery &q) {
                 ++rows;
@@ -201,14 +153,15 @@ void ForEachUserEventRecord(TdbModule &db, const TEventListFilter &filter,
                 lastId = q.value(C_ID).toInt();
                 const int eventTypeId = q.value(C_ET).toInt();
                 const int eventClass = typeClass.value(eventTypeId, 0);
-                if (filter.classFilter != 0 && eventClass != filter.classFilter - 1)
+                if (!ClassFilterPasses(filter.classFilter, eventClass))
                     return;
                 if (filter.eventTypeId && eventTypeId != *filter.eventTypeId)
                     return;
                 if (filter.courseId && IntOr(q, C_CRS, -1) != *filter.courseId)
                     return;
                 TEventInfoStructure e;
-                ReadRecord(q, status, eventClass, e);
+                ReadEventRecordRow(q, status, eventClass, e);
+                e.lap_count = 0;
                 batch.push_back(std::move(e));
             });
             if (!batch.empty())

@@ -2,11 +2,12 @@
 // grouped by week, newest first; and the whole records of a user's events for
 // anything that must see every one of them.
 
-#include "AppState.h"
+#include "ClassFilter.h"
 #include "Conversions.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
 #include "EventListing.h"
+#include "EventRecordRow.h"
 #include "EventText.h"
 #include "Lookups.h"
 
@@ -25,15 +26,12 @@ struct TTreeLookups {
     QSet<int> raceCourses;
     QHash<int, QString> distanceUnit;
 
-    TTreeLookups()
+    TTreeLookups() : typeClass(EventTypeClasses())
     {
         // The first entry of an identifier wins, as in the lookups by identifier.
-        for (const auto &t : gblEventTypes) {
-            if (!typeClass.contains(t->et_id)) {
-                typeClass.insert(t->et_id, t->et_class);
+        for (const auto &t : gblEventTypes)
+            if (!typeName.contains(t->et_id))
                 typeName.insert(t->et_id, t->et_name);
-            }
-        }
         for (const auto &c : gblCourseInfo)
             if (!courseName.contains(c->crs_id))
                 courseName.insert(c->crs_id, c->crs_name);
@@ -51,25 +49,16 @@ struct TTreeLookups {
     }
 };
 
-// Column positions of the record query.
-enum : int {
-    C_ID, C_USER, C_CRS, C_ET, C_WX, C_DISTANCE, C_SCALE, C_DATE, C_START, C_END, C_ICON, C_NOTES, C_CALORIES,
-    C_EV_ID, C_HR_RESTING, C_HR_CHRON, C_HR_MAX, C_HR_IN_ZONE, C_HR_SCALE, C_HR_TIME, C_HR_NOTES, C_WEIGHT,
-    C_WEIGHT_SCALE, C_SLEEP, C_BODY_FAT, C_TITLE
-};
-
 // Index (evt_user_id, evt_type, evt_date) gives the rows of one user, status
 // and date range in order; the bounds are always bound, open ones as texts
 // below and above every ISO date.
-const QString kRecordQuery = QStringLiteral(
-    "select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_wx_id, evt_distance, "
-    "evt_scale_id, evt_date, evt_start_time, evt_end_time, evt_icon, evt_notes, "
-    "evt_calories, ev_id, ev_hr_resting, ev_hr_chron, ev_hr_max, ev_hr_in_zone, "
-    "ev_hr_scale_id, ev_hr_time, ev_hr_notes, ev_weight, ev_weight_scale_id, ev_sleep, "
-    "ev_body_fat, evt_title "
-    "from event left outer join event_vitals on evt_id = ev_evt_id "
-    "where evt_user_id = ? and evt_type = ? and evt_date >= ? and evt_date <= ? "
-    "order by evt_date desc, evt_id desc");
+const QString &RecordQuery()
+{
+    static const QString query = EventRecordSelect()
+        + QStringLiteral("where evt_user_id = ? and evt_type = ? and evt_date >= ? and evt_date <= ? "
+                         "order by evt_date desc, evt_id desc");
+    return query;
+}
 
 QString TextOf(const QSqlQuery &q, int c)
 {
@@ -77,57 +66,15 @@ QString TextOf(const QSqlQuery &q, int c)
     return v.isNull() ? QString() : v.toString();
 }
 
-int IntOr(const QSqlQuery &q, int c, int none)
-{
-    const QVariant v = q.value(c);
-    return v.isNull() ? none : v.toInt();
-}
-
-bool PassesClassFilter(int classFilter, int eventClass) { return classFilter == 0 || eventClass == classFilter - 1; }
-
 // Reads one row of the record query; false when the class filter drops it.
 bool ReadEventRecord(const QSqlQuery &q, int status, int classFilter, const TTreeLookups &lookups,
                      TEventInfoStructure &e)
 {
-    const int eventTypeId = q.value(C_ET).toInt();
-    const int eventClass = lookups.typeClass.value(eventTypeId, 0);
-    if (!PassesClassFilter(classFilter, eventClass))
+    const int eventClass = lookups.typeClass.value(q.value(EventRecordColumns::C_ET).toInt(), 0);
+    if (!ClassFilterPasses(classFilter, eventClass))
         return false;
-    e.node_type = status;
-    e.evt_id = q.value(C_ID).toInt();
-    e.evt_user_id = q.value(C_USER).toInt();
-    e.evt_crs_id = IntOr(q, C_CRS, -1);
-    e.evt_et_id = eventTypeId;
-    e.event_class = eventClass;
-    e.evt_title = TextOf(q, C_TITLE);
-    e.evt_wx_id = IntOr(q, C_WX, -1);
-    e.evt_distance = TextOf(q, C_DISTANCE);
-    e.evt_scale_id = q.value(C_SCALE).toInt();
-    const QString dateText = TextOf(q, C_DATE);
-    e.evt_date = QDate::fromString(dateText, Qt::ISODate);
-    if (!e.evt_date.isValid())
-        throw TDatabaseError(QStringLiteral("The event date \"%1\" is not a valid date.").arg(dateText));
-    e.evt_start_time = TimeFromGridText(TextOf(q, C_START));
-    e.evt_end_time = TextOf(q, C_END);
-    e.evt_icon = IntOr(q, C_ICON, -1);
-    e.evt_notes = TextOf(q, C_NOTES);
-    e.evt_type = status;
-    e.evt_calories = q.value(C_CALORIES).toFloat();
+    ReadEventRecordRow(q, status, eventClass, e);
     e.lap_count = -1;
-
-    TVitalStatsStructure &v = e.vitals;
-    v.ev_id = IntOr(q, C_EV_ID, -1);
-    v.ev_hr_resting = IntOr(q, C_HR_RESTING, 0);
-    v.ev_hr_chron = IntOr(q, C_HR_CHRON, 0);
-    v.ev_hr_max = IntOr(q, C_HR_MAX, 0);
-    v.ev_hr_in_zone = IntOr(q, C_HR_IN_ZONE, 0);
-    v.ev_hr_scale_id = IntOr(q, C_HR_SCALE, 0);
-    v.ev_hr_time = TextOf(q, C_HR_TIME);
-    v.ev_hr_notes = TextOf(q, C_HR_NOTES);
-    v.ev_weight = TextOf(q, C_WEIGHT);
-    v.ev_weight_scale_id = IntOr(q, C_WEIGHT_SCALE, 0);
-    v.ev_sleep = TextOf(q, C_SLEEP);
-    v.ev_body_fat = TextOf(q, C_BODY_FAT);
     return true;
 }
 
@@ -135,14 +82,14 @@ bool ReadEventRecord(const QSqlQuery &q, int status, int classFilter, const TTre
 void ReadEventRecords(TdbModule &db, int userId, int status, const TDateBounds &dates,
                       const std::function<void(const QSqlQuery &)> &reader)
 {
-    db.ReadRows(kRecordQuery, {userId, status, LowerDateBound(dates), UpperDateBound(dates)}, reader);
+    db.ReadRows(RecordQuery(), {userId, status, LowerDateBound(dates), UpperDateBound(dates)}, reader);
 }
 } // namespace
 
 std::vector<TWeekGroup> LoadEventWeeks(TdbModule &db, const TTreeEventsQuery &query)
 {
     std::vector<TWeekGroup> weeks;
-    if (query.classFilter < 0 || query.classFilter > 5)
+    if (!ClassFilterSelectsAny(query.classFilter))
         return weeks;   // any other filter value keeps no event
     TTreeLookups lookups;
     ReadEventRecords(db, query.userId, query.status, query.dates, [&](const QSqlQuery &q) {
@@ -169,18 +116,6 @@ std::vector<TWeekGroup> LoadEventWeeks(TdbModule &db, const TTreeEventsQuery &qu
         weeks.back().events.push_back(std::move(node));
     });
     return weeks;
-}
-
-std::vector<TWeekGroup> TdbModule::GetUserEvents(int status)
-{
-    const TMainState &state = frmMainState();
-    TTreeEventsQuery query;
-    query.userId = state.CurrentUser;
-    query.status = status;
-    query.classFilter = state.FilterByClass;
-    query.weekStartsOn = state.WeekStartsOn;
-    query.titleTemplate = state.DefaultTitle;
-    return LoadEventWeeks(*this, query);
 }
 
 // ---------------------------------------------------------------- whole records

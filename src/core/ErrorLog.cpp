@@ -16,6 +16,8 @@
 namespace {
 QString appPathOverride;
 std::function<void(const QString &)> statusHandler;
+std::function<QString()> logUserName;
+QString coursesBase;
 TErrorReportOffer *reportOffer = nullptr;
 
 QString NowText()
@@ -48,13 +50,15 @@ QString OneLine(const QString &value)
 
 void SetStatusMessageHandler(std::function<void(const QString &)> handler) { statusHandler = std::move(handler); }
 
+void SetLogUserNameSource(std::function<QString()> source) { logUserName = std::move(source); }
+
 QStringList BuildLogBlock(const TExceptionInfoStructure &info, const QString &timestamp)
 {
     return {
         QStringLiteral("******************** LOG INFO **********************"),
         QString(),
         OneLine(timestamp),
-        QStringLiteral("User Name:") + gblTab + OneLine(frmMainState().CurrentUserName),
+        QStringLiteral("User Name:") + gblTab + OneLine(logUserName ? logUserName() : QString()),
         QString(),
         QStringLiteral("The following error occured in Halvora ") + OneLine(gblAppVersion.toLower()) + QStringLiteral(":"),
         QString(),
@@ -163,9 +167,11 @@ QString GetAppPath()
 
 void SetAppPathOverride(const QString &path) { appPathOverride = path; }
 
+void SetCoursesBaseFolder(const QString &folderSetting) { coursesBase = folderSetting; }
+
 QString CoursesFolder()
 {
-    const QString &base = frmMainState().ApplicationDirectory;
+    const QString &base = coursesBase;
     // A relative folder setting counts from the program folder, so that maps
     // are always files at an absolute path, never taken for a web address.
     return base.isEmpty() ? GetAppPath() + QStringLiteral("courses")

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <exception>
+#include <functional>
 
 // Tells the user about an error that WriteToLog has just logged (or failed to
 // log) and offers the e-mail report; installed by the user interface.
@@ -52,6 +53,10 @@ template <typename R, typename Work> R RunReported(const char *unit, const char 
     }
 }
 
+// Where a log block takes the user's name from: the user interface, which
+// knows the current user, installs it; without one the name is left empty.
+void SetLogUserNameSource(std::function<QString()> source);
+
 // The lines of one log block, without line ends.
 QStringList BuildLogBlock(const TExceptionInfoStructure &info, const QString &timestamp);
 // The e-mail report link: every part percent-encoded, so nothing in a message
@@ -67,6 +72,9 @@ void SetAppPathOverride(const QString &path);
 // The folder that holds the course map copies: "courses" under the course-map
 // folder preference, or under the program folder when that is not set.
 QString CoursesFolder();
+// The course-map folder preference (ending with '/', or empty when not set);
+// the main window installs it when it reads the preferences.
+void SetCoursesBaseFolder(const QString &folderSetting);
 
 // The screen scale factor for a logical dots-per-inch value: dpi / 96, plus 0.1 above 1.
 double FontScaleForDpi(double logicalDpiX);

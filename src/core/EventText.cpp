@@ -1,6 +1,5 @@
 #include "EventText.h"
 
-#include "AppState.h"
 #include "Conversions.h"
 #include "DataModule.h"
 #include "Lookups.h"
@@ -24,8 +23,6 @@ QString GetEventWeek(const QDate &date, int weekStartsOn)
     const QDate first = date.addDays(-DaysBackToWeekStart(date, weekStartsOn));
     return ProgramDateText(first) + QStringLiteral(" - ") + ProgramDateText(first.addDays(6));
 }
-
-QString GetEventWeek(const QDate &date) { return GetEventWeek(date, frmMainState().WeekStartsOn); }
 
 namespace {
 // Trims the text built so far before each piece is appended, as the caption
@@ -76,11 +73,11 @@ QString BuildDefaultNodeCaption(const QString &titleTemplate, const TEventInfoSt
     return text.trimmed();
 }
 
-QString GetDefaultNodeCaption(const TEventInfoStructure &record)
+QString GetDefaultNodeCaption(const TEventInfoStructure &record, const QString &titleTemplate)
 {
     const TCaptionNames names{GetEventTypeNameValue(record.evt_et_id), GetCourseNameValue(record.evt_crs_id),
                               GetDistanceValue(record.evt_scale_id)};
-    return BuildDefaultNodeCaption(frmMainState().DefaultTitle, record, names);
+    return BuildDefaultNodeCaption(titleTemplate, record, names);
 }
 
 namespace {
@@ -145,11 +142,6 @@ bool GetEventTime(const QString &total, const QString &time, QString &result)
 }
 
 float GetEventCalories(const TEventInfoStructure &record) { return record.evt_calories; }
-
-float GetEventDistance(const TEventInfoStructure &record)
-{
-    return GetEventDistance(record.evt_distance, record.evt_scale_id);
-}
 
 int EventClassImage(int eventClass)
 {

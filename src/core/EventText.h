@@ -16,17 +16,15 @@
 int DaysBackToWeekStart(const QDate &date, int weekStartsOn);
 
 // The caption of the week that holds the date: "MM/dd/yyyy - MM/dd/yyyy", the
-// week starting on frmMainState().WeekStartsOn; raises TConversionError for an
-// invalid date.
-QString GetEventWeek(const QDate &date);
+// week starting on weekStartsOn; raises TConversionError for an invalid date.
 QString GetEventWeek(const QDate &date, int weekStartsOn);
 
-// The caption of an untitled event node, built by the template
-// frmMainState().DefaultTitle (five triples of "+"/"-" and a code: D% date,
+// The caption of an untitled event node, built by the template (the user's
+// default title: five triples of "+"/"-" and a code: D% date,
 // L% class, E% event type, C% course, T% distance), e.g. with "+D%-E%+C%+T%-L%"
 // "06/24/2005 :: Park :: 5 Mile(s)". Falls back to the date when the template
-// shows nothing.
-QString GetDefaultNodeCaption(const TEventInfoStructure &record);
+// shows nothing. The names come from the caches.
+QString GetDefaultNodeCaption(const TEventInfoStructure &record, const QString &titleTemplate);
 
 // The same with the names supplied by the caller, for loops over many events
 // that look the names up in their own tables.
@@ -47,8 +45,6 @@ bool GetEventTime(const QString &total, const QString &time, QString &result);
 
 // The calories of an event record.
 float GetEventCalories(const TEventInfoStructure &record);
-// The event's distance in the current user's unit; 0 when it is not a number.
-float GetEventDistance(const TEventInfoStructure &record);
 
 // The tree image of an event: IMG_RACE on a race course, else by its class.
 int EventNodeImage(const TEventInfoStructure &record);

@@ -6,8 +6,6 @@
 #include "Records.h"
 
 namespace {
-const QString kNotAvailable = QStringLiteral("N/A");
-
 int Digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1; }
 
 // The two-digit number at a position, -1 when there is none.
@@ -35,6 +33,14 @@ bool ReadElapsedHundredths(const QString &text, qint64 &hundredths)
     // Parts above their range carry, as the time addition always did.
     hundredths = ((qint64(h) * 60 + m) * 60 + s) * 100 + z;
     return true;
+}
+
+QString ShortTotalTimeText(const QString &total)
+{
+    QString text = StripTimeFromMask(total);
+    if (text.size() > 8 && text.endsWith(QLatin1String(".00")))
+        text.chop(3);
+    return text;
 }
 
 QString TotalTimeText(qint64 hundredths)
@@ -77,8 +83,8 @@ TTotalsTexts TotalsTexts(const TEventTotals &totals, int measurementSystem, TCal
     out.distance = d + QLatin1Char(' ') + unit;
     out.time = totals.TimeText();
     const bool rates = totals.hundredths != 0 && d != QLatin1String("0");
-    out.pace = rates ? GetAveragePace(d, out.time, true) : kNotAvailable;
-    out.speed = rates ? GetAverageSpeed(d, out.time, true) : kNotAvailable;
+    out.pace = rates ? GetAveragePace(d, out.time, true, measurementSystem) : kNotAvailable;
+    out.speed = rates ? GetAverageSpeed(d, out.time, true, measurementSystem) : kNotAvailable;
     if (rule == TCaloriesRule::Week)
         out.calories = rates ? WholeNumberText(totals.calories) : kNotAvailable;
     else

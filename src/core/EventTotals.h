@@ -12,6 +12,10 @@ bool ReadElapsedHundredths(const QString &text, qint64 &hundredths);
 // A running total "00:00:00.00" whose hours may have any number of digits
 // ("123:04:05.06"); at least two digits of hours.
 QString TotalTimeText(qint64 hundredths);
+// A total time as the reports and calendars print it: the running total
+// without leading zero hours and minutes ("2:24:00", "45:30"), and without
+// zero hundredths once the hours have three digits or more ("100:30:00").
+QString ShortTotalTimeText(const QString &total);
 
 // Running sums of a listing. Distances are in the user's unit.
 struct TEventTotals {

@@ -7,6 +7,7 @@
 #include "Records.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -62,6 +63,9 @@ bool RaceWebSiteExists(int courseId);
 QString GetRaceWebSite(int courseId);
 QString GetEventTypeNameValue(int eventTypeId);
 int GetEventTypeClass(int eventTypeId);                  // 0 when unknown
+// Event type id -> class of every cached type (the first entry of an
+// identifier wins), for loops over many events.
+QHash<int, int> EventTypeClasses();
 std::shared_ptr<TEventTypeStructure> GetEventTypeInformation(int eventTypeId);
 std::shared_ptr<TGearInfoStructure> GetGearInformation(int gearId);
 QString GetWeatherValue(int conditionId);

@@ -763,8 +763,11 @@ bool TfrmNewEntity::SaveNewEntity()
                 if (OwnerMode == FORM_MODE_NONE)
                     MakeStoredUserCurrent(existingId);
             } else if (picked < 0) {
-                if (db->SaveNewUser(name, ui->edtDefaultWeight->text().trimmed(), dateText) < 0)
+                const int newId = db->SaveNewUser(name, ui->edtDefaultWeight->text().trimmed(), dateText,
+                                                  state.DefaultMeasurementScale);
+                if (newId < 0)
                     return false;
+                MakeStoredUserCurrent(newId);
             } else if (OwnerMode == FORM_MODE_NONE) {
                 if (const auto user = ItemObject<TUserInfoStructure>(ui->cboUserName, picked))
                     MakeCurrent(*user);
@@ -819,7 +822,8 @@ void TfrmNewEntity::MakeStoredUserCurrent(int userId)
     state.CurrentUserName.clear();
     state.CurrentUserWeight = QStringLiteral("0");
     state.CurrentUserDOB = QDate();
-    dbModule()->GetCurrentUserName();
+    if (const auto user = dbModule()->GetUser(userId))
+        SetCurrentUser(state, *user);
 }
 
 bool TfrmNewEntity::UpdateEntity()

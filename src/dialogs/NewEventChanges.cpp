@@ -322,9 +322,10 @@ float TfrmNewEvent::LapCalories(const QTreeWidgetItem *row) const
     const QString fullTime = row->data(COL_LAP, FULL_TIME_ROLE).toString();
     const int kind = GetEventTypeClass(GetEventTypeID(row->text(COL_TYPE)));
     if (kind == EVENT_CLASS_OTHER)
-        return row->text(COL_TYPE) == gblTransitionName ? GetCalorieCount(distance, scaleId, fullTime, EVENT_CLASS_RUN)
-                                                        : 0;
-    return GetCalorieCount(distance, scaleId, fullTime, kind);
+        return row->text(COL_TYPE) == gblTransitionName
+            ? GetCalorieCount(distance, scaleId, fullTime, EVENT_CLASS_RUN, frmMainState().CurrentUserWeight)
+            : 0;
+    return GetCalorieCount(distance, scaleId, fullTime, kind, frmMainState().CurrentUserWeight);
 }
 
 float TfrmNewEvent::ChangedEventCalories() const
@@ -335,7 +336,8 @@ float TfrmNewEvent::ChangedEventCalories() const
             total = std::trunc(total + LapCalories(ui->lsvLapData->topLevelItem(i)));
     } else {
         total = GetCalorieCount(ui->edtDistance->text(), GetDistanceTableID(ui->cboDistance->currentText()),
-                                MaskValue(ui->mskEventTime), SelectedEventTypeClass());
+                                MaskValue(ui->mskEventTime), SelectedEventTypeClass(),
+                                frmMainState().CurrentUserWeight);
     }
     return total;
 }

@@ -142,14 +142,16 @@ bool TfrmNewEvent::SaveNewEvent()
             const int lapClass = GetEventTypeClass(lap.el_et_id);
             lap.el_calories = lapClass == EVENT_CLASS_OTHER
                 ? 0
-                : GetCalorieCount(lap.el_distance, lap.el_scale_id, lap.display_time, lapClass);
+                : GetCalorieCount(lap.el_distance, lap.el_scale_id, lap.display_time, lapClass,
+                                  frmMainState().CurrentUserWeight);
             r.laps.push_back(lap);
         }
 
         // Calories of the event.
         Calories = 0;
         if (EventClass == EVENT_CLASS_RUN || EventClass == EVENT_CLASS_BIKE || EventClass == EVENT_CLASS_SWIM)
-            Calories = GetCalorieCount(r.evt_distance, r.evt_scale_id, r.evt_end_time, SelectedEventTypeClass());
+            Calories = GetCalorieCount(r.evt_distance, r.evt_scale_id, r.evt_end_time, SelectedEventTypeClass(),
+                                       frmMainState().CurrentUserWeight);
         else if (EventClass == EVENT_CLASS_MULTISPORT)
             for (const TEventLapStructure &lap : r.laps)
                 Calories = std::trunc(Calories + lap.el_calories);
@@ -246,10 +248,12 @@ void TfrmNewEvent::UpdateEventInfo()
             const int kind = GetEventTypeClass(GetEventTypeID(row->text(COL_TYPE)));
             if (kind == EVENT_CLASS_OTHER)
                 lap.el_calories = row->text(COL_TYPE) == gblTransitionName
-                    ? GetCalorieCount(lap.el_distance, lap.el_scale_id, fullTime, EVENT_CLASS_RUN)
+                    ? GetCalorieCount(lap.el_distance, lap.el_scale_id, fullTime, EVENT_CLASS_RUN,
+                                      frmMainState().CurrentUserWeight)
                     : 0;
             else
-                lap.el_calories = GetCalorieCount(lap.el_distance, lap.el_scale_id, fullTime, kind);
+                lap.el_calories =
+                    GetCalorieCount(lap.el_distance, lap.el_scale_id, fullTime, kind, frmMainState().CurrentUserWeight);
             r.laps.push_back(lap);
         }
 

@@ -7,10 +7,15 @@
 #include "UiService.h"
 #include "WaitCursor.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QToolBar>
 
 TReportContext CurrentReportContext()
 {
@@ -47,12 +52,47 @@ void SaveReportPdf(TBandReport &report, QWidget *parent)
                     TUiService::OkButton, parent);
 }
 
+namespace {
+// Shows the print preview (modal). With savePdf, the preview's tool bar
+// offers "Save as PDF..." and calls it.
+void PreviewReport(TBandReport &report, QWidget *parent, const std::function<void()> &savePdf)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    report.ApplyPageLayout(printer);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(report.title);
+    if (savePdf)
+        if (QToolBar *bar = dialog.findChild<QToolBar *>()) {
+            bar->addSeparator();
+            QAction *save = bar->addAction(QStringLiteral("Save as PDF..."));
+            save->setObjectName(QStringLiteral("actSavePdf"));
+            QObject::connect(save, &QAction::triggered, &dialog, savePdf);
+        }
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&report](QPrinter *p) { report.Render(p); });
+    dialog.exec();
+}
+
+// Asks for a printer and prints; false when the user cancelled.
+bool PrintReport(TBandReport &report, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    report.ApplyPageLayout(printer);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    report.Render(&printer);
+    return true;
+}
+} // namespace
+
 void ShowReport(TBandReport &report, bool preview, QWidget *parent)
 {
     if (preview)
-        report.Preview(parent, [&report, parent] { SaveReportPdf(report, parent); });
+        PreviewReport(report, parent, [&report, parent] { SaveReportPdf(report, parent); });
     else
-        report.Print(parent);
+        PrintReport(report, parent);
 }
 
 void ViewReport(const QString &StartDate, const QString &EndDate, int ClassFilter, bool Preview, const QString &Title,

@@ -241,7 +241,7 @@ void TfrmTools::btnPaceBandClick()
             return;
         const TRaceTimeStructure &target = RaceDistances()[size_t(ui->cmbDistanceTwo->currentData().toInt())];
         const bool imperial = target.Scale == MEASURE_IMPERIAL;
-        const double distance = imperial ? target.Distance / 1000.0 / 1.609344 : target.Distance / 1000.0;
+        const double distance = target.Distance / MetresPerSystemUnit(target.Scale);
         const int system = imperial ? MEASURE_IMPERIAL : MEASURE_METRIC;
         const QString paceUnit = imperial ? QStringLiteral("min/mile") : QStringLiteral("min/km");
         const int unitId = GetSystemLookupTableID(imperial ? QStringLiteral("SCALE_DISTANCE_MI") : QStringLiteral("SCALE_DISTANCE_KM"));
@@ -289,7 +289,7 @@ void TfrmTools::CreatePaceBand(const QString &pace, const QString &paceUnit, con
                                int paceSystem, const QString &goalTime, const QString &unitWord)
 {
     try {
-        if (pace == QLatin1String("N/A") || pace.isEmpty()) {
+        if (pace == kNotAvailable || pace.isEmpty()) {
             ShowMessage(TUiService::Information, QStringLiteral("Please enter a distance above 0."),
                         TUiService::OkButton, this);
             return;

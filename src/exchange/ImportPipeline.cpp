@@ -41,6 +41,7 @@ TImportContext TImportContext::FromProgramState()
     context.userId = state.CurrentUser;
     context.userWeight = state.CurrentUserWeight;
     context.distanceScaleId = state.DistanceScaleID;
+    context.measurementSystem = state.DefaultMeasurementScale;
     context.temperatureScale = state.DefaultTemperatureScale;
     context.store = dbModule();
     context.programFolder = GetAppPath();

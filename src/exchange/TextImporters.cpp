@@ -343,7 +343,8 @@ void TCsvImporter::Import(const QString &path, TImportPipeline &pipeline)
             event.courseId = ImportCourseID(context, fields[6], event.distance, context.distanceScaleId);
             event.notes = fields[7];
             if (raw > 0 && event.elapsed != kZeroTime)
-                event.calories = GetCalorieCount(ImportDistanceText(raw, 1), scale, event.elapsed, event.eventClass);
+                event.calories = GetCalorieCount(ImportDistanceText(raw, 1), scale, event.elapsed, event.eventClass,
+                                                 context.userWeight);
             event.weight = context.userWeight;
             event.logStartText = LogStart(fields, 0, 1);
             pipeline.Submit(std::move(event));
@@ -409,7 +410,8 @@ void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline
             event.hrMax = OptionalInteger(fields[15], QStringLiteral("maximum heart rate"));
             event.distance = ImportDistanceText(distance, 1);
             if (distance > 0 && event.elapsed != kZeroTime)
-                event.calories = GetCalorieCount(event.distance, scale, event.elapsed, event.eventClass);
+                event.calories =
+                    GetCalorieCount(event.distance, scale, event.elapsed, event.eventClass, context.userWeight);
             event.logStartText = LogStart(fields, 0, 1);
             pipeline.Submit(std::move(event));
         } catch (const std::exception &e) {

@@ -3,6 +3,7 @@
 #include "ActivityCalendar.h"
 
 #include "Conversions.h"
+#include "EventTotals.h"
 #include "EventText.h"
 #include "Lookups.h"
 #include "Numbers.h"
@@ -32,9 +33,7 @@ QString AddTime(const QString &total, const QString &time)
 // The sum of a total time without zero hundredths, also beyond 99 hours.
 QString TotalTimeText(const QString &total)
 {
-    QString text = StripTimeFromMask(total);
-    if (text.size() > 8 && text.endsWith(QLatin1String(".00")))
-        text.chop(3);
+    QString text = ShortTotalTimeText(total);
     // No time at all reads "0:00", not the bare ":00" of the stripped zero.
     if (text == QLatin1String(":00"))
         text = QStringLiteral("0:00");
@@ -168,9 +167,12 @@ QStringList NumberedNames(const QString &prefix, int from, int step)
 TDayActivity GetUserActivity(TdbModule &db, int userId, const QDate &date, int classFilter, int distanceScaleId)
 {
     TDayActivity day;
+    // The sums are in the unit that their unit word names.
+    const int kilometres = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_KM"));
+    const int measurementSystem = distanceScaleId == kilometres ? MEASURE_METRIC : MEASURE_IMPERIAL;
     const std::vector<TEventInfoStructure> events = db.GetUserActivity(userId, classFilter, date);
     for (const auto &e : events) {
-        day.distance += GetEventDistance(e.evt_distance, e.evt_scale_id);
+        day.distance += GetEventDistance(e.evt_distance, e.evt_scale_id, measurementSystem);
         day.time = AddTime(day.time, e.evt_end_time);
         day.letters += ClassLetter(e);
     }

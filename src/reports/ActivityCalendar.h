@@ -44,7 +44,8 @@ struct TCalendarMonth {
 
 // Sums one day: the user's events of the date of the class filter (0 all,
 // n = class n-1), planned and logged. distanceScaleId is the scale of the
-// user's unit (the unit word of sums). Raises on a database failure.
+// user's unit, miles or kilometres: the sums are in it. Raises on a database
+// failure.
 TDayActivity GetUserActivity(TdbModule &db, int userId, const QDate &date, int classFilter, int distanceScaleId);
 
 // The month that holds the date, with every month cell filled.

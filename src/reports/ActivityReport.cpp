@@ -283,10 +283,12 @@ bool TrptDetails::rptDetailsNeedData()
     if (e.evt_end_time != QLatin1String("00:00:00.00") && !e.evt_end_time.trimmed().isEmpty())
         detail.setText(QStringLiteral("lblEventDuration"), StripTimeFromMask(e.evt_end_time));
     auto orNone = [](const QString &text) {
-        return text.isEmpty() || text == QLatin1String("N/A") ? kNone : text;
+        return text.isEmpty() || text == kNotAvailable ? kNone : text;
     };
-    detail.setText(QStringLiteral("lblEventAvgSpeed"), orNone(GetAverageSpeed(e.evt_distance, e.evt_scale_id, e.evt_end_time)));
-    detail.setText(QStringLiteral("lblEventAvgPace"), orNone(GetAveragePace(e.evt_distance, e.evt_scale_id, e.evt_end_time)));
+    detail.setText(QStringLiteral("lblEventAvgSpeed"),
+                   orNone(GetAverageSpeed(e.evt_distance, e.evt_scale_id, e.evt_end_time, MeasurementScale)));
+    detail.setText(QStringLiteral("lblEventAvgPace"),
+                   orNone(GetAveragePace(e.evt_distance, e.evt_scale_id, e.evt_end_time, MeasurementScale)));
     const QString calories = FloatToStr(e.evt_calories);
     detail.setText(QStringLiteral("lblEventCalories"), calories == QLatin1String("0") ? kNone : calories);
 
@@ -342,7 +344,7 @@ bool TrptDetails::rptDetailsNeedData()
         else if (code == QLatin1String("SCALE_HUMIDITY"))
             extra.setText(QStringLiteral("lblWxHumidity"), w.text + QLatin1Char('%'));
         else if (code == QLatin1String("SCALE_WINDS"))
-            extra.setText(QStringLiteral("lblWxWinds"), GetWindStrength(w.text));
+            extra.setText(QStringLiteral("lblWxWinds"), GetWindStrength(w.text, MeasurementScale));
         else
             continue;
         ++extraItems;
@@ -393,6 +395,7 @@ std::unique_ptr<TrptDetails> CreateActivityReport(TdbModule &db, const QString &
         db.GetReportDetails(context.userId, startDate, endDate, classFilter, context.measurementScale);
     const QString fullTitle = title + ReportClassSuffix(classFilter);
     auto report = std::make_unique<TrptDetails>(startDate, endDate, QString::number(classFilter), fullTitle, detailed);
+    report->MeasurementScale = context.measurementScale;
     report->FormCreate(db, context.userId);
     report->titleBand.setText(QStringLiteral("lblTotalEventsValue"), totals.eventCount);
     report->titleBand.setText(QStringLiteral("qrlTotalDistance"), totals.totalDistance);

@@ -46,6 +46,7 @@ public:
     QString EventClass;
     QString Title;
     bool Detailed = false;
+    int MeasurementScale = MEASURE_IMPERIAL;   // the unit of speeds, paces and winds
     std::vector<TEventDetails> Rows;
 
     TReportBand &bndSubVitalInfo() { return subDetails[0]; }

@@ -10,12 +10,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QToolBar>
-#include <QAction>
 
 #include <algorithm>
 
@@ -312,31 +308,3 @@ bool TBandReport::ExportPdf(const QString &fileName, QString *error)
     return true;
 }
 
-void TBandReport::Preview(QWidget *parent, const std::function<void()> &savePdf)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    ApplyPageLayout(printer);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(title);
-    if (savePdf)
-        if (QToolBar *bar = dialog.findChild<QToolBar *>()) {
-            bar->addSeparator();
-            QAction *save = bar->addAction(QStringLiteral("Save as PDF..."));
-            save->setObjectName(QStringLiteral("actSavePdf"));
-            QObject::connect(save, &QAction::triggered, &dialog, savePdf);
-        }
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter *p) { Render(p); });
-    dialog.exec();
-}
-
-bool TBandReport::Print(QWidget *parent)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    ApplyPageLayout(printer);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Print"));
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    Render(&printer);
-    return true;
-}

@@ -2,7 +2,8 @@
 // A small banded report: a title band on the first page, a column header on
 // every page, a detail band (and its sub-detail bands) once per row that the
 // row supply hands out, and a page footer at the bottom of every page. The
-// same rendering code serves the preview, the printer and PDF files.
+// same rendering code serves the preview, the printer and PDF files; the
+// dialogs that show a report (ReportViewer) live with the other dialogs.
 //
 // Positions and sizes are in the report's unit (unitsPerInch of them to an
 // inch); element positions are relative to the band's top left corner, which
@@ -21,7 +22,6 @@
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
-class QWidget;
 
 struct TReportElement {
     enum Kind {
@@ -118,11 +118,7 @@ public:
     // False with a message when the file could not be written, or when it is
     // one of the program's own files (the data file, the settings...).
     bool ExportPdf(const QString &fileName, QString *error = nullptr);
-    // Shows the print preview (modal). With savePdf, the preview's tool bar
-    // offers "Save as PDF..." and calls it.
-    void Preview(QWidget *parent, const std::function<void()> &savePdf = {});
-    // Asks for a printer and prints; false when the user cancelled.
-    bool Print(QWidget *parent);
+    // Sets the printer's page size, orientation and margins to the report's.
     void ApplyPageLayout(QPrinter &printer) const;
 
 private:

@@ -8,25 +8,6 @@
 
 #include <cmath>
 
-namespace {
-constexpr double kMetresPerMile = 1609.344;
-
-// Metres in one unit of a distance scale; 0 for an unknown scale.
-double MetresPerUnit(int scaleId)
-{
-    const QString code = GetSystemLookupTableValue(scaleId);
-    if (code == QLatin1String("SCALE_DISTANCE_MI"))
-        return kMetresPerMile;
-    if (code == QLatin1String("SCALE_DISTANCE_KM"))
-        return 1000;
-    if (code == QLatin1String("SCALE_DISTANCE_YD"))
-        return 0.9144;
-    if (code == QLatin1String("SCALE_DISTANCE_MTR"))
-        return 1;
-    return 0;
-}
-} // namespace
-
 const std::vector<TRaceTimeStructure> &RaceDistances()
 {
     static const std::vector<TRaceTimeStructure> distances{
@@ -84,8 +65,8 @@ TPaceBandData ComputePaceBand(const QString &pace, const QString &paceUnit, cons
         return band;
     // Rows count units of the pace system; a distance typed in another unit is
     // converted first.
-    const double from = MetresPerUnit(distanceScaleId);
-    const double to = imperial ? kMetresPerMile : 1000.0;
+    const double from = MetresPerDistanceUnit(distanceScaleId);
+    const double to = MetresPerSystemUnit(paceSystem);
     if (from > 0 && from != to)
         distance = RoundTiesEven(distance * from / to, 1);
 

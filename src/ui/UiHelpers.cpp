@@ -58,6 +58,7 @@ void InstallErrorReportOffer()
 {
     static TMailReportOffer offer;
     SetErrorReportOffer(&offer);
+    SetLogUserNameSource([] { return frmMainState().CurrentUserName; });
 }
 
 void CorrectMaskTime(QLineEdit *edit)

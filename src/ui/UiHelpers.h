@@ -11,7 +11,7 @@ class QWidget;
 
 // Makes WriteToLog ask the user whether to send the e-mail report (through
 // UiService, so tests record the question). The program and the widget tests
-// install it at start.
+// install it at start. It also gives the log the current user's name.
 void InstallErrorReportOffer();
 
 // Replaces the unfilled places of a masked time box with zeros.

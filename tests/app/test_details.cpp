@@ -83,6 +83,7 @@ class TestDetails : public QObject {
     Q_OBJECT
 private slots:
     void lapColumnsFitTheirTexts();
+    void ratesInTheUsersUnit();
     void multisportLapColumns();
     void notesMemosShareTheWidth();
 };
@@ -102,6 +103,19 @@ void TestDetails::lapColumnsFitTheirTexts()
     f.select(f.run);
     QCOMPARE(laps->header()->sectionSize(5), 140);
     QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+// The pane's paces and speeds follow the user's unit.
+void TestDetails::ratesInTheUsersUnit()
+{
+    TDetailsFixture f;
+    frmMainState().DefaultMeasurementScale = MEASURE_METRIC;
+    f.select(f.run);
+    QVERIFY(f.form()->lsvLapData->topLevelItem(0)->text(4).endsWith(QLatin1String(" min/km")));
+    QVERIFY(f.form()->lsvLapData->topLevelItem(0)->text(5).endsWith(QLatin1String(" kph")));
+    QVERIFY(f.form()->lblAvgPace->text().endsWith(QLatin1String(" min/km")));
+    QVERIFY(f.form()->lblAvgSpeed->text().endsWith(QLatin1String(" kph")));
+    frmMainState().DefaultMeasurementScale = MEASURE_IMPERIAL;
 }
 
 void TestDetails::multisportLapColumns()

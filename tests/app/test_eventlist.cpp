@@ -228,6 +228,10 @@ void TestEventList::rowTexts()
                                          "Long Run", "Treadmill", "6:05 AM", "300"}));
     QCOMPARE(f.rowTexts(1), (QStringList{"05/06/2024", "00:45:00.00", "N/A", "N/A", "N/A", "Weight Training",
                                          "General", "6:05 AM", "262"}));
+    // Pace and speed are shown in the user's unit.
+    frmMainState().DefaultMeasurementScale = MEASURE_METRIC;
+    QCOMPARE(f.rowTexts(0).mid(3, 2), (QStringList{"6:12 min/km", "9.66 kph"}));
+    frmMainState().DefaultMeasurementScale = MEASURE_IMPERIAL;
     // A logged row takes its node's image.
     QTreeWidgetItem *node = FirstHistoryEvent(*f.w);
     QCOMPARE(f.iconKey(0), node->icon(0).cacheKey());

@@ -63,6 +63,7 @@ private slots:
     void eventCaptions();
     void placeEventNode_data();
     void placeEventNode();
+    void placedEventTakesTheUsersWeekStartAndTitle();
     void classFilter();
     void initialSelection_data();
     void initialSelection();
@@ -285,6 +286,22 @@ void TestEventTree::placeEventNode()
     QTreeWidgetItem *importedNode = f.w->PlaceEventNode(imported, f.w->gblEventHistoryNode, false);
     QVERIFY(EventOf(importedNode)->evt_title.isEmpty());
     QCOMPARE(importedNode->text(0), node->text(0));
+}
+
+// A node placed in a new week takes the week start and the default title the
+// window holds, not fixed ones.
+void TestEventTree::placedEventTakesTheUsersWeekStartAndTitle()
+{
+    TWindowFixture f;
+    f.w->LoadUserEvents();
+    frmMainState().WeekStartsOn = 2;   // Monday
+    frmMainState().DefaultTitle = QStringLiteral("+T%-D%-E%-C%-L%");
+    TEventInfoStructure saved = Event(QDate(2024, 3, 6), QStringLiteral("Ride"), QStringLiteral("20"));
+    saved.evt_id = StoreLogged(saved);
+    QTreeWidgetItem *node = f.w->PlaceEventNode(saved, f.w->gblEventHistoryNode);
+    QVERIFY(node);
+    QCOMPARE(node->parent()->text(0), QStringLiteral("03/04/2024 - 03/10/2024"));
+    QCOMPARE(node->text(0), QStringLiteral("20 Mile(s)"));
 }
 
 void TestEventTree::classFilter()
@@ -627,7 +644,7 @@ void TestEventTree::openedTreeMatchesTheWholeLoad()
                               .arg(week->child(i)->icon(0).cacheKey());
         }
         QStringList whole;
-        for (const TWeekGroup &week : dbModule()->GetUserEvents(status)) {
+        for (const TWeekGroup &week : UserEvents(*dbModule(), status)) {
             whole << QStringLiteral("week ") + week.caption;
             for (const TLoadedEventNode &e : week.events)
                 whole << QStringLiteral("%1 %2 %3").arg(e.record.evt_id).arg(e.caption).arg(MainImage(e.image).cacheKey());
@@ -690,7 +707,7 @@ void TestEventTree::weeksOpenedOldestFirst()
                 opened << QString::number(EventOf(week->child(i))->evt_id);
         }
         QStringList whole;
-        for (const TWeekGroup &week : dbModule()->GetUserEvents(status)) {
+        for (const TWeekGroup &week : UserEvents(*dbModule(), status)) {
             whole << QStringLiteral("week ") + week.caption;
             for (const TLoadedEventNode &e : week.events)
                 whole << QString::number(e.record.evt_id);

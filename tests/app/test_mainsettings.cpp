@@ -151,7 +151,10 @@ private slots:
 
             d->OpenEntityDialog = [](int mode, int) {
                 QCOMPARE(mode, int(FORM_MODE_NEW_USER));
-                QVERIFY(dbModule()->SaveNewUser(QStringLiteral("Lee"), QStringLiteral("60"), QStringLiteral("02/03/1990")) > 0);
+                const int id = dbModule()->SaveNewUser(QStringLiteral("Lee"), QStringLiteral("60"),
+                                                       QStringLiteral("02/03/1990"), MEASURE_IMPERIAL);
+                QVERIFY(id > 0);
+                SetCurrentUser(frmMainState(), *dbModule()->GetUser(id));   // as the user dialog does
             };
             Control<QToolButton>(d, "btnAdd_User")->click();
             Control<QPushButton>(d, "btnOk")->click();

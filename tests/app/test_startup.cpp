@@ -323,9 +323,12 @@ private slots:
             s->setValue(QStringLiteral("DefaultTitle"), QStringLiteral("+D%"));
             s->setValue(QStringLiteral("DefaultTabOrder"), QStringLiteral("31"));
             s->setValue(QStringLiteral("FilterByClass"), 7);
+            s->setValue(QStringLiteral("ApplicationDirectory"), folder.path() + QStringLiteral("maps"));
         }
         TfrmMain w;
         w.LoadPreferences();
+        // The course-map folder preference decides where the map copies go.
+        QCOMPARE(CoursesFolder(), folder.path() + QStringLiteral("maps/courses"));
         QCOMPARE(frmMainState().WeekStartsOn, 1);
         QCOMPARE(Stored(QStringLiteral("WeekStartsOn")).toInt(), 9);   // kept until the next save
         QCOMPARE(frmMainState().DefaultTitle, QStringLiteral("+D%-E%+C%+T%-L%"));

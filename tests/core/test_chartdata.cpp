@@ -5,6 +5,7 @@
 #include "AppState.h"
 #include "ChartData.h"
 #include "DataModule.h"
+#include "EventTotals.h"
 #include "Lookups.h"
 #include "TestSupportCore.h"
 
@@ -361,7 +362,7 @@ void TestChartData::helpers()
     QVERIFY(!DurationDays(QStringLiteral("N/A"), days));
     QVERIFY(!DurationDays(QStringLiteral("00:61:00.00"), days));
 
-    QCOMPARE(HundredthsToDuration(360000 * 100 + 1), QStringLiteral("100:00:00.01"));
+    QCOMPARE(TotalTimeText(360000 * 100 + 1), QStringLiteral("100:00:00.01"));
     QCOMPARE(DaysToAxisText(1.5, QStringLiteral("hh:mm:ss")), QStringLiteral("36:00:00"));
     QCOMPARE(DaysToAxisText(10.0 / 1440.0, QStringLiteral("hh:mm")), QStringLiteral("00:10"));
 }

@@ -53,8 +53,6 @@ class TestConversions : public QObject {
         return methods;
     }
 
-    static void useSystem(int system) { frmMainState().DefaultMeasurementScale = system; }
-
 private slots:
     void initTestCase()
     {
@@ -74,8 +72,6 @@ private slots:
     {
         QFile::remove(GetAppPath() + QStringLiteral("Halvora.log"));
         m_ui->messages.clear();
-        useSystem(MEASURE_IMPERIAL);
-        frmMainState().CurrentUserWeight = QStringLiteral("70");
     }
 
     // ------------------------------------------------------------ numbers
@@ -207,8 +203,7 @@ private slots:
         QFETCH(int, scale);
         QFETCH(int, system);
         QFETCH(double, expected);
-        useSystem(system);
-        const float actual = GetEventDistance(distance, scale);
+        const float actual = GetEventDistance(distance, scale, system);
         QVERIFY2(Near(actual, expected), qPrintable(QString::number(actual, 'g', 10)));
         // A distance that cannot be read counts as 0 without a report.
         QVERIFY(reported().isEmpty());
@@ -362,16 +357,16 @@ private slots:
         QFETCH(bool, withUnit);
         QFETCH(QString, duration);
         QFETCH(QString, speed);
-        useSystem(system);
-        QCOMPARE(scale < 0 ? GetAverageSpeed(distance, duration, withUnit) : GetAverageSpeed(distance, scale, duration),
+        QCOMPARE(scale < 0 ? GetAverageSpeed(distance, duration, withUnit, system)
+                           : GetAverageSpeed(distance, scale, duration, system),
                  speed);
         QVERIFY(reported().isEmpty());
     }
 
     void averageSpeedOfUnreadableDuration()
     {
-        QVERIFY(RaisesConversionError([] { GetAverageSpeed(QStringLiteral("5"), QStringLiteral("soon"), true); }));
-        QVERIFY(RaisesConversionError([] { GetAverageSpeed(QStringLiteral("5"), kMiles, QStringLiteral("1:00:00.00")); }));
+        QVERIFY(RaisesConversionError([] { GetAverageSpeed(QStringLiteral("5"), QStringLiteral("soon"), true, MEASURE_IMPERIAL); }));
+        QVERIFY(RaisesConversionError([] { GetAverageSpeed(QStringLiteral("5"), kMiles, QStringLiteral("1:00:00.00"), MEASURE_IMPERIAL); }));
         QVERIFY(reported().isEmpty());
     }
 
@@ -408,12 +403,11 @@ private slots:
         QFETCH(bool, withUnit);
         QFETCH(QString, duration);
         QFETCH(QString, pace);
-        useSystem(system);
         QString actual;
         if (form == 0)
-            actual = GetAveragePace(distance, duration, withUnit);
+            actual = GetAveragePace(distance, duration, withUnit, system);
         else if (form == 1)
-            actual = GetAveragePace(distance, kMiles, duration);
+            actual = GetAveragePace(distance, kMiles, duration, system);
         else
             actual = GetAveragePace(distance, MEASURE_METRIC, kMiles, duration);
         QCOMPARE(actual, pace);
@@ -422,8 +416,8 @@ private slots:
 
     void averagePaceFailures()
     {
-        QVERIFY(RaisesConversionError([] { GetAveragePace(QStringLiteral("abc"), QStringLiteral("01:00:00.00"), true); }));
-        QVERIFY(RaisesConversionError([] { GetAveragePace(QStringLiteral("5"), QStringLiteral("later"), true); }));
+        QVERIFY(RaisesConversionError([] { GetAveragePace(QStringLiteral("abc"), QStringLiteral("01:00:00.00"), true, MEASURE_IMPERIAL); }));
+        QVERIFY(RaisesConversionError([] { GetAveragePace(QStringLiteral("5"), QStringLiteral("later"), true, MEASURE_IMPERIAL); }));
         QVERIFY(reported().isEmpty());
     }
 
@@ -459,20 +453,21 @@ private slots:
         QFETCH(QString, weight);
         QFETCH(float, calories);
         QFETCH(QString, report);
-        frmMainState().CurrentUserWeight = weight;
         if (report.isEmpty())
-            QCOMPARE(GetCalorieCount(distance, kMiles, duration, classCode), calories);
+            QCOMPARE(GetCalorieCount(distance, kMiles, duration, classCode, weight), calories);
         else
-            QVERIFY(RaisesConversionError([&] { GetCalorieCount(distance, kMiles, duration, classCode); }));
+            QVERIFY(RaisesConversionError([&] { GetCalorieCount(distance, kMiles, duration, classCode, weight); }));
         QVERIFY(reported().isEmpty());
     }
 
     void caloriesOfDistanceThatIsNoNumber()
     {
         QVERIFY_THROWS_EXCEPTION(TConversionError,
-                                 GetCalorieCount(QStringLiteral("five"), kMiles, QStringLiteral("01:00:00.00"), EVENT_CLASS_RUN));
+                                 GetCalorieCount(QStringLiteral("five"), kMiles, QStringLiteral("01:00:00.00"), EVENT_CLASS_RUN,
+                                                 QStringLiteral("70")));
         QVERIFY_THROWS_EXCEPTION(TConversionError,
-                                 GetCalorieCount(QString(), kMiles, QStringLiteral("01:00:00.00"), EVENT_CLASS_RUN));
+                                 GetCalorieCount(QString(), kMiles, QStringLiteral("01:00:00.00"), EVENT_CLASS_RUN,
+                                                 QStringLiteral("70")));
         QVERIFY(reported().isEmpty());
     }
 
@@ -807,11 +802,10 @@ private slots:
         QFETCH(int, system);
         QFETCH(QString, caption);
         QFETCH(bool, reports);
-        useSystem(system);
         if (reports)
-            QVERIFY(RaisesConversionError([&] { GetWindStrength(code); }));
+            QVERIFY(RaisesConversionError([&] { GetWindStrength(code, system); }));
         else
-            QCOMPARE(GetWindStrength(code), caption);
+            QCOMPARE(GetWindStrength(code, system), caption);
         QVERIFY(reported().isEmpty());
     }
 };

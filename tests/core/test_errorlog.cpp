@@ -23,7 +23,7 @@ private slots:
     {
         TTestProgramFolder folder(false);
         gblAppVersion = QStringLiteral("Version 2.1.0.7");
-        frmMainState().CurrentUserName = QStringLiteral("Pat");
+        SetLogUserNameSource([] { return QStringLiteral("Pat"); });
         const QStringList block = BuildLogBlock(kInfo, QStringLiteral("06/24/2005 6:05:00 AM"));
         QCOMPARE(block.size(), 12);
         QCOMPARE(block[0], QStringLiteral("******************** LOG INFO **********************"));

@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(QueryCell(QStringLiteral("select count(*) from event_lap where el_notes is null")), QStringLiteral("1"));
 
         // Read back through the tree loader...
-        const auto weeks = t.db().GetUserEvents(EVENT_LOGGED);
+        const auto weeks = UserEvents(t.db(), EVENT_LOGGED);
         const TLoadedEventNode *node = FindLoaded(weeks, id);
         QVERIFY(node);
         const TEventInfoStructure &r = node->record;
@@ -176,7 +176,7 @@ private slots:
                      TableCount(QStringLiteral("event_weather")),
                  0);
 
-        const auto weeks = t.db().GetUserEvents(EVENT_LOGGED);
+        const auto weeks = UserEvents(t.db(), EVENT_LOGGED);
         const TLoadedEventNode *node = FindLoaded(weeks, id);
         QVERIFY(node);
         QCOMPARE(node->record.evt_wx_id, -1);
@@ -247,7 +247,7 @@ private slots:
                  QStringLiteral("NULL"));
         QCOMPARE(QueryCell(QStringLiteral("select evt_crs_id from event where evt_id = ?"), {loggedId}), QStringLiteral("0"));
 
-        const auto weeks = t.db().GetUserEvents(EVENT_PLANNED);
+        const auto weeks = UserEvents(t.db(), EVENT_PLANNED);
         const TLoadedEventNode *node = FindLoaded(weeks, plannedId);
         QVERIFY(node);
         QCOMPARE(node->record.evt_crs_id, -1);

@@ -99,7 +99,7 @@ void CompareWeeks(const QList<QDate> &dates, int weekStartsOn, const QString &sh
     for (int i = 0; i < dates.size(); ++i)
         QCOMPARE(AddEvent(dates[i]), i + 1);
     frmMainState().WeekStartsOn = weekStartsOn;
-    QCOMPARE(Shape(t.db().GetUserEvents(EVENT_LOGGED)), shape);
+    QCOMPARE(Shape(UserEvents(t.db(), EVENT_LOGGED)), shape);
 }
 } // namespace
 
@@ -141,9 +141,7 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(int, weekStartsOn);
         QFETCH(QString, caption);
-        TTestProgramFolder folder(false);
-        frmMainState().WeekStartsOn = weekStartsOn;
-        QCOMPARE(GetEventWeek(date), caption);
+        QCOMPARE(GetEventWeek(date, weekStartsOn), caption);
     }
 
     void weeksNewestFirst_data()
@@ -205,7 +203,7 @@ private slots:
         QCOMPARE(AddEvent(QDate(2006, 7, 4), 3), 5);                   // other user
         frmMainState().CurrentUser = me;
         frmMainState().FilterByClass = filter;
-        QCOMPARE(Shape(t.db().GetUserEvents(EVENT_LOGGED)), shape);
+        QCOMPARE(Shape(UserEvents(t.db(), EVENT_LOGGED)), shape);
     }
 
     void noEventsNoWeeks()
@@ -213,8 +211,8 @@ private slots:
         TTestDatabase t;
         TRecordingUi ui;
         t.addUser();
-        QVERIFY(t.db().GetUserEvents(EVENT_LOGGED).empty());
-        QVERIFY(t.db().GetUserEvents(EVENT_PLANNED).empty());
+        QVERIFY(UserEvents(t.db(), EVENT_LOGGED).empty());
+        QVERIFY(UserEvents(t.db(), EVENT_PLANNED).empty());
         QVERIFY(ui.messages.empty());
     }
 
@@ -234,7 +232,7 @@ private slots:
         const int unknownType = AddEvent(day, 42, EVENT_LOGGED, QString(), 3);
         const int plannedNoCourse = AddEvent(day, 1, EVENT_PLANNED, QString(), 0);
 
-        const auto logged = t.db().GetUserEvents(EVENT_LOGGED);
+        const auto logged = UserEvents(t.db(), EVENT_LOGGED);
         QCOMPARE(logged.size(), size_t(1));
         QHash<int, const TLoadedEventNode *> byId;
         for (const auto &n : logged[0].events)
@@ -257,7 +255,7 @@ private slots:
 
         // A planned event without a course: course -1, no course in the caption,
         // and the unlinked race (course link 0) does not make it a race.
-        const auto planned = t.db().GetUserEvents(EVENT_PLANNED);
+        const auto planned = UserEvents(t.db(), EVENT_PLANNED);
         QCOMPARE(planned.size(), size_t(1));
         const TLoadedEventNode &p = planned[0].events.at(0);
         QCOMPARE(p.record.evt_id, plannedNoCourse);
@@ -303,7 +301,7 @@ private slots:
                  caption);
     }
 
-    // The public form reads the template and the names from the program state.
+    // The public form takes the template and reads the names from the caches.
     void defaultCaptionFromTheCaches()
     {
         TTestDatabase t;
@@ -314,9 +312,9 @@ private slots:
         e.evt_et_id = 1;
         e.evt_distance = QStringLiteral("5");
         e.evt_scale_id = ScaleId("SCALE_DISTANCE_MI");
-        QCOMPARE(GetDefaultNodeCaption(e), QStringLiteral("06/24/2005 :: Park :: 5 Mile(s)"));
-        frmMainState().DefaultTitle = QStringLiteral("+E%+L%-D%-C%-T%");
-        QCOMPARE(GetDefaultNodeCaption(e), QStringLiteral("Tempo :: Run"));
+        QCOMPARE(GetDefaultNodeCaption(e, QStringLiteral("+D%-E%+C%+T%-L%")),
+                 QStringLiteral("06/24/2005 :: Park :: 5 Mile(s)"));
+        QCOMPARE(GetDefaultNodeCaption(e, QStringLiteral("+E%+L%-D%-C%-T%")), QStringLiteral("Tempo :: Run"));
     }
 
     void eventTime_data()

@@ -368,7 +368,7 @@ void TestListing::totalsAfterDelete()
     auto totalsOf = [&](const std::vector<TListedEvent> &rows) {
         TEventTotals totals;
         for (const TListedEvent &e : rows)
-            totals.Add(GetEventDistance(e.distance, e.scaleId), e.elapsed, e.calories);
+            totals.Add(GetEventDistance(e.distance, e.scaleId, MEASURE_IMPERIAL), e.elapsed, e.calories);
         return TotalsTexts(totals, MEASURE_IMPERIAL, TCaloriesRule::Criterion);
     };
     // 5 mi + 20 km (12.4274 mi) + 1000 yd (0.5682 mi) + 3 mi = 20.9956 mi;

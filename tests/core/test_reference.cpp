@@ -71,30 +71,35 @@ class TestReference : public QObject {
 private slots:
     // ------------------------------------------------------------ users
 
-    void newUserTakesItsOwnIdentifierAndBecomesCurrent()
+    // Storing a user leaves the current user alone: the caller decides.
+    void newUserTakesItsOwnIdentifierAndStaysNotCurrent()
     {
         TTestDatabase t;
         TRecordingUi ui;
-        const int first = t.db().SaveNewUser(QStringLiteral("Sam"), QStringLiteral("70.5"), QStringLiteral("02/29/1980"));
-        const int second = t.db().SaveNewUser(QStringLiteral("Sam"), QStringLiteral("82"), QStringLiteral("12/01/1975"));
+        const int first = t.db().SaveNewUser(QStringLiteral("Sam"), QStringLiteral("70.5"), QStringLiteral("02/29/1980"),
+                                             MEASURE_METRIC);
+        const int second = t.db().SaveNewUser(QStringLiteral("Sam"), QStringLiteral("82"), QStringLiteral("12/01/1975"),
+                                              MEASURE_IMPERIAL);
         QVERIFY(first > 0);
         QVERIFY(second != first);   // same name: the insert's own identifier, not a look-up by name
-        QCOMPARE(frmMainState().CurrentUser, second);
-        QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Sam"));
-        QCOMPARE(frmMainState().CurrentUserWeight, QStringLiteral("82"));
-        QCOMPARE(frmMainState().CurrentUserDOB, QDate(1975, 12, 1));
+        QCOMPARE(frmMainState().CurrentUser, -1);
+        QVERIFY(frmMainState().CurrentUserName.isEmpty());
         QCOMPARE(QueryCell(t.db(), QStringLiteral("select ui_dob from user_info where ui_id = ?"), {first}),
                  QStringLiteral("1980-02-29"));
         QCOMPARE(QueryCell(t.db(), QStringLiteral("select ui_scale_id from user_info where ui_id = ?"), {first}),
-                 QString::number(frmMainState().DefaultMeasurementScale));
+                 QString::number(MEASURE_METRIC));
+        QCOMPARE(QueryCell(t.db(), QStringLiteral("select ui_scale_id from user_info where ui_id = ?"), {second}),
+                 QString::number(MEASURE_IMPERIAL));
 
-        // Reading the current user back fills the state from the row.
-        frmMainState().CurrentUser = first;
-        frmMainState().CurrentUserName.clear();
-        t.db().GetCurrentUserName();
-        QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Sam"));
-        QCOMPARE(frmMainState().CurrentUserWeight, QStringLiteral("70.5"));
-        QCOMPARE(frmMainState().CurrentUserDOB, QDate(1980, 2, 29));
+        // Reading a user back gives the stored row, each by its own identifier.
+        const auto sam = t.db().GetUser(first);
+        QVERIFY(sam.has_value());
+        QCOMPARE(sam->ui_id, first);
+        QCOMPARE(sam->ui_name, QStringLiteral("Sam"));
+        QCOMPARE(sam->ui_default_weight, QStringLiteral("70.5"));
+        QCOMPARE(sam->ui_dob, QDate(1980, 2, 29));
+        QCOMPARE(t.db().GetUser(second)->ui_dob, QDate(1975, 12, 1));
+        QVERIFY(!t.db().GetUser(second + 1).has_value());
         QCOMPARE(ui.messages.size(), size_t(0));
     }
 
@@ -113,7 +118,7 @@ private slots:
         QFETCH(QString, dob);
         TTestDatabase t;
         TRecordingUi ui;
-        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().SaveNewUser(QStringLiteral("Kim"), weight, dob));
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().SaveNewUser(QStringLiteral("Kim"), weight, dob, MEASURE_IMPERIAL));
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from user_info")), 0);
         QCOMPARE(frmMainState().CurrentUser, -1);
         QCOMPARE(ui.messages.size(), size_t(0));   // the caller reports
@@ -795,7 +800,7 @@ private slots:
         QFETCH(bool, opens);
         TTestProgramFolder folder;
         TRecordingUi ui;
-        frmMainState().ApplicationDirectory = folderSetting;
+        SetCoursesBaseFolder(folderSetting);
         const QString courses = CoursesFolder();
         QVERIFY2(QFileInfo(courses).isAbsolute(), qPrintable(courses));
         QVERIFY(QDir().mkpath(courses));
@@ -823,7 +828,7 @@ private slots:
             QVERIFY(ui.openedUrls.empty());
             QCOMPARE(ui.messages.size(), size_t(1));
         }
-        frmMainState().ApplicationDirectory.clear();
+        SetCoursesBaseFolder(QString());
     }
 };
 

@@ -1368,7 +1368,8 @@ private slots:
         QCOMPARE(EventCell("evt_scale_id", record.evt_id).toInt(), scale);
         const float calories = switchGear && distance.isEmpty()
             ? 210.0f
-            : GetCalorieCount(stored, scale, QStringLiteral("00:40:00.00"), EVENT_CLASS_RUN);
+            : GetCalorieCount(stored, scale, QStringLiteral("00:40:00.00"), EVENT_CLASS_RUN,
+                              frmMainState().CurrentUserWeight);
         QCOMPARE(EventCell("evt_calories", record.evt_id).toFloat(), calories);
         QCOMPARE(d.SavedEvents.front().evt_calories, calories);
         QCOMPARE(GearTotal("Trail Shoes"), trail);

@@ -34,7 +34,7 @@ std::vector<TEventInfoStructure> LoadAll(TdbModule &db)
 {
     std::vector<TEventInfoStructure> all;
     for (int status : {EVENT_LOGGED, EVENT_PLANNED})
-        for (TWeekGroup &week : db.GetUserEvents(status))
+        for (TWeekGroup &week : UserEvents(db, status))
             for (TLoadedEventNode &node : week.events) {
                 db.GetEventDetails(node.record);
                 all.push_back(node.record);

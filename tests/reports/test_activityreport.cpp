@@ -2,6 +2,7 @@
 // sub-bands, rows on every rendering pass, page breaks, and the report bounds
 // of saved searches.
 
+#include "ActivityCalendar.h"
 #include "ActivityReport.h"
 #include "AppState.h"
 #include "DataModule.h"
@@ -375,6 +376,29 @@ private slots:
         QCOMPARE(count(SEARCH_BEFORE_DATE), QStringLiteral("2"));
         QCOMPARE(count(SEARCH_AFTER_DATE), QStringLiteral("2"));
         QCOMPARE(count(SEARCH_ALL_DATES), QStringLiteral("3"));
+    }
+
+    // A total time of 100 hours or more keeps its hours whole and drops zero
+    // hundredths; one with hundredths keeps them.
+    void longTotalTimes()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        t.addUser();
+        LoadCaches();
+        StoreLogged(Run(QDate(2006, 7, 3), QStringLiteral("10"), QStringLiteral("99:30:00.00"), 800));
+        StoreLogged(Run(QDate(2006, 7, 4), QStringLiteral("1"), QStringLiteral("01:00:00.00"), 100));
+        const QString from = QStringLiteral("06/30/2006");
+        QCOMPARE(t.db().GetReportDetails(frmMainState().CurrentUser, from, QString(), 0, MEASURE_IMPERIAL).totalTime,
+                 QStringLiteral("100:30:00"));
+        // The month calendar writes its total the same way.
+        QCOMPARE(BuildCalendarMonth(t.db(), frmMainState().CurrentUser, QDate(2006, 7, 3), 0,
+                                    ScaleId("SCALE_DISTANCE_MI")).timeText,
+                 QStringLiteral("100:30:00"));
+        StoreLogged(Run(QDate(2006, 7, 5), QStringLiteral("1"), QStringLiteral("00:00:00.25"), 100));
+        QCOMPARE(t.db().GetReportDetails(frmMainState().CurrentUser, from, QString(), 0, MEASURE_IMPERIAL).totalTime,
+                 QStringLiteral("100:30:00.25"));
+        QCOMPARE(ui.messages.size(), size_t(0));
     }
 
     // The period's totals and rows are the current user's only, whatever the
