@@ -1,24 +1,23 @@
 #include "EventRecordRow.h"
 
+#include "Conversions.h"
 #include "DataModule.h"
 
 #include <QSqlQuery>
 
 using namespace EventRecordColumns;
 
-namespace {
-QString TextOf(const QSqlQuery &q, int c)
+QString ColumnText(const QSqlQuery &q, int column)
 {
-    const QVariant v = q.value(c);
+    const QVariant v = q.value(column);
     return v.isNull() ? QString() : v.toString();
 }
 
-int IntOr(const QSqlQuery &q, int c, int none)
+int ColumnIntOr(const QSqlQuery &q, int column, int none)
 {
-    const QVariant v = q.value(c);
+    const QVariant v = q.value(column);
     return v.isNull() ? none : v.toInt();
 }
-} // namespace
 
 QString EventRecordSelect()
 {
@@ -35,35 +34,73 @@ void ReadEventRecordRow(const QSqlQuery &q, int status, int eventClass, TEventIn
     e.node_type = status;
     e.evt_id = q.value(C_ID).toInt();
     e.evt_user_id = q.value(C_USER).toInt();
-    e.evt_crs_id = IntOr(q, C_CRS, -1);
+    e.evt_crs_id = ColumnIntOr(q, C_CRS, -1);
     e.evt_et_id = q.value(C_ET).toInt();
     e.event_class = eventClass;
-    e.evt_title = TextOf(q, C_TITLE);
-    e.evt_wx_id = IntOr(q, C_WX, -1);
-    e.evt_distance = TextOf(q, C_DISTANCE);
+    e.evt_title = ColumnText(q, C_TITLE);
+    e.evt_wx_id = ColumnIntOr(q, C_WX, -1);
+    e.evt_distance = ColumnText(q, C_DISTANCE);
     e.evt_scale_id = q.value(C_SCALE).toInt();
-    const QString dateText = TextOf(q, C_DATE);
+    const QString dateText = ColumnText(q, C_DATE);
     e.evt_date = QDate::fromString(dateText, Qt::ISODate);
     if (!e.evt_date.isValid())
         throw TDatabaseError(QStringLiteral("The event date \"%1\" is not a valid date.").arg(dateText));
-    e.evt_start_time = TimeFromGridText(TextOf(q, C_START));
-    e.evt_end_time = TextOf(q, C_END);
-    e.evt_icon = IntOr(q, C_ICON, -1);
-    e.evt_notes = TextOf(q, C_NOTES);
+    e.evt_start_time = TimeFromGridText(ColumnText(q, C_START));
+    e.evt_end_time = ColumnText(q, C_END);
+    e.evt_icon = ColumnIntOr(q, C_ICON, -1);
+    e.evt_notes = ColumnText(q, C_NOTES);
     e.evt_type = status;
     e.evt_calories = q.value(C_CALORIES).toFloat();
 
     TVitalStatsStructure &v = e.vitals;
-    v.ev_id = IntOr(q, C_EV_ID, -1);
-    v.ev_hr_resting = IntOr(q, C_HR_RESTING, 0);
-    v.ev_hr_chron = IntOr(q, C_HR_CHRON, 0);
-    v.ev_hr_max = IntOr(q, C_HR_MAX, 0);
-    v.ev_hr_in_zone = IntOr(q, C_HR_IN_ZONE, 0);
-    v.ev_hr_scale_id = IntOr(q, C_HR_SCALE, 0);
-    v.ev_hr_time = TextOf(q, C_HR_TIME);
-    v.ev_hr_notes = TextOf(q, C_HR_NOTES);
-    v.ev_weight = TextOf(q, C_WEIGHT);
-    v.ev_weight_scale_id = IntOr(q, C_WEIGHT_SCALE, 0);
-    v.ev_sleep = TextOf(q, C_SLEEP);
-    v.ev_body_fat = TextOf(q, C_BODY_FAT);
+    v.ev_id = ColumnIntOr(q, C_EV_ID, -1);
+    v.ev_hr_resting = ColumnIntOr(q, C_HR_RESTING, 0);
+    v.ev_hr_chron = ColumnIntOr(q, C_HR_CHRON, 0);
+    v.ev_hr_max = ColumnIntOr(q, C_HR_MAX, 0);
+    v.ev_hr_in_zone = ColumnIntOr(q, C_HR_IN_ZONE, 0);
+    v.ev_hr_scale_id = ColumnIntOr(q, C_HR_SCALE, 0);
+    v.ev_hr_time = ColumnText(q, C_HR_TIME);
+    v.ev_hr_notes = ColumnText(q, C_HR_NOTES);
+    v.ev_weight = ColumnText(q, C_WEIGHT);
+    v.ev_weight_scale_id = ColumnIntOr(q, C_WEIGHT_SCALE, 0);
+    v.ev_sleep = ColumnText(q, C_SLEEP);
+    v.ev_body_fat = ColumnText(q, C_BODY_FAT);
+}
+
+TEventLapStructure ReadEventLapRow(const QSqlQuery &q, int eventId)
+{
+    TEventLapStructure lap;
+    lap.el_evt_id = eventId;
+    lap.el_id = q.value(1).toInt();
+    lap.el_lap_id = q.value(2).toInt();
+    lap.el_time = ColumnText(q, 3);
+    lap.display_time = FormatTime(lap.el_time);
+    lap.el_distance = ColumnText(q, 4);
+    lap.el_scale_id = q.value(5).toInt();
+    lap.el_notes = ColumnText(q, 6);
+    lap.el_et_id = q.value(7).toInt();
+    lap.el_calories = q.value(8).toFloat();
+    return lap;
+}
+
+TGearInfoStructure ReadEventGearRow(const QSqlQuery &q)
+{
+    TGearInfoStructure item;
+    item.gear_id = q.value(1).toInt();
+    item.gear_name = ColumnText(q, 2);
+    item.gear_buy_date = DateFromGridText(ColumnText(q, 3));
+    item.gear_initial_distance = ColumnText(q, 4);
+    item.gear_total_distance = ColumnText(q, 5);
+    item.gear_scale_id = q.value(6).toInt();
+    item.gear_active = ColumnText(q, 7) == QLatin1String("1");
+    item.gear_type = std::make_shared<TGearTypeStructure>();
+    item.gear_type->gt_id = q.value(8).toInt();
+    item.gear_type->gt_name = ColumnText(q, 9);
+    item.gear_deleted = ColumnText(q, 10) == QLatin1String("1");
+    return item;
+}
+
+TWeatherInfoStructure ReadEventWeatherRow(const QSqlQuery &q)
+{
+    return {q.value(1).toInt(), ColumnText(q, 2), q.value(3).toInt()};
 }

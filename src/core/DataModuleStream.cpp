@@ -32,18 +32,6 @@ const QString &PageQuery()
     return query;
 }
 
-QString TextOf(const QSqlQuery &q, int c)
-{
-    const QVariant v = q.value(c);
-    return v.isNull() ? QString() : v.toString();
-}
-
-int IntOr(const QSqlQuery &q, int c, int none)
-{
-    const QVariant v = q.value(c);
-    return v.isNull() ? none : v.toInt();
-}
-
 // "?, ?, ..., ?" for a batch: the statement text depends on the batch size
 // only; the identifiers are bound (unused places get -1, which no event has).
 QString Placeholders(int count)
@@ -71,31 +59,18 @@ void LoadBatchDetails(TdbModule &db, std::vector<TEventInfoStructure> &batch, in
     };
     const QString in = Placeholders(batchSize);
 
-    db.ReadRows(QStringLiteral("select el_evt_id, el_id, el_lap_id, el_time, el_distance, el_scale_id, el_notes, "
-                               "el_et_id, el_calories from event_lap where el_evt_id in (%1) "
+    db.ReadRows(QStringLiteral("select " EVENT_LAP_COLUMNS " from event_lap where el_evt_id in (%1) "
                                "order by el_evt_id, el_lap_id")
                     .arg(in),
                 ids, [&](const QSqlQuery &q) {
         TEventInfoStructure *record = recordOf(q);
         if (!record)
             return;
-        TEventLapStructure lap;
-        lap.el_evt_id = record->evt_id;
-        lap.el_id = q.value(1).toInt();
-        lap.el_lap_id = q.value(2).toInt();
-        lap.el_time = TextOf(q, 3);
-        lap.display_time = FormatTime(lap.el_time);
-        lap.el_distance = TextOf(q, 4);
-        lap.el_scale_id = q.value(5).toInt();
-        lap.el_notes = TextOf(q, 6);
-        lap.el_et_id = q.value(7).toInt();
-        lap.el_calories = q.value(8).toFloat();
-        record->laps.push_back(std::move(lap));
+        record->laps.push_back(ReadEventLapRow(q, record->evt_id));
         record->lap_count = int(record->laps.size());
     });
 
-    db.ReadRows(QStringLiteral("select eg_evt_id, gear_id, gear_name, gear_buy_date, gear_initial_distance, "
-                               "gear_total_distance, gear_scale_id, gear_active, gt_id, gt_name, gear_deleted "
+    db.ReadRows(QStringLiteral("select " EVENT_GEAR_COLUMNS " "
                                "from event_gear join gear on gear_id = eg_gear_id "
                                "join gear_type on gt_id = gear_gt_id where eg_evt_id in (%1) "
                                "order by eg_evt_id, event_gear.rowid")
@@ -104,27 +79,15 @@ void LoadBatchDetails(TdbModule &db, std::vector<TEventInfoStructure> &batch, in
         TEventInfoStructure *record = recordOf(q);
         if (!record)
             return;
-        TGearInfoStructure item;
-        item.gear_id = q.value(1).toInt();
-        item.gear_name = TextOf(q, 2);
-        item.gear_buy_date = DateFromGridText(TextOf(q, 3));
-        item.gear_initial_distance = TextOf(q, 4);
-        item.gear_total_distance = TextOf(q, 5);
-        item.gear_scale_id = q.value(6).toInt();
-        item.gear_active = TextOf(q, 7) == QLatin1String("1");
-        item.gear_type = std::make_shared<TGearTypeStructure>();
-        item.gear_type->gt_id = q.value(8).toInt();
-        item.gear_type->gt_name = TextOf(q, 9);
-        item.gear_deleted = TextOf(q, 10) == QLatin1String("1");
-        record->gear.push_back(std::move(item));
+        record->gear.push_back(ReadEventGearRow(q));
     });
 
-    db.ReadRows(QStringLiteral("select ew_evt_id, ew_id, ew_measurement, ew_scale_id from event_weather "
+    db.ReadRows(QStringLiteral("select " EVENT_WEATHER_COLUMNS " from event_weather "
                                "where ew_evt_id in (%1) order by ew_evt_id, ew_id")
                     .arg(in),
                 ids, [&](const QSqlQuery &q) {
         if (TEventInfoStructure *record = recordOf(q))
-            record->weather.push_back({q.value(1).toInt(), TextOf(q, 2), q.value(3).toInt()});
+            record->weather.push_back(ReadEventWeatherRow(q));
     });
 }
 } // namespace
@@ -149,7 +112,7 @@ void ForEachUserEventRecord(TdbModule &db, const TEventListFilter &filter,
                         {filter.userId, status, LowerDateBound(filter.dates), upper, lastDate, lastId, batchSize},
                         [&](const QSqlQuery &q) {
                 ++rows;
-                lastDate = TextOf(q, C_DATE);
+                lastDate = ColumnText(q, C_DATE);
                 lastId = q.value(C_ID).toInt();
                 const int eventTypeId = q.value(C_ET).toInt();
                 const int eventClass = typeClass.value(eventTypeId, 0);
@@ -157,7 +120,7 @@ void ForEachUserEventRecord(TdbModule &db, const TEventListFilter &filter,
                     return;
                 if (filter.eventTypeId && eventTypeId != *filter.eventTypeId)
                     return;
-                if (filter.courseId && IntOr(q, C_CRS, -1) != *filter.courseId)
+                if (filter.courseId && ColumnIntOr(q, C_CRS, -1) != *filter.courseId)
                     return;
                 TEventInfoStructure e;
                 ReadEventRecordRow(q, status, eventClass, e);

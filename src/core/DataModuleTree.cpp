@@ -60,12 +60,6 @@ const QString &RecordQuery()
     return query;
 }
 
-QString TextOf(const QSqlQuery &q, int c)
-{
-    const QVariant v = q.value(c);
-    return v.isNull() ? QString() : v.toString();
-}
-
 // Reads one row of the record query; false when the class filter drops it.
 bool ReadEventRecord(const QSqlQuery &q, int status, int classFilter, const TTreeLookups &lookups,
                      TEventInfoStructure &e)
@@ -133,30 +127,17 @@ void LoadDetails(TdbModule &db, int userId, int status, std::vector<TEventInfoSt
         return it == index.constEnd() ? nullptr : &records[it.value()];
     };
 
-    db.ReadRows(QStringLiteral("select el_evt_id, el_id, el_lap_id, el_time, el_distance, el_scale_id, el_notes, "
-                               "el_et_id, el_calories from event_lap join event on evt_id = el_evt_id "
+    db.ReadRows(QStringLiteral("select " EVENT_LAP_COLUMNS " from event_lap join event on evt_id = el_evt_id "
                                "where evt_user_id = ? and evt_type = ? order by el_evt_id, el_lap_id"),
                 {userId, status}, [&](const QSqlQuery &q) {
         TEventInfoStructure *record = recordOf(q);
         if (!record)
             return;
-        TEventLapStructure lap;
-        lap.el_evt_id = record->evt_id;
-        lap.el_id = q.value(1).toInt();
-        lap.el_lap_id = q.value(2).toInt();
-        lap.el_time = TextOf(q, 3);
-        lap.display_time = FormatTime(lap.el_time);
-        lap.el_distance = TextOf(q, 4);
-        lap.el_scale_id = q.value(5).toInt();
-        lap.el_notes = TextOf(q, 6);
-        lap.el_et_id = q.value(7).toInt();
-        lap.el_calories = q.value(8).toFloat();
-        record->laps.push_back(std::move(lap));
+        record->laps.push_back(ReadEventLapRow(q, record->evt_id));
         record->lap_count = int(record->laps.size());
     });
 
-    db.ReadRows(QStringLiteral("select eg_evt_id, gear_id, gear_name, gear_buy_date, gear_initial_distance, "
-                               "gear_total_distance, gear_scale_id, gear_active, gt_id, gt_name, gear_deleted "
+    db.ReadRows(QStringLiteral("select " EVENT_GEAR_COLUMNS " "
                                "from event_gear join event on evt_id = eg_evt_id "
                                "join gear on gear_id = eg_gear_id join gear_type on gt_id = gear_gt_id "
                                "where evt_user_id = ? and evt_type = ? order by eg_evt_id, event_gear.rowid"),
@@ -164,27 +145,15 @@ void LoadDetails(TdbModule &db, int userId, int status, std::vector<TEventInfoSt
         TEventInfoStructure *record = recordOf(q);
         if (!record)
             return;
-        TGearInfoStructure item;
-        item.gear_id = q.value(1).toInt();
-        item.gear_name = TextOf(q, 2);
-        item.gear_buy_date = DateFromGridText(TextOf(q, 3));
-        item.gear_initial_distance = TextOf(q, 4);
-        item.gear_total_distance = TextOf(q, 5);
-        item.gear_scale_id = q.value(6).toInt();
-        item.gear_active = TextOf(q, 7) == QLatin1String("1");
-        item.gear_type = std::make_shared<TGearTypeStructure>();
-        item.gear_type->gt_id = q.value(8).toInt();
-        item.gear_type->gt_name = TextOf(q, 9);
-        item.gear_deleted = TextOf(q, 10) == QLatin1String("1");
-        record->gear.push_back(std::move(item));
+        record->gear.push_back(ReadEventGearRow(q));
     });
 
-    db.ReadRows(QStringLiteral("select ew_evt_id, ew_id, ew_measurement, ew_scale_id "
+    db.ReadRows(QStringLiteral("select " EVENT_WEATHER_COLUMNS " "
                                "from event_weather join event on evt_id = ew_evt_id "
                                "where evt_user_id = ? and evt_type = ? order by ew_evt_id, ew_id"),
                 {userId, status}, [&](const QSqlQuery &q) {
         if (TEventInfoStructure *record = recordOf(q))
-            record->weather.push_back({q.value(1).toInt(), TextOf(q, 2), q.value(3).toInt()});
+            record->weather.push_back(ReadEventWeatherRow(q));
     });
 }
 } // namespace

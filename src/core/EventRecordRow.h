@@ -6,6 +6,9 @@
 
 class QSqlQuery;
 struct TEventInfoStructure;
+struct TEventLapStructure;
+struct TGearInfoStructure;
+struct TWeatherInfoStructure;
 
 // Column positions of the row.
 namespace EventRecordColumns {
@@ -24,3 +27,18 @@ QString EventRecordSelect();
 // left alone, and so is lap_count) from a row of such a query. Raises
 // TDatabaseError for a stored date that is not a valid date.
 void ReadEventRecordRow(const QSqlQuery &q, int status, int eventClass, TEventInfoStructure &e);
+
+// A column's text, empty for NULL; a column's number, `none` for NULL.
+QString ColumnText(const QSqlQuery &q, int column);
+int ColumnIntOr(const QSqlQuery &q, int column, int none);
+
+// The detail rows of whole records. Each query selects the event id first and
+// then the columns below, in this order; the readers take the row after the id.
+#define EVENT_LAP_COLUMNS "el_evt_id, el_id, el_lap_id, el_time, el_distance, el_scale_id, el_notes, el_et_id, el_calories"
+#define EVENT_GEAR_COLUMNS                                                                                            \
+    "eg_evt_id, gear_id, gear_name, gear_buy_date, gear_initial_distance, gear_total_distance, gear_scale_id, "      \
+    "gear_active, gt_id, gt_name, gear_deleted"
+#define EVENT_WEATHER_COLUMNS "ew_evt_id, ew_id, ew_measurement, ew_scale_id"
+TEventLapStructure ReadEventLapRow(const QSqlQuery &q, int eventId);
+TGearInfoStructure ReadEventGearRow(const QSqlQuery &q);
+TWeatherInfoStructure ReadEventWeatherRow(const QSqlQuery &q);
