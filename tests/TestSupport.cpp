@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "Lookups.h"
 #include "MainWindow.h"
 #include "UiHelpers.h"
 
@@ -47,6 +48,13 @@ class TMainWindowTest {
 public:
     static void LoadReferenceData(TfrmMain &w) { w.GetEventDetailInfo(); }
 };
+
+TEditorFixture::TEditorFixture()
+{
+    db.addUser(QStringLiteral("Pat"), QStringLiteral("70"));
+    gblGetEventTypes();
+    gblGetCourseInfo();
+}
 
 TWindowFixture::TWindowFixture()
 {

@@ -56,6 +56,14 @@ struct TWindowFixture {
     Ui::frmMain *form();
 };
 
+// What the event editor needs: a data file with the user Pat (70 kg) and the
+// event types and courses read, and a recording message service.
+struct TEditorFixture {
+    TTestDatabase db;
+    TRecordingUi ui;
+    TEditorFixture();
+};
+
 // The named child control of a window; a missing one ends the test program.
 template <typename T> T *Control(const QObject *parent, const char *name)
 {

@@ -23,8 +23,7 @@
 class TestEditorInput : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<TTestDatabase> m_db;
-    std::unique_ptr<TRecordingUi> m_ui;
+    std::unique_ptr<TEditorFixture> m_f;
 
     template <typename T> static T *W(QWidget *d, const char *name) { return Control<T>(d, name); }
     static QLineEdit *E(QWidget *d, const char *name) { return W<QLineEdit>(d, name); }
@@ -40,19 +39,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_db = std::make_unique<TTestDatabase>();
-        m_ui = std::make_unique<TRecordingUi>();
-        m_db->addUser(QStringLiteral("Pat"), QStringLiteral("70"));
-        gblGetEventTypes();
-        gblGetCourseInfo();
-    }
-    void cleanup()
-    {
-        m_ui.reset();
-        m_db.reset();
-    }
+    void init() { m_f = std::make_unique<TEditorFixture>(); }
+    void cleanup() { m_f.reset(); }
 
     // A time or a distance that cannot be stored is a missing entry: its
     // label turns bold and OK stays disabled, in every mode that takes it.
@@ -113,7 +101,7 @@ private slots:
         Choose(&d, "cboDistance", QStringLiteral("Mile(s)"));
         Type(E(&d, "edtDistance"), QStringLiteral("5"));
         QTest::mouseClick(W<QPushButton>(&d, "btnSave"), Qt::LeftButton);
-        const TStringArray stored = m_db->db().Query(QStringLiteral("select evt_end_time from event"));
+        const TStringArray stored = m_f->db.db().Query(QStringLiteral("select evt_end_time from event"));
         QCOMPARE(stored.empty() ? QString() : stored[0].at(0), QStringLiteral("01:45:30.00"));
     }
 
@@ -130,9 +118,9 @@ private slots:
         E(&d, "mskEventTime")->setCursorPosition(0);
         QTest::keyClicks(E(&d, "mskEventTime"), QStringLiteral("00750000"));
         QTest::mouseClick(W<QPushButton>(&d, "btnSave"), Qt::LeftButton);
-        const TStringArray stored = m_db->db().Query(QStringLiteral("select evt_end_time from event"));
+        const TStringArray stored = m_f->db.db().Query(QStringLiteral("select evt_end_time from event"));
         QCOMPARE(stored.empty() ? QString() : stored[0].at(0), QStringLiteral("01:15:00.00"));
-        QVERIFY(m_ui->messages.empty());
+        QVERIFY(m_f->ui.messages.empty());
     }
 
     // A refused key changes nothing, also over a selection, and the box shows
@@ -183,7 +171,7 @@ private slots:
             distance->setFocus();
             QTest::keyClicks(distance, QStringLiteral("4"));
         }
-        QCOMPARE(m_ui->messages.size(), size_t(0));
+        QCOMPARE(m_f->ui.messages.size(), size_t(0));
     }
 };
 

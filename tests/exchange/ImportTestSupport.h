@@ -4,6 +4,8 @@
 
 #include "AppState.h"
 #include "ImportContext.h"
+#include "Importer.h"
+#include "ImporterRegistry.h"
 #include "Lookups.h"
 #include "TestSupportCore.h"
 
@@ -52,3 +54,12 @@ struct TImportFixture {
         return path;
     }
 };
+
+// Imports a file through the importer its name chooses, as the import dialog does.
+inline TImportResult ImportFile(const QString &path, const TImportContext &context)
+{
+    std::unique_ptr<TImporter> importer = CreateImporterFor(path);
+    if (!importer)
+        qFatal("no importer for %s", qPrintable(path));
+    return RunImport(*importer, path, context);
+}

@@ -20,14 +20,6 @@
 
 namespace {
 
-TImportResult ImportFile(const QString &path, const TImportContext &context)
-{
-    std::unique_ptr<TImporter> importer = CreateImporterFor(path);
-    if (!importer)
-        qFatal("no importer for %s", qPrintable(path));
-    return RunImport(*importer, path, context);
-}
-
 QStringList LapTimes(const TEventInfoStructure &e)
 {
     QStringList out;

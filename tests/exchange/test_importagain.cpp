@@ -15,14 +15,6 @@
 #include <QtTest>
 
 namespace {
-TImportResult ImportFile(const QString &path, const TImportContext &context)
-{
-    std::unique_ptr<TImporter> importer = CreateImporterFor(path);
-    if (!importer)
-        qFatal("no importer for %s", qPrintable(path));
-    return RunImport(*importer, path, context);
-}
-
 // The rows an import can add, table by table.
 QMap<QString, int> Rows(TdbModule &db)
 {

@@ -10,16 +10,6 @@
 #include <QBuffer>
 #include <QtTest>
 
-namespace {
-TImportResult ImportFile(const QString &path, const TImportContext &context)
-{
-    std::unique_ptr<TImporter> importer = CreateImporterFor(path);
-    if (!importer)
-        qFatal("no importer for %s", qPrintable(path));
-    return RunImport(*importer, path, context);
-}
-} // namespace
-
 class TestTextImporters : public QObject {
     Q_OBJECT
 private slots:

@@ -33,23 +33,11 @@ bool Inside(const QWidget &w, QString *where)
 class TestScreenFit : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<TTestDatabase> m_db;
-    std::unique_ptr<TRecordingUi> m_ui;
+    std::unique_ptr<TEditorFixture> m_f;
 
 private slots:
-    void init()
-    {
-        m_db = std::make_unique<TTestDatabase>();
-        m_ui = std::make_unique<TRecordingUi>();
-        m_db->addUser(QStringLiteral("Pat"), QStringLiteral("70"));
-        gblGetEventTypes();
-        gblGetCourseInfo();
-    }
-    void cleanup()
-    {
-        m_ui.reset();
-        m_db.reset();
-    }
+    void init() { m_f = std::make_unique<TEditorFixture>(); }
+    void cleanup() { m_f.reset(); }
 
     void screenIsTheSmallOne() { QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1024, 768)); }
 
