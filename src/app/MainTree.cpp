@@ -541,9 +541,27 @@ QTreeWidgetItem *TfrmMain::FindEventNode(const TEventKey &key) const
         if (!branch || !db || !GetEventStatusDate(*db, frmMainState().CurrentUser, key.id, status, date) ||
             status != key.status)
             return nullptr;
-        self->EnsureChildrenLoaded(branch);
-        QTreeWidgetItem *week =
-            WeekNodeOf(branch, date.addDays(-DaysBackToWeekStart(date, frmMainState().WeekStartsOn)));
+        const QDate weekStart = date.addDays(-DaysBackToWeekStart(date, frmMainState().WeekStartsOn));
+        QTreeWidgetItem *week = WeekNodeOf(branch, weekStart);
+        const TTreeNode *branchNode = AsNode(branch);
+        if (!week && branchNode && branchNode->childrenPending()) {
+            // Only the event's week is made, in its place among the weeks
+            // made so far: a branch of years of weeks is not filled to show
+            // one event. Opening the branch makes the others around it.
+            TTreeNode *made = NewNode(NODE_WEEK, GetEventWeek(weekStart, frmMainState().WeekStartsOn), IMG_WEEK);
+            made->weekStart = weekStart;
+            made->setChildrenPending(true);
+            if (QTreeWidgetItem *younger = self->YoungerWeekNode(branch, weekStart))
+                branch->insertChild(branch->indexOfChild(younger), made);
+            else
+                branch->addChild(made);
+            self->EnsureChildrenLoaded(made);
+            // A week the class filter empties is no week of the branch.
+            if (made->childCount() == 0)
+                delete made;
+            else
+                week = made;
+        }
         self->EnsureChildrenLoaded(week);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "FindEventNode", e);
@@ -566,16 +584,29 @@ void TfrmMain::EnsureChildrenLoaded(QTreeWidgetItem *item)
         const TMainState &st = State();
         if (node->nodeType() == NODE_PLANNED_EVENTS || node->nodeType() == NODE_EVENT_HISTORY) {
             // One node per week that holds events, newest first; each fills
-            // when it is opened.
+            // when it is opened. Weeks made before to show one of their
+            // events keep their nodes and places; the others go around them.
+            QHash<QDate, QTreeWidgetItem *> made;
+            for (int i = 0; i < node->childCount(); ++i)
+                if (const TTreeNode *week = AsNode(node->child(i)); week && week->nodeType() == NODE_WEEK)
+                    made.insert(week->weekStart, node->child(i));
             QList<QTreeWidgetItem *> weeks;
+            int at = 0;
             for (const QDate &weekStart :
                  ListEventWeeks(*db, st.CurrentUser, StatusOfBranch(node), st.FilterByClass, st.WeekStartsOn)) {
+                if (QTreeWidgetItem *existing = made.value(weekStart)) {
+                    at = node->indexOfChild(existing);
+                    node->insertChildren(at, weeks);
+                    at += int(weeks.size()) + 1;
+                    weeks.clear();
+                    continue;
+                }
                 TTreeNode *week = NewNode(NODE_WEEK, GetEventWeek(weekStart, st.WeekStartsOn), IMG_WEEK);
                 week->weekStart = weekStart;
                 week->setChildrenPending(true);
                 weeks.append(week);
             }
-            node->addChildren(weeks);
+            node->insertChildren(at, weeks);
         } else if (node->nodeType() == NODE_WEEK) {
             TTreeEventsQuery query;
             query.userId = st.CurrentUser;

@@ -379,9 +379,10 @@ void TestEventList::rowsKeepNamingTheirEventAfterADeletion()
     // The middle event (its node and its week) leaves the tree; the list stays.
     QTreeWidgetItem *middleNode = f.w->FindEventNode(TEventKey{EVENT_LOGGED, middle});
     QVERIFY(middleNode);
+    const int weeks = f.w->gblEventHistoryNode->childCount();
     dbModule()->DeleteEvent(middle, QStringLiteral("2"), ScaleId("SCALE_DISTANCE_MI"));
     f.w->DeleteEventNode(middleNode);
-    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 2);
+    QCOMPARE(f.w->gblEventHistoryNode->childCount(), weeks - 1);
     QCOMPARE(f.tree()->currentItem(), f.w->gblEventHistoryNode);
 
     f.selectRow(2);
@@ -400,9 +401,11 @@ void TestEventList::rowsKeepNamingTheirEventAfterADeletion()
     QCOMPARE(f.form()->lblEventDate->text(), QStringLiteral("05/07/2024"));
     QCOMPARE(f.ui.messages.size(), size_t(0));
 
-    // Listing again drops it.
+    // Listing again drops it, and so does the branch when opened.
     f.w->RefreshCurrentNode();
     QCOMPARE(f.column(3), (QStringList{"3 Mile(s)", "1 Mile(s)"}));
+    f.w->EnsureChildrenLoaded(f.w->gblEventHistoryNode);
+    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 2);
 }
 
 void TestEventList::gearSummary()

@@ -78,6 +78,8 @@ private slots:
     void weekReportTakesTheWeeksOwnDays();
     void weeksOpenedOldestFirst_data();
     void weeksOpenedOldestFirst();
+    void showingAnEventMakesOnlyItsWeek_data();
+    void showingAnEventMakesOnlyItsWeek();
 };
 
 void TestEventTree::fixedNodesOfAUserWithoutEvents()
@@ -714,6 +716,78 @@ void TestEventTree::weeksOpenedOldestFirst()
         }
         QCOMPARE(opened, whole);
     }
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+void TestEventTree::showingAnEventMakesOnlyItsWeek_data()
+{
+    QTest::addColumn<int>("weekStartsOn");
+    QTest::newRow("weeks from Sunday") << 1;
+    QTest::newRow("weeks from Wednesday") << 4;
+}
+
+// The start on "Current Week" shows its first event: only that event's week is
+// made under "Event History", not the years of weeks around it. Opened later,
+// the branch shows every week once, in order, keeping the node already made.
+void TestEventTree::showingAnEventMakesOnlyItsWeek()
+{
+    QFETCH(int, weekStartsOn);
+    TWindowFixture f;
+    f.w->TodayClock = [] { return QDate(2024, 6, 14); };
+    // Weeks before and after the current one, one of them only a ride.
+    for (const QDate &day : {QDate(2024, 6, 13), QDate(2024, 6, 12), QDate(2024, 6, 5), QDate(2024, 4, 2),
+                             QDate(2023, 12, 31)})
+        StoreLogged(Event(day));
+    const int later = StoreLogged(Event(QDate(2024, 6, 27)));
+    const int ride = StoreLogged(Event(QDate(2024, 5, 21), QStringLiteral("Ride")));
+    frmMainState().WeekStartsOn = weekStartsOn;
+    frmMainState().InitialSelection = 2;   // Current Week
+    f.w->LoadUserEvents();
+
+    QTreeWidgetItem *branch = f.w->gblEventHistoryNode;
+    QCOMPARE(f.tree()->currentItem(), f.w->gblCurrentWeekNode);
+    QVERIFY(f.w->ShownEvent().isValid());
+    QTreeWidgetItem *shown = f.w->FindEventNode(f.w->ShownEvent());
+    QVERIFY(shown);
+    QCOMPARE(branch->childCount(), 1);
+    QTreeWidgetItem *week = branch->child(0);
+    QCOMPARE(shown->parent(), week);
+    QVERIFY(week->text(0).contains(QStringLiteral("06/1")));
+
+    // A ride the Run filter hides is found nowhere and makes no week.
+    f.w->mnuFilterRunClick();
+    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 1);
+    QVERIFY(!f.w->FindEventNode(TEventKey{EVENT_LOGGED, ride}));
+    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 1);
+    f.w->mnuFilterAllClick();
+    branch = f.w->gblEventHistoryNode;
+    shown = f.w->FindEventNode(f.w->ShownEvent());
+    week = shown->parent();
+    // Weeks made later take their places by date, older and younger.
+    QVERIFY(f.w->FindEventNode(TEventKey{EVENT_LOGGED, ride}));
+    QVERIFY(f.w->FindEventNode(TEventKey{EVENT_LOGGED, later}));
+    QCOMPARE(branch->childCount(), 3);
+    QCOMPARE(branch->child(1), week);
+
+    // Opened by the user: every week once, in order, the made ones kept.
+    f.tree()->expandItem(branch);
+    QCOMPARE(f.w->FindEventNode(f.w->ShownEvent()), shown);
+    QCOMPARE(shown->parent(), week);
+    QStringList opened;
+    for (int w = 0; w < Opened(*f.w, branch)->childCount(); ++w) {
+        opened << QStringLiteral("week ") + branch->child(w)->text(0);
+        for (int i = 0; i < branch->child(w)->childCount(); ++i)
+            opened << QString::number(EventOf(branch->child(w)->child(i))->evt_id);
+    }
+    QStringList whole;
+    for (const TWeekGroup &g : dbModule()->GetUserEvents(EVENT_LOGGED)) {
+        whole << QStringLiteral("week ") + g.caption;
+        for (const TLoadedEventNode &e : g.events)
+            whole << QString::number(e.record.evt_id);
+    }
+    QCOMPARE(opened, whole);
+    f.tree()->setCurrentItem(shown);
+    QCOMPARE(f.w->ShownEvent(), KeyOf(*EventOf(shown)));
     QCOMPARE(f.ui.messages.size(), size_t(0));
 }
 
