@@ -780,7 +780,7 @@ void TestEventTree::showingAnEventMakesOnlyItsWeek()
             opened << QString::number(EventOf(branch->child(w)->child(i))->evt_id);
     }
     QStringList whole;
-    for (const TWeekGroup &g : dbModule()->GetUserEvents(EVENT_LOGGED)) {
+    for (const TWeekGroup &g : UserEvents(*dbModule(), EVENT_LOGGED)) {
         whole << QStringLiteral("week ") + g.caption;
         for (const TLoadedEventNode &e : g.events)
             whole << QString::number(e.record.evt_id);
