@@ -4,6 +4,7 @@
 
 #include "AppState.h"
 #include "DataModule.h"
+#include "ErrorLog.h"
 #include "ImportPipeline.h"
 #include "Lookups.h"
 #include "TestSupportCore.h"
@@ -34,10 +35,19 @@ inline void PrepareUser(TTestDatabase &db)
     gblGetWxConditions();
 }
 
-// An import of runs onto the course "General", as the import dialog's defaults give it.
+// An import of runs onto the course "General", as the import dialog's defaults
+// give it, for the user PrepareUser made current, into the store and program
+// folder of the newest test database.
 inline TImportContext RunImportContext(TImportPrompt &prompt)
 {
-    TImportContext context = TImportContext::FromProgramState();
+    TImportContext context;
+    context.userId = frmMainState().CurrentUser;
+    context.userWeight = QStringLiteral("70");
+    context.distanceScaleId = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI"));
+    context.measurementSystem = MEASURE_IMPERIAL;
+    context.temperatureScale = TEMP_FAHRENHEIT;
+    context.store = dbModule();
+    context.programFolder = GetAppPath();
     context.prompt = &prompt;
     context.defaults.eventTypeId = GetEventTypeID(QStringLiteral("Training Run"));
     context.defaults.eventClass = EVENT_CLASS_RUN;

@@ -10,9 +10,9 @@
 //   bench_tcx [seconds] [runs]     (defaults 14400 and 5; prints
 //                                   "<measure>: <figure> (<ratio> x <baseline>)")
 
-#include "AppState.h"
 #include "DataModule.h"
 #include "DeviceReaders.h"
+#include "ErrorLog.h"
 #include "ImportPipeline.h"
 #include "Importer.h"
 #include "ImporterRegistry.h"
@@ -104,13 +104,18 @@ double ImportOnce(const QString &path)
     TTestDatabase db;
     // Connected again: the program's own settings, not the tests' unsynchronised writes.
     db.db().Connect();
-    db.addUser(QStringLiteral("Pat"), QStringLiteral("70"));
-    TMainState &state = frmMainState();
-    state.DistanceScaleID = ScaleId("SCALE_DISTANCE_KM");
+    const int userId = db.addUser(QStringLiteral("Pat"), QStringLiteral("70"));
     gblGetEventTypes();
     gblGetCourseInfo();
     TNoPrompt prompt;
-    TImportContext context = TImportContext::FromProgramState();
+    TImportContext context;
+    context.userId = userId;
+    context.userWeight = QStringLiteral("70");
+    context.distanceScaleId = ScaleId("SCALE_DISTANCE_KM");
+    context.measurementSystem = MEASURE_IMPERIAL;
+    context.temperatureScale = TEMP_FAHRENHEIT;
+    context.store = &db.db();
+    context.programFolder = GetAppPath();
     context.prompt = &prompt;
     context.defaults.eventTypeId = GetEventTypeID(QStringLiteral("Ride"));
     context.defaults.eventClass = EVENT_CLASS_BIKE;

@@ -36,6 +36,24 @@
 
 namespace {
 constexpr const char *UNIT_NAME = "Imports";
+
+// A context for the current user and units of the main window's state, the
+// store dbModule(), the program folder and the system clock; filter,
+// defaults, zone and prompt are left for the caller.
+TImportContext ProgramImportContext()
+{
+    const TMainState &state = frmMainState();
+    TImportContext context;
+    context.userId = state.CurrentUser;
+    context.userWeight = state.CurrentUserWeight;
+    context.distanceScaleId = state.DistanceScaleID;
+    context.measurementSystem = state.DefaultMeasurementScale;
+    context.temperatureScale = state.DefaultTemperatureScale;
+    context.store = dbModule();
+    context.programFolder = GetAppPath();
+    return context;
+}
+
 const QString kDefaultGarminFolder =
     QStringLiteral("C:\\Documents and Settings\\All Users\\Application Data\\GARMIN\\Forerunner Logbook");
 
@@ -578,7 +596,7 @@ void TfrmImport::btnNewCourseClick()
 
 TImportContext TfrmImport::BuildContext(TImportPrompt &prompt) const
 {
-    TImportContext context = TImportContext::FromProgramState();
+    TImportContext context = ProgramImportContext();
     context.prompt = &prompt;
     if (Clock)
         context.clock = Clock;

@@ -4,6 +4,7 @@
 
 #include "DataModule.h"
 #include "ErrorLog.h"
+#include "ListEditor.h"
 #include "EventText.h"
 #include "ListLoaders.h"
 #include "Lookups.h"
@@ -12,7 +13,6 @@
 #include "TrayPreference.h"
 #include "UiHelpers.h"
 #include "UiService.h"
-#include "WaitCursor.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -53,16 +53,6 @@ template <typename Work> void Reported(const char *procedure, Work &&work)
     RunReported(UNIT_NAME, procedure, std::forward<Work>(work));
 }
 
-// The text of a list of reference names already holds the name (any case).
-bool ListHolds(const QListWidget *list, const QString &name)
-{
-    const QString wanted = name.toUpper();
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text().toUpper() == wanted)
-            return true;
-    return false;
-}
-
 } // namespace
 
 // ================================================================ creation
@@ -100,6 +90,7 @@ TfrmSettings::TfrmSettings(QWidget *owner, int mode, TMainState &state)
             {KIND_RACE, ui->cboRaces, ui->btnAdd_Race, ui->btnMod_Race, ui->btnDel_Race, FORM_MODE_NEW_RACE,
              FORM_MODE_MODIFY_RACE, "race"},
         }};
+        SetUpListEditors();
 
         FormCreate();
     });
@@ -504,205 +495,95 @@ void TfrmSettings::UpdateTitlePreview()
 
 // ================================================================ gear types and weather conditions
 
-namespace {
-// The identifier of a list entry of either editor (gear type or weather condition).
-int ListEntryId(QListWidgetItem *item)
+void TfrmSettings::SetUpListEditors()
 {
-    if (const auto type = ItemObject<TGearTypeStructure>(item))
-        return type->gt_id;
-    if (const auto condition = ItemObject<TWeatherInfoStructure>(item))
-        return condition->id;
-    return -1;
+    m_gearTypes = std::make_unique<TListEditor>(
+        ui->lstGearType, ui->lbeGearType, ui->btnAddGear, this,
+        ListEntryAccess(&TGearTypeStructure::gt_id, &TGearTypeStructure::gt_name),
+        TListEditor::TStoreCalls{[](const QString &name) { RequiredDbModule().SaveNewGearType(name); },
+                                 [](int id, const QString &name) { RequiredDbModule().UpdateGearType(id, name); },
+                                 [](int id) { RequiredDbModule().DeleteGearType(id); }, [this] { LoadGearTypes(); },
+                                 [] { gblGetGearTypes(); }},
+        TListEditor::TCaptions{QStringLiteral("The gear is already defined."),
+                               QStringLiteral("Do you want to delete the selected gear?")},
+        TListEditor::TOptions{});
+    m_wxConditions = std::make_unique<TListEditor>(
+        ui->lstWxCondition, ui->lbeWXCondition, ui->btnWxSave, this,
+        ListEntryAccess(&TWeatherInfoStructure::id, &TWeatherInfoStructure::text),
+        TListEditor::TStoreCalls{[](const QString &name) { RequiredDbModule().SaveNewWxCondition(name); },
+                                 [](int id, const QString &name) { RequiredDbModule().UpdateWxCondition(id, name); },
+                                 [](int id) { RequiredDbModule().DeleteWeatherType(id); },
+                                 [this] { LoadWxConditions(); }, [] { gblGetWxConditions(); }},
+        TListEditor::TCaptions{QStringLiteral("The condition is already defined."),
+                               QStringLiteral("Do you want to delete the selected weather condition?")},
+        TListEditor::TOptions{.startNewAfterSave = true, .saveWaitsForEdit = true});
 }
-
-// Tells that the typed name is in the list already and selects it for a change.
-bool RefuseDuplicate(const QListWidget *list, QLineEdit *entry, const QString &text, QWidget *parent)
-{
-    if (!ListHolds(list, entry->text()))
-        return false;
-    ShowMessage(TUiService::Information, text, TUiService::OkButton, parent);
-    entry->setFocus();
-    entry->selectAll();
-    return true;
-}
-
-// Escape in either editor: the entry is cleared and nothing is selected, so
-// that the next Save adds.
-void StartNewListEntry(QListWidget *list, QLineEdit *entry)
-{
-    entry->clear();
-    list->setCurrentItem(nullptr);
-    list->clearSelection();
-}
-
-void RenameListEntry(QListWidgetItem *item, const QString &name)
-{
-    if (const auto type = ItemObject<TGearTypeStructure>(item))
-        type->gt_name = name;
-    else if (const auto condition = ItemObject<TWeatherInfoStructure>(item))
-        condition->text = name;
-    item->setText(name);
-}
-} // namespace
-
-void TfrmSettings::SaveListEntry(QListWidget *list, bool update, const QString &name,
-                                 const std::function<void(int, const QString &)> &rename,
-                                 const std::function<void()> &add)
-{
-    if (!update) {
-        add();
-        return;
-    }
-    QListWidgetItem *item = list->currentItem();
-    const int id = ListEntryId(item);
-    if (id < 0)
-        return;
-    // The list shows the new name only once the store has it.
-    rename(id, name);
-    RenameListEntry(item, name);
-}
-
-void TfrmSettings::DeleteListEntry(QListWidget *list, const QString &question, const std::function<void(int)> &remove,
-                                   const std::function<void()> &reload)
-{
-    QListWidgetItem *item = list->currentItem();
-    const int id = ListEntryId(item);
-    if (id < 0)
-        return;
-    if (ShowMessage(TUiService::Confirmation, question, TUiService::YesNoButtons, this) != TUiService::Yes)
-        return;
-    try {
-        remove(id);
-    } catch (...) {
-        // After a failed delete the list shows what the store holds; the
-        // handler reports the failure.
-        reload();
-        throw;
-    }
-    delete list->takeItem(list->row(item));
-}
-
 
 void TfrmSettings::lbeGearType_OLDChange()
 {
-    Reported("lbeGearType_OLDChange", [&] { ui->btnAddGear->setEnabled(!ui->lbeGearType->text().isEmpty()); });
+    Reported("lbeGearType_OLDChange", [&] { m_gearTypes->EntryChanged(); });
 }
 
 void TfrmSettings::lstGearTypeDblClick()
 {
-    Reported("lstGearTypeDblClick", [&] {
-        if (QListWidgetItem *item = ui->lstGearType->currentItem()) {
-            m_gearSaveMode = SAVE_MODE_UPDATE;
-            ui->lbeGearType->setText(item->text());
-        }
-    });
+    Reported("lstGearTypeDblClick", [&] { m_gearTypes->EditSelected(); });
 }
 
 void TfrmSettings::btnAddGearClick()
 {
-    Reported("btnAddGearClick", [&] {
-        const TWaitCursor wait;
-        const QString name = ui->lbeGearType->text();
-        if (RefuseDuplicate(ui->lstGearType, ui->lbeGearType, QStringLiteral("The gear is already defined."), this))
-            return;
-        SaveListEntry(ui->lstGearType, m_gearSaveMode == SAVE_MODE_UPDATE, name,
-                      [](int id, const QString &text) { RequiredDbModule().UpdateGearType(id, text); },
-                      [&] {
-                          RequiredDbModule().SaveNewGearType(name);
-                          LoadGearTypes();
-                      });
-        gblGetGearTypes();
-    });
+    Reported("btnAddGearClick", [&] { m_gearTypes->Save(); });
 }
 
 void TfrmSettings::lbeGearType_OLDKeyDown(int key)
 {
     Reported("lbeGearType_OLDKeyDown", [&] {
-        if (key != Qt::Key_Escape)
-            return;
-        StartNewListEntry(ui->lstGearType, ui->lbeGearType);
-        m_gearSaveMode = SAVE_MODE_ADD;
+        if (key == Qt::Key_Escape)
+            m_gearTypes->StartNew();
     });
 }
 
 void TfrmSettings::lstGearTypeKeyDown(int key)
 {
     Reported("lstGearTypeKeyDown", [&] {
-        if (key == Qt::Key_Escape) {
+        if (key == Qt::Key_Escape)
             lbeGearType_OLDKeyDown(key);
-            return;
-        }
-        if (key != Qt::Key_Delete)
-            return;
-        DeleteListEntry(ui->lstGearType, QStringLiteral("Do you want to delete the selected gear?"),
-                        [](int id) { RequiredDbModule().DeleteGearType(id); }, [this] { LoadGearTypes(); });
+        else if (key == Qt::Key_Delete)
+            m_gearTypes->DeleteSelected();
     });
 }
 
-// ================================================================ weather conditions
-
 void TfrmSettings::lbeWxCondition_OLDChange()
 {
-    Reported("lbeWxCondition_OLDChange", [&] { ui->btnWxSave->setEnabled(!ui->lbeWXCondition->text().isEmpty()); });
+    Reported("lbeWxCondition_OLDChange", [&] { m_wxConditions->EntryChanged(); });
 }
 
 void TfrmSettings::lstWxConditionDblClick()
 {
-    Reported("lstWxConditionDblClick", [&] {
-        if (QListWidgetItem *item = ui->lstWxCondition->currentItem()) {
-            m_wxSaveMode = SAVE_MODE_UPDATE;
-            ui->lbeWXCondition->setText(item->text());
-            // Save waits for an edit.
-            ui->btnWxSave->setEnabled(false);
-        }
-    });
+    Reported("lstWxConditionDblClick", [&] { m_wxConditions->EditSelected(); });
 }
 
 void TfrmSettings::btnWxSaveClick()
 {
-    Reported("btnWxSaveClick", [&] {
-        const TWaitCursor wait;
-        const QString name = ui->lbeWXCondition->text();
-        if (RefuseDuplicate(ui->lstWxCondition, ui->lbeWXCondition, QStringLiteral("The condition is already defined."),
-                            this))
-            return;
-        SaveListEntry(ui->lstWxCondition, m_wxSaveMode == SAVE_MODE_UPDATE, name,
-                      [](int id, const QString &text) { RequiredDbModule().UpdateWxCondition(id, text); },
-                      [&] {
-                          RequiredDbModule().SaveNewWxCondition(name);
-                          LoadWxConditions();
-                      });
-        gblGetWxConditions();
-        m_wxSaveMode = SAVE_MODE_ADD;
-        ui->lbeWXCondition->clear();
-    });
+    Reported("btnWxSaveClick", [&] { m_wxConditions->Save(); });
 }
 
 void TfrmSettings::lbeWxCondition_OLDKeyDown(int key)
 {
     Reported("lbeWxCondition_OLDKeyDown", [&] {
-        if (key == Qt::Key_F1) {
+        if (key == Qt::Key_F1)
             FormKeyDown(key);
-            return;
-        }
-        if (key != Qt::Key_Escape)
-            return;
-        StartNewListEntry(ui->lstWxCondition, ui->lbeWXCondition);
-        m_wxSaveMode = SAVE_MODE_ADD;
+        else if (key == Qt::Key_Escape)
+            m_wxConditions->StartNew();
     });
 }
 
 void TfrmSettings::lstWxConditionKeyDown(int key)
 {
     Reported("lstWxConditionKeyDown", [&] {
-        if (key == Qt::Key_Escape) {
+        if (key == Qt::Key_Escape)
             lbeWxCondition_OLDKeyDown(key);
-            return;
-        }
-        if (key != Qt::Key_Delete)
-            return;
-        DeleteListEntry(ui->lstWxCondition, QStringLiteral("Do you want to delete the selected weather condition?"),
-                        [](int id) { RequiredDbModule().DeleteWeatherType(id); }, [this] { LoadWxConditions(); });
+        else if (key == Qt::Key_Delete)
+            m_wxConditions->DeleteSelected();
     });
 }
 

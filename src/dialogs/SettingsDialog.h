@@ -28,6 +28,7 @@ class QComboBox;
 class QListWidget;
 class QListWidgetItem;
 class QToolButton;
+class TListEditor;
 
 class TfrmSettings : public QDialog {
     Q_OBJECT
@@ -122,6 +123,8 @@ private:
     void ShowPreferences();
     void ConnectPreferences();
     void ConnectDataManagement();
+    // The gear-type and weather-condition editors of the preferences.
+    void SetUpListEditors();
     TDataRow *RowOfButton(const QToolButton *button);
     // The entry's identifier of the selected item of a row, -1 when none.
     int SelectedEntityId(const TDataRow &row) const;
@@ -130,20 +133,12 @@ private:
     void RefillRow(const TDataRow &row);
     // Raises what the store raises.
     void DeleteEntity(const TDataRow &row, int id);
-    // The gear-type and weather-condition editors: a Save renames the selected
-    // entry (update) or adds one; a Delete asks, then removes the selected
-    // entry, reloading the list when the store refuses.
-    void SaveListEntry(QListWidget *list, bool update, const QString &name,
-                       const std::function<void(int, const QString &)> &rename, const std::function<void()> &add);
-    void DeleteListEntry(QListWidget *list, const QString &question, const std::function<void(int)> &remove,
-                         const std::function<void()> &reload);
     void MoveItem(QListWidget *list, int by);
     void UpdateTitlePreview();
 
     std::unique_ptr<Ui::frmSettings> ui;
     TMainState &m_state;
     std::array<TDataRow, KIND_COUNT> m_rows{};
-    // The save modes of the two Save buttons (SAVE_MODE_ADD or SAVE_MODE_UPDATE).
-    int m_gearSaveMode = SAVE_MODE_ADD;
-    int m_wxSaveMode = SAVE_MODE_ADD;
+    std::unique_ptr<TListEditor> m_gearTypes;
+    std::unique_ptr<TListEditor> m_wxConditions;
 };

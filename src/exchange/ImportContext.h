@@ -63,9 +63,4 @@ struct TImportContext {
     // Gear is made active, of the gear type of that name (of no type when
     // there is none), bought today, in the given distance scale.
     int FindOrCreateGear(const QString &name, const QString &gearTypeName, int scaleId) const;
-
-    // A context for the current user of the main window's state, the store
-    // dbModule(), the program folder and the system clock; filter, defaults,
-    // zone and prompt are left for the caller.
-    static TImportContext FromProgramState();
 };

@@ -1,10 +1,8 @@
 #include "ImportPipeline.h"
 
-#include "AppState.h"
 #include "Conversions.h"
 #include "DataModule.h"
 #include "DataModuleImport.h"
-#include "ErrorLog.h"
 #include "EventLimits.h"
 #include "Numbers.h"
 #include "ImportErrorLog.h"
@@ -32,20 +30,6 @@ bool TImportFilter::Passes(const QDate &day) const
     default:
         return true;
     }
-}
-
-TImportContext TImportContext::FromProgramState()
-{
-    const TMainState &state = frmMainState();
-    TImportContext context;
-    context.userId = state.CurrentUser;
-    context.userWeight = state.CurrentUserWeight;
-    context.distanceScaleId = state.DistanceScaleID;
-    context.measurementSystem = state.DefaultMeasurementScale;
-    context.temperatureScale = state.DefaultTemperatureScale;
-    context.store = dbModule();
-    context.programFolder = GetAppPath();
-    return context;
 }
 
 bool IsPlannedImport(const QDateTime &now, const QDate &date, const QString &distance, const QString &elapsed,

@@ -3,6 +3,8 @@
 // the caches filled, and a context with a scripted prompt and a fixed clock.
 
 #include "AppState.h"
+#include "DataModule.h"
+#include "ErrorLog.h"
 #include "ImportContext.h"
 #include "Importer.h"
 #include "ImporterRegistry.h"
@@ -32,10 +34,21 @@ struct TImportFixture {
         gblGetWxConditions();
     }
 
-    // The user's context on a fixed day: 1 June 2010, 12:00 local.
+    // The context of the user and units the test made current (a test may
+    // change them after the fixture is made), with the store and program
+    // folder of the newest test database, on a fixed day: 1 June 2010,
+    // 12:00 local.
     TImportContext context(const QDateTime &now = QDateTime(QDate(2010, 6, 1), QTime(12, 0)))
     {
-        TImportContext c = TImportContext::FromProgramState();
+        const TMainState &state = frmMainState();
+        TImportContext c;
+        c.userId = state.CurrentUser;
+        c.userWeight = state.CurrentUserWeight;
+        c.distanceScaleId = state.DistanceScaleID;
+        c.measurementSystem = state.DefaultMeasurementScale;
+        c.temperatureScale = state.DefaultTemperatureScale;
+        c.store = dbModule();
+        c.programFolder = GetAppPath();
         c.prompt = &prompt;
         c.clock = [now] { return now; };
         c.defaults.eventTypeId = GetEventTypeID(QStringLiteral("Training Run"));

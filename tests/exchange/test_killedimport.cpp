@@ -65,12 +65,6 @@ int RunChild(const QStringList &args)
     gblStoredVersion = gblAppVersion;
     db.LoadStartUpValues(QDate(2010, 6, 1));
     db.GetSystemLookupEntries();
-    TMainState &state = frmMainState();
-    state.CurrentUser = userId;
-    state.CurrentUserWeight = QStringLiteral("70");
-    state.DefaultMeasurementScale = MEASURE_IMPERIAL;
-    state.DistanceScaleID = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI"));
-    state.DefaultTemperatureScale = TEMP_FAHRENHEIT;
     gblGetEventTypes();
     gblGetCourseInfo();
     gblGetGearInfo();
@@ -79,7 +73,14 @@ int RunChild(const QStringList &args)
 
     TScriptedImportPrompt prompt;
     prompt.fallback = TImportPrompt::DuplicateNoToAll;
-    TImportContext context = TImportContext::FromProgramState();
+    TImportContext context;
+    context.userId = userId;
+    context.userWeight = QStringLiteral("70");
+    context.distanceScaleId = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI"));
+    context.measurementSystem = MEASURE_IMPERIAL;
+    context.temperatureScale = TEMP_FAHRENHEIT;
+    context.store = &db;
+    context.programFolder = GetAppPath();
     context.prompt = &prompt;
     context.clock = [] { return QDateTime(QDate(2010, 6, 1), QTime(12, 0)); };
     context.defaults.eventTypeId = GetEventTypeID(QStringLiteral("Training Run"));
