@@ -42,16 +42,7 @@ constexpr const char *UNIT_NAME = "Imports";
 // defaults, zone and prompt are left for the caller.
 TImportContext ProgramImportContext()
 {
-    const TMainState &state = frmMainState();
-    TImportContext context;
-    context.userId = state.CurrentUser;
-    context.userWeight = state.CurrentUserWeight;
-    context.distanceScaleId = state.DistanceScaleID;
-    context.measurementSystem = state.DefaultMeasurementScale;
-    context.temperatureScale = state.DefaultTemperatureScale;
-    context.store = dbModule();
-    context.programFolder = GetAppPath();
-    return context;
+    return TImportContext::ForUser(frmMainState(), dbModule(), GetAppPath());
 }
 
 const QString kDefaultGarminFolder =

@@ -16,6 +16,7 @@
 #include <memory>
 
 class TdbModule;
+struct TMainState;
 
 // What an import's find-or-create calls made, and what they could not make.
 struct TImportReferenceTally {
@@ -63,4 +64,9 @@ struct TImportContext {
     // Gear is made active, of the gear type of that name (of no type when
     // there is none), bought today, in the given distance scale.
     int FindOrCreateGear(const QString &name, const QString &gearTypeName, int scaleId) const;
+
+    // A context for the user and units of the given state, on the store and
+    // program folder given; filter, defaults, zone, clock and prompt are left
+    // for the caller.
+    static TImportContext ForUser(const TMainState &state, TdbModule *store, const QString &programFolder);
 };

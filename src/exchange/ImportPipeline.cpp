@@ -1,5 +1,7 @@
 #include "ImportPipeline.h"
 
+#include "AppState.h"
+
 #include "Conversions.h"
 #include "DataModule.h"
 #include "DataModuleImport.h"
@@ -432,4 +434,17 @@ TImportResult RunImport(TImporter &importer, const QString &path, const TImportC
     TImportResult result = pipeline.TakeResult();
     result.fileError = fileError;
     return result;
+}
+
+TImportContext TImportContext::ForUser(const TMainState &state, TdbModule *store, const QString &programFolder)
+{
+    TImportContext context;
+    context.userId = state.CurrentUser;
+    context.userWeight = state.CurrentUserWeight;
+    context.distanceScaleId = state.DistanceScaleID;
+    context.measurementSystem = state.DefaultMeasurementScale;
+    context.temperatureScale = state.DefaultTemperatureScale;
+    context.store = store;
+    context.programFolder = programFolder;
+    return context;
 }

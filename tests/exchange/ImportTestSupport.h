@@ -40,15 +40,7 @@ struct TImportFixture {
     // 12:00 local.
     TImportContext context(const QDateTime &now = QDateTime(QDate(2010, 6, 1), QTime(12, 0)))
     {
-        const TMainState &state = frmMainState();
-        TImportContext c;
-        c.userId = state.CurrentUser;
-        c.userWeight = state.CurrentUserWeight;
-        c.distanceScaleId = state.DistanceScaleID;
-        c.measurementSystem = state.DefaultMeasurementScale;
-        c.temperatureScale = state.DefaultTemperatureScale;
-        c.store = dbModule();
-        c.programFolder = GetAppPath();
+        TImportContext c = TImportContext::ForUser(frmMainState(), dbModule(), GetAppPath());
         c.prompt = &prompt;
         c.clock = [now] { return now; };
         c.defaults.eventTypeId = GetEventTypeID(QStringLiteral("Training Run"));
