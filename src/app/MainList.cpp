@@ -639,7 +639,6 @@ void TfrmMain::LoadGearSummary()
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadGearSummary", e);
     }
-    gblGetGearInfo();
     QTreeWidget *list = ui->lsvGearSummary;
     list->setUpdatesEnabled(false);
     try {

@@ -11,6 +11,7 @@
 #include "GridRecords.h"
 #include "Lookups.h"
 #include "Numbers.h"
+#include "StoreChanges.h"
 
 #include <stdexcept>
 
@@ -198,6 +199,43 @@ void ReloadReferenceCaches()
     gblGetGearInfo();
     gblGetWxConditions();
 }
+
+// ================================================================ following the store
+
+namespace {
+
+// Rereads the caches of the reference data that a committed change touched.
+// Only the program's own store feeds the caches. A refill may itself write
+// (it drops deleted entries nothing uses); its notice is not followed again.
+void FollowStoreChanges(TdbModule *store, const TStoreChangeSet &changes)
+{
+    static bool refilling = false;
+    if (refilling || !store || store != dbModule() || changes.reference == 0)
+        return;
+    refilling = true;
+    struct TDone {
+        ~TDone() { refilling = false; }
+    } done;
+    if (changes.Touches(REF_USERS))
+        gblGetUsers();
+    if (changes.Touches(REF_EVENT_TYPES))
+        gblGetEventTypes();
+    if (changes.Touches(REF_COURSES))
+        gblGetCourseInfo();
+    if (changes.Touches(REF_RACES) || changes.Touches(REF_COURSES))
+        gblGetRaceInfo();
+    if (changes.Touches(REF_GEAR_TYPES))
+        gblGetGearTypes();
+    if (changes.Touches(REF_GEAR))
+        gblGetGearInfo();
+    if (changes.Touches(REF_WEATHER))
+        gblGetWxConditions();
+}
+
+const QMetaObject::Connection followStoreChanges =
+    QObject::connect(&TStoreChanges::Instance(), &TStoreChanges::Changed, &FollowStoreChanges);
+
+} // namespace
 
 // ================================================================ lookups by identifier
 

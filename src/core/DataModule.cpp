@@ -409,10 +409,14 @@ void TdbModule::Transaction(const std::function<void()> &work)
         const QString savepoint = QStringLiteral("group%1").arg(m_transactionDepth);
         RunSQL(QStringLiteral("SAVEPOINT ") + savepoint);
         ++m_transactionDepth;
+        const unsigned referenceBefore = m_pendingChanges.reference;
+        const size_t eventsBefore = m_pendingChanges.events.size();
         try {
             work();
         } catch (...) {
             --m_transactionDepth;
+            m_pendingChanges.reference = referenceBefore;
+            m_pendingChanges.events.resize(eventsBefore);
             try {
                 RunSQL(QStringLiteral("ROLLBACK TO ") + savepoint);
                 RunSQL(QStringLiteral("RELEASE ") + savepoint);
@@ -437,10 +441,12 @@ void TdbModule::Transaction(const std::function<void()> &work)
     }
     auto rollback = [&db] { QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); };
     m_transactionDepth = 1;
+    m_pendingChanges = {};
     try {
         work();
     } catch (...) {
         m_transactionDepth = 0;
+        m_pendingChanges = {};
         rollback();
         throw;
     }
@@ -449,9 +455,35 @@ void TdbModule::Transaction(const std::function<void()> &work)
     if (!commit.exec(QStringLiteral("COMMIT"))) {
         const QSqlError error = commit.lastError();
         commit.finish();
+        m_pendingChanges = {};
         rollback();
         RaiseDatabaseError(error, m_path);
     }
+    AnnounceOutsideTransaction();
+}
+
+void TdbModule::NoteReference(unsigned kinds)
+{
+    m_pendingChanges.reference |= kinds;
+    AnnounceOutsideTransaction();
+}
+
+void TdbModule::NoteEvent(int eventId, const QDate &date, TEventChangeKind kind)
+{
+    m_pendingChanges.events.push_back({eventId, date, kind});
+    AnnounceOutsideTransaction();
+}
+
+void TdbModule::AnnounceOutsideTransaction()
+{
+    if (m_transactionDepth > 0 || m_pendingChanges.IsEmpty())
+        return;
+    // Taken out first: a listener may write again, and that is a new notice.
+    // The caller may still ask for the row it inserted.
+    const TStoreChangeSet changes = std::exchange(m_pendingChanges, {});
+    const qint64 lastInsertId = m_lastInsertId;
+    emit TStoreChanges::Instance().Changed(this, changes);
+    m_lastInsertId = lastInsertId;
 }
 
 QStringList TdbModule::TableColumns(const QString &table)

@@ -11,6 +11,7 @@
 
 #include "EventChanges.h"
 #include "Records.h"
+#include "StoreChanges.h"
 
 #include <QDate>
 #include <QSet>
@@ -171,6 +172,11 @@ public:
     // Runs work inside one transaction; any exception rolls it back and is
     // raised again. Nested calls join the outer transaction.
     void Transaction(const std::function<void()> &work);
+    // What the writes changed, for the store's change notice (StoreChanges.h):
+    // kept until the outermost transaction commits, dropped when it is
+    // rolled back; a write outside any transaction is announced at once.
+    void NoteReference(unsigned kinds);
+    void NoteEvent(int eventId, const QDate &date, TEventChangeKind kind);
     // Column names of a table, from PRAGMA table_info.
     QStringList TableColumns(const QString &table);
     // True when every table of the program is there with its columns (the
@@ -203,6 +209,8 @@ public:
     // Replaces the record's laps, gear and weather with the stored ones.
     void GetEventDetails(TEventInfoStructure &record);
     void UpdateEventTitle(int eventId, const QString &title);
+    // The stored event's date; invalid when there is no such event.
+    QDate StoredEventDate(int eventId);
     int GetEventCount(int kind, const QString &idText);
     // The importers' duplicate test: the evt_id of the user's equal event, 0
     // when none. A past event (by now) with a valid distance and time matches
@@ -331,6 +339,8 @@ private:
     QString m_connectionName;
     qint64 m_lastInsertId = 0;
     int m_transactionDepth = 0;
+    TStoreChangeSet m_pendingChanges;
+    void AnnounceOutsideTransaction();
     std::unique_ptr<TStatementCache, TStatementCacheDeleter> m_statements;
     bool m_opened = false;
     TDamageCheck m_damageCheck = TDamageCheck::BeforeOpening;

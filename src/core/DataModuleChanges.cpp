@@ -183,6 +183,7 @@ void TdbModule::UpdateEvent(int eventId, const TEventChanges &changes)
         if (changes.laps)
             ReplaceLaps(*this, eventId, *changes.laps);
         ChangeEventGearTotals(gearBefore, GetEventGearShare(eventId));
+        NoteEvent(eventId, StoredEventDate(eventId), TEventChangeKind::Changed);
     });
 }
 
@@ -233,5 +234,6 @@ void TdbModule::ChangeEventGearTotals(const TEventGearShare &before, const TEven
         RunSQL(QStringLiteral("update gear set gear_total_distance = round(coalesce(gear_total_distance, 0) + ?, 2) "
                               "where gear_id = ?"),
                {rounded, gearId});
+        NoteReference(REF_GEAR);
     }
 }

@@ -217,6 +217,9 @@ int TdbModule::SaveNewEvent(TEventInfoStructure &record)
             RunSQL(QStringLiteral("insert into event_weather (ew_evt_id, ew_measurement, ew_scale_id) "
                                   "values (?, ?, ?)"),
                    {newId, Number(wx.text, QStringLiteral("weather measurement")), wx.scale_id});
+        NoteEvent(newId, record.evt_date, TEventChangeKind::Stored);
+        if (!record.gear.empty())
+            NoteReference(REF_GEAR);
     });
     record.evt_id = newId;
     return newId;
@@ -230,6 +233,7 @@ int TdbModule::SavePlannedEvent(TEventInfoStructure &record)
         RequireEventReferences(*this, record);
         InsertEventRow(*this, record, record.evt_crs_id, EVENT_PLANNED, calories);
         newId = int(LastInsertId());
+        NoteEvent(newId, record.evt_date, TEventChangeKind::Stored);
     });
     record.evt_id = newId;
     return newId;
@@ -240,6 +244,7 @@ void TdbModule::DeleteEvent(int eventId, const QString &distance, int scaleId)
     Q_UNUSED(distance);
     Q_UNUSED(scaleId);
     Transaction([&] {
+        const QDate date = StoredEventDate(eventId);
         RunSQL(QStringLiteral("delete from event_weather where ew_evt_id = ?"), {eventId});
         RunSQL(QStringLiteral("delete from event_vitals where ev_evt_id = ?"), {eventId});
         RunSQL(QStringLiteral("delete from event_lap where el_evt_id = ?"), {eventId});
@@ -255,9 +260,12 @@ void TdbModule::DeleteEvent(int eventId, const QString &distance, int scaleId)
             for (size_t row = 0; row < links[0].size(); ++row)
                 ChangeGearTotal(*this, links[0][row].toInt(), links[1][row].toInt(), links[2][row],
                                 links[3][row].toInt(), -1);
+        if (!links.empty() && !links[0].empty())
+            NoteReference(REF_GEAR);
         RunSQL(QStringLiteral("delete from event_gear where eg_evt_id = ?"), {eventId});
         RunSQL(QStringLiteral("delete from event_race where er_evt_id = ?"), {eventId});
-        RunSQL(QStringLiteral("delete from event where evt_id = ?"), {eventId});
+        if (RunSQL(QStringLiteral("delete from event where evt_id = ?"), {eventId}) > 0)
+            NoteEvent(eventId, date, TEventChangeKind::Deleted);
     });
 }
 
@@ -328,7 +336,14 @@ void TdbModule::GetEventDetails(TEventInfoStructure &record)
 
 void TdbModule::UpdateEventTitle(int eventId, const QString &title)
 {
-    RunSQL(QStringLiteral("update event set evt_title = ? where evt_id = ?"), {title, eventId});
+    if (RunSQL(QStringLiteral("update event set evt_title = ? where evt_id = ?"), {title, eventId}) > 0)
+        NoteEvent(eventId, StoredEventDate(eventId), TEventChangeKind::Changed);
+}
+
+QDate TdbModule::StoredEventDate(int eventId)
+{
+    const TStringArray grid = Query(QStringLiteral("select evt_date from event where evt_id = ?"), {eventId});
+    return grid.empty() || grid[0].empty() ? QDate() : DateFromGridText(grid[0][0]);
 }
 
 int TdbModule::GetEventCount(int kind, const QString &idText)

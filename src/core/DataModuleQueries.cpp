@@ -50,6 +50,8 @@ bool TdbModule::ReconcileGearMileage()
             RunSQL(QStringLiteral("update gear set gear_total_distance = round(?, 2) where gear_id = ?"),
                    {sum.initial + sum.events, id});
         }
+        if (!order.empty())
+            NoteReference(REF_GEAR);
     });
     return true;
 }

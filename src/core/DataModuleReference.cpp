@@ -90,7 +90,9 @@ int TdbModule::SaveNewUser(const QString &name, const QString &weight, const QSt
     RunSQL(QStringLiteral("insert into user_info (UI_NAME, UI_DOB, UI_DEFAULT_WEIGHT, UI_SCALE_ID) values (?, ?, ?, ?)"),
            {name, isoDob, weightText, measurementSystem});
     // Two users may share a name: the new row's own identifier is the one.
-    return int(LastInsertId());
+    const int id = int(LastInsertId());
+    NoteReference(REF_USERS);
+    return id;
 }
 
 std::optional<TUserInfoStructure> TdbModule::GetUser(int userId)
@@ -128,6 +130,7 @@ bool TdbModule::UserNameExists(const QString &name, int &userId)
 bool TdbModule::UpdateUserName(const QString &name, int userId)
 {
     RunSQL(QStringLiteral("update user_info set ui_name = ? where ui_id = ?"), {name, userId});
+    NoteReference(REF_USERS);
     return true;
 }
 
@@ -137,6 +140,7 @@ bool TdbModule::UpdateUserInfo(int userId, const QString &name, const QString &w
     const QString isoDob = IsoFromProgramDate(dob);
     RunSQL(QStringLiteral("update user_info set ui_name = ?, ui_default_weight = ?, ui_dob = ? where ui_id = ?"),
            {name, weightText, isoDob, userId});
+    NoteReference(REF_USERS);
     return true;
 }
 
@@ -156,6 +160,7 @@ bool TdbModule::DeleteUser(int userId)
         for (const char *sql : details)
             RunSQL(QString::fromLatin1(sql), {userId});
     });
+    NoteReference(REF_USERS);
     return true;
 }
 
@@ -165,6 +170,7 @@ bool TdbModule::SaveNewEventType(const QString &name, const QString &desc, int c
 {
     RunSQL(QStringLiteral("insert into event_type (ET_NAME, ET_CLASS, ET_DESC) values (?, ?, ?)"),
            {name, classCode, desc});
+    NoteReference(REF_EVENT_TYPES);
     return true;
 }
 
@@ -194,6 +200,7 @@ bool TdbModule::UpdateEventType(int id, const QString &name, const QString &desc
     Q_UNUSED(previous);
     RunSQL(QStringLiteral("update event_type set et_name = ?, et_class = ?, et_desc = ? where et_id = ?"),
            {name, classCode, desc, id});
+    NoteReference(REF_EVENT_TYPES);
     return true;
 }
 
@@ -211,6 +218,7 @@ bool TdbModule::DeleteEventType(int id)
         else
             RunSQL(QStringLiteral("delete from event_type where et_id = ?"), {id});
     });
+    NoteReference(REF_EVENT_TYPES);
     return true;
 }
 
@@ -224,6 +232,7 @@ bool TdbModule::EventTypeExists(int id)
 bool TdbModule::SaveNewGearType(const QString &name)
 {
     RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {name});
+    NoteReference(REF_GEAR_TYPES);
     return true;
 }
 
@@ -235,6 +244,7 @@ void TdbModule::GetGearTypes(TStringArray &grid)
 bool TdbModule::UpdateGearType(int id, const QString &name)
 {
     RunSQL(QStringLiteral("update gear_type set gt_name = ? where gt_id = ?"), {name, id});
+    NoteReference(REF_GEAR_TYPES);
     return true;
 }
 
@@ -247,6 +257,7 @@ bool TdbModule::DeleteGearType(int id)
         else
             RunSQL(QStringLiteral("delete from gear_type where gt_id = ?"), {id});
     });
+    NoteReference(REF_GEAR_TYPES);
     return true;
 }
 
@@ -261,6 +272,7 @@ bool TdbModule::SaveNewGear(const QString &name, int gearTypeId, const QString &
     RunSQL(QStringLiteral("insert into gear (GEAR_NAME, GEAR_GT_ID, GEAR_BUY_DATE, GEAR_INITIAL_DISTANCE, "
                           "GEAR_TOTAL_DISTANCE, GEAR_SCALE_ID, GEAR_ACTIVE) values (?, ?, ?, ?, ?, ?, ?)"),
            {name, gearTypeId, isoDate, initial, initial, scaleId, active ? 1 : 0});
+    NoteReference(REF_GEAR);
     return true;
 }
 
@@ -306,6 +318,7 @@ bool TdbModule::UpdateGearInfo(int id, const QString &name, int gearTypeId, cons
     RunSQL(QStringLiteral("update gear set GEAR_NAME = ?, GEAR_GT_ID = ?, GEAR_BUY_DATE = ?, "
                           "GEAR_INITIAL_DISTANCE = ?, GEAR_SCALE_ID = ?, GEAR_ACTIVE = ? where GEAR_ID = ?"),
            {name, gearTypeId, isoDate, initial, scaleId, active ? 1 : 0, id});
+    NoteReference(REF_GEAR);
     return true;
 }
 
@@ -321,6 +334,7 @@ bool TdbModule::DeleteGear(int id)
         else
             RunSQL(QStringLiteral("delete from gear where gear_id = ?"), {id});
     });
+    NoteReference(REF_GEAR);
     return true;
 }
 
@@ -375,6 +389,7 @@ QString TdbModule::SaveNewCourse(const QString &name, const QString &desc, const
     });
     if (!mapFile.isEmpty())
         CopyCourseMap(newId.toInt(), mapFile);
+    NoteReference(REF_COURSES);
     return newId;
 }
 
@@ -502,6 +517,7 @@ bool TdbModule::UpdateCourseInfo(int id, const QString &name, const QString &des
 
     if (mapChanged && !mapFile.isEmpty())
         CopyCourseMap(id, mapFile);
+    NoteReference(REF_COURSES | REF_RACES);
     return true;
 }
 
@@ -518,6 +534,7 @@ bool TdbModule::DeleteCourse(int id)
         RunSQL(QStringLiteral("delete from race_course where rc_course_id = ?"), {id});
         RunSQL(QStringLiteral("delete from course where crs_id = ?"), {id});
     });
+    NoteReference(REF_COURSES | REF_RACES);
     return true;
 }
 
@@ -525,12 +542,15 @@ bool TdbModule::DeleteCourse(int id)
 
 QString TdbModule::SaveNewRace(const QString &name, const QString &webSite)
 {
-    return InsertRace(*this, name, webSite);
+    const QString id = InsertRace(*this, name, webSite);
+    NoteReference(REF_RACES);
+    return id;
 }
 
 bool TdbModule::SaveNewRaceCourse(const QString &courseIdText, const QString &raceIdText)
 {
     InsertRaceCourse(*this, IdForBinding(courseIdText, "course"), IdForBinding(raceIdText, "race"));
+    NoteReference(REF_RACES);
     return true;
 }
 
@@ -560,12 +580,14 @@ bool TdbModule::UpdateRaceInfo(int id, const QString &name, const QString &webSi
 {
     RunSQL(QStringLiteral("update race_info set race_name = ?, race_website = ? where race_id = ?"),
            {name, webSite, id});
+    NoteReference(REF_RACES);
     return true;
 }
 
 bool TdbModule::DeleteRaceInfo(int id)
 {
     MarkRaceDeleted(*this, id);
+    NoteReference(REF_RACES);
     return true;
 }
 
@@ -574,6 +596,7 @@ bool TdbModule::DeleteRaceInfo(int id)
 bool TdbModule::SaveNewWxCondition(const QString &name)
 {
     RunSQL(QStringLiteral("insert into weather (wx_name) values (?)"), {name});
+    NoteReference(REF_WEATHER);
     return true;
 }
 
@@ -585,11 +608,13 @@ void TdbModule::GetWxConditions(TStringArray &grid)
 bool TdbModule::UpdateWxCondition(int id, const QString &name)
 {
     RunSQL(QStringLiteral("update weather set wx_name = ? where wx_id = ?"), {name, id});
+    NoteReference(REF_WEATHER);
     return true;
 }
 
 bool TdbModule::DeleteWeatherType(int id)
 {
     RunSQL(QStringLiteral("update weather set wx_deleted = 1 where wx_id = ?"), {id});
+    NoteReference(REF_WEATHER);
     return true;
 }

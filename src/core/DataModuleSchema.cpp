@@ -221,7 +221,6 @@ int TdbModule::GetTransitionEventTypeID()
         return grid[0][0].toInt();
     SaveNewEventType(gblTransitionName,
                      QStringLiteral("The transition between activities in a multisport event."), EVENT_CLASS_OTHER);
-    gblGetEventTypes();
     return -1;
 }
 

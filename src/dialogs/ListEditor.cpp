@@ -71,7 +71,6 @@ void TListEditor::Save()
         m_access.rename(item, name);
         item->setText(name);
     }
-    m_store.refreshCache();
     if (m_options.startNewAfterSave) {
         m_renaming = false;
         m_entry->clear();

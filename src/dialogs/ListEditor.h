@@ -37,8 +37,6 @@ public:
         std::function<void(int id)> remove;
         // Fills the list from the store.
         std::function<void()> reload;
-        // Reads the program-wide cache of the names again.
-        std::function<void()> refreshCache;
     };
 
     struct TCaptions {

@@ -701,7 +701,6 @@ bool TfrmNewEntity::SaveNewEntity()
                 return false;
             if (!db->SaveNewEventType(ui->edtName->text(), ui->memDesc->toPlainText(), ui->cboEventType->currentIndex()))
                 return false;
-            gblGetEventTypes();
             return true;
 
         case FORM_MODE_NEW_GEAR: {
@@ -709,7 +708,6 @@ bool TfrmNewEntity::SaveNewEntity()
             if (!db->SaveNewGear(ui->edtName->text(), type ? type->gt_id : -1, dateText, ui->edtDistance->text(), unitId,
                                  ui->chkActive->isChecked()))
                 return false;
-            gblGetGearInfo();
             return true;
         }
 
@@ -737,11 +735,8 @@ bool TfrmNewEntity::SaveNewEntity()
                 if (!raceId.isEmpty() && !db->SaveNewRaceCourse(courseId, raceId))
                     throw TStepFailed();
             });
-            gblGetCourseInfo();
-            if (raceCreated) {
-                gblGetRaceInfo();
+            if (raceCreated)
                 gblLoadRaceNames(ui->cboRaceName);
-            }
             return true;
         }
 
@@ -868,8 +863,6 @@ bool TfrmNewEntity::UpdateEntity()
             const auto type = SelectedObject<TGearTypeStructure>(ui->cboType);
             stored = db->UpdateGearInfo(EntityID, ui->edtName->text(), type ? type->gt_id : -1, dateText,
                                         ui->edtDistance->text(), unitId, ui->chkActive->isChecked(), m_oldGear);
-            if (stored)
-                gblGetGearInfo();
             break;
         }
 
@@ -886,10 +879,6 @@ bool TfrmNewEntity::UpdateEntity()
                                           raceChecked, raceId, raceName, ui->edtWebSite->text().trimmed(), newRace,
                                           m_oldCourse);
             if (stored) {
-                // The lists and captions look courses and races up by name in
-                // the caches, so a changed course must be read again there.
-                gblGetCourseInfo();
-                gblGetRaceInfo();
                 if (MainWindowServices())
                     MainWindowServices()->RenameGroupChild(NODE_BY_COURSE, m_oldCourse.crs_name, ui->edtName->text());
             }
@@ -902,7 +891,6 @@ bool TfrmNewEntity::UpdateEntity()
             stored = db->UpdateEventType(EntityID, ui->edtName->text(), ui->memDesc->toPlainText(),
                                          ui->cboEventType->currentIndex(), m_oldEventType);
             if (stored) {
-                gblGetEventTypes();
                 if (MainWindowServices())
                     MainWindowServices()->RenameGroupChild(NODE_BY_EVENT_TYPE, m_oldEventType.et_name,
                                                            ui->edtName->text());
@@ -911,8 +899,6 @@ bool TfrmNewEntity::UpdateEntity()
 
         case FORM_MODE_MODIFY_RACE:
             stored = db->UpdateRaceInfo(EntityID, ui->edtName->text().trimmed(), ui->edtWebSite->text().trimmed());
-            if (stored)
-                gblGetRaceInfo();
             break;
 
         default:

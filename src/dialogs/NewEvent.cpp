@@ -874,7 +874,6 @@ void TfrmNewEvent::btnNewCourseClick()
 {
     Guarded("btnNewCourseClick", [&] {
         LoadNewEntityForm(FORM_MODE_NEW_COURSE);
-        gblGetCourseInfo();
         gblLoadCourseInfo(ui->cboCourse);
         SortComboItems(ui->cboCourse);
     });

@@ -502,8 +502,7 @@ void TfrmSettings::SetUpListEditors()
         ListEntryAccess(&TGearTypeStructure::gt_id, &TGearTypeStructure::gt_name),
         TListEditor::TStoreCalls{[](const QString &name) { RequiredDbModule().SaveNewGearType(name); },
                                  [](int id, const QString &name) { RequiredDbModule().UpdateGearType(id, name); },
-                                 [](int id) { RequiredDbModule().DeleteGearType(id); }, [this] { LoadGearTypes(); },
-                                 [] { gblGetGearTypes(); }},
+                                 [](int id) { RequiredDbModule().DeleteGearType(id); }, [this] { LoadGearTypes(); }},
         TListEditor::TCaptions{QStringLiteral("The gear is already defined."),
                                QStringLiteral("Do you want to delete the selected gear?")},
         TListEditor::TOptions{});
@@ -513,7 +512,7 @@ void TfrmSettings::SetUpListEditors()
         TListEditor::TStoreCalls{[](const QString &name) { RequiredDbModule().SaveNewWxCondition(name); },
                                  [](int id, const QString &name) { RequiredDbModule().UpdateWxCondition(id, name); },
                                  [](int id) { RequiredDbModule().DeleteWeatherType(id); },
-                                 [this] { LoadWxConditions(); }, [] { gblGetWxConditions(); }},
+                                 [this] { LoadWxConditions(); }},
         TListEditor::TCaptions{QStringLiteral("The condition is already defined."),
                                QStringLiteral("Do you want to delete the selected weather condition?")},
         TListEditor::TOptions{.startNewAfterSave = true, .saveWaitsForEdit = true});
@@ -726,17 +725,6 @@ void TfrmSettings::DeleteEntity(const TDataRow &row, int id)
 }
 
 namespace {
-void RefreshCache(TfrmSettings::TDataKind kind)
-{
-    switch (kind) {
-    case TfrmSettings::KIND_EVENT_TYPE: gblGetEventTypes(); break;
-    case TfrmSettings::KIND_COURSE: gblGetCourseInfo(); break;
-    case TfrmSettings::KIND_GEAR: gblGetGearInfo(); break;
-    case TfrmSettings::KIND_RACE: gblGetRaceInfo(); break;
-    default: break;   // users: their loader refills the cache
-    }
-}
-
 // Selects the entry with the identifier again after a refill.
 int IndexOfEntity(TfrmSettings::TDataKind kind, const QComboBox *list, int id)
 {
@@ -783,7 +771,6 @@ void TfrmSettings::AddSelectedItem(QToolButton *button)
             return;
         if (OpenEntityDialog)
             OpenEntityDialog(row->newMode, -1);
-        RefreshCache(row->kind);
         RefillRow(*row);
         DisableModDelButtons(button);
     });
@@ -800,7 +787,6 @@ void TfrmSettings::ModifySelectedItem(QToolButton *button)
             return;
         if (OpenEntityDialog)
             OpenEntityDialog(row->modifyMode, id);
-        RefreshCache(row->kind);
         RefillRow(*row);
         {
             const QSignalBlocker blocker(row->list);
@@ -836,8 +822,7 @@ void TfrmSettings::DeleteSelectedItem(QToolButton *button)
         // Whatever the store did, the list shows what it now holds; a failed
         // delete is reported by this handler.
         auto refill = [&] {
-            RefreshCache(row->kind);
-            RefillRow(*row);
+                RefillRow(*row);
             DisableModDelButtons(button);
         };
         try {

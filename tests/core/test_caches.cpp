@@ -5,6 +5,7 @@
 #include "DataModule.h"
 #include "ListLoaders.h"
 #include "Lookups.h"
+#include "StoreChanges.h"
 #include "TestSupport.h"
 
 #include <QSignalSpy>
@@ -56,6 +57,93 @@ void AddEvent(TdbModule &db, int userId, int typeId, int courseId)
 class TestCaches : public QObject {
     Q_OBJECT
 private slots:
+    // ------------------------------------------------------------ following the store
+
+    void cachesFollowCommittedWritesAndIgnoreRolledBackOnes()
+    {
+        TTestDatabase t;
+        ReloadReferenceCaches();
+        // Outside any transaction, each write is seen at once.
+        const int course = AddCourse(t.db(), QStringLiteral("River Loop"));
+        QCOMPARE(GetCourseID(QStringLiteral("river loop")), course);
+        t.db().UpdateCourseInfo(course, QStringLiteral("Lake Loop"), QStringLiteral("d"), QStringLiteral("1"), 10,
+                                QStringLiteral("01/01/2024"), QString(), false, -1, QString(), QString(), false,
+                                *GetCourseInformation(course));
+        QCOMPARE(GetCourseID(QStringLiteral("Lake Loop")), course);
+        QCOMPARE(GetCourseID(QStringLiteral("River Loop")), -1);
+
+        // A committed group is seen once it commits, not before.
+        int type = -1, gear = -1;
+        t.db().Transaction([&] {
+            type = AddEventType(t.db(), QStringLiteral("Hill Repeats"));
+            gear = AddGear(t.db(), QStringLiteral("Red Shoes"));
+            QCOMPARE(GetEventTypeID(QStringLiteral("Hill Repeats")), -1);
+        });
+        QCOMPARE(GetEventTypeID(QStringLiteral("hill repeats")), type);
+        QCOMPARE(GetGearID(QStringLiteral("RED SHOES")), gear);
+
+        // A group that is rolled back leaves the caches as the store holds them,
+        // even when a nested group made an entry and committed its savepoint.
+        const auto coursesBefore = gblCourseInfo.size();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.db().Transaction([&] {
+            t.db().Transaction([&] { AddCourse(t.db(), QStringLiteral("Ghost Course")); });
+            AddEventType(t.db(), QStringLiteral("Ghost Type"));
+            throw std::runtime_error("stop");
+        }));
+        QCOMPARE(GetCourseID(QStringLiteral("Ghost Course")), -1);
+        QCOMPARE(GetEventTypeID(QStringLiteral("Ghost Type")), -1);
+        QCOMPARE(gblCourseInfo.size(), coursesBefore);
+        QCOMPARE(int(gblCourseInfo.size()), TableCount(t.db(), QStringLiteral("course")));
+    }
+
+    void noticeListsTheEventsOfACommittedGroup()
+    {
+        TTestDatabase t;
+        t.addUser();
+        ReloadReferenceCaches();
+        std::vector<TStoreChangeSet> notices;
+        QObject listener;   // ends the connection when the test ends, however it ends
+        QObject::connect(&TStoreChanges::Instance(), &TStoreChanges::Changed, &listener,
+                         [&](TdbModule *store, const TStoreChangeSet &changes) {
+                             QCOMPARE(store, &t.db());
+                             notices.push_back(changes);
+                         });
+        const QDate first(2025, 3, 1), second(2025, 3, 2), failed(2025, 3, 3);
+        int id1 = -1, id2 = -1;
+        // As an import stores a file: one group, a savepoint per event, and an
+        // event that fails is undone alone.
+        t.db().Transaction([&] {
+            id1 = TEventBuilder().On(first).Store();
+            try {
+                t.db().Transaction([&] {
+                    TEventBuilder().On(failed).Store();
+                    throw std::runtime_error("bad event");
+                });
+            } catch (const std::runtime_error &) {
+            }
+            id2 = TEventBuilder().On(second).Planned().Store();
+            QVERIFY(notices.empty());
+        });
+        QCOMPARE(notices.size(), size_t(1));
+        const std::vector<TEventChange> stored{{id1, first, TEventChangeKind::Stored},
+                                               {id2, second, TEventChangeKind::Stored}};
+        QVERIFY(notices[0].events == stored);
+
+        // A group that is rolled back says nothing.
+        notices.clear();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.db().Transaction([&] {
+            TEventBuilder().On(failed).Store();
+            throw std::runtime_error("stop");
+        }));
+        QVERIFY(notices.empty());
+
+        // A delete outside any group is announced at once, with the event's date.
+        t.db().DeleteEvent(id1, QString(), 0);
+        QCOMPARE(notices.size(), size_t(1));
+        const std::vector<TEventChange> deleted{{id1, first, TEventChangeKind::Deleted}};
+        QVERIFY(notices[0].events == deleted);
+    }
+
     // ------------------------------------------------------------ refills
 
     void courseRefillDropsDeletedCoursesNoEventUses()

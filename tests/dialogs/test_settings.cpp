@@ -656,7 +656,9 @@ private slots:
         d->OpenEntityDialog = [&](int mode, int id) {
             QCOMPARE(mode, int(FORM_MODE_MODIFY_COURSE));
             opened = id;
-            db().RunSQL(QStringLiteral("update course set crs_name = 'Zoo Loop' where crs_id = ?"), {id});
+            const TCourseInfoStructure c = db().GetCourseInfo(id);
+            db().UpdateCourseInfo(id, QStringLiteral("Zoo Loop"), c.crs_desc, c.crs_length, c.crs_length_type,
+                                  ProgramDateText(c.crs_date), c.ci_filename, false, -1, QString(), QString(), false, c);
         };
         auto *courses = Ctl<QComboBox>(*d, "cboCourses");
         courses->setCurrentIndex(courses->findText(QStringLiteral("General")));

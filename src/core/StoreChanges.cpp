@@ -1,0 +1,7 @@
+#include "StoreChanges.h"
+
+TStoreChanges &TStoreChanges::Instance()
+{
+    static TStoreChanges notice;
+    return notice;
+}
