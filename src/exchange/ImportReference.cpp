@@ -30,16 +30,6 @@ bool Create(const TImportContext &context, const QString &what, const std::funct
         return false;
     }
 }
-
-// A context on the program's store for callers that have none; what it
-// makes is not counted anywhere.
-TImportContext GlobalContext(const QDate &today)
-{
-    TImportContext context;
-    context.store = &RequiredDbModule();
-    context.clock = [today] { return QDateTime(today, QTime(12, 0)); };
-    return context;
-}
 } // namespace
 
 int TImportContext::FindOrCreateCourse(const QString &name, const QString &description, const QString &length,
@@ -137,14 +127,6 @@ int ImportCourseID(const TImportContext &context, const QString &name, const QSt
     return id;
 }
 
-int ImportCourseID(const QString &name, const QString &lengthText, int lengthScaleId, const QDate &today,
-                   const TImportDefaults &defaults)
-{
-    TImportContext context = GlobalContext(today);
-    context.defaults = defaults;
-    return ImportCourseID(context, name, lengthText, lengthScaleId);
-}
-
 QString ImportShoes(const TImportContext &context, const QString &name, int scaleId)
 {
     const QString trimmed = name.trimmed();
@@ -154,11 +136,6 @@ QString ImportShoes(const TImportContext &context, const QString &name, int scal
         Fail(context.created->failures.isEmpty() ? QStringLiteral("The gear \"%1\" could not be created.").arg(trimmed)
                                                  : context.created->failures.last());
     return trimmed;
-}
-
-QString ImportShoes(const QString &name, int scaleId, const QDate &today)
-{
-    return ImportShoes(GlobalContext(today), name, scaleId);
 }
 
 int ImportEventTypeCreate(const TImportContext &context, const QString &name, const QString &description,
@@ -171,13 +148,6 @@ int ImportEventTypeCreate(const TImportContext &context, const QString &name, co
                  : context.created->failures.last());
     return id;
 }
-
-int ImportEventTypeCreate(const QString &name, const QString &description, int eventClass)
-{
-    return ImportEventTypeCreate(GlobalContext(QDate::currentDate()), name, description, eventClass);
-}
-
-int GearTypeIdNamed(const QString &name) { return GearTypeIdNamed(RequiredDbModule(), name); }
 
 int GearTypeIdNamed(TdbModule &store, const QString &name)
 {

@@ -26,14 +26,6 @@ QString ImportShoes(const TImportContext &context, const QString &name, int scal
 int ImportEventTypeCreate(const TImportContext &context, const QString &name, const QString &description,
                           int eventClass);
 
-// The same on the program's store, for callers without an import context
-// (nothing counts what they make).
-int ImportCourseID(const QString &name, const QString &lengthText, int lengthScaleId, const QDate &today,
-                   const TImportDefaults &defaults);
-QString ImportShoes(const QString &name, int scaleId, const QDate &today);
-int ImportEventTypeCreate(const QString &name, const QString &description, int eventClass);
-
 // The identifier of the gear type of that name (any letter case), 0 when
 // there is none; raises what the store raises.
 int GearTypeIdNamed(TdbModule &store, const QString &name);
-int GearTypeIdNamed(const QString &name);

@@ -342,15 +342,14 @@ private slots:
     {
         TImportFixture f;
         f.db.db().RunSQL(QStringLiteral("PRAGMA busy_timeout = 20"));
-        const QDate today(2010, 6, 1);
         std::unique_ptr<TOtherReader> other;
         TScriptedImporter importer;
         importer.read = [&](TImportPipeline &pipeline) {
             TImportedEvent e = Run(QDate(2007, 5, 1), QTime(6, 0), QStringLiteral("3"));
-            e.courseId = ImportCourseID(QStringLiteral("Hill loop"), e.distance, pipeline.Context().distanceScaleId,
-                                        today, pipeline.Context().defaults);
-            e.eventTypeId = ImportEventTypeCreate(QStringLiteral("Hill Repeats"), QString(), EVENT_CLASS_RUN);
-            e.gearName = ImportShoes(QStringLiteral("Racers"), pipeline.Context().distanceScaleId, today);
+            const TImportContext &context = pipeline.Context();
+            e.courseId = ImportCourseID(context, QStringLiteral("Hill loop"), e.distance, context.distanceScaleId);
+            e.eventTypeId = ImportEventTypeCreate(context, QStringLiteral("Hill Repeats"), QString(), EVENT_CLASS_RUN);
+            e.gearName = ImportShoes(context, QStringLiteral("Racers"), context.distanceScaleId);
             QVERIFY(e.courseId > 0 && GetEventTypeID(QStringLiteral("Hill Repeats")) > 0 && e.gearName == "Racers");
             QCOMPARE(pipeline.Submit(e), TImportPipeline::Stored);
             other = std::make_unique<TOtherReader>(f.db.db().ConnectPath());
@@ -368,8 +367,8 @@ private slots:
         // at a course, a type and gear that exist with the names it was given.
         importer.read = [&](TImportPipeline &pipeline) {
             TImportedEvent e = Run(QDate(2007, 5, 2), QTime(6, 0), QStringLiteral("4"));
-            e.courseId = ImportCourseID(QStringLiteral("River path"), e.distance, pipeline.Context().distanceScaleId,
-                                        today, pipeline.Context().defaults);
+            e.courseId = ImportCourseID(pipeline.Context(), QStringLiteral("River path"), e.distance,
+                                        pipeline.Context().distanceScaleId);
             pipeline.Submit(e);
         };
         const TImportResult stored = RunImport(importer, QString(), f.context());
@@ -394,9 +393,8 @@ private slots:
         importer.read = [&](TImportPipeline &pipeline) {
             for (int day = 1; day <= 3; ++day) {
                 TImportedEvent e = Run(QDate(2007, 5, day), QTime(6, 0), QStringLiteral("3"));
-                e.courseId = ImportCourseID(QStringLiteral("Loop %1").arg(day), e.distance,
-                                            pipeline.Context().distanceScaleId, QDate(2010, 6, 1),
-                                            pipeline.Context().defaults);
+                e.courseId = ImportCourseID(pipeline.Context(), QStringLiteral("Loop %1").arg(day), e.distance,
+                                            pipeline.Context().distanceScaleId);
                 ++submitted;
                 pipeline.Submit(e);
                 pipeline.EventFailed(QStringLiteral("x"), 0, QString(), QStringLiteral("unreadable"));
