@@ -104,3 +104,28 @@ TWeatherInfoStructure ReadEventWeatherRow(const QSqlQuery &q)
 {
     return {q.value(1).toInt(), ColumnText(q, 2), q.value(3).toInt()};
 }
+
+void LoadEventDetails(TdbModule &db, const TEventDetailQueries &queries, const QVariantList &params,
+                      std::vector<TEventInfoStructure> &records, const QHash<int, size_t> &index)
+{
+    for (const size_t at : index)
+        records[at].lap_count = 0;
+    auto recordOf = [&](const QSqlQuery &q) -> TEventInfoStructure * {
+        const auto it = index.constFind(q.value(0).toInt());
+        return it == index.constEnd() ? nullptr : &records[it.value()];
+    };
+    db.ReadRows(queries.laps, params, [&](const QSqlQuery &q) {
+        if (TEventInfoStructure *record = recordOf(q)) {
+            record->laps.push_back(ReadEventLapRow(q, record->evt_id));
+            record->lap_count = int(record->laps.size());
+        }
+    });
+    db.ReadRows(queries.gear, params, [&](const QSqlQuery &q) {
+        if (TEventInfoStructure *record = recordOf(q))
+            record->gear.push_back(ReadEventGearRow(q));
+    });
+    db.ReadRows(queries.weather, params, [&](const QSqlQuery &q) {
+        if (TEventInfoStructure *record = recordOf(q))
+            record->weather.push_back(ReadEventWeatherRow(q));
+    });
+}

@@ -53,42 +53,20 @@ void LoadBatchDetails(TdbModule &db, std::vector<TEventInfoStructure> &batch, in
     }
     while (ids.size() < batchSize)
         ids << -1;
-    auto recordOf = [&](const QSqlQuery &q) -> TEventInfoStructure * {
-        const auto it = index.constFind(q.value(0).toInt());
-        return it == index.constEnd() ? nullptr : &batch[it.value()];
-    };
     const QString in = Placeholders(batchSize);
-
-    db.ReadRows(QStringLiteral("select " EVENT_LAP_COLUMNS " from event_lap where el_evt_id in (%1) "
-                               "order by el_evt_id, el_lap_id")
-                    .arg(in),
-                ids, [&](const QSqlQuery &q) {
-        TEventInfoStructure *record = recordOf(q);
-        if (!record)
-            return;
-        record->laps.push_back(ReadEventLapRow(q, record->evt_id));
-        record->lap_count = int(record->laps.size());
-    });
-
-    db.ReadRows(QStringLiteral("select " EVENT_GEAR_COLUMNS " "
-                               "from event_gear join gear on gear_id = eg_gear_id "
-                               "join gear_type on gt_id = gear_gt_id where eg_evt_id in (%1) "
-                               "order by eg_evt_id, event_gear.rowid")
-                    .arg(in),
-                ids, [&](const QSqlQuery &q) {
-        TEventInfoStructure *record = recordOf(q);
-        if (!record)
-            return;
-        record->gear.push_back(ReadEventGearRow(q));
-    });
-
-    db.ReadRows(QStringLiteral("select " EVENT_WEATHER_COLUMNS " from event_weather "
-                               "where ew_evt_id in (%1) order by ew_evt_id, ew_id")
-                    .arg(in),
-                ids, [&](const QSqlQuery &q) {
-        if (TEventInfoStructure *record = recordOf(q))
-            record->weather.push_back(ReadEventWeatherRow(q));
-    });
+    LoadEventDetails(db,
+                     {QStringLiteral("select " EVENT_LAP_COLUMNS " from event_lap where el_evt_id in (%1) "
+                                     "order by el_evt_id, el_lap_id")
+                          .arg(in),
+                      QStringLiteral("select " EVENT_GEAR_COLUMNS " "
+                                     "from event_gear join gear on gear_id = eg_gear_id "
+                                     "join gear_type on gt_id = gear_gt_id where eg_evt_id in (%1) "
+                                     "order by eg_evt_id, event_gear.rowid")
+                          .arg(in),
+                      QStringLiteral("select " EVENT_WEATHER_COLUMNS " from event_weather "
+                                     "where ew_evt_id in (%1) order by ew_evt_id, ew_id")
+                          .arg(in)},
+                     ids, batch, index);
 }
 } // namespace
 

@@ -120,41 +120,17 @@ namespace {
 void LoadDetails(TdbModule &db, int userId, int status, std::vector<TEventInfoStructure> &records,
                  const QHash<int, size_t> &index)
 {
-    for (const size_t at : index)
-        records[at].lap_count = 0;
-    auto recordOf = [&](const QSqlQuery &q) -> TEventInfoStructure * {
-        const auto it = index.constFind(q.value(0).toInt());
-        return it == index.constEnd() ? nullptr : &records[it.value()];
-    };
-
-    db.ReadRows(QStringLiteral("select " EVENT_LAP_COLUMNS " from event_lap join event on evt_id = el_evt_id "
-                               "where evt_user_id = ? and evt_type = ? order by el_evt_id, el_lap_id"),
-                {userId, status}, [&](const QSqlQuery &q) {
-        TEventInfoStructure *record = recordOf(q);
-        if (!record)
-            return;
-        record->laps.push_back(ReadEventLapRow(q, record->evt_id));
-        record->lap_count = int(record->laps.size());
-    });
-
-    db.ReadRows(QStringLiteral("select " EVENT_GEAR_COLUMNS " "
-                               "from event_gear join event on evt_id = eg_evt_id "
-                               "join gear on gear_id = eg_gear_id join gear_type on gt_id = gear_gt_id "
-                               "where evt_user_id = ? and evt_type = ? order by eg_evt_id, event_gear.rowid"),
-                {userId, status}, [&](const QSqlQuery &q) {
-        TEventInfoStructure *record = recordOf(q);
-        if (!record)
-            return;
-        record->gear.push_back(ReadEventGearRow(q));
-    });
-
-    db.ReadRows(QStringLiteral("select " EVENT_WEATHER_COLUMNS " "
-                               "from event_weather join event on evt_id = ew_evt_id "
-                               "where evt_user_id = ? and evt_type = ? order by ew_evt_id, ew_id"),
-                {userId, status}, [&](const QSqlQuery &q) {
-        if (TEventInfoStructure *record = recordOf(q))
-            record->weather.push_back(ReadEventWeatherRow(q));
-    });
+    static const TEventDetailQueries queries{
+        QStringLiteral("select " EVENT_LAP_COLUMNS " from event_lap join event on evt_id = el_evt_id "
+                       "where evt_user_id = ? and evt_type = ? order by el_evt_id, el_lap_id"),
+        QStringLiteral("select " EVENT_GEAR_COLUMNS " "
+                       "from event_gear join event on evt_id = eg_evt_id "
+                       "join gear on gear_id = eg_gear_id join gear_type on gt_id = gear_gt_id "
+                       "where evt_user_id = ? and evt_type = ? order by eg_evt_id, event_gear.rowid"),
+        QStringLiteral("select " EVENT_WEATHER_COLUMNS " "
+                       "from event_weather join event on evt_id = ew_evt_id "
+                       "where evt_user_id = ? and evt_type = ? order by ew_evt_id, ew_id")};
+    LoadEventDetails(db, queries, {userId, status}, records, index);
 }
 } // namespace
 

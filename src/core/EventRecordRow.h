@@ -2,9 +2,14 @@
 // An event record with its vitals as one row of a query: the tree's branches
 // and the stream of whole records read the same columns the same way.
 
+#include <QHash>
 #include <QString>
+#include <QVariantList>
+
+#include <vector>
 
 class QSqlQuery;
+class TdbModule;
 struct TEventInfoStructure;
 struct TEventLapStructure;
 struct TGearInfoStructure;
@@ -42,3 +47,16 @@ int ColumnIntOr(const QSqlQuery &q, int column, int none);
 TEventLapStructure ReadEventLapRow(const QSqlQuery &q, int eventId);
 TGearInfoStructure ReadEventGearRow(const QSqlQuery &q);
 TWeatherInfoStructure ReadEventWeatherRow(const QSqlQuery &q);
+
+// The laps, gear and weather of the records, one query each: the three
+// statements select EVENT_LAP_COLUMNS, EVENT_GEAR_COLUMNS and
+// EVENT_WEATHER_COLUMNS in event order, all bound to the same values. Rows go
+// to the record whose event id the index holds (others are skipped); each
+// indexed record's lap_count becomes its number of laps.
+struct TEventDetailQueries {
+    QString laps;
+    QString gear;
+    QString weather;
+};
+void LoadEventDetails(TdbModule &db, const TEventDetailQueries &queries, const QVariantList &params,
+                      std::vector<TEventInfoStructure> &records, const QHash<int, size_t> &index);
