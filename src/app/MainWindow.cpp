@@ -273,13 +273,6 @@ void TfrmMain::LoadDefaultUser()
 void TfrmMain::GetEventDetailInfo()
 {
     try {
-        gblGetCourseInfo();
-        gblGetEventTypes();
-        gblGetGearTypes();
-        gblGetGearInfo();
-        gblGetWxConditions();
-        gblGetRaceInfo();
-
         QTableWidget *grid = ui->valMetrics;
         grid->clearContents();
         grid->setRowCount(0);
