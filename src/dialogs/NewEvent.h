@@ -190,6 +190,7 @@ public:
     void FormClose();
     // The values the controls hold, as the editor's rules take them.
     TEventEntry EntryFromControls() const;
+    TLapInput LapInputFromControls() const;
 
     // Every way of closing (buttons, Escape, the close box) runs FormClose once.
     void done(int result) override;
@@ -201,8 +202,6 @@ private:
     // Stores the entries with the routine and hands back the result record;
     // false, with the refusal or failure reported, when nothing was stored.
     bool Store(TSaveRoutine routine);
-    // The user and units of the main window now, and the store.
-    static TEditorContext Context();
 
     void ConnectHandlers();
     void SetUpMode();
@@ -244,7 +243,6 @@ private:
     // Readers of the controls.
     bool IsMultisport() const { return EventClass == EVENT_CLASS_MULTISPORT; }
     int SelectedEventTypeId() const;
-    int SelectedLapTypeClass() const;
     QTreeWidgetItem *SelectedLapRow() const;
 
     std::unique_ptr<Ui::TfrmNewEvent> ui;
