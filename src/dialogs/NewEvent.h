@@ -9,11 +9,13 @@
 // SavedEventCount (the editor's results) after the dialog has closed.
 //
 // Edited marks. Qt reports changes made in code as well as the user's, so the
-// marks that the save routines read are kept in an explicit model: a tag per
+// marks of what the user changed are kept in an explicit model: a tag per
 // control (TAG_MODIFIED once a change handler ran for it) and a modified flag
 // per edit (set by typing, set, cleared or toggled by the handlers, never by
 // text written from code). Change handlers that must not run for the dialog's
-// own work are kept quiet by blocking signals around that work.
+// own work are kept quiet by blocking signals around that work. What a
+// modify stores does not depend on the marks: the editor compares the entries
+// at OK with those the set-up loaded.
 
 #include "EventEditor.h"
 #include "Records.h"
@@ -94,7 +96,7 @@ public:
     // tests need not drive a second modal dialog.
     std::function<void(int mode)> NewEntityRunner;
 
-    // ---- edited marks (read by the save routines and the tests)
+    // ---- edited marks (what the user changed)
     int Tag(const QWidget *control) const;
     bool Modified(const QWidget *control) const;
     // True while the Laps sheet's caption is bold (a multisport event without laps).
