@@ -1,81 +1,54 @@
-// The notification-area icon with its menu, and the status message that a
-// one-shot timer clears.
-//
-// While a modal dialog is open the tray offers nothing that would re-enter
-// the main window: its commands are proxies that check for a modal dialog
-// before they run the main window's actions, and "Exit" waits as well.
+// The notification-area icon with its menu.
 
-#include "MainWindow.h"
+#include "TrayController.h"
 
-#include "ErrorLog.h"
 #include "ImageList.h"
-#include "StatusTimer.h"
+#include "Records.h"
 #include "TrayPreference.h"
 #include "UiService.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QSystemTrayIcon>
-#include <QWindowStateChangeEvent>
+#include <QWidget>
 
-namespace {
-constexpr const char *MAIN_UNIT = "Main";
-} // namespace
+std::function<bool()> TTrayController::Available = [] { return SystemTrayAvailable(); };
 
-std::function<bool()> TfrmMain::TrayAvailable = [] { return SystemTrayAvailable(); };
-
-// ---------------------------------------------------------------- status message
-
-void TfrmMain::SetUpStatusTimer() { SetStatusTimer(std::make_unique<TQtOneShotTimer>(15000)); }
-
-void TfrmMain::SetStatusTimer(std::unique_ptr<TOneShotTimer> timer)
+TTrayController::TTrayController(QWidget *window, TTrayCommands commands, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_commands(std::move(commands))
 {
-    timStatusTimer = std::move(timer);
-    timStatusTimer->OnTimeout = [this] { timStatusTimerTimer(); };
-    SetStatusMessageHandler([this](const QString &text) {
-        m_statusPanels[2]->setText(text);
-        timStatusTimer->Start();
-    });
+    m_window->installEventFilter(this);
 }
 
-void TfrmMain::timStatusTimerTimer()
-{
-    try {
-        timStatusTimer->Stop();
-        m_statusPanels[2]->clear();
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "timStatusTimerTimer", e);
-    }
-}
+TTrayController::~TTrayController() { Remove(); }
 
-// ---------------------------------------------------------------- tray icon
-
-bool TfrmMain::TrayActive() const { return trayIcon != nullptr; }
-
-void TfrmMain::SetUpTray()
+void TTrayController::SetUp(bool minimizeToTray)
 {
     // Without a system tray the window minimises as any other would.
-    if (!State().MinimizeToTray || trayIcon || !TrayAvailable())
+    if (!minimizeToTray || trayIcon || !Available())
         return;
 
-    popMenu = new QMenu(this);
+    popMenu = new QMenu(m_window);
     popMenu->setObjectName(QStringLiteral("popMenu"));
     auto addProxy = [this](QAction *target) {
         QAction *proxy = popMenu->addAction(target->text());
         proxy->setObjectName(QStringLiteral("tray_") + target->objectName());
         connect(proxy, &QAction::triggered, this, [this, target] {
-            if (!TrayMayAct())
+            if (!MayAct())
                 return;
             if (target->isEnabled())
                 target->trigger();
         });
         return proxy;
     };
-    QAction *trayNewEvent = addProxy(actNewEvent);
-    QAction *trayPlannedEvent = addProxy(actPlannedEvent);
-    QAction *trayImport = addProxy(actImport);
+    QAction *trayNewEvent = addProxy(m_commands.newEvent);
+    QAction *trayPlannedEvent = addProxy(m_commands.plannedEvent);
+    QAction *trayImport = addProxy(m_commands.import);
     popMenu->addSeparator();
     mnuTrayShow = popMenu->addAction(QStringLiteral("&Show"));
     mnuTrayShow->setObjectName(QStringLiteral("mnuTrayShow"));
@@ -93,13 +66,13 @@ void TfrmMain::SetUpTray()
     // The entries follow their commands, and all wait while a dialog is open.
     connect(popMenu, &QMenu::aboutToShow, this, [=, this] {
         const bool free = QApplication::activeModalWidget() == nullptr;
-        trayNewEvent->setEnabled(free && actNewEvent->isEnabled());
-        trayPlannedEvent->setEnabled(free && actPlannedEvent->isEnabled());
-        trayImport->setEnabled(free && actImport->isEnabled());
+        trayNewEvent->setEnabled(free && m_commands.newEvent->isEnabled());
+        trayPlannedEvent->setEnabled(free && m_commands.plannedEvent->isEnabled());
+        trayImport->setEnabled(free && m_commands.import->isEnabled());
         mnuTrayExit->setEnabled(free);
     });
 
-    trayIcon = new QSystemTrayIcon(MainImage(IMG_ROOT), this);
+    trayIcon = new QSystemTrayIcon(MainImage(IMG_ROOT), m_window);
     trayIcon->setObjectName(QStringLiteral("trayIcon"));
     trayIcon->setToolTip(QApplication::applicationDisplayName().left(63));
     trayIcon->setContextMenu(popMenu);
@@ -110,7 +83,7 @@ void TfrmMain::SetUpTray()
     trayIcon->show();
 }
 
-void TfrmMain::RemoveTray()
+void TTrayController::Remove()
 {
     if (trayIcon) {
         trayIcon->hide();
@@ -122,7 +95,7 @@ void TfrmMain::RemoveTray()
     mnuTrayShow = mnuTrayHide = mnuTrayExit = nullptr;
 }
 
-bool TfrmMain::TrayMayAct() const
+bool TTrayController::MayAct() const
 {
     if (QWidget *modal = QApplication::activeModalWidget()) {
         // Bring the open dialog forward instead.
@@ -133,29 +106,29 @@ bool TfrmMain::TrayMayAct() const
     return true;
 }
 
-void TfrmMain::MinimizeToTrayHandler()
+void TTrayController::MinimizeToTray()
 {
-    hide();
+    m_window->hide();
     if (mnuTrayHide)
         mnuTrayHide->setEnabled(false);
     if (mnuTrayShow)
         mnuTrayShow->setEnabled(true);
 }
 
-void TfrmMain::RestoreFromTray()
+void TTrayController::RestoreFromTray()
 {
     // Back in the state the window had before it was minimised.
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
     if (QWidget *modal = QApplication::activeModalWidget()) {
         modal->raise();
         modal->activateWindow();
     }
 }
 
-void TfrmMain::mnuTrayShowClick()
+void TTrayController::mnuTrayShowClick()
 {
     try {
         RestoreFromTray();
@@ -164,39 +137,32 @@ void TfrmMain::mnuTrayShowClick()
         if (mnuTrayShow)
             mnuTrayShow->setEnabled(false);
     } catch (const std::exception &e) {
-        ShowMessage(TUiService::Error, QString::fromLocal8Bit(e.what()), TUiService::OkButton, this);
+        ShowMessage(TUiService::Error, QString::fromLocal8Bit(e.what()), TUiService::OkButton, m_window);
     }
 }
 
-void TfrmMain::mnuTrayHideClick()
+void TTrayController::mnuTrayHideClick() { MinimizeToTray(); }
+
+void TTrayController::mnuTrayExitClick()
 {
-    hide();
-    if (mnuTrayHide)
-        mnuTrayHide->setEnabled(false);
-    if (mnuTrayShow)
-        mnuTrayShow->setEnabled(true);
+    if (!MayAct())
+        return;
+    if (m_commands.exit)
+        m_commands.exit();
 }
 
-void TfrmMain::mnuTrayExitClick()
+bool TTrayController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!TrayMayAct())
-        return;
-    mnuMainExitClick();
-}
-
-void TfrmMain::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !TrayActive())
-        return;
-    if (windowState() & Qt::WindowMinimized) {
+    if (watched == m_window && event->type() == QEvent::WindowStateChange && Active() &&
+        (m_window->windowState() & Qt::WindowMinimized)) {
         // Hidden once the minimise has run its course.
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (TrayActive() && (windowState() & Qt::WindowMinimized))
-                    MinimizeToTrayHandler();
+                if (Active() && (m_window->windowState() & Qt::WindowMinimized))
+                    MinimizeToTray();
             },
             Qt::QueuedConnection);
     }
+    return QObject::eventFilter(watched, event);
 }
