@@ -265,13 +265,6 @@ void TfrmMain::LoadDefaultUser()
 void TfrmMain::GetEventDetailInfo()
 {
     try {
-        gblGetCourseInfo();
-        gblGetEventTypes();
-        gblGetGearTypes();
-        gblGetGearInfo();
-        gblGetWxConditions();
-        gblGetRaceInfo();
-
         m_details->SetUpMetrics();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "GetEventDetailInfo", e);
