@@ -186,14 +186,8 @@ QAbstractAxis *TChartPage::MakeAxis(const TChartAxisData &axis, Qt::Alignment al
     return made;
 }
 
-void TChartPage::Render(const TChartData &data, bool showLines)
+QAbstractAxis *TChartPage::MakeCategoryAxis(const TChartData &data)
 {
-    Clear();
-    QChart *c = chart();
-    if (!c)
-        return;
-    c->setTitle(data.title);
-
     auto *x = new QBarCategoryAxis;
     // Week labels go on two lines; many buckets turn their labels upright so
     // that none is cut short.
@@ -208,7 +202,57 @@ void TChartPage::Render(const TChartData &data, bool showLines)
     x->setTitleFont(ChartFont(9, true));
     x->setLabelsFont(ChartFont(8));
     x->setGridLineVisible(false);
-    c->addAxis(x, Qt::AlignBottom);
+    chart()->addAxis(x, Qt::AlignBottom);
+    return x;
+}
+
+void TChartPage::AddLineSeries(int index, const TChartSeriesData &s, QAbstractAxis *x, QAbstractAxis *y,
+                               bool showLines)
+{
+    QChart *c = chart();
+    const QColor colour = Rgb(s.rgb);
+    auto *line = new QLineSeries;
+    line->setName(s.title);
+    line->setPen(QPen(colour, 2));
+    auto *points = new QScatterSeries;
+    points->setName(s.title);
+    points->setMarkerShape(QScatterSeries::MarkerShapeRotatedRectangle);
+    points->setMarkerSize(10);
+    points->setColor(colour);
+    points->setBorderColor(colour.darker(150));
+    for (size_t i = 0; i < s.points.size(); ++i) {
+        // Inverted stairs: at the previous point the line first climbs or
+        // drops to this value, then runs level to this point.
+        if (s.invertedStairs && i > 0)
+            line->append(double(i - 1), s.points[i].value);
+        line->append(double(i), s.points[i].value);
+        points->append(double(i), s.points[i].value);
+    }
+    for (QAbstractSeries *series : {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(points)}) {
+        c->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    line->setVisible(showLines);
+    for (QLegendMarker *m : c->legend()->markers(line))
+        m->setVisible(false);
+    connect(points, &QScatterSeries::clicked, this, [this, index] { ToggleMarks(index); });
+    connect(line, &QLineSeries::clicked, this, [this, index] { ToggleMarks(index); });
+    TSeriesView &view = m_series[size_t(index)];
+    view.plotted = points;
+    view.line = line;
+    view.lineMarks = true;
+    AddMarks(view, s.points, s.rgb, 0, 1);
+}
+
+void TChartPage::Render(const TChartData &data, bool showLines)
+{
+    Clear();
+    QChart *c = chart();
+    if (!c)
+        return;
+    c->setTitle(data.title);
+    QAbstractAxis *x = MakeCategoryAxis(data);
 
     const double leftMax = DisplayMax(data.left);
     const double rightMax = DisplayMax(data.right);
@@ -243,9 +287,8 @@ void TChartPage::Render(const TChartData &data, bool showLines)
         m_series.push_back(TSeriesView{});
         TSeriesView &view = m_series.back();
         view.title = s.title;
-        const QColor colour = Rgb(s.rgb);
-        QAbstractAxis *yAxis = s.rightAxis ? right : left;
         if (s.bar) {
+            const QColor colour = Rgb(s.rgb);
             auto *set = new QBarSet(s.title);
             set->setColor(colour);
             set->setBorderColor(colour.darker(150));
@@ -259,37 +302,7 @@ void TChartPage::Render(const TChartData &data, bool showLines)
             AddMarks(view, s.points, s.rgb, offset, scale);
             ++barIndex;
         } else {
-            auto *line = new QLineSeries;
-            line->setName(s.title);
-            line->setPen(QPen(colour, 2));
-            auto *points = new QScatterSeries;
-            points->setName(s.title);
-            points->setMarkerShape(QScatterSeries::MarkerShapeRotatedRectangle);
-            points->setMarkerSize(10);
-            points->setColor(colour);
-            points->setBorderColor(colour.darker(150));
-            for (size_t i = 0; i < s.points.size(); ++i) {
-                // Inverted stairs: at the previous point the line first climbs
-                // or drops to this value, then runs level to this point.
-                if (s.invertedStairs && i > 0)
-                    line->append(double(i - 1), s.points[i].value);
-                line->append(double(i), s.points[i].value);
-                points->append(double(i), s.points[i].value);
-            }
-            for (QAbstractSeries *series : {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(points)}) {
-                c->addSeries(series);
-                series->attachAxis(x);
-                series->attachAxis(yAxis);
-            }
-            line->setVisible(showLines);
-            for (QLegendMarker *m : c->legend()->markers(line))
-                m->setVisible(false);
-            connect(points, &QScatterSeries::clicked, this, [this, index] { ToggleMarks(index); });
-            connect(line, &QLineSeries::clicked, this, [this, index] { ToggleMarks(index); });
-            view.plotted = points;
-            view.line = line;
-            view.lineMarks = true;
-            AddMarks(view, s.points, s.rgb, 0, 1);
+            AddLineSeries(index, s, x, s.rightAxis ? right : left, showLines);
         }
     }
     PlaceMarks();

@@ -101,6 +101,8 @@ TfrmMain::TfrmMain(QWidget *parent)
 
 TfrmMain::~TfrmMain()
 {
+    // The views go with the window: no notice may reach them half-destroyed.
+    disconnect(&TStoreChanges::Instance(), nullptr, this, nullptr);
     ClearTree();
     // The widgets go while the form's pointers are still valid: handlers and
     // event filters that run during their destruction may reach for them.

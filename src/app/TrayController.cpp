@@ -32,7 +32,20 @@ void TTrayController::SetUp(bool minimizeToTray)
     // Without a system tray the window minimises as any other would.
     if (!minimizeToTray || trayIcon || !Available())
         return;
+    BuildMenu();
+    trayIcon = new QSystemTrayIcon(MainImage(IMG_ROOT), m_window);
+    trayIcon->setObjectName(QStringLiteral("trayIcon"));
+    trayIcon->setToolTip(QApplication::applicationDisplayName().left(63));
+    trayIcon->setContextMenu(popMenu);
+    connect(trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            RestoreFromTray();
+    });
+    trayIcon->show();
+}
 
+void TTrayController::BuildMenu()
+{
     popMenu = new QMenu(m_window);
     popMenu->setObjectName(QStringLiteral("popMenu"));
     auto addProxy = [this](QAction *target) {
@@ -71,16 +84,6 @@ void TTrayController::SetUp(bool minimizeToTray)
         trayImport->setEnabled(free && m_commands.import->isEnabled());
         mnuTrayExit->setEnabled(free);
     });
-
-    trayIcon = new QSystemTrayIcon(MainImage(IMG_ROOT), m_window);
-    trayIcon->setObjectName(QStringLiteral("trayIcon"));
-    trayIcon->setToolTip(QApplication::applicationDisplayName().left(63));
-    trayIcon->setContextMenu(popMenu);
-    connect(trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            RestoreFromTray();
-    });
-    trayIcon->show();
 }
 
 void TTrayController::Remove()

@@ -56,6 +56,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The menu: the window's commands, "Show" and "Hide" (kept hidden), "Exit".
+    void BuildMenu();
     void MinimizeToTray();
     // False (and the open dialog brought forward) while a modal dialog is open.
     bool MayAct() const;
