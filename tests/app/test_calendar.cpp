@@ -142,6 +142,46 @@ private slots:
         QCOMPARE(asked, 3);
     }
 
+    // Without a window: the controller marks the days of the user and class
+    // filter its sources give, not those of the program's shared state.
+    void controllerAsksItsSources()
+    {
+        TTestDatabase db;
+        const int pat = db.addUser(QStringLiteral("Pat"));
+        StoreLogged(Run(QDate(2007, 3, 5)));
+        StoreLogged(Run(QDate(2007, 3, 9), QStringLiteral("Ride")));
+        const int sam = db.addUser(QStringLiteral("Sam"));   // now the shared state's user
+        StoreLogged(Run(QDate(2007, 3, 21)));
+
+        TMonthCalendarEx calendar;
+        int user = pat;
+        int filter = 0;
+        TCalendarSources sources;
+        sources.store = [&db] { return &db.db(); };
+        sources.user = [&user] { return user; };
+        sources.classFilter = [&filter] { return filter; };
+        TCalendarController controller(&calendar, sources, nullptr);
+        calendar.SetDate(QDate(2007, 3, 1));
+        QCOMPARE(controller.Year(), 2007);
+
+        const struct {
+            int user;
+            int filter;
+            QSet<QDate> days;
+        } cases[] = {
+            {pat, 0, {QDate(2007, 3, 5), QDate(2007, 3, 9)}},
+            {pat, 2, {QDate(2007, 3, 9)}},   // Bike
+            {sam, 0, {QDate(2007, 3, 21)}},
+            {-1, 0, {}},                     // no user: nothing to mark
+        };
+        for (const auto &c : cases) {
+            user = c.user;
+            filter = c.filter;
+            controller.RefreshMarks();
+            QCOMPARE(calendar.BoldDays(), c.days);
+        }
+    }
+
     void doubleClickSelectsTheDaysFirstEvent()
     {
         TWindowFixture f;
