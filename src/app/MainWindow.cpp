@@ -11,6 +11,7 @@
 #include "Settings.h"
 #include "Splash.h"
 #include "StatusTimer.h"
+#include "StoreChanges.h"
 #include "UiService.h"
 #include "UiHelpers.h"
 #include "WindowPlacement.h"
@@ -98,6 +99,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     CreateActions();
     ConnectSignals();
     SetUpCalendar();
+    connect(&TStoreChanges::Instance(), &TStoreChanges::Changed, this, &TfrmMain::StoreChanged);
 }
 
 TfrmMain::~TfrmMain()
@@ -113,6 +115,24 @@ TfrmMain::~TfrmMain()
         SetDbModule(nullptr);
     if (theMainWindow == this)
         theMainWindow = nullptr;
+}
+
+void TfrmMain::StoreChanged(TdbModule *store, const TStoreChangeSet &changes)
+{
+    if (!store || store != dbModule() || changes.IsEmpty())
+        return;
+    try {
+        // The tree and the list come first: the calendar and the panes ask
+        // them for nodes.
+        // The calendar's marks: once per notice, however many events changed.
+        // A changed event type can move an event into or out of the class
+        // filter, so that is a change of marks too.
+        if (!changes.events.empty() || changes.Touches(REF_EVENT_TYPES))
+            RefreshCalendarMarks();
+        FollowShownEvent(changes);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "StoreChanged", e);
+    }
 }
 
 QTreeWidget *TfrmMain::trvEvents() const { return ui->trvEvents; }

@@ -41,6 +41,7 @@ class TfrmSplash;
 class TfrmDateSearch;
 class TOneShotTimer;
 class QSystemTrayIcon;
+struct TStoreChangeSet;
 
 class TfrmMain : public QMainWindow, public TMainWindowServices {
     Q_OBJECT
@@ -146,6 +147,17 @@ public:
     void LoadPlannedEventInfoDetails(QTreeWidgetItem *node);
     // The event whose details are shown (the detail pages' "tag").
     TEventKey ShownEvent() const { return m_shownEvent; }
+    // Follows the store's notice for the shown event: a change reloads its
+    // details, its deletion clears the panes, renamed reference data that
+    // they show is shown anew.
+    void FollowShownEvent(const TStoreChangeSet &changes);
+
+    // ---- following the store
+    // The one listener of the window to the store's change notice: the views
+    // follow a committed group of writes to the store the window shows, in
+    // their order (tree, list, calendar, detail panes). Other stores are not
+    // the window's business.
+    void StoreChanged(TdbModule *store, const TStoreChangeSet &changes);
 
     // ---- the chart page (MainChart.cpp)
     // What selecting "Graphs" does: the chart page comes to the front, the
