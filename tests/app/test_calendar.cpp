@@ -3,6 +3,7 @@
 // change them; a double click on a day selects that day's first event.
 
 #include "AppState.h"
+#include "CalendarController.h"
 #include "DataModule.h"
 #include "EventTree.h"
 #include "MainWindow.h"
@@ -35,8 +36,7 @@ private slots:
         const std::pair<int, Qt::DayOfWeek> steps[] = {{1, Qt::Sunday}, {2, Qt::Monday}, {0, Qt::Monday},
                                                        {9, Qt::Monday}, {7, Qt::Saturday}, {-5, Qt::Saturday}};
         for (const auto &[start, first] : steps) {
-            frmMainState().WeekStartsOn = start;
-            f.w->SetStartofCalendarWeek();
+            f.w->calendar()->SetWeekStart(start);
             QCOMPARE(calendar->firstDayOfWeek(), first);
         }
     }
@@ -54,7 +54,7 @@ private slots:
         TMonthCalendarEx *cal = f.form()->moCal;
         cal->setFirstDayOfWeek(Qt::Sunday);
         cal->SetDate(QDate(2007, 1, 15));
-        QCOMPARE(f.w->CalendarYear, 2007);
+        QCOMPARE(f.w->calendar()->Year(), 2007);
         cal->RefreshBoldDays();
         QCOMPARE(cal->BoldDays(), (QSet<QDate>{QDate(2006, 12, 31), QDate(2007, 1, 1), QDate(2007, 1, 9),
                                                QDate(2007, 1, 20)}));
@@ -80,7 +80,7 @@ private slots:
         cal->SetDate(QDate(2007, 3, 1));
         QVERIFY(cal->BoldDays().contains(QDate(2007, 3, 5)));
 
-        QTreeWidgetItem *node = f.w->FirstEventNodeOn(QDate(2007, 3, 5));
+        QTreeWidgetItem *node = f.w->calendar()->FirstEventNodeOn(QDate(2007, 3, 5));
         QVERIFY(node);
         f.tree()->setCurrentItem(node);
         f.ui.answers = {TUiService::Yes};
@@ -101,7 +101,7 @@ private slots:
         int asked = 0;
         cal->SetBoldDaysProvider([&](const QDate &first, const QDate &last) {
             ++asked;
-            return f.w->moCalGetMonthInfo(first, last);
+            return f.w->calendar()->MonthInfo(first, last);
         });
         asked = 0;
 
@@ -153,12 +153,12 @@ private slots:
         // A day without events leaves the selection alone.
         f.tree()->setCurrentItem(f.w->gblGearNode);
         cal->SetDate(QDate(2007, 3, 6));
-        f.w->moCalDblClick();
+        f.w->calendar()->DayActivated();
         QCOMPARE(f.tree()->currentItem(), f.w->gblGearNode);
 
         // "Planned Events" comes first in the tree.
         cal->SetDate(QDate(2007, 3, 5));
-        f.w->moCalDblClick();
+        f.w->calendar()->DayActivated();
         const TEventInfoStructure *selected = EventOf(f.tree()->currentItem());
         QVERIFY(selected);
         QCOMPARE(selected->evt_id, planned);

@@ -2,6 +2,7 @@
 // their texts, the multisport lap columns, and the notes page's two memos.
 
 #include "DataModule.h"
+#include "DetailPanes.h"
 #include "EventChanges.h"
 #include "Lookups.h"
 #include "MainWindow.h"
@@ -186,7 +187,7 @@ void TestDetails::panesFollowTheStore()
     gone.events.push_back({f.run, QDate(2024, 6, 11), TEventChangeKind::Deleted});
     emit TStoreChanges::Instance().Changed(&other, gone);
     QCOMPARE(laps->topLevelItemCount(), 2);
-    QCOMPARE(f.w->ShownEvent(), run);
+    QCOMPARE(f.w->details()->Shown(), run);
 
     // The laps are rewritten in the store, not through a command.
     TEventChanges oneLap;
@@ -211,14 +212,14 @@ void TestDetails::panesFollowTheStore()
     } catch (const std::runtime_error &) {
     }
     QCOMPARE(laps->topLevelItemCount(), 1);
-    QCOMPARE(f.w->ShownEvent(), run);
+    QCOMPARE(f.w->details()->Shown(), run);
 
     // Deleted: nothing of the event stays.
     db.DeleteEvent(f.run, QStringLiteral("6.25"), ScaleId("SCALE_DISTANCE_MI"));
     QCOMPARE(laps->topLevelItemCount(), 0);
     QVERIFY(f.form()->lblEventDate->text().isEmpty());
     QVERIFY(f.form()->lblEventType->text().isEmpty());
-    QVERIFY(!f.w->ShownEvent().isValid());
+    QVERIFY(!f.w->details()->Shown().isValid());
     QCOMPARE(f.ui.messages.size(), size_t(0));
 }
 
