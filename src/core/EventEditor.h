@@ -50,7 +50,7 @@ struct TEditorContext {
     QString userWeight = QStringLiteral("0");   // the calories are counted with it
     int measurementScale = MEASURE_IMPERIAL;    // the unit of a weight entered
     int temperatureScale = TEMP_FAHRENHEIT;     // the scale of a temperature entered
-    TdbModule *store = nullptr;                 // where saving writes
+    TdbModule *store = nullptr;                 // where saving writes; the connected one when null
 };
 
 // A row of the lap list, as the list shows it.
