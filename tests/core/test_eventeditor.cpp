@@ -603,6 +603,104 @@ private slots:
         QCOMPARE(result.vitals.ev_sleep, QStringLiteral("-1"));
     }
 
+    // ------------------------------------------------------------ a stored event's entries
+
+    void storedEventEntries()
+    {
+        TVitalStatsStructure vitals = NoVitals();
+        vitals.ev_hr_resting = 48;
+        vitals.ev_hr_in_zone = 140;
+        vitals.ev_hr_scale_id = ScaleId("SCALE_HRZONE_AEROBIC");
+        vitals.ev_hr_time = QStringLiteral("20:00");
+        vitals.ev_weight = QStringLiteral("71.5");
+        vitals.ev_sleep = QStringLiteral("-1");
+        vitals.ev_body_fat = QString();
+        const TEventInfoStructure record = TEventBuilder()
+                                               .Title(QStringLiteral("Hills"))
+                                               .Distance(QStringLiteral("5"), "SCALE_DISTANCE_KM")
+                                               .Notes(QStringLiteral("Windy"))
+                                               .Condition(2)
+                                               .Weather(QStringLiteral("3"), "SCALE_PRECIP_IN")
+                                               .Weather(QStringLiteral("55.6"), "SCALE_TEMP_FAHR")
+                                               .Weather(QStringLiteral("2"), "SCALE_WINDS")
+                                               .Weather(QStringLiteral("61"), "SCALE_TEMP_CEL")
+                                               .Vitals(vitals)
+                                               .Lap(1, QStringLiteral("25:00"), QStringLiteral("2.5"), "SCALE_DISTANCE_KM",
+                                                    TypeId("Long Run"), QStringLiteral("first"))
+                                               .Gear(m_trail)
+                                               .Build();
+        const TStoredEntry s = TEventEditor(FORM_MODE_MODIFY_EVENT, &record).StoredEntry();
+        const TEventEntry &e = s.entry;
+        QCOMPARE(e.title, QStringLiteral("Hills"));
+        QCOMPARE(e.date, QDate(2005, 6, 24));
+        QCOMPARE(e.elapsed, QStringLiteral("00:27:10.50"));
+        QCOMPARE(e.distanceUnit, QStringLiteral("Kilometer(s)"));
+        QCOMPARE(e.notes, QStringLiteral("Windy"));
+        // Weather: the measurements in the record's order, a later one of a
+        // kind overwriting; the precipitation comes without its box.
+        QVERIFY(e.weather);
+        QCOMPARE(e.conditionId, 2);
+        QCOMPARE(s.measured, (std::vector<TWeatherKind>{TWeatherKind::Precipitation, TWeatherKind::Temperature,
+                                                        TWeatherKind::Winds, TWeatherKind::Temperature}));
+        QVERIFY(e.temperature && e.winds && !e.humidity && !e.precipitation);
+        QCOMPARE(e.temperatureValue, 61);
+        QCOMPARE(e.windBand, 2);
+        QCOMPARE(s.precipitationUnitIndex, 1);
+        QCOMPARE(e.precipitationValue, 3);
+        QVERIFY(s.failure.isEmpty());
+        // Vitals: a rate above 0 and a text other than "-1" or empty is checked.
+        QVERIFY(e.hrRest && !e.hrChron && !e.hrMax && e.hrZone);
+        QCOMPARE(e.hrRestValue, 48);
+        QCOMPARE(e.hrZoneValue, 140);
+        QCOMPARE(e.hrZoneName, GetHRZoneValue(vitals.ev_hr_scale_id));
+        QCOMPARE(e.hrTime, QStringLiteral("00:20:00.00"));
+        QVERIFY(e.weight && !e.sleep && !e.bodyFat);
+        QCOMPARE(e.weightText, QStringLiteral("71.5"));
+        QVERIFY(e.sleepText.isEmpty());
+        QVERIFY(s.vitalsUsed);
+        // Laps as the list shows them, and the gear checked.
+        QCOMPARE(e.laps, (std::vector<TLapEntry>{
+                             {"1", "25:00", "2.5 Kilometer(s)", "Long Run", "first", "00:25:00.00"}}));
+        QCOMPARE(e.checkedGear.size(), size_t(1));
+        QCOMPARE(e.checkedGear[0].gear_id, m_trail);
+    }
+
+    void storedEventWithoutDetailsOrUnreadable()
+    {
+        // No weather, no vitals: nothing checked, vitals unused.
+        const TEventInfoStructure plain = TEventBuilder().Build();
+        const TStoredEntry none = TEventEditor(FORM_MODE_MODIFY_EVENT, &plain).StoredEntry();
+        QVERIFY(!none.entry.weather && none.measured.empty());
+        QVERIFY(!none.entry.hrRest && !none.entry.weight && !none.vitalsUsed);
+
+        // HR notes alone are vitals used.
+        TVitalStatsStructure notes = NoVitals();
+        notes.ev_hr_notes = QStringLiteral("tired");
+        const TEventInfoStructure noted = TEventBuilder().Vitals(notes).Build();
+        QVERIFY(TEventEditor(FORM_MODE_MODIFY_EVENT, &noted).StoredEntry().vitalsUsed);
+
+        // A measurement that is not a number is listed last, checked without
+        // its value, and the vitals and laps after it are not read.
+        TVitalStatsStructure rest = NoVitals();
+        rest.ev_hr_resting = 50;
+        const TEventInfoStructure bad = TEventBuilder()
+                                            .Weather(QStringLiteral("40"), "SCALE_HUMIDITY")
+                                            .Weather(QStringLiteral("warm"), "SCALE_TEMP_CEL")
+                                            .Weather(QStringLiteral("1"), "SCALE_WINDS")
+                                            .Vitals(rest)
+                                            .Lap(1, QStringLiteral("25:00"), QStringLiteral("2.5"))
+                                            .Build();
+        const TStoredEntry s = TEventEditor(FORM_MODE_MODIFY_EVENT, &bad).StoredEntry();
+        QCOMPARE(s.failure, QStringLiteral("\"warm\" is not a valid number."));
+        QCOMPARE(s.measured, (std::vector<TWeatherKind>{TWeatherKind::Humidity, TWeatherKind::Temperature}));
+        QCOMPARE(s.entry.humidityValue, 40);
+        QVERIFY(s.entry.temperature && s.entry.temperatureValue == 0 && !s.entry.winds);
+        QVERIFY(!s.entry.hrRest && s.entry.laps.empty());
+
+        // The adding modes have no stored event.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, TEventEditor(FORM_MODE_NEW_EVENT, nullptr).StoredEntry());
+    }
+
     // ------------------------------------------------------------ the change set
 
     void changeSetHoldsWhatDiffers_data()
