@@ -7,7 +7,9 @@
 #include "AppState.h"
 #include "DataModule.h"
 #include "EventEditor.h"
+#include "EventEditorDefaults.h"
 #include "Lookups.h"
+#include "Settings.h"
 
 #include <QTest>
 
@@ -699,6 +701,136 @@ private slots:
 
         // The adding modes have no stored event.
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, TEventEditor(FORM_MODE_NEW_EVENT, nullptr).StoredEntry());
+    }
+
+    // ------------------------------------------------------------ remembered weather and vitals
+
+    void rememberedWeather_data()
+    {
+        QTest::addColumn<QVariantMap>("kept");
+        QTest::addColumn<int>("scale");   // of today
+        QTest::addColumn<int>("conditionId");      // -99: absent
+        QTest::addColumn<int>("conditionIndex");
+        QTest::addColumn<int>("temperature");
+        const int none = -99;
+        const int c = TEMP_CELSIUS, f = TEMP_FAHRENHEIT;
+        QTest::newRow("nothing kept") << QVariantMap{} << f << none << none << 0;
+        QTest::newRow("condition by identity")
+            << QVariantMap{{"ConditionsID", 3}, {"Conditions", 5}} << f << 3 << none << 0;
+        QTest::newRow("an older version's place") << QVariantMap{{"Conditions", 5}} << f << none << 5 << 0;
+        QTest::newRow("fahrenheit offered in celsius")
+            << QVariantMap{{"Temperature", 68}, {"TemperatureScale", f}} << c << none << none << 20;
+        QTest::newRow("celsius offered in fahrenheit")
+            << QVariantMap{{"Temperature", -5}, {"TemperatureScale", c}} << f << none << none << 23;
+        QTest::newRow("the same scale") << QVariantMap{{"Temperature", 21}, {"TemperatureScale", c}} << c << none << none << 21;
+        QTest::newRow("no scale kept") << QVariantMap{{"Temperature", 68}} << c << none << none << 68;
+    }
+
+    void rememberedWeather()
+    {
+        QFETCH(QVariantMap, kept);
+        QFETCH(int, scale);
+        QFETCH(int, conditionId);
+        QFETCH(int, conditionIndex);
+        QFETCH(int, temperature);
+        auto s = OpenSettingsKey(QStringLiteral("WxConditions"));
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+            s->setValue(it.key(), it.value());
+        const TWeatherDefaults d = ReadWeatherDefaults(*s, scale);
+        QCOMPARE(d.conditionId.value_or(-99), conditionId);
+        QCOMPARE(d.conditionIndex.value_or(-99), conditionIndex);
+        QCOMPARE(d.temperatureValue, std::optional<int>(temperature));
+        // What was not kept is absent, and written with its default.
+        if (kept.isEmpty()) {
+            QVERIFY(!d.weather && !d.precipitation && !d.precipitationUnitIndex && !d.windBand && !d.conditionIndex);
+            QCOMPARE(s->value(QStringLiteral("Conditions")).toInt(), -1);
+            QCOMPARE(s->value(QStringLiteral("PrecipIndex")).toInt(), -1);
+            QCOMPARE(s->value(QStringLiteral("UseWinds")).toBool(), false);
+            QVERIFY(!s->contains(QStringLiteral("ConditionsID")));
+        }
+    }
+
+    void rememberedWeatherRoundTrip()
+    {
+        auto s = OpenSettingsKey(QStringLiteral("WxConditions"));
+        TWeatherDefaults d;
+        d.weather = true;
+        d.conditionId = 4;
+        d.conditionIndex = 2;
+        d.precipitation = false;
+        d.precipitationValue = 3;
+        d.precipitationUnitIndex = 1;
+        d.temperature = true;
+        d.temperatureValue = 12;
+        d.humidity = true;
+        d.humidityValue = 80;
+        d.winds = false;
+        d.windBand = 5;
+        WriteWeatherDefaults(*s, d, TEMP_CELSIUS);
+        const TWeatherDefaults back = ReadWeatherDefaults(*s, TEMP_FAHRENHEIT);
+        QCOMPARE(back.weather, std::optional<bool>(true));
+        QCOMPARE(back.conditionId, std::optional<int>(4));
+        QCOMPARE(back.precipitation, std::optional<bool>(false));
+        QCOMPARE(back.precipitationValue, std::optional<int>(3));
+        QCOMPARE(back.precipitationUnitIndex, std::optional<int>(1));
+        QCOMPARE(back.temperature, std::optional<bool>(true));
+        QCOMPARE(back.temperatureValue, std::optional<int>(54));   // 12 C
+        QCOMPARE(back.humidityValue, std::optional<int>(80));
+        QCOMPARE(back.winds, std::optional<bool>(false));
+        QCOMPARE(back.windBand, std::optional<int>(5));
+        // A condition without an identity drops the kept one: its place counts.
+        d.conditionId.reset();
+        WriteWeatherDefaults(*s, d, TEMP_CELSIUS);
+        const TWeatherDefaults placed = ReadWeatherDefaults(*s, TEMP_CELSIUS);
+        QVERIFY(!placed.conditionId);
+        QCOMPARE(placed.conditionIndex, std::optional<int>(2));
+    }
+
+    void rememberedVitalsPerUser()
+    {
+        const QString userWeight = QStringLiteral("64");
+        // Nothing kept: the user's weight is offered, the rest absent, and
+        // the texts' defaults are written.
+        auto first = OpenVitalDefaults(1);
+        const TVitalDefaults none = ReadVitalDefaults(*first, userWeight);
+        QCOMPARE(none.weightText, std::optional<QString>(userWeight));
+        QVERIFY(!none.hrRest && !none.hrRestValue && !none.hrZoneIndex && !none.sleepText && !none.weight);
+        QCOMPARE(first->value(QStringLiteral("Sleep")).toString(), QStringLiteral("0"));
+        QCOMPARE(first->value(QStringLiteral("TargetHRZone")).toInt(), -1);
+
+        TVitalDefaults d;
+        d.hrRest = true;
+        d.hrRestValue = 48;
+        d.hrZone = true;
+        d.hrZoneValue = 140;
+        d.hrZoneIndex = 2;
+        d.hrMax = false;
+        d.hrMaxValue = 0;
+        d.hrChron = true;
+        d.hrChronValue = 55;
+        d.weight = true;
+        d.weightText = QStringLiteral("71.5");
+        d.sleep = true;
+        d.sleepText = QStringLiteral("7");
+        d.bodyFat = false;
+        d.bodyFatText = QString();
+        WriteVitalDefaults(*first, d);
+        const TVitalDefaults back = ReadVitalDefaults(*first, userWeight);
+        QCOMPARE(back.hrRestValue, std::optional<int>(48));
+        QCOMPARE(back.hrZoneIndex, std::optional<int>(2));
+        QCOMPARE(back.hrChron, std::optional<bool>(true));
+        QCOMPARE(back.hrChronValue, std::optional<int>(55));
+        QCOMPARE(back.weightText, std::optional<QString>(QStringLiteral("71.5")));
+        QCOMPARE(back.sleepText, std::optional<QString>(QStringLiteral("7")));
+        QCOMPARE(back.bodyFat, std::optional<bool>(false));
+        QCOMPARE(back.bodyFatText, std::optional<QString>(QString()));
+
+        // An empty weight kept offers the user's; another user has his own.
+        d.weightText = QString();
+        WriteVitalDefaults(*first, d);
+        QCOMPARE(ReadVitalDefaults(*first, userWeight).weightText, std::optional<QString>(userWeight));
+        const TVitalDefaults second = ReadVitalDefaults(*OpenVitalDefaults(2), userWeight);
+        QVERIFY(!second.hrRest && !second.sleepText);
     }
 
     // ------------------------------------------------------------ the change set
