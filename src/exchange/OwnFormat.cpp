@@ -749,7 +749,7 @@ bool OptionalNumber(const TOwnFormatNode &node, QLatin1String tag, const QString
     const QString text = node.Value(tag).trimmed();
     if (text.isEmpty())
         return false;
-    if (!ParseUserNumber(text, value) || !std::isfinite(value))
+    if (!ParseUserNumber(text, value))
         EventError(QStringLiteral("The %1 \"%2\" is not a number.").arg(label, text));
     return true;
 }
@@ -786,7 +786,7 @@ public:
             return;
         const QString lengthText = course.Value(QLatin1String("Length")).trimmed();
         double length = 0;
-        if (!lengthText.isEmpty() && (!ParseUserNumber(lengthText, length) || !std::isfinite(length))) {
+        if (!lengthText.isEmpty() && !ParseUserNumber(lengthText, length)) {
             NotMade(m_badCourses, name,
                     QStringLiteral("The course \"%1\" was not created: its length \"%2\" is not a number.")
                         .arg(name, lengthText));
@@ -948,7 +948,7 @@ private:
             double value = 0;
             if (text.isEmpty())
                 return QStringLiteral("-1");
-            if (!ParseUserNumber(text, value) || !std::isfinite(value)) {
+            if (!ParseUserNumber(text, value)) {
                 LeftOut(startText, label, text);
                 return QStringLiteral("-1");
             }
@@ -988,7 +988,7 @@ private:
             const QString scaleText = entry.Value(QLatin1String("Type")).trimmed();
             double value = 0;
             int scale = 0;
-            if (!ParseUserNumber(valueText, value) || !std::isfinite(value))
+            if (!ParseUserNumber(valueText, value))
                 LeftOut(startText, QStringLiteral("weather value"), valueText);
             else if (!ParseUserInteger(scaleText, scale))
                 LeftOut(startText, QStringLiteral("weather scale"), scaleText);

@@ -323,6 +323,14 @@ private slots:
         QTest::newRow("course length")
             << QByteArray("<CourseInfo><Course><Name>Ten Loop</Name><Desc/><Length>ten</Length></Course></CourseInfo>")
             << start + "<Course>ten loop</Course></EventInfo>";
+        // Texts a number reader might take for infinity or NaN are no numbers either.
+        QTest::newRow("distance infinite") << QByteArray() << start + "<Distance>inf</Distance></EventInfo>";
+        QTest::newRow("calories overflow") << QByteArray() << start + "<Calories>1e999</Calories></EventInfo>";
+        QTest::newRow("lap distance nan")
+            << QByteArray() << start + lap + "<Distance>nan</Distance></Lap></LapInfo></EventInfo>";
+        QTest::newRow("course length infinite")
+            << QByteArray("<CourseInfo><Course><Name>Ten Loop</Name><Desc/><Length>-inf</Length></Course></CourseInfo>")
+            << start + "<Course>ten loop</Course></EventInfo>";
         QTest::newRow("event type class")
             << QByteArray("<EventTypeInfo><EventType><Name>Odd</Name><Class>x</Class></EventType></EventTypeInfo>")
             << start + "<EventType>Odd</EventType></EventInfo>";
