@@ -377,17 +377,107 @@ private slots:
             {"3", "00:25:00.00", "1..2", true, QStringLiteral("The lap distance \"1..2\" is not a valid number.")},
         };
         for (const auto &lap : laps) {
-            const QString time = QString::fromLatin1(lap.time);
-            const TLapCheck check = TEventEditor::CheckLapEntry(QString::fromLatin1(lap.number), time, time,
-                                                                QString::fromLatin1(lap.distance), lap.carry);
-            QCOMPARE(check.message, lap.message);
+            TLapInput input;
+            input.number = QString::fromLatin1(lap.number);
+            input.time = input.timeShown = QString::fromLatin1(lap.time);
+            input.distance = QString::fromLatin1(lap.distance);
+            QCOMPARE(TEventEditor::CheckLapEntry(input, lap.carry).message, lap.message);
         }
-        const TLapCheck carried = TEventEditor::CheckLapEntry(QStringLiteral(" 7 "), QStringLiteral("00:75:00.00"),
-                                                              QString(), QStringLiteral("2.5"), true);
+        TLapInput input;
+        input.number = QStringLiteral(" 7 ");
+        input.time = QStringLiteral("00:75:00.00");
+        input.distance = QStringLiteral("2.5");
+        input.distanceUnit = QStringLiteral("Mile(s)");
+        input.type = QStringLiteral("Ride");
+        input.notes = QStringLiteral("windy");
+        const TLapCheck carried = TEventEditor::CheckLapEntry(input, true);
         QVERIFY(carried.Accepted());
-        QCOMPARE(carried.lapNumber, QStringLiteral("7"));
-        QCOMPARE(carried.fullTime, QStringLiteral("01:15:00.00"));
+        QCOMPARE(carried.row, (TLapEntry{"7", "1:15:00", "2.5 Mile(s)", "Ride", "windy", "01:15:00.00"}));
         QVERIFY(m_reports->reports.empty());
+    }
+
+    // The lap entry line is complete when it has a type (for a leg), a
+    // distance, a unit and a time; a transition needs its type only.
+    void lapEntryReady_data()
+    {
+        QTest::addColumn<int>("eventClass");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("typeClass");
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<bool>("ready");
+        const int run = EVENT_CLASS_RUN;
+        const int multi = EVENT_CLASS_MULTISPORT;
+        QTest::newRow("complete lap") << run << "Long Run" << run << "2.5" << "Mile(s)" << "00:25:00.00" << true;
+        QTest::newRow("zero distance") << run << "Long Run" << run << "0" << "Mile(s)" << "00:25:00.00" << false;
+        QTest::newRow("no unit") << run << "Long Run" << run << "2.5" << "" << "00:25:00.00" << false;
+        QTest::newRow("zero time") << run << "Long Run" << run << "2.5" << "Mile(s)" << "00:00:00.00" << false;
+        QTest::newRow("blank time") << run << "Long Run" << run << "2.5" << "Mile(s)" << "__:__:__.__" << false;
+        QTest::newRow("leg without type") << multi << "" << int(EVENT_CLASS_NONE) << "2.5" << "Mile(s)"
+                                          << "00:25:00.00" << false;
+        QTest::newRow("transition") << multi << "Transition" << int(EVENT_CLASS_OTHER) << "0" << ""
+                                    << "00:00:00.00" << true;
+    }
+
+    void lapEntryReady()
+    {
+        QFETCH(int, eventClass);
+        TLapInput lap;
+        QFETCH(QString, type);
+        lap.type = type;
+        QFETCH(int, typeClass);
+        lap.typeClass = typeClass;
+        QFETCH(QString, distance);
+        lap.distance = distance;
+        QFETCH(QString, unit);
+        lap.distanceUnit = unit;
+        QFETCH(QString, time);
+        lap.timeShown = time;
+        QTEST(TEventEditor::LapEntryReady(eventClass, lap), "ready");
+    }
+
+    void listsOfferTypesAndCoursesTheirDistance()
+    {
+        TEventTypeList types;
+        auto add = [&](const char *name, int eventClass, bool deleted = false) {
+            auto t = std::make_shared<TEventTypeStructure>();
+            t->et_name = QString::fromLatin1(name);
+            t->et_class = eventClass;
+            t->et_deleted = deleted;
+            types.push_back(t);
+        };
+        add("tempo", EVENT_CLASS_RUN);
+        add("Hills", EVENT_CLASS_RUN);
+        add("Old Run", EVENT_CLASS_RUN, true);
+        add("Ride", EVENT_CLASS_BIKE);
+        add("Triathlon", EVENT_CLASS_MULTISPORT);
+        add("Transition", EVENT_CLASS_OTHER);
+        const auto names = [](const TEventTypeList &list) {
+            QStringList n;
+            for (const auto &t : list)
+                n << t->et_name;
+            return n.join(QLatin1Char(','));
+        };
+        QCOMPARE(names(TEventEditor::EventTypesOffered(EVENT_CLASS_RUN, types)), QStringLiteral("Hills,tempo"));
+        QCOMPARE(names(TEventEditor::EventTypesOffered(EVENT_CLASS_NONE, types)),
+                 QStringLiteral("Hills,Ride,tempo,Triathlon"));
+        QCOMPARE(names(TEventEditor::LapTypesOffered(EVENT_CLASS_RUN, types)), QStringLiteral("Hills,tempo"));
+        QCOMPARE(names(TEventEditor::LapTypesOffered(EVENT_CLASS_MULTISPORT, types)),
+                 QStringLiteral("Hills,Ride,tempo,Transition"));
+
+        TCourseInfoStructure course;
+        course.crs_length = QStringLiteral("5");
+        course.crs_length_type = ScaleId("SCALE_DISTANCE_KM");
+        QCOMPARE(TEventEditor::CourseOffer(course).distance, QStringLiteral("5"));
+        QCOMPARE(TEventEditor::CourseOffer(course).unitName, QStringLiteral("Kilometer(s)"));
+        // A course 0 long offers its unit only; a unit that is no distance, nothing.
+        course.crs_length = QStringLiteral("0");
+        course.crs_length_type = ScaleId("SCALE_HUMIDITY");
+        QCOMPARE(TEventEditor::CourseOffer(course).distance, QString());
+        QCOMPARE(TEventEditor::CourseOffer(course).unitName, QString());
+        course.crs_length = QStringLiteral("five");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, TEventEditor::CourseOffer(course));
     }
 
     // ------------------------------------------------------------ records
