@@ -204,6 +204,12 @@ public:
     // The row a lap entry makes; adding a lap carries its time into range
     // first, a changed row is taken as typed.
     static TLapCheck CheckLapEntry(const TLapInput &lap, bool carryTime);
+    // The lap entry line a row fills when it is chosen to be changed: its
+    // time as the time edit takes it (timeShown; time with the blanks read
+    // as "0"), its distance split into the number and the unit's name.
+    static TLapInput LapInputOfRow(const TLapEntry &row);
+    // Whether the Laps sheet asks for laps: a multisport event has none.
+    static bool LapsMissing(int eventClass, size_t lapCount);
 
     // ---- what the lists offer
     // The event types of a class (all but Transition when no class is

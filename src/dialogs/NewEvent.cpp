@@ -92,12 +92,6 @@ private:
     }
 };
 
-// The item with this exact text; none for an empty text.
-int IndexOfName(const QComboBox *combo, const QString &text)
-{
-    return text.isEmpty() ? -1 : combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-}
-
 } // namespace
 
 namespace neweditor {
@@ -707,7 +701,7 @@ void TfrmNewEvent::SetLapsCaptionBold(bool bold)
 void TfrmNewEvent::ShowMissingLaps()
 {
     if (IsMultisport())
-        SetLapsCaptionBold(ui->lsvLapData->topLevelItemCount() == 0);
+        SetLapsCaptionBold(TEventEditor::LapsMissing(EventClass, size_t(ui->lsvLapData->topLevelItemCount())));
 }
 
 void TfrmNewEvent::cboCourseChange()
@@ -906,8 +900,7 @@ void TfrmNewEvent::ResetForNextEvent()
         SetMemoText(ui->memLapNotes, QString());
         ui->lsvLapData->clear();
         SetMemoText(ui->memNotes, QString());
-        if (IsMultisport())
-            SetLapsCaptionBold(true);
+        ShowMissingLaps();
     }
     EnableLapButtons();
 }

@@ -72,15 +72,15 @@ void TfrmNewEvent::lsvLapDataClick()
             ResetLapEntry();
             return;
         }
-        ui->updLapID->setValue(row->text(COL_LAP).toInt());
-        ui->mskLapTime->setText(FormatTimeToMask(row->text(COL_TIME)));
+        const TLapInput lap = TEventEditor::LapInputOfRow(LapEntryOfRow(row));
+        ui->updLapID->setValue(lap.number.toInt());
+        ui->mskLapTime->setText(lap.timeShown);
         CorrectMaskTime(ui->mskLapTime);
-        const QString distance = row->text(COL_DISTANCE);
-        ui->edtLapDistance->setText(GetDistance(distance));
-        SelectIndex(ui->cboLapDistance, GetDistanceIndex(ui->cboLapDistance, GetScaleIDFromLapDistance(distance)));
+        ui->edtLapDistance->setText(lap.distance);
+        SelectIndex(ui->cboLapDistance, IndexOfName(ui->cboLapDistance, lap.distanceUnit));
         if (IsMultisport())
-            SelectIndex(ui->cboLapType, ui->cboLapType->findText(row->text(COL_TYPE), Qt::MatchExactly));
-        SetMemoText(ui->memLapNotes, row->text(COL_NOTES));
+            SelectIndex(ui->cboLapType, ui->cboLapType->findText(lap.type, Qt::MatchExactly));
+        SetMemoText(ui->memLapNotes, lap.notes);
         ui->btnAddLap->hide();
         ui->btnSaveLap->show();
     });

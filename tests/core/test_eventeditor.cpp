@@ -5,6 +5,7 @@
 #include "TestSupportCore.h"
 
 #include "AppState.h"
+#include "Conversions.h"
 #include "DataModule.h"
 #include "EventEditor.h"
 #include "EventEditorDefaults.h"
@@ -437,6 +438,44 @@ private slots:
         QFETCH(QString, time);
         lap.timeShown = time;
         QTEST(TEventEditor::LapEntryReady(eventClass, lap), "ready");
+    }
+
+    void chosenLapRowFillsTheEntryLine_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<QString>("timeShown");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("minutes in miles") << "25:00" << "2.5 Mile(s)" << "00:25:00.00" << "2.5" << "Mile(s)";
+        QTest::newRow("hours and tenths in kilometers")
+            << "1:02:03.5" << "10 Kilometer(s)" << "01:02:03.50" << "10" << "Kilometer(s)";
+        QTest::newRow("a transition without distance") << "2:00" << "0 " << "00:02:00.00" << "0" << "";
+    }
+
+    void chosenLapRowFillsTheEntryLine()
+    {
+        QFETCH(QString, time);
+        QFETCH(QString, distance);
+        QFETCH(QString, timeShown);
+        QFETCH(QString, number);
+        QFETCH(QString, unit);
+        const TLapInput lap = TEventEditor::LapInputOfRow({"7", time, distance, "Ride", "steady", FormatTime(time)});
+        QCOMPARE(lap.number, QStringLiteral("7"));
+        QCOMPARE(lap.timeShown, timeShown);
+        QCOMPARE(lap.time, timeShown);
+        QCOMPARE(lap.distance, number);
+        QCOMPARE(lap.distanceUnit, unit);
+        QCOMPARE(lap.type, QStringLiteral("Ride"));
+        QCOMPARE(lap.notes, QStringLiteral("steady"));
+        // What the line holds makes the same row again.
+        if (!unit.isEmpty())
+            QCOMPARE(TEventEditor::CheckLapEntry(lap, true).row.distance, distance);
+
+        // Only a multisport event asks for laps, and only while it has none.
+        QVERIFY(TEventEditor::LapsMissing(EVENT_CLASS_MULTISPORT, 0));
+        QVERIFY(!TEventEditor::LapsMissing(EVENT_CLASS_MULTISPORT, 1));
+        QVERIFY(!TEventEditor::LapsMissing(EVENT_CLASS_RUN, 0));
     }
 
     void listsOfferTypesAndCoursesTheirDistance()
