@@ -92,6 +92,79 @@ private:
     }
 };
 
+// Number edits take digits and one separator; memos hold at most 2000
+// characters, typed or pasted.
+void LimitInputs(QObject *owner, Ui::TfrmNewEvent *f)
+{
+    for (QLineEdit *numberEdit : {f->edtDistance, f->edtLapDistance, f->edtWeight, f->edtSleep, f->edtBodyFat})
+        numberEdit->setValidator(new TNumberKeyFilter(numberEdit));
+    for (QPlainTextEdit *memo : {f->memHRNotes, f->memNotes, f->memLapNotes})
+        QObject::connect(memo, &QPlainTextEdit::textChanged, owner, [memo] {
+            const QString text = memo->toPlainText();
+            if (text.size() <= 2000)
+                return;
+            QTextCursor cursor(memo->document());
+            cursor.setPosition(2000);
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        });
+}
+
+void SetUpLapList(QTreeWidget *laps)
+{
+    laps->setHeaderLabels({QStringLiteral("Lap"), QStringLiteral("Time"), QStringLiteral("Distance"),
+                           QStringLiteral("Type"), QStringLiteral("Notes")});
+    laps->headerItem()->setTextAlignment(COL_TIME, Qt::AlignRight | Qt::AlignVCenter);
+    const int designWidths[] = {35, 61, 65, 61, 325};
+    for (int c = 0; c < 5; ++c)
+        laps->header()->resizeSection(c, Scaled(designWidths[c]));
+    laps->header()->setStretchLastSection(false);
+}
+
+// The widest useful lap columns; wider ones are narrowed to them.
+QHash<int, int> LimitLapColumns(QHeaderView *header)
+{
+    QHash<int, int> maxima;
+    const int widths[] = {35, 75, 80, 75, 500};
+    for (int c = 0; c < 5; ++c) {
+        maxima[c] = Scaled(widths[c]);
+        if (header->sectionSize(c) > maxima[c])
+            header->resizeSection(c, maxima[c]);
+    }
+    return maxima;
+}
+
+// A planned event has no gear, weather, vitals, laps or notes.
+void HidePlannedControls(Ui::TfrmNewEvent *f)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{f->lblGear, f->cklGear, f->btnNewGear, f->chkWeather,
+                                                       f->grpWeather}) {
+        w->hide();
+        w->setEnabled(false);
+    }
+    f->pgcEventData->setEnabled(false);
+    f->pgcEventData->hide();
+    f->btnLess->hide();
+    f->btnMore->hide();
+}
+
+void ShowLapTypeEditor(Ui::TfrmNewEvent *f, bool multisport)
+{
+    f->lblLapType->setVisible(multisport);
+    f->cboLapType->setVisible(multisport);
+    f->memLapNotes->setMaximumHeight(Scaled(multisport ? 32 : 60) + 2 * f->memLapNotes->frameWidth());
+}
+
+void SetLapsCaptionBold(Ui::TfrmNewEvent *f, bool bold)
+{
+    QTabBar *bar = f->pgcEventData->tabBar();
+    const int index = f->pgcEventData->indexOf(f->tabLaps);
+    if (index < 0 || bar->tabData(index).toBool() == bold)
+        return;
+    bar->setTabData(index, bold);
+    bar->update();
+}
+
 } // namespace
 
 namespace neweditor {
@@ -152,28 +225,8 @@ TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedReco
     edtHRMax = edit(ui->updHRMax, "edtHRMax");
     edtLapID = edit(ui->updLapID, "edtLapID");
 
-    for (QLineEdit *numberEdit : {ui->edtDistance, ui->edtLapDistance, ui->edtWeight, ui->edtSleep, ui->edtBodyFat})
-        numberEdit->setValidator(new TNumberKeyFilter(numberEdit));
-    // Memos hold at most 2000 characters, typed or pasted.
-    for (QPlainTextEdit *memo : {ui->memHRNotes, ui->memNotes, ui->memLapNotes})
-        connect(memo, &QPlainTextEdit::textChanged, this, [memo] {
-            const QString text = memo->toPlainText();
-            if (text.size() <= 2000)
-                return;
-            QTextCursor cursor(memo->document());
-            cursor.setPosition(2000);
-            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-        });
-
-    // The lap list.
-    ui->lsvLapData->setHeaderLabels({QStringLiteral("Lap"), QStringLiteral("Time"), QStringLiteral("Distance"),
-                                     QStringLiteral("Type"), QStringLiteral("Notes")});
-    ui->lsvLapData->headerItem()->setTextAlignment(COL_TIME, Qt::AlignRight | Qt::AlignVCenter);
-    const int designWidths[] = {35, 61, 65, 61, 325};
-    for (int c = 0; c < 5; ++c)
-        ui->lsvLapData->header()->resizeSection(c, Scaled(designWidths[c]));
-    ui->lsvLapData->header()->setStretchLastSection(false);
+    LimitInputs(this, ui.get());
+    SetUpLapList(ui->lsvLapData);
 
     auto *tabStyle = new TBoldTabStyle;
     tabStyle->setParent(this);
@@ -358,15 +411,7 @@ void TfrmNewEvent::FormCreate()
     SetDefaultTabOrder();
 
     Guarded("FormCreate", [&] {
-        // Widest useful lap columns.
-        const int maxima[] = {35, 75, 80, 75, 500};
-        QHeaderView *header = ui->lsvLapData->header();
-        for (int c = 0; c < 5; ++c) {
-            m_lapColumnMaxima[c] = Scaled(maxima[c]);
-            if (header->sectionSize(c) > m_lapColumnMaxima[c])
-                header->resizeSection(c, m_lapColumnMaxima[c]);
-        }
-
+        m_lapColumnMaxima = LimitLapColumns(ui->lsvLapData->header());
         ui->mskEventTime->setText(kZeroTime);
         ui->mskLapTime->setText(kZeroTime);
         ui->mskHRTime->setText(kZeroTime);
@@ -393,6 +438,43 @@ void TfrmNewEvent::FormCreate()
     EnableOkSaveButton();
 }
 
+namespace {
+void SetStoredWeather(Ui::TfrmNewEvent *ui, const TStoredEntry &stored)
+{
+    const TEventEntry &e = stored.entry;
+    if (!e.weather)
+        return;
+    ui->chkWeather->setChecked(true);
+    SelectIndex(ui->cboConditions, GetWeatherIndex(ui->cboConditions, e.conditionId));
+    for (size_t i = 0; i < stored.measured.size(); ++i) {
+        // A measurement that is not a number has its box checked, no value.
+        const bool valued = stored.failure.isEmpty() || i + 1 < stored.measured.size();
+        switch (stored.measured[i]) {
+        case TWeatherKind::Temperature:
+            ui->chkTemperature->setChecked(true);
+            if (valued)
+                ui->updTemp->setValue(e.temperatureValue);
+            break;
+        case TWeatherKind::Humidity:
+            ui->chkHumidity->setChecked(true);
+            if (valued)
+                ui->updHumidity->setValue(e.humidityValue);
+            break;
+        case TWeatherKind::Winds:
+            ui->chkWinds->setChecked(true);
+            if (valued)
+                SelectIndex(ui->cboWinds, e.windBand);
+            break;
+        case TWeatherKind::Precipitation:
+            SelectIndex(ui->cboPrecip, stored.precipitationUnitIndex);
+            if (valued)
+                ui->updPrecip->setValue(e.precipitationValue);
+            break;
+        }
+    }
+}
+} // namespace
+
 void TfrmNewEvent::SetUpMode()
 {
     const TEditorMode &m = Editor.Rules();
@@ -404,16 +486,7 @@ void TfrmNewEvent::SetUpMode()
     else
         ui->btnApply->hide();
     if (m.planned) {
-        // A planned event has no gear, weather, vitals, laps or notes.
-        for (QWidget *w : std::initializer_list<QWidget *>{ui->lblGear, ui->cklGear, ui->btnNewGear, ui->chkWeather,
-                                                           ui->grpWeather}) {
-            w->hide();
-            w->setEnabled(false);
-        }
-        ui->pgcEventData->setEnabled(false);
-        ui->pgcEventData->hide();
-        ui->btnLess->hide();
-        ui->btnMore->hide();
+        HidePlannedControls(ui.get());
         ResizeToHeight(242);
     }
     if (!m.stored) {
@@ -423,12 +496,12 @@ void TfrmNewEvent::SetUpMode()
         return;
     }
     if (m.storedDetails)
-        ClearRegistryDefaults();
+        ClearRegistryDefaults(ui.get());
     const TStoredEntry stored = Editor.StoredEntry();
     FillFromStoredRecord(stored.entry, m.storedDetails);
     if (!m.storedDetails)
         return;
-    SetStoredWeather(stored);
+    SetStoredWeather(ui.get(), stored);
     if (!stored.failure.isEmpty())
         throw std::runtime_error(stored.failure.toStdString());
     SetStoredVitals(stored.entry);
@@ -468,41 +541,6 @@ void TfrmNewEvent::FillFromStoredRecord(const TEventEntry &e, bool withDetails)
     SelectIndex(ui->cboDistance, IndexOfName(ui->cboDistance, e.distanceUnit));
     if (withDetails)
         SetMemoText(ui->memNotes, e.notes);
-}
-
-void TfrmNewEvent::SetStoredWeather(const TStoredEntry &stored)
-{
-    const TEventEntry &e = stored.entry;
-    if (!e.weather)
-        return;
-    ui->chkWeather->setChecked(true);
-    SelectIndex(ui->cboConditions, GetWeatherIndex(ui->cboConditions, e.conditionId));
-    for (size_t i = 0; i < stored.measured.size(); ++i) {
-        // A measurement that is not a number has its box checked, no value.
-        const bool valued = stored.failure.isEmpty() || i + 1 < stored.measured.size();
-        switch (stored.measured[i]) {
-        case TWeatherKind::Temperature:
-            ui->chkTemperature->setChecked(true);
-            if (valued)
-                ui->updTemp->setValue(e.temperatureValue);
-            break;
-        case TWeatherKind::Humidity:
-            ui->chkHumidity->setChecked(true);
-            if (valued)
-                ui->updHumidity->setValue(e.humidityValue);
-            break;
-        case TWeatherKind::Winds:
-            ui->chkWinds->setChecked(true);
-            if (valued)
-                SelectIndex(ui->cboWinds, e.windBand);
-            break;
-        case TWeatherKind::Precipitation:
-            SelectIndex(ui->cboPrecip, stored.precipitationUnitIndex);
-            if (valued)
-                ui->updPrecip->setValue(e.precipitationValue);
-            break;
-        }
-    }
 }
 
 void TfrmNewEvent::SetStoredVitals(const TEventEntry &e)
@@ -658,7 +696,7 @@ void TfrmNewEvent::cboEventClassChange()
         EventClass = chosen->class_code;
         QHeaderView *header = ui->lsvLapData->header();
         if (EventClass == EVENT_CLASS_MULTISPORT) {
-            ShowLapTypeEditor(true);
+            ShowLapTypeEditor(ui.get(), true);
             header->setSectionHidden(COL_TYPE, false);
             header->resizeSection(COL_TYPE, Scaled(50));
             m_lapColumnMaxima[COL_TYPE] = Scaled(75);
@@ -668,12 +706,12 @@ void TfrmNewEvent::cboEventClassChange()
                 ShowMissingLaps();
                 ui->pgcEventData->setCurrentWidget(ui->tabLaps);
             } else {
-                SetLapsCaptionBold(false);
+                SetLapsCaptionBold(ui.get(), false);
             }
         } else {
-            ShowLapTypeEditor(false);
+            ShowLapTypeEditor(ui.get(), false);
             header->setSectionHidden(COL_TYPE, true);
-            SetLapsCaptionBold(false);
+            SetLapsCaptionBold(ui.get(), false);
         }
         GetEventTypes();
         SetBold(ui->lblType, true);
@@ -681,27 +719,10 @@ void TfrmNewEvent::cboEventClassChange()
     EnableOkSaveButton();
 }
 
-void TfrmNewEvent::ShowLapTypeEditor(bool multisport)
-{
-    ui->lblLapType->setVisible(multisport);
-    ui->cboLapType->setVisible(multisport);
-    ui->memLapNotes->setMaximumHeight(Scaled(multisport ? 32 : 60) + 2 * ui->memLapNotes->frameWidth());
-}
-
-void TfrmNewEvent::SetLapsCaptionBold(bool bold)
-{
-    QTabBar *bar = ui->pgcEventData->tabBar();
-    const int index = ui->pgcEventData->indexOf(ui->tabLaps);
-    if (index < 0 || bar->tabData(index).toBool() == bold)
-        return;
-    bar->setTabData(index, bold);
-    bar->update();
-}
-
 void TfrmNewEvent::ShowMissingLaps()
 {
     if (IsMultisport())
-        SetLapsCaptionBold(TEventEditor::LapsMissing(EventClass, size_t(ui->lsvLapData->topLevelItemCount())));
+        SetLapsCaptionBold(ui.get(), TEventEditor::LapsMissing(EventClass, size_t(ui->lsvLapData->topLevelItemCount())));
 }
 
 void TfrmNewEvent::cboCourseChange()

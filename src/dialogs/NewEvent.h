@@ -207,19 +207,15 @@ private:
 
     void ConnectHandlers();
     void SetUpMode();
-    void ClearRegistryDefaults();
     // Lists the event classes with EventClass chosen, then the types of that class.
     void ShowEventClasses();
     // The less view (false) or the more view (true) of gear, weather and pages.
     void ShowDetailControls(bool shown);
     // The writers of a stored event's entries into the controls.
     void FillFromStoredRecord(const TEventEntry &e, bool withDetails);
-    void SetStoredWeather(const TStoredEntry &stored);
     void SetStoredVitals(const TEventEntry &e);
     void SetStoredLaps(const std::vector<TLapEntry> &laps);
     void SetStoredGear(const std::vector<TGearInfoStructure> &gear);
-    void ShowLapTypeEditor(bool multisport);
-    void SetLapsCaptionBold(bool bold);
     // A multisport event without laps shows the Laps sheet's caption in bold.
     void ShowMissingLaps();
     void AddLapRow(const TLapEntry &lap);
@@ -241,7 +237,6 @@ private:
 
     // Writes from code that must not count as the user's typing.
     void SetMemoText(QPlainTextEdit *memo, const QString &text);
-    static void SelectIndex(QComboBox *combo, int index);
 
     // Readers of the controls.
     bool IsMultisport() const { return EventClass == EVENT_CLASS_MULTISPORT; }

@@ -81,7 +81,7 @@ TVitalDefaults VitalsOfControls(const Ui::TfrmNewEvent *ui)
 } // namespace
 
 // The remembered weather and vitals defaults do not belong to a stored event.
-void TfrmNewEvent::ClearRegistryDefaults()
+void neweditor::ClearRegistryDefaults(Ui::TfrmNewEvent *ui)
 {
     ui->chkWeather->setChecked(false);
     SelectIndex(ui->cboConditions, -1);

@@ -68,7 +68,7 @@ void TfrmNewEvent::SetMemoText(QPlainTextEdit *memo, const QString &text)
     --m_codeWrites;
 }
 
-void TfrmNewEvent::SelectIndex(QComboBox *combo, int index)
+void neweditor::SelectIndex(QComboBox *combo, int index)
 {
     const QSignalBlocker blocker(combo);
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);

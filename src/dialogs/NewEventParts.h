@@ -13,6 +13,10 @@
 #include <QWidget>
 #include <QString>
 
+namespace Ui {
+class TfrmNewEvent;
+}
+
 namespace neweditor {
 
 inline constexpr const char *UNIT = "NewEvent";
@@ -46,6 +50,10 @@ inline void SetBold(QWidget *widget, bool bold)
     widget->setFont(font);
 }
 
+// Selects an item (none when out of range) without running the change
+// handler: a selection from code is no choice of the user.
+void SelectIndex(QComboBox *combo, int index);
+
 // The item with this exact text; none for an empty text.
 inline int IndexOfName(const QComboBox *combo, const QString &text)
 {
@@ -58,6 +66,9 @@ inline TLapEntry LapEntryOfRow(const QTreeWidgetItem *row)
     return {row->text(COL_LAP), row->text(COL_TIME), row->text(COL_DISTANCE), row->text(COL_TYPE),
             row->text(COL_NOTES), row->data(COL_LAP, FULL_TIME_ROLE).toString()};
 }
+
+// Clears the remembered weather and vitals: they do not belong to a stored event.
+void ClearRegistryDefaults(Ui::TfrmNewEvent *ui);
 
 // Sorts a filled combo box by item text, ignoring letter case, and leaves it
 // without a selection. Item data travels with its item.
