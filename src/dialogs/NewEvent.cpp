@@ -399,16 +399,16 @@ void TfrmNewEvent::FormCreate()
     SavedEvents.clear();
 
     GetFormLayout();
-    GetDistanceTypes();
+    GetDistanceTypes(ui.get());
     GetGearInfo();
     Guarded("FormCreate", [&] {
         gblLoadCourseInfo(ui->cboCourse);
         SortComboItems(ui->cboCourse);
     });
-    GetWindConditions();
+    GetWindConditions(ui.get());
     GetWeatherConditions();
     GetVitalStatistics();
-    SetDefaultTabOrder();
+    SetDefaultTabOrder(ui.get());
 
     Guarded("FormCreate", [&] {
         m_lapColumnMaxima = LimitLapColumns(ui->lsvLapData->header());
@@ -591,7 +591,7 @@ void TfrmNewEvent::SetStoredGear(const std::vector<TGearInfoStructure> &gear)
     --m_codeWrites;
 }
 
-void TfrmNewEvent::GetDistanceTypes()
+void neweditor::GetDistanceTypes(Ui::TfrmNewEvent *ui)
 {
     Guarded("GetDistanceTypes", [&] {
         gblLoadDistanceTypes(ui->cboDistance);
@@ -649,7 +649,7 @@ void TfrmNewEvent::GetGearInfo()
     });
 }
 
-void TfrmNewEvent::SetDefaultTabOrder()
+void neweditor::SetDefaultTabOrder(Ui::TfrmNewEvent *ui)
 {
     Guarded("SetDefaultTabOrder", [&] {
         const QString order = frmMainState().DefaultTabOrder;

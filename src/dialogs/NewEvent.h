@@ -106,13 +106,10 @@ public:
     void FormCreate();
     void GetFormLayout();
     void SaveFormLayout();
-    void GetDistanceTypes();
     void GetEventTypes();
     void GetGearInfo();
-    void GetWindConditions();
     void GetWeatherConditions();
     void GetVitalStatistics();
-    void SetDefaultTabOrder();
     void CleanUserControls();
     void LoadNewEntityForm(int mode);
     void cboEventClassChange();

@@ -156,7 +156,7 @@ void TfrmNewEvent::SaveFormLayout()
     });
 }
 
-void TfrmNewEvent::GetWindConditions()
+void neweditor::GetWindConditions(Ui::TfrmNewEvent *ui)
 {
     Guarded("GetWindConditions", [&] {
         const QSignalBlocker blocker(ui->cboWinds);

@@ -67,6 +67,13 @@ inline TLapEntry LapEntryOfRow(const QTreeWidgetItem *row)
             row->text(COL_NOTES), row->data(COL_LAP, FULL_TIME_ROLE).toString()};
 }
 
+// The lists and pages that need nothing of the dialog but its controls:
+// the distance units, the wind bands in the user's units, and the order of
+// the pages as the user set it.
+void GetDistanceTypes(Ui::TfrmNewEvent *ui);
+void GetWindConditions(Ui::TfrmNewEvent *ui);
+void SetDefaultTabOrder(Ui::TfrmNewEvent *ui);
+
 // Clears the remembered weather and vitals: they do not belong to a stored event.
 void ClearRegistryDefaults(Ui::TfrmNewEvent *ui);
 
