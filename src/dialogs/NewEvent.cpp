@@ -92,6 +92,24 @@ private:
     }
 };
 
+QLineEdit *NamedEdit(TUpDownSpinBox *upDown, const char *name)
+{
+    QLineEdit *edit = upDown->edit();
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+// Key preview (F1), the lap list's keys, the distance edits' key release
+// and the time edits' exit: the dialog filters the events of all its parts.
+void InstallKeyHooks(QDialog *dialog, Ui::TfrmNewEvent *f)
+{
+    dialog->installEventFilter(dialog);
+    for (QWidget *child : dialog->findChildren<QWidget *>())
+        child->installEventFilter(dialog);
+    for (QLineEdit *time : {f->mskEventTime, f->mskLapTime, f->mskHRTime})
+        InstallTimeBoxTyping(time);
+}
+
 // Number edits take digits and one separator; memos hold at most 2000
 // characters, typed or pasted.
 void LimitInputs(QObject *owner, Ui::TfrmNewEvent *f)
@@ -211,19 +229,14 @@ TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedReco
         RunReported(UNIT, "FormCreate", [&] { Editor.LoadStoredDetails(*dbModule()); });
 
     // The edits of the up-down pairs are the spin boxes' own line edits.
-    auto edit = [](TUpDownSpinBox *spin, const char *name) {
-        QLineEdit *e = spin->edit();
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    edtTemp = edit(ui->updTemp, "edtTemp");
-    edtHumidity = edit(ui->updHumidity, "edtHumidity");
-    edtPrecip = edit(ui->updPrecip, "edtPrecip");
-    edtHRRest = edit(ui->updHRRest, "edtHRRest");
-    edtHRChron = edit(ui->updHRChron, "edtHRChron");
-    edtHRZone = edit(ui->updHRZone, "edtHRZone");
-    edtHRMax = edit(ui->updHRMax, "edtHRMax");
-    edtLapID = edit(ui->updLapID, "edtLapID");
+    edtTemp = NamedEdit(ui->updTemp, "edtTemp");
+    edtHumidity = NamedEdit(ui->updHumidity, "edtHumidity");
+    edtPrecip = NamedEdit(ui->updPrecip, "edtPrecip");
+    edtHRRest = NamedEdit(ui->updHRRest, "edtHRRest");
+    edtHRChron = NamedEdit(ui->updHRChron, "edtHRChron");
+    edtHRZone = NamedEdit(ui->updHRZone, "edtHRZone");
+    edtHRMax = NamedEdit(ui->updHRMax, "edtHRMax");
+    edtLapID = NamedEdit(ui->updLapID, "edtLapID");
 
     LimitInputs(this, ui.get());
     SetUpLapList(ui->lsvLapData);
@@ -235,13 +248,7 @@ TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedReco
     ui->dtpDate->setDate(Today());
     ui->dtpStartTime->setTime(QTime::currentTime());
 
-    // Key preview (F1), the lap list's keys, the distance edits' key release
-    // and the time edits' exit.
-    installEventFilter(this);
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
-    for (QLineEdit *time : {ui->mskEventTime, ui->mskLapTime, ui->mskHRTime})
-        InstallTimeBoxTyping(time);
+    InstallKeyHooks(this, ui.get());
 
     ConnectHandlers();
     FormCreate();
