@@ -24,6 +24,7 @@
 #include "ErrorLog.h"
 #include "Lookups.h"
 #include "MainWindow.h"
+#include "EventTreeController.h"
 #include "Settings.h"
 #include "TestSupport.h"
 
@@ -315,24 +316,24 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
 
         QTreeWidget *tree = w->trvEvents();
         t.restart();
-        tree->setCurrentItem(w->gblEventHistoryNode);
+        tree->setCurrentItem(w->Tree().gblEventHistoryNode);
         QApplication::processEvents();
         historyMs = Ms(t);
         // The first listing after start is a selection like any other.
         slowestMs = historyMs;
-        slowestNode = w->gblEventHistoryNode->text(0) + QStringLiteral(", first listing");
+        slowestNode = w->Tree().gblEventHistoryNode->text(0) + QStringLiteral(", first listing");
 
-        QList<QTreeWidgetItem *> nodes = {tree->topLevelItem(0), w->gblEventHistoryNode, w->gblPlannedEventsNode,
-                                          w->gblCurrentWeekNode, w->gblMonthToDateNode, w->gblYearToDateNode,
-                                          w->gblGearNode};
-        if (w->gblByEventTypeNode && w->gblByEventTypeNode->childCount() > 0)
-            nodes << w->gblByEventTypeNode->child(0);
-        if (w->gblByCourseNode && w->gblByCourseNode->childCount() > 1)
-            nodes << w->gblByCourseNode->child(1);
-        w->EnsureChildrenLoaded(w->gblEventHistoryNode);
-        if (w->gblEventHistoryNode && w->gblEventHistoryNode->childCount() > 0) {
-            QTreeWidgetItem *week = w->gblEventHistoryNode->child(0);
-            w->EnsureChildrenLoaded(week);
+        QList<QTreeWidgetItem *> nodes = {tree->topLevelItem(0), w->Tree().gblEventHistoryNode, w->Tree().gblPlannedEventsNode,
+                                          w->Tree().gblCurrentWeekNode, w->Tree().gblMonthToDateNode, w->Tree().gblYearToDateNode,
+                                          w->Tree().gblGearNode};
+        if (w->Tree().gblByEventTypeNode && w->Tree().gblByEventTypeNode->childCount() > 0)
+            nodes << w->Tree().gblByEventTypeNode->child(0);
+        if (w->Tree().gblByCourseNode && w->Tree().gblByCourseNode->childCount() > 1)
+            nodes << w->Tree().gblByCourseNode->child(1);
+        w->Tree().EnsureChildrenLoaded(w->Tree().gblEventHistoryNode);
+        if (w->Tree().gblEventHistoryNode && w->Tree().gblEventHistoryNode->childCount() > 0) {
+            QTreeWidgetItem *week = w->Tree().gblEventHistoryNode->child(0);
+            w->Tree().EnsureChildrenLoaded(week);
             nodes << week;
             if (week->childCount() > 0)
                 nodes << week->child(0);

@@ -1,6 +1,7 @@
 // The month calendar above the event tree: its bold days, its change and its
 // double click.
 
+#include "EventTreeController.h"
 #include "MainWindow.h"
 
 #include "ui_MainWindow.h"
@@ -68,32 +69,7 @@ QSet<QDate> TfrmMain::moCalGetMonthInfo(const QDate &first, const QDate &last)
     return {};
 }
 
-QTreeWidgetItem *TfrmMain::FirstEventNodeOn(const QDate &day) const
-{
-    // "Planned Events" precedes "Event History": a planned event of the day
-    // is found before a logged one.
-    // Branches and weeks fill when needed: only the day's week is loaded.
-    auto *self = const_cast<TfrmMain *>(this);
-    for (QTreeWidgetItem *branch : {gblPlannedEventsNode, gblEventHistoryNode}) {
-        if (!branch)
-            continue;
-        self->EnsureChildrenLoaded(branch);
-        for (int w = 0; w < branch->childCount(); ++w) {
-            QTreeWidgetItem *week = branch->child(w);
-            const TTreeNode *weekNode = AsNode(week);
-            if (!weekNode || !weekNode->weekStart.isValid() || day < weekNode->weekStart ||
-                day > weekNode->weekStart.addDays(6))
-                continue;
-            self->EnsureChildrenLoaded(week);
-            for (int i = 0; i < week->childCount(); ++i) {
-                const TEventInfoStructure *record = EventOf(week->child(i));
-                if (record && record->evt_date == day)
-                    return week->child(i);
-            }
-        }
-    }
-    return nullptr;
-}
+QTreeWidgetItem *TfrmMain::FirstEventNodeOn(const QDate &day) const { return m_tree->FirstEventNodeOn(day); }
 
 void TfrmMain::moCalDblClick()
 {

@@ -5,6 +5,7 @@
 #include "ui_MainWindow.h"
 
 #include "DataModule.h"
+#include "EventTreeController.h"
 #include "ErrorLog.h"
 #include "Lookups.h"
 #include "NewEntity.h"
@@ -95,14 +96,16 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->valMetrics->verticalHeader()->setDefaultSectionSize(ui->valMetrics->fontMetrics().height() + 6);
 
     SetMainWindowServices(this);
-    CreateActions();
+    // The tree's and the list's controllers come first: the actions' enabling
+    // asks them.
     ConnectSignals();
+    CreateActions();
     SetUpCalendar();
 }
 
 TfrmMain::~TfrmMain()
 {
-    ClearTree();
+    m_tree->Clear();
     // The widgets go while the form's pointers are still valid: handlers and
     // event filters that run during their destruction may reach for them.
     delete takeCentralWidget();
@@ -454,7 +457,7 @@ void TfrmMain::SaveApplicationLayout()
             s->setValue(QString::fromLatin1(kDetailsWidthNames[c]), ui->lstDetails->header()->sectionSize(c));
         for (int c = 0; c < 8; ++c)
             s->setValue(QString::fromLatin1(kLapWidthNames[c]), ui->lsvLapData->header()->sectionSize(c));
-        SaveSearchesToRegistry();
+        m_tree->SaveSearchesToRegistry();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "SaveApplicationLayout", e);
     }
@@ -479,7 +482,7 @@ void TfrmMain::mnuMainExitClick()
     try {
         SaveOnce();
         gblSystemLookup.clear();
-        ClearTree();
+        m_tree->Clear();
         gblCourseInfo.clear();
         gblGearInfo.clear();
         gblGearTypes.clear();

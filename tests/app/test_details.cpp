@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "Lookups.h"
 #include "MainWindow.h"
+#include "EventTreeController.h"
 #include "TestSupport.h"
 #include "ui_MainWindow.h"
 
@@ -49,7 +50,7 @@ struct TDetailsFixture : TWindowFixture {
     }
     void select(int id)
     {
-        QTreeWidgetItem *node = w->FindEventNode(TEventKey{EVENT_LOGGED, id});
+        QTreeWidgetItem *node = w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, id});
         QVERIFY(node);
         tree()->setCurrentItem(node);
         QCoreApplication::processEvents();
