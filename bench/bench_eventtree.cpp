@@ -233,6 +233,52 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// What an import of count logged events over the last year costs the open
+// program: the events stored in one group of writes, as an import stores its
+// file, and placed in the tree with every week of "Event History" opened (the
+// most the tree has to place); "Activity Summary", which lists nothing, is
+// selected. The imported events are selected and captioned as after an import.
+double TimeImportPlacing(TfrmMain *w, int count)
+{
+    QTreeWidget *tree = w->trvEvents();
+    QTreeWidgetItem *history = w->Tree().gblEventHistoryNode;
+    w->Tree().EnsureChildrenLoaded(history);
+    for (int i = 0; history && i < history->childCount(); ++i)
+        w->Tree().EnsureChildrenLoaded(history->child(i));
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    QApplication::processEvents();
+
+    const int run = GetEventTypeID(QStringLiteral("Training Run"));
+    const int course = GetCourseID(QStringLiteral("General"));
+    const int miles = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI"));
+    const QDate last = QDate::currentDate().addDays(-1);
+    std::vector<TEventInfoStructure> records;
+    for (int i = 0; i < count; ++i) {
+        TEventInfoStructure e;
+        e.evt_user_id = frmMainState().CurrentUser;
+        e.evt_type = e.node_type = EVENT_LOGGED;
+        e.evt_date = last.addDays(-(i * 365 / count));
+        e.evt_start_time = QTime(6, i % 60);
+        e.evt_et_id = run;
+        e.evt_crs_id = course;
+        e.evt_wx_id = -1;
+        e.evt_scale_id = miles;
+        e.evt_distance = QString::number(3 + i % 10);
+        e.evt_end_time = QStringLiteral("00:40:00.00");
+        e.evt_title = QStringLiteral("Imported %1").arg(i);
+        records.push_back(e);
+    }
+    QElapsedTimer t;
+    t.start();
+    dbModule()->Transaction([&] {
+        for (TEventInfoStructure &e : records)
+            dbModule()->SaveNewEvent(e);
+    });
+    w->PlaceImportedEvents(records, 0);
+    QApplication::processEvents();
+    return Ms(t);
+}
+
 // Points the program (data file, log, settings) at a program folder.
 void UseFolder(const QString &folder)
 {
@@ -302,7 +348,7 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
     const double emptyColdMs = Median(emptyColdRuns);
     const double fullColdMs = Median(fullColdRuns);
 
-    double treeMs = 0, historyMs = 0, slowestMs = 0;
+    double treeMs = 0, historyMs = 0, slowestMs = 0, importMs = 0;
     QString slowestNode;
     {
         auto *w = new TfrmMain;
@@ -359,6 +405,7 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
                 slowestNode = node->text(0);
             }
         }
+        importMs = TimeImportPlacing(w, std::max(1, events / 10));
         w->mnuMainExitClick();
         delete w;
     }
@@ -375,6 +422,8 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
                 ratio(historyMs));
     std::printf("slowest selection: %.1f ms (%.2f x tree query, plain SQLite; %s)\n", slowestMs, ratio(slowestMs),
                 qPrintable(slowestNode));
+    std::printf("%d imported events stored and placed in the opened tree: %.1f ms (%.2f x tree query, plain SQLite)\n",
+                std::max(1, events / 10), importMs, ratio(importMs));
     std::printf("peak memory of the program: %ld KiB\n", PeakKiB());
     std::fflush(stdout);
     SetAppPathOverride(QString());

@@ -4,6 +4,7 @@
 
 #include "AppState.h"
 #include "DataModule.h"
+#include "EventChanges.h"
 #include "EventTree.h"
 #include "ImageList.h"
 #include "Lookups.h"
@@ -53,6 +54,29 @@ bool SameImage(const QTreeWidgetItem *item, int image)
 {
     return item && item->icon(0).cacheKey() == MainImage(image).cacheKey();
 }
+
+// The node of an event when the tree has made it, without loading anything:
+// a node found only by loading its week from the store would hide a notice
+// that was not followed.
+QTreeWidgetItem *Made(TfrmMain &w, int status, int id) { return w.Tree().MadeEventNode(TEventKey{status, id}); }
+
+QList<int> ListedIds(TfrmMain &w)
+{
+    QList<int> ids;
+    for (int row = 0; row < w.List().RowCount(); ++row)
+        ids << w.List().RowEvent(row).id;
+    return ids;
+}
+
+// A store of its own on the window's data file, as another program would have.
+std::unique_ptr<TdbModule> OtherStore(const TWindowFixture &f)
+{
+    auto other = std::make_unique<TdbModule>();
+    other->SetConnectPath(f.db.path() + QStringLiteral("data/Halvora.add"));
+    if (!other->Connect())
+        qFatal("no second connection to the test data file");
+    return other;
+}
 } // namespace
 
 class TestEventTree : public QObject {
@@ -82,6 +106,13 @@ private slots:
     void weeksOpenedOldestFirst();
     void showingAnEventMakesOnlyItsWeek_data();
     void showingAnEventMakesOnlyItsWeek();
+    // The tree and the list follow the store's change notice.
+    void storedEventsOfTheUserAndFilterAppear();
+    void changedEventsMove_data();
+    void changedEventsMove();
+    void deletedEventsGoWithTheWeeksTheyEmpty();
+    void aRolledBackGroupChangesNothing();
+    void anotherStoresWritesAreNotShown();
 };
 
 void TestEventTree::fixedNodesOfAUserWithoutEvents()
@@ -791,6 +822,195 @@ void TestEventTree::showingAnEventMakesOnlyItsWeek()
     f.tree()->setCurrentItem(shown);
     QCOMPARE(f.w->ShownEvent(), KeyOf(*EventOf(shown)));
     QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+// An event stored by any part of the program (here the store itself) shows in
+// the opened tree under its week, new weeks in their places, and in the list
+// of the selected branch; another user's event and one the filter hides do not.
+void TestEventTree::storedEventsOfTheUserAndFilterAppear()
+{
+    TWindowFixture f;
+    StoreLogged(Event(QDate(2024, 5, 8), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Wed")));
+    StoreLogged(Event(QDate(2024, 4, 3), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Old")));
+    frmMainState().FilterByClass = 1;   // Run only
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *history = Opened(*f.w, f.w->Tree().gblEventHistoryNode);
+    f.tree()->setCurrentItem(history);
+    QCOMPARE(f.w->List().RowCount(), 2);
+
+    const int sameWeek = StoreLogged(Event(QDate(2024, 5, 10), QStringLiteral("Long Run"), QStringLiteral("3"),
+                                           QStringLiteral("Fri")));
+    const int between = StoreLogged(Event(QDate(2024, 4, 17), QStringLiteral("Training Run"), QStringLiteral("4")));
+    const int ride = StoreLogged(Event(QDate(2024, 5, 9), QStringLiteral("Ride"), QStringLiteral("20")));
+    f.db.db().RunSQL(QStringLiteral("insert into user_info (ui_name, ui_dob, ui_default_weight, ui_scale_id) "
+                                    "values (?, ?, ?, ?)"),
+                     {QStringLiteral("Sam"), QStringLiteral("1980-01-01"), QStringLiteral("60"), 1});
+    TEventInfoStructure others = Event(QDate(2024, 5, 9));
+    others.evt_user_id = int(f.db.db().LastInsertId());
+    const int othersId = StoreLogged(others);
+
+    QCOMPARE(Captions(history), (QStringList{"05/05/2024 - 05/11/2024", "04/14/2024 - 04/20/2024",
+                                            "03/31/2024 - 04/06/2024"}));
+    QCOMPARE(Captions(history->child(0)), (QStringList{"Fri", "Wed"}));
+    QTreeWidgetItem *placed = Made(*f.w, EVENT_LOGGED, between);
+    QVERIFY(placed);
+    QCOMPARE(placed->parent(), history->child(1));
+    QCOMPARE(placed->text(0), QStringLiteral("04/17/2024 :: Treadmill :: 4 Mile(s)"));
+    QCOMPARE(EventOf(Made(*f.w, EVENT_LOGGED, sameWeek))->evt_title, QStringLiteral("Fri"));
+    QVERIFY(!Made(*f.w, EVENT_LOGGED, ride));
+    QVERIFY(!Made(*f.w, EVENT_LOGGED, othersId));
+    // The list of the selected branch follows, newest first.
+    QCOMPARE(ListedIds(*f.w).size(), 4);
+    QCOMPARE(ListedIds(*f.w).front(), sameWeek);
+    QVERIFY(ListedIds(*f.w).contains(between));
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+
+    // A branch never opened stays so: the event comes when it is opened.
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *closed = f.w->Tree().gblEventHistoryNode;
+    const int later = StoreLogged(Event(QDate(2024, 6, 3)));
+    QCOMPARE(closed->childCount(), 0);
+    QVERIFY(!Made(*f.w, EVENT_LOGGED, later));
+    QCOMPARE(Opened(*f.w, closed)->childCount(), 4);
+    QVERIFY(Made(*f.w, EVENT_LOGGED, later));
+}
+
+void TestEventTree::changedEventsMove_data()
+{
+    QTest::addColumn<bool>("planned");
+    QTest::addColumn<QDate>("newDate");
+    QTest::addColumn<bool>("logIt");
+    QTest::addColumn<QString>("week");
+    QTest::newRow("title only: the node stays") << false << QDate() << false << "05/05/2024 - 05/11/2024";
+    QTest::newRow("date in another week") << false << QDate(2024, 5, 15) << false << "05/12/2024 - 05/18/2024";
+    QTest::newRow("planned event logged") << true << QDate() << true << "05/05/2024 - 05/11/2024";
+    QTest::newRow("planned event moved") << true << QDate(2024, 5, 1) << false << "04/28/2024 - 05/04/2024";
+}
+
+// A changed event shows anew where it belongs now, still selected when it was;
+// the week it left goes when it is empty.
+void TestEventTree::changedEventsMove()
+{
+    QFETCH(bool, planned);
+    QFETCH(QDate, newDate);
+    QFETCH(bool, logIt);
+    QFETCH(QString, week);
+
+    TWindowFixture f;
+    const int status = planned ? EVENT_PLANNED : EVENT_LOGGED;
+    const TEventInfoStructure e = Event(QDate(2024, 5, 8), QStringLiteral("Long Run"), QStringLiteral("5"),
+                                        QStringLiteral("Tempo"));
+    const int id = planned ? StorePlanned(e) : StoreLogged(e);
+    f.w->LoadUserEvents();
+    Opened(*f.w, f.w->Tree().gblPlannedEventsNode);
+    Opened(*f.w, f.w->Tree().gblEventHistoryNode);
+    QTreeWidgetItem *before = Made(*f.w, status, id);
+    QVERIFY(before);
+    f.tree()->setCurrentItem(before);
+
+    TEventChanges changes;
+    changes.title = QStringLiteral("Tempo by the lake");
+    if (newDate.isValid())
+        changes.date = newDate;
+    if (logIt)
+        changes.status = EVENT_LOGGED;
+    dbModule()->UpdateEvent(id, changes);
+
+    const int nowStatus = logIt ? EVENT_LOGGED : status;
+    QTreeWidgetItem *after = Made(*f.w, nowStatus, id);
+    QVERIFY(after);
+    QCOMPARE(after->text(0), QStringLiteral("Tempo by the lake"));
+    QCOMPARE(after->parent()->text(0), week);
+    QCOMPARE(after->parent()->parent(), f.w->Tree().BranchOf(nowStatus));
+    QCOMPARE(f.tree()->currentItem(), after);
+    QCOMPARE(f.w->ShownEvent(), (TEventKey{nowStatus, id}));
+    if (logIt)
+        QVERIFY(!Made(*f.w, EVENT_PLANNED, id));
+    // One node for the event, and no week left empty.
+    QCOMPARE(f.w->Tree().BranchOf(status)->childCount(), logIt ? 0 : 1);
+    for (QTreeWidgetItem *branch : {f.w->Tree().gblPlannedEventsNode, f.w->Tree().gblEventHistoryNode})
+        for (int i = 0; i < branch->childCount(); ++i)
+            QVERIFY(branch->child(i)->childCount() > 0);
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+// A deleted event's node goes, and the week it leaves empty, whether that
+// week was opened or never was.
+void TestEventTree::deletedEventsGoWithTheWeeksTheyEmpty()
+{
+    TWindowFixture f;
+    const int alone = StoreLogged(Event(QDate(2024, 5, 8)));
+    const int first = StoreLogged(Event(QDate(2024, 4, 2)));
+    const int second = StoreLogged(Event(QDate(2024, 4, 3)));
+    const int unopened = StoreLogged(Event(QDate(2024, 3, 5)));
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *history = f.w->Tree().gblEventHistoryNode;
+    f.w->Tree().EnsureChildrenLoaded(history);
+    QCOMPARE(history->childCount(), 3);
+    f.w->Tree().EnsureChildrenLoaded(history->child(0));
+    f.w->Tree().EnsureChildrenLoaded(history->child(1));
+    f.tree()->setCurrentItem(history->child(1));
+    QCOMPARE(f.w->List().RowCount(), 2);
+
+    dbModule()->DeleteEvent(first, QStringLiteral("5"), ScaleId("SCALE_DISTANCE_MI"));
+    QVERIFY(!Made(*f.w, EVENT_LOGGED, first));
+    QCOMPARE(Captions(history->child(1)).size(), 1);
+    // The selected week lists what it holds now.
+    QCOMPARE(ListedIds(*f.w), QList<int>{second});
+
+    dbModule()->DeleteEvent(alone, QStringLiteral("5"), ScaleId("SCALE_DISTANCE_MI"));
+    dbModule()->DeleteEvent(unopened, QStringLiteral("5"), ScaleId("SCALE_DISTANCE_MI"));
+    QVERIFY(!Made(*f.w, EVENT_LOGGED, alone));
+    QCOMPARE(Captions(history), QStringList{"03/31/2024 - 04/06/2024"});
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+// A group of writes that is rolled back says nothing: the tree and the list
+// stay as they were.
+void TestEventTree::aRolledBackGroupChangesNothing()
+{
+    TWindowFixture f;
+    const int kept = StoreLogged(Event(QDate(2024, 5, 8)));
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *history = Opened(*f.w, f.w->Tree().gblEventHistoryNode);
+    f.tree()->setCurrentItem(history);
+    int stored = 0;
+    TEventInfoStructure added = Event(QDate(2024, 5, 9));
+    try {
+        dbModule()->Transaction([&] {
+            stored = dbModule()->SaveNewEvent(added);
+            dbModule()->DeleteEvent(kept, QStringLiteral("5"), ScaleId("SCALE_DISTANCE_MI"));
+            throw std::runtime_error("given up");
+        });
+        QFAIL("the group was not given up");
+    } catch (const std::runtime_error &) {
+    }
+    QVERIFY(stored > 0);
+    QVERIFY(!Made(*f.w, EVENT_LOGGED, stored));
+    QVERIFY(Made(*f.w, EVENT_LOGGED, kept));
+    QCOMPARE(history->childCount(), 1);
+    QCOMPARE(history->child(0)->childCount(), 1);
+    QCOMPARE(ListedIds(*f.w), QList<int>{kept});
+}
+
+// The window shows its own store: another store's notice (another data file,
+// or another program's connection) changes nothing in it.
+void TestEventTree::anotherStoresWritesAreNotShown()
+{
+    TWindowFixture f;
+    const int shown = StoreLogged(Event(QDate(2024, 5, 8)));
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *history = Opened(*f.w, f.w->Tree().gblEventHistoryNode);
+    f.tree()->setCurrentItem(history);
+
+    const std::unique_ptr<TdbModule> other = OtherStore(f);
+    TEventInfoStructure e = Event(QDate(2024, 5, 9));
+    const int elsewhere = other->SaveNewEvent(e);
+    other->DeleteEvent(shown, QStringLiteral("5"), ScaleId("SCALE_DISTANCE_MI"));
+    QVERIFY(!Made(*f.w, EVENT_LOGGED, elsewhere));
+    QVERIFY(Made(*f.w, EVENT_LOGGED, shown));
+    QCOMPARE(history->child(0)->childCount(), 1);
+    QCOMPARE(ListedIds(*f.w), QList<int>{shown});
 }
 
 QTEST_MAIN(TestEventTree)
