@@ -109,9 +109,10 @@ const QString &RecordsByIdQuery()
         QStringList marks;
         for (int i = 0; i < kIdsPerStatement; ++i)
             marks << QStringLiteral("?");
+        // The rows are found by their keys; the user and the status only
+        // test them ("+" keeps the user's index from being walked instead).
         return EventRecordSelect()
-            + QStringLiteral("where evt_user_id = ? and evt_type = ? and evt_id in (%1) "
-                             "order by evt_date desc, evt_id desc")
+            + QStringLiteral("where evt_id in (%1) and +evt_user_id = ? and +evt_type = ?")
                   .arg(marks.join(QLatin1Char(',')));
     }();
     return query;
@@ -149,9 +150,10 @@ std::vector<TLoadedEventNode> LoadEventNodesById(TdbModule &db, const TTreeEvent
     TTreeLookups lookups;
     for (size_t first = 0; first < ids.size(); first += kIdsPerStatement) {
         for (const int status : {EVENT_PLANNED, EVENT_LOGGED}) {
-            TSqlParams params{query.userId, status};
+            TSqlParams params;
             for (size_t i = first; i < first + kIdsPerStatement; ++i)
                 params << (i < ids.size() ? ids[i] : 0);
+            params << query.userId << status;
             db.ReadRows(RecordsByIdQuery(), params, [&](const QSqlQuery &q) {
                 TLoadedEventNode node;
                 if (!ReadEventRecord(q, status, query.classFilter, lookups, node.record))
