@@ -122,6 +122,8 @@ int TTestDatabase::addUser(const QString &name, const QString &weight)
     m_db->RunSQL(QStringLiteral("insert into user_info (ui_name, ui_dob, ui_default_weight, ui_scale_id) values (?, ?, ?, ?)"),
                  {name, QStringLiteral("1980-01-01"), weight, 1});
     const int id = int(m_db->LastInsertId());
+    // As the store's own user writes do, so the users cache follows.
+    m_db->NoteReference(REF_USERS);
     frmMainState().CurrentUser = id;
     frmMainState().CurrentUserName = name;
     frmMainState().CurrentUserWeight = weight;

@@ -636,14 +636,17 @@ void TEventTreeController::DeleteEventNode(QTreeWidgetItem *node)
     QTreeWidgetItem *current = m_tree->currentItem();
     bool selectionMoved = false;
     {
-        // Removing the selected node moves the selection; the new one is
-        // listed once, after both deletions.
+        // Removing the selected node moves the selection: to the week that
+        // held it while that still holds events, else where the tree puts
+        // it. The new one is listed once, after both deletions.
         const QSignalBlocker blocker(m_tree);
         selectionMoved = current == node;
         delete node;
         if (week && NodeTypeOf(week) == NODE_WEEK && week->childCount() == 0) {
             selectionMoved = selectionMoved || m_tree->currentItem() == week || current == week;
             delete week;
+        } else if (selectionMoved && week) {
+            m_tree->setCurrentItem(week);
         }
     }
     if (selectionMoved && SelectionMoved)

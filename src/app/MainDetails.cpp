@@ -1,6 +1,7 @@
 // The event detail panes: the event's fields, laps, vitals and weather, gear
 // and notes.
 
+#include "EventTreeController.h"
 #include "MainWindow.h"
 
 #include "ui_MainWindow.h"
@@ -11,6 +12,7 @@
 #include "EventText.h"
 #include "Lookups.h"
 #include "Numbers.h"
+#include "StoreChanges.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -91,18 +93,24 @@ void FitLapColumns(QTreeWidget *laps)
             header->resizeSection(c, needed);
     }
 }
+
+// Empties the laps, notes, metrics and gear; the header keeps its texts.
+void ClearPanes(Ui::frmMain *ui)
+{
+    ui->lsvLapData->clear();
+    ui->memHRNotes->clear();
+    ui->memNotes->clear();
+    ui->memCourse->clear();
+    for (const char *key : kMetricKeys)
+        SetMetric(ui->valMetrics, QString::fromLatin1(key), QString());
+    ui->lstGear->clear();
+}
 } // namespace
 
 void TfrmMain::ClearEventInfoDetails()
 {
     try {
-        ui->lsvLapData->clear();
-        ui->memHRNotes->clear();
-        ui->memNotes->clear();
-        ui->memCourse->clear();
-        for (const char *key : kMetricKeys)
-            SetMetric(ui->valMetrics, QString::fromLatin1(key), QString());
-        ui->lstGear->clear();
+        ClearPanes(ui.get());
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "ClearEventInfoDetails", e);
     }
@@ -268,4 +276,47 @@ void TfrmMain::LoadPlannedEventInfoDetails(QTreeWidgetItem *node)
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadPlannedEventInfoDetails", e);
     }
+}
+
+void TfrmMain::FollowShownEvent(const TStoreChangeSet &changes)
+{
+    const TEventKey shown = m_shownEvent;
+    if (!shown.isValid())
+        return;
+    bool changed = false;
+    bool deleted = false;
+    for (const TEventChange &change : changes.events) {
+        if (change.eventId != shown.id)
+            continue;
+        // The last word counts: an event deleted in the group is gone.
+        deleted = change.kind == TEventChangeKind::Deleted;
+        changed = !deleted;
+    }
+    // What the panes name from reference data: the event and lap types, the
+    // course, the weather condition and the gear.
+    const bool renamed = changes.Touches(REF_EVENT_TYPES) || changes.Touches(REF_COURSES) ||
+                        changes.Touches(REF_WEATHER) || changes.Touches(REF_GEAR);
+    if (!deleted && !changed && !renamed)
+        return;
+
+    // Logging a planned event keeps its id: its node may stand under either status.
+    QTreeWidgetItem *node = deleted ? nullptr : m_tree->FindEventNode(shown);
+    if (!deleted && !node)
+        node = m_tree->FindEventNode(TEventKey{shown.status == EVENT_PLANNED ? EVENT_LOGGED : EVENT_PLANNED, shown.id});
+    TEventInfoStructure *record = EventOf(node);
+    ClearPanes(ui.get());
+    if (!record) {
+        // The event is gone: nothing of it stays on screen.
+        for (QLabel *label : {ui->lblEventDate, ui->lblEventStartTime, ui->lblEventType, ui->lblCourse})
+            label->clear();
+        m_shownEvent = TEventKey{};
+        return;
+    }
+    // Its laps, gear and weather are read again from the store.
+    if (changed || changes.Touches(REF_GEAR))
+        record->lap_count = -1;
+    if (NodeTypeOf(node) == NODE_PLANNED_EVENT)
+        LoadPlannedEventInfoDetails(node);
+    else
+        LoadEventInfoDetails(node);
 }

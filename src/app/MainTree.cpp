@@ -11,7 +11,6 @@
 
 #include "DataModule.h"
 #include "ErrorLog.h"
-#include "StoreChanges.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,17 +58,6 @@ void TfrmMain::ConnectSignals()
     const int lapWidths[] = {35, 60, 65, 150, 85, 75, 75, 325};
     for (int c = 0; c < 8; ++c)
         ui->lsvLapData->header()->resizeSection(c, lapWidths[c]);
-
-    connect(&TStoreChanges::Instance(), &TStoreChanges::Changed, this, &TfrmMain::StoreChanged);
-}
-
-void TfrmMain::StoreChanged(TdbModule *store, const TStoreChangeSet &changes)
-{
-    // The window shows one store; another one's writes are not shown here.
-    if (!store || store != dbModule())
-        return;
-    m_tree->FollowStore(*store, changes);
-    m_list->FollowStore(changes, ui->trvEvents->currentItem());
 }
 
 // ---------------------------------------------------------------- building

@@ -5,6 +5,7 @@
 #include "ui_MainWindow.h"
 
 #include "DataModule.h"
+#include "EventListController.h"
 #include "EventTreeController.h"
 #include "ErrorLog.h"
 #include "Lookups.h"
@@ -12,6 +13,7 @@
 #include "Settings.h"
 #include "Splash.h"
 #include "StatusTimer.h"
+#include "StoreChanges.h"
 #include "UiService.h"
 #include "UiHelpers.h"
 #include "WindowPlacement.h"
@@ -101,6 +103,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     ConnectSignals();
     CreateActions();
     SetUpCalendar();
+    connect(&TStoreChanges::Instance(), &TStoreChanges::Changed, this, &TfrmMain::StoreChanged);
 }
 
 TfrmMain::~TfrmMain()
@@ -116,6 +119,26 @@ TfrmMain::~TfrmMain()
         SetDbModule(nullptr);
     if (theMainWindow == this)
         theMainWindow = nullptr;
+}
+
+void TfrmMain::StoreChanged(TdbModule *store, const TStoreChangeSet &changes)
+{
+    if (!store || store != dbModule() || changes.IsEmpty())
+        return;
+    try {
+        // The tree and the list come first: the calendar and the panes ask
+        // them for nodes.
+        m_tree->FollowStore(*store, changes);
+        m_list->FollowStore(changes, ui->trvEvents->currentItem());
+        // The calendar's marks: once per notice, however many events changed.
+        // A changed event type can move an event into or out of the class
+        // filter, so that is a change of marks too.
+        if (!changes.events.empty() || changes.Touches(REF_EVENT_TYPES))
+            RefreshCalendarMarks();
+        FollowShownEvent(changes);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "StoreChanged", e);
+    }
 }
 
 QTreeWidget *TfrmMain::trvEvents() const { return ui->trvEvents; }
@@ -256,13 +279,6 @@ void TfrmMain::LoadDefaultUser()
 void TfrmMain::GetEventDetailInfo()
 {
     try {
-        gblGetCourseInfo();
-        gblGetEventTypes();
-        gblGetGearTypes();
-        gblGetGearInfo();
-        gblGetWxConditions();
-        gblGetRaceInfo();
-
         QTableWidget *grid = ui->valMetrics;
         grid->clearContents();
         grid->setRowCount(0);

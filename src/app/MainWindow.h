@@ -38,12 +38,12 @@ class QTreeWidgetItem;
 class TChartPage;
 class TEventListController;
 class TEventTreeController;
-struct TStoreChangeSet;
 class TdbModule;
 class TfrmSplash;
 class TfrmDateSearch;
 class TOneShotTimer;
 class QSystemTrayIcon;
+struct TStoreChangeSet;
 
 class TfrmMain : public QMainWindow, public TMainWindowServices {
     Q_OBJECT
@@ -72,9 +72,6 @@ public:
     // ---- the event tree and the event list (their controllers)
     TEventTreeController &Tree() const { return *m_tree; }
     TEventListController &List() const { return *m_list; }
-    // The one receiver of the store's change notice: the tree, the list, the
-    // calendar and the detail panes follow the window's store, in this order.
-    void StoreChanged(TdbModule *store, const TStoreChangeSet &changes);
 
     // ---- the event tree
     // Builds the tree for the current user and filter and lists the selection.
@@ -108,6 +105,17 @@ public:
     void LoadPlannedEventInfoDetails(QTreeWidgetItem *node);
     // The event whose details are shown (the detail pages' "tag").
     TEventKey ShownEvent() const { return m_shownEvent; }
+    // Follows the store's notice for the shown event: a change reloads its
+    // details, its deletion clears the panes, renamed reference data that
+    // they show is shown anew.
+    void FollowShownEvent(const TStoreChangeSet &changes);
+
+    // ---- following the store
+    // The one listener of the window to the store's change notice: the views
+    // follow a committed group of writes to the store the window shows, in
+    // their order (tree, list, calendar, detail panes). Other stores are not
+    // the window's business.
+    void StoreChanged(TdbModule *store, const TStoreChangeSet &changes);
 
     // ---- the chart page (MainChart.cpp)
     // What selecting "Graphs" does: the chart page comes to the front, the

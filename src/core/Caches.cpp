@@ -170,11 +170,12 @@ void gblGetGearTypes()
 void gblGetUsers()
 {
     Guarded("gblGetUsers", [] {
+        // Like every other cache, one that cannot be read holds nothing
+        // rather than users the store may no longer have.
+        gblUsers.clear();
         const TStringArray grid = RequiredDbModule().GetUsers();
-        TCache<TUserInfoStructure> users;
         for (size_t row = 0; row < GridRowCount(grid); ++row)
-            users.push_back(UserFromGrid(grid, row));
-        gblUsers = std::move(users);
+            gblUsers.push_back(UserFromGrid(grid, row));
     });
 }
 
@@ -189,24 +190,15 @@ void gblGetWxConditions()
     });
 }
 
-void ReloadReferenceCaches()
-{
-    gblGetUsers();
-    gblGetEventTypes();
-    gblGetCourseInfo();
-    gblGetRaceInfo();
-    gblGetGearTypes();
-    gblGetGearInfo();
-    gblGetWxConditions();
-}
-
 // ================================================================ following the store
 
 namespace {
 
-// Rereads the caches of the reference data that a committed change touched.
-// Only the program's own store feeds the caches. A refill may itself write
-// (it drops deleted entries nothing uses); its notice is not followed again.
+// Rereads the caches of the reference data that a committed change touched;
+// a store that is connected announces every kind, so the caches fill
+// themselves. Only the program's own store feeds the caches. A refill may
+// itself write (it drops deleted entries nothing uses); its notice is not
+// followed again.
 void FollowStoreChanges(TdbModule *store, const TStoreChangeSet &changes)
 {
     static bool refilling = false;

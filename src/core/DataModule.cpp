@@ -171,8 +171,34 @@ QString DatabaseErrorText(const QString &nativeCode, const QString &engineText, 
     return QStringLiteral("A database error has occured. ") + engineText;
 }
 
+namespace {
+// Announces every kind of reference data of a connected store, so that what
+// memory holds of the store (the lookup caches) is read whole. A file that
+// still lacks a column the program reads (an older file before the start-up
+// upgrades it) says nothing yet; the upgrade announces it.
+void AnnounceWholeStore(TdbModule &module)
+{
+    try {
+        if (!module.Connected()
+            || !module.TableColumns(QStringLiteral("event_type")).contains(QStringLiteral("et_class"), Qt::CaseInsensitive))
+            return;
+    } catch (const TDatabaseError &) {
+        return;
+    }
+    module.NoteReference(REF_ALL);
+}
+} // namespace
+
 TdbModule *dbModule() { return theModule; }
-void SetDbModule(TdbModule *module) { theModule = module; }
+
+void SetDbModule(TdbModule *module)
+{
+    theModule = module;
+    // A store connected before it became the program's own was read by
+    // nobody: what memory holds came from another store, or from none.
+    if (module)
+        AnnounceWholeStore(*module);
+}
 
 TdbModule &RequiredDbModule()
 {
@@ -326,6 +352,7 @@ TdbModule::TConnectResult TdbModule::Open()
                                  return result;
                              });
     }
+    AnnounceWholeStore(*this);
     return TConnectResult::Connected;
 }
 

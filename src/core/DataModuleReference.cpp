@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -157,10 +158,16 @@ bool TdbModule::DeleteUser(int userId)
         "delete from user_info where ui_id = ?",
     };
     Transaction([&] {
+        // Whatever holds the user's events in memory learns which went.
+        std::vector<std::pair<int, QDate>> events;
+        ReadRowsFast(QStringLiteral("select evt_id, evt_date from event where evt_user_id = ? order by evt_id"), {userId},
+                     [&](const TRowReader &row) { events.emplace_back(row.Int(0), row.IsoDate(1)); });
         for (const char *sql : details)
             RunSQL(QString::fromLatin1(sql), {userId});
+        for (const auto &[id, date] : events)
+            NoteEvent(id, date, TEventChangeKind::Deleted);
+        NoteReference(REF_USERS);
     });
-    NoteReference(REF_USERS);
     return true;
 }
 

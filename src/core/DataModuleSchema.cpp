@@ -168,6 +168,9 @@ void TdbModule::UpdateTableDefinitions()
         Transaction([this] {
             RunSQL(QStringLiteral("alter table event_type add ET_CLASS SMALLINT"));
             RunSQL(QStringLiteral("update event_type set et_class = 1"));
+            // Only now can the file be read as the program reads it: its
+            // connection said nothing (see Open), so this says everything.
+            NoteReference(REF_ALL);
         });
     }
     if (!hasColumn(QStringLiteral("event_vitals"), QStringLiteral("EV_HR_CHRON")))

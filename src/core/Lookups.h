@@ -37,6 +37,9 @@ int GetHRTableID(const QString &displayName);
 int GetPrecipitationTableID(const QString &displayName);
 
 // ---- cache refills
+// The caches follow the store's change notice (StoreChanges.h): they are read
+// whole when the program's store is connected and reread, kind by kind, after
+// each committed change. Nothing outside the core needs to call these.
 void gblGetUsers();
 void gblGetEventTypes();
 void gblGetCourseInfo();
@@ -44,11 +47,6 @@ void gblGetRaceInfo();
 void gblGetGearInfo();
 void gblGetGearTypes();
 void gblGetWxConditions();
-// Refills every cache of reference data from the store: after a transaction
-// that created courses, event types or gear was rolled back, nothing it made
-// may stay in memory, or the next event would point at an id that does not
-// exist (and that a later row takes over).
-void ReloadReferenceCaches();
 
 // ---- lookups by identifier
 QString GetUserWeight(int userId);                       // "0" when unknown

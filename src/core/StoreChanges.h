@@ -20,6 +20,9 @@ enum TReferenceKind : unsigned {
     REF_GEAR_TYPES = 1u << 4,
     REF_WEATHER = 1u << 5,
     REF_USERS = 1u << 6,
+    // Every kind: what a store says when it is connected (or has been made
+    // readable by the program), so that everything held of it is read anew.
+    REF_ALL = (1u << 7) - 1,
 };
 
 enum class TEventChangeKind { Stored, Changed, Deleted };

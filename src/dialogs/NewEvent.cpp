@@ -138,21 +138,17 @@ void TUpDownSpinBox::stepBy(int steps)
 TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedRecord, int mode,
                            std::function<QDate()> today)
     : QDialog(owner)
+    , Editor(mode, storedRecord)
     , ui(std::make_unique<Ui::TfrmNewEvent>())
     , m_today(std::move(today))
 {
     ui->setupUi(this);
     KeepInsideScreen(this);
     Mode = mode;
-    if (storedRecord && (mode == FORM_MODE_MODIFY_EVENT || mode == FORM_MODE_MODIFY_PLANNED_EVENT
-                         || mode == FORM_MODE_LOG_PLANNED_EVENT)) {
-        m_stored = *storedRecord;
-        m_hasStored = true;
-        // A tree node whose details were never shown has not loaded its laps,
-        // gear and weather yet; the copy loads them so that nothing is lost.
-        if (m_stored.lap_count < 0 && dbModule())
-            RunReported(UNIT, "FormCreate", [&] { dbModule()->GetEventDetails(m_stored); });
-    }
+    // A tree node whose details were never shown has not loaded its laps,
+    // gear and weather yet; the copy loads them so that nothing is lost.
+    if (dbModule())
+        RunReported(UNIT, "FormCreate", [&] { Editor.LoadStoredDetails(*dbModule()); });
 
     // The edits of the up-down pairs are the spin boxes' own line edits.
     auto edit = [](TUpDownSpinBox *spin, const char *name) {
@@ -334,43 +330,16 @@ void TfrmNewEvent::ConnectHandlers()
     connect(f->btnCancel, &QPushButton::clicked, this, &TfrmNewEvent::btnCancelClick);
 }
 
-bool TfrmNewEvent::IsLoggedMode() const
-{
-    return Mode == FORM_MODE_NEW_EVENT || Mode == FORM_MODE_MODIFY_EVENT || Mode == FORM_MODE_LOG_PLANNED_EVENT;
-}
-
-// The text of a time edit as shown: unfilled places show as "_".
-QString TfrmNewEvent::MaskText(const QLineEdit *edit) { return edit->displayText(); }
-
-int TfrmNewEvent::SelectedCourseId() const
-{
-    const auto course = SelectedObject<TCourseInfoStructure>(ui->cboCourse);
-    return course ? course->crs_id : -1;
-}
-
 int TfrmNewEvent::SelectedEventTypeId() const
 {
     const auto type = SelectedObject<TEventTypeStructure>(ui->cboEventType);
     return type ? type->et_id : -1;
 }
 
-int TfrmNewEvent::SelectedEventTypeClass() const
-{
-    const auto type = SelectedObject<TEventTypeStructure>(ui->cboEventType);
-    return type ? type->et_class : EVENT_CLASS_NONE;
-}
-
 int TfrmNewEvent::SelectedLapTypeClass() const
 {
     const auto type = SelectedObject<TEventTypeStructure>(ui->cboLapType);
     return type ? type->et_class : EVENT_CLASS_NONE;
-}
-
-int TfrmNewEvent::TemperatureScaleId() const
-{
-    return GetSystemLookupTableID(frmMainState().DefaultTemperatureScale == TEMP_CELSIUS
-                                      ? QStringLiteral("SCALE_TEMP_CEL")
-                                      : QStringLiteral("SCALE_TEMP_FAHR"));
 }
 
 QTreeWidgetItem *TfrmNewEvent::SelectedLapRow() const
@@ -438,37 +407,22 @@ void TfrmNewEvent::FormCreate()
     });
 
     CleanUserControls();
-    RememberLoadedState();
+    m_loaded = EntryFromControls();
     Loading = false;
     EnableOkSaveButton();
 }
 
 void TfrmNewEvent::SetUpMode()
 {
-    switch (Mode) {
-    case FORM_MODE_NEW_EVENT:
-        ui->btnSave->setEnabled(false);
+    const TEditorMode &m = Editor.Rules();
+    if (!m.caption.isEmpty())
+        setWindowTitle(m.caption);
+    ui->btnSave->setEnabled(m.okEnabledAtStart);
+    if (m.saveNewShown)
         ui->btnApply->setEnabled(false);
-        ShowEventClasses();
-        SelectIndex(ui->cboDistance, frmMainState().DefaultDistance);
-        break;
-
-    case FORM_MODE_MODIFY_EVENT:
-        ui->btnSave->setEnabled(true);
+    else
         ui->btnApply->hide();
-        ClearRegistryDefaults();
-        setWindowTitle(QStringLiteral("Modify Event"));
-        FillFromStoredRecord(true);
-        SetStoredWeather();
-        SetStoredVitals();
-        SetStoredLaps();
-        SetStoredGear();
-        break;
-
-    case FORM_MODE_NEW_PLANNED_EVENT:
-    case FORM_MODE_MODIFY_PLANNED_EVENT:
-        setWindowTitle(Mode == FORM_MODE_NEW_PLANNED_EVENT ? QStringLiteral("Add Planned Event")
-                                                           : QStringLiteral("Modify Planned Event"));
+    if (m.planned) {
         // A planned event has no gear, weather, vitals, laps or notes.
         for (QWidget *w : std::initializer_list<QWidget *>{ui->lblGear, ui->cklGear, ui->btnNewGear, ui->chkWeather,
                                                            ui->grpWeather}) {
@@ -480,25 +434,21 @@ void TfrmNewEvent::SetUpMode()
         ui->btnLess->hide();
         ui->btnMore->hide();
         ResizeToHeight(242);
-        if (Mode == FORM_MODE_MODIFY_PLANNED_EVENT) {
-            FillFromStoredRecord(false);
-            ui->btnApply->hide();
-        } else {
-            ui->btnSave->setEnabled(false);
-            ui->btnApply->setEnabled(false);
-            ShowEventClasses();
-        }
-        break;
-
-    case FORM_MODE_LOG_PLANNED_EVENT:
-        setWindowTitle(QStringLiteral("Log Planned Event"));
-        ui->btnApply->hide();
-        ui->btnSave->setEnabled(false);
-        FillFromStoredRecord(false);
-        break;
-
-    default:
-        break;
+    }
+    if (!m.stored) {
+        ShowEventClasses();
+        if (m.logged)
+            SelectIndex(ui->cboDistance, frmMainState().DefaultDistance);
+        return;
+    }
+    if (m.storedDetails)
+        ClearRegistryDefaults();
+    FillFromStoredRecord(m.storedDetails);
+    if (m.storedDetails) {
+        SetStoredWeather();
+        SetStoredVitals();
+        SetStoredLaps();
+        SetStoredGear();
     }
 }
 
@@ -512,14 +462,13 @@ void TfrmNewEvent::ShowEventClasses()
 
 void TfrmNewEvent::FillFromStoredRecord(bool withDetails)
 {
-    if (!m_hasStored)
+    if (!Editor.HasStored())
         throw std::runtime_error("The stored event is not available.");
-    const TEventInfoStructure &r = m_stored;
+    const TEventInfoStructure &r = Editor.Stored();
 
     EventClass = r.event_class;
     ShowEventClasses();
 
-    EventID = r.evt_id;
     ui->edtTitle->setText(r.evt_title);
     {
         const QSignalBlocker dateBlocker(ui->dtpDate);
@@ -534,15 +483,13 @@ void TfrmNewEvent::FillFromStoredRecord(bool withDetails)
     SelectIndex(ui->cboCourse, GetCourseNameIndex(ui->cboCourse, r.evt_crs_id));
     ui->edtDistance->setText(r.evt_distance);
     SelectIndex(ui->cboDistance, GetDistanceIndex(ui->cboDistance, r.evt_scale_id));
-    if (withDetails) {
+    if (withDetails)
         SetMemoText(ui->memNotes, r.evt_notes);
-        Calories = r.evt_calories;
-    }
 }
 
 void TfrmNewEvent::SetStoredWeather()
 {
-    const TEventInfoStructure &r = m_stored;
+    const TEventInfoStructure &r = Editor.Stored();
     if (!(r.evt_wx_id > 0 || !r.weather.empty()))
         return;
     ui->chkWeather->setChecked(true);
@@ -569,7 +516,7 @@ void TfrmNewEvent::SetStoredWeather()
 
 void TfrmNewEvent::SetStoredVitals()
 {
-    const TVitalStatsStructure &v = m_stored.vitals;
+    const TVitalStatsStructure &v = Editor.Stored().vitals;
     auto rate = [](QCheckBox *box, TUpDownSpinBox *upDown, int value) {
         box->setChecked(value > 0);
         if (value > 0)
@@ -602,7 +549,7 @@ void TfrmNewEvent::SetStoredVitals()
 void TfrmNewEvent::SetStoredLaps()
 {
     ui->lsvLapData->clear();
-    for (const TEventLapStructure &lap : m_stored.laps)
+    for (const TEventLapStructure &lap : Editor.Stored().laps)
         AddLapRow({QString::number(lap.el_lap_id), lap.el_time,
                    lap.el_distance + QLatin1Char(' ') + GetDistanceValue(lap.el_scale_id),
                    GetEventTypeNameValue(lap.el_et_id), lap.el_notes},
@@ -613,7 +560,7 @@ void TfrmNewEvent::SetStoredLaps()
 void TfrmNewEvent::SetStoredGear()
 {
     ++m_codeWrites;
-    for (const TGearInfoStructure &gear : m_stored.gear)
+    for (const TGearInfoStructure &gear : Editor.Stored().gear)
         for (int i = 0; i < ui->cklGear->count(); ++i)
             if (const auto item = ItemObject<TGearInfoStructure>(ui->cklGear->item(i)); item && item->gear_id == gear.gear_id)
                 ui->cklGear->item(i)->setCheckState(Qt::Checked);
@@ -744,7 +691,7 @@ void TfrmNewEvent::cboEventClassChange()
             m_lapColumnMaxima[COL_TYPE] = Scaled(75);
             if (!ui->btnMore->isHidden())
                 btnMoreClick();
-            if (IsLoggedMode()) {
+            if (Editor.Rules().logged) {
                 ShowMissingLaps();
                 ui->pgcEventData->setCurrentWidget(ui->tabLaps);
             } else {
@@ -787,7 +734,7 @@ void TfrmNewEvent::ShowMissingLaps()
 void TfrmNewEvent::cboCourseChange()
 {
     Guarded("cboCourseChange", [&] {
-        if (Mode == FORM_MODE_MODIFY_EVENT)
+        if (!Editor.Rules().courseGivesDistance)
             return;
         const auto course = SelectedObject<TCourseInfoStructure>(ui->cboCourse);
         if (!course)
@@ -941,18 +888,7 @@ bool TfrmNewEvent::eventFilter(QObject *watched, QEvent *event)
 void TfrmNewEvent::btnSaveClick()
 {
     bool stored = false;
-    Guarded("btnSaveClick", [&] {
-        switch (Mode) {
-        case FORM_MODE_NEW_EVENT: stored = SaveNewEvent(); break;
-        case FORM_MODE_MODIFY_EVENT:
-        case FORM_MODE_LOG_PLANNED_EVENT: stored = SaveEventChanges(); break;
-        case FORM_MODE_NEW_PLANNED_EVENT: stored = SavePlannedEvent(); break;
-        case FORM_MODE_MODIFY_PLANNED_EVENT: stored = SavePlannedEventChanges(); break;
-        default: break;
-        }
-        if (stored)
-            UpdateEventInfo();
-    });
+    Guarded("btnSaveClick", [&] { stored = Store(Editor.Rules().okSave); });
     SaveFormLayout();
     // A store that failed keeps the dialog and its entries.
     if (stored)
@@ -963,14 +899,8 @@ void TfrmNewEvent::btnApplyClick()
 {
     const TWaitCursor wait;
     Guarded("btnApplyClick", [&] {
-        bool stored = false;
-        if (Mode == FORM_MODE_NEW_EVENT)
-            stored = SaveNewEvent();
-        else if (Mode == FORM_MODE_NEW_PLANNED_EVENT)
-            stored = SavePlannedEvent();
-        if (!stored)
+        if (!Store(Editor.Rules().saveNewSave))
             return;
-        UpdateEventInfo();
         ResetForNextEvent();
         ui->dtpDate->setFocus();
     });
@@ -986,7 +916,7 @@ void TfrmNewEvent::ResetForNextEvent()
         ui->dtpStartTime->setTime(QTime::currentTime());
     }
     SelectIndex(ui->cboCourse, -1);
-    if (Mode == FORM_MODE_NEW_EVENT) {
+    if (Editor.Rules().nextEventClearsDetails) {
         ui->mskEventTime->clear();
         CorrectMaskTime(ui->mskEventTime);
         ++m_codeWrites;

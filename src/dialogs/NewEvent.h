@@ -1,10 +1,12 @@
 #pragma once
 // TfrmNewEvent: the event editor. One modal dialog adds a logged event, adds a
 // planned event, modifies a stored logged or planned event, or logs a planned
-// event, with its laps, vital statistics, weather and gear. The mode, chosen
-// by the caller, decides the caption, the controls shown, which stored record
-// fills the controls and which save routine runs. The caller reads
-// DataChanged, SavedEvents and SavedEventCount after the dialog has closed.
+// event, with its laps, vital statistics, weather and gear. The rules live in
+// TEventEditor (Editor): the mode, chosen by the caller, decides the caption,
+// the controls shown, which stored record fills the controls and which save
+// routine runs; the form copies its controls into the editor's entries and
+// shows its answers. The caller reads DataChanged, SavedEvents and
+// SavedEventCount (the editor's results) after the dialog has closed.
 //
 // Edited marks. Qt reports changes made in code as well as the user's, so the
 // marks that the save routines read are kept in an explicit model: a tag per
@@ -13,7 +15,7 @@
 // text written from code). Change handlers that must not run for the dialog's
 // own work are kept quiet by blocking signals around that work.
 
-#include "EventChanges.h"
+#include "EventEditor.h"
 #include "Records.h"
 
 #include <QDialog>
@@ -70,19 +72,23 @@ public:
     static std::unique_ptr<TfrmNewEvent> CreateWithParam(QWidget *owner, const TEventInfoStructure *storedRecord,
                                                          int mode);
 
+    // The rules and the results; the members below that name a result are
+    // the editor's own.
+    TEventEditor Editor;
+
     // ---- the dialog's data
     int Mode = FORM_MODE_NONE;
-    int EventID = 0;
+    int &EventID = Editor.EventID;
     int EventClass = 0;
-    float Calories = 0;
+    float &Calories = Editor.Calories;
     bool VitalsUsed = false;
     bool Loading = false;
     int LessMoreValue = LESS_VIEW;
-    int NewEventID = 0;
+    int &NewEventID = Editor.NewEventID;
     bool GearCheckClicked = false;
-    bool DataChanged = false;
-    std::vector<TEventInfoStructure> SavedEvents;
-    int SavedEventCount = 0;
+    bool &DataChanged = Editor.DataChanged;
+    std::vector<TEventInfoStructure> &SavedEvents = Editor.SavedEvents;
+    int &SavedEventCount = Editor.SavedEventCount;
 
     // Runs the reference-data dialog of the "..." buttons; replaceable so that
     // tests need not drive a second modal dialog.
@@ -117,7 +123,6 @@ public:
 
     // ---- validation and input
     void EnableOkSaveButton();
-    bool IsValidTime(const QString &text);
     void EnableWeatherControls();
     void edtDistanceKeyUp();
     void edtLapDistanceKeyUp();
@@ -183,12 +188,8 @@ public:
     void btnApplyClick();
     void btnCancelClick();
     void FormClose();
-    // True when the event was stored (NewEventID then holds its identifier).
-    bool SaveNewEvent();
-    bool SavePlannedEvent();
-    void UpdateEventInfo();
-    // The change set that OK stores for the stored event (modify and log modes).
-    TEventChanges BuildEventChanges() const;
+    // The values the controls hold, as the editor's rules take them.
+    TEventEntry EntryFromControls() const;
 
     // Every way of closing (buttons, Escape, the close box) runs FormClose once.
     void done(int result) override;
@@ -197,30 +198,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Saving changes to a stored event: what the controls hold now compared
-    // with what the set-up loaded, all in one transaction. False, with the
-    // failure reported and nothing changed, when the store failed.
-    bool SaveEventChanges();
-    bool SavePlannedEventChanges();
-    bool StoreEventChanges(const char *procedure);
-    // Parts of the change set; AddEventRowChanges is true when a value that
-    // the calories depend on changed. rewriteAll: logging a planned event
-    // stores every weather and vitals value shown.
-    bool AddEventRowChanges(TEventChanges &changes) const;
-    void AddWeatherChanges(TEventChanges &changes, bool rewriteAll) const;
-    void AddVitalsChanges(TEventChanges &changes, bool rewriteAll) const;
-    std::vector<TEventLapStructure> LapsFromList() const;
-    // The calories of the event as the controls give them now, and of one lap.
-    float ChangedEventCalories() const;
-    float LapCalories(const QTreeWidgetItem *row) const;
-    // The state of a control as the change set compares it, the controls it
-    // compares, and their states when the set-up had loaded the stored event.
-    QString ControlState(const QWidget *control) const;
-    QList<const QWidget *> ComparedControls() const;
-    void RememberLoadedState();
-    bool ChangedSinceLoad(std::initializer_list<const QWidget *> controls) const;
-    // Identifiers of the checked gear items, in list order.
-    std::vector<int> CheckedGearIds() const;
+    // Stores the entries with the routine and hands back the result record;
+    // false, with the refusal or failure reported, when nothing was stored.
+    bool Store(TSaveRoutine routine);
+    // The user and units of the main window now, and the store.
+    static TEditorContext Context();
 
     void ConnectHandlers();
     void SetUpMode();
@@ -261,36 +243,15 @@ private:
 
     // Readers of the controls.
     bool IsMultisport() const { return EventClass == EVENT_CLASS_MULTISPORT; }
-    bool IsLoggedMode() const;
-    static QString MaskText(const QLineEdit *edit);
-    int SelectedCourseId() const;
     int SelectedEventTypeId() const;
-    int SelectedEventTypeClass() const;
     int SelectedLapTypeClass() const;
-    int TemperatureScaleId() const;
     QTreeWidgetItem *SelectedLapRow() const;
-    // The record built from the controls, shared by the store and the result.
-    TEventInfoStructure RecordFromControls(int status) const;
-    // A lap of the lap list as the record takes it (calories and the event's
-    // identifier aside); eventTypeId is the type of a single-sport event's laps.
-    TEventLapStructure LapFromRow(const QTreeWidgetItem *row, int eventTypeId) const;
-    // The heart rates, notes, weight, sleep and body fat; an unchecked entry
-    // reads as none (-1). The heart-rate zone is left to the caller.
-    void ReadVitals(TVitalStatsStructure &vitals) const;
-    // The condition and the checked measurements when the weather is used.
-    // skipUnchosenWinds: no wind measurement without a chosen band.
-    void ReadWeather(TEventInfoStructure &record, bool skipUnchosenWinds) const;
-    // Number texts of the vitals that are checked but not numbers; the
-    // user is told and nothing is stored.
-    bool VitalNumbersValid() const;
-    // A lap row's values; false with a message when the entry is refused.
-    bool ReadLapEntry(bool correctTime, QString &lapNumber, QString &fullTime);
 
     std::unique_ptr<Ui::TfrmNewEvent> ui;
     std::function<QDate()> m_today;
     QDate Today() const { return m_today ? m_today() : QDate::currentDate(); }
-    TEventInfoStructure m_stored;
-    bool m_hasStored = false;
+    // The entries as the set-up left them: a modify stores what differs.
+    TEventEntry m_loaded;
     bool m_closed = false;
     int m_codeWrites = 0;
 
@@ -307,5 +268,4 @@ private:
     QHash<const QWidget *, int> m_tags;
     QSet<const QWidget *> m_modified;
     QHash<int, int> m_lapColumnMaxima;
-    QHash<const QWidget *, QString> m_loadedState;
 };

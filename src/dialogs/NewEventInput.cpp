@@ -101,69 +101,16 @@ void TfrmNewEvent::SelectIndex(QComboBox *combo, int index)
 void TfrmNewEvent::EnableOkSaveButton()
 {
     Guarded("EnableOkSaveButton", [&] {
-        int missing = 0;
-        const bool other = EventClass == EVENT_CLASS_OTHER;
-
-        const bool noType = ui->cboEventType->currentIndex() < 0;
-        SetBold(ui->lblType, noType);
-        missing += noType;
-
-        const bool noCourse = ui->cboCourse->currentIndex() < 0 && !other;
-        SetBold(ui->lblCourse, noCourse);
-        missing += noCourse;
-
-        if (ui->cboDistance->currentIndex() < 0 && !other)
-            ++missing;
-
-        // An empty distance or one that is not a number is a missing entry
-        // in every mode, never an error.
-        // So is a distance above 100,000 in any unit, and a time that does
-        // not fit two-digit hours once its parts are carried into range.
-        double distance = 0;
-        const bool distanceIsNumber = TryParseNumber(ui->edtDistance->text().trimmed(), distance)
-            && std::isfinite(distance) && distance <= kMaxDistance;
-        const bool timeFits = TimeFitsOnceCarried(MaskValue(ui->mskEventTime));
-        const bool validTime = IsValidTime(MaskText(ui->mskEventTime)) && timeFits;
-
-        if (IsLoggedMode()) {
-            const bool timeMissing = (!other && !validTime) || !timeFits;
-            SetBold(ui->lblEventTime, timeMissing);
-            missing += timeMissing;
-            const bool distanceMissing = !distanceIsNumber || (!other && distance == 0);
-            SetBold(ui->lblDistance, distanceMissing);
-            missing += distanceMissing;
-            if (IsMultisport() && ui->lsvLapData->topLevelItemCount() == 0)
-                ++missing;
-        } else {
-            // A planned event needs a time or a distance.
-            const bool neither = !validTime && !(distanceIsNumber && distance > 0);
-            SetBold(ui->lblEventTime, neither || !timeFits);
-            SetBold(ui->lblDistance, neither || !distanceIsNumber);
-            missing += (neither || !distanceIsNumber || !timeFits);
-        }
-
+        const TEntryCheck check = Editor.CheckEntries(EntryFromControls());
+        SetBold(ui->lblType, check.typeMissing);
+        SetBold(ui->lblCourse, check.courseMissing);
+        SetBold(ui->lblEventTime, check.timeMissing);
+        SetBold(ui->lblDistance, check.distanceMissing);
         if (!Loading) {
-            ui->btnSave->setEnabled(missing == 0);
-            ui->btnApply->setEnabled(missing == 0);
+            ui->btnSave->setEnabled(check.Complete());
+            ui->btnApply->setEnabled(check.Complete());
         }
     });
-}
-
-bool TfrmNewEvent::IsValidTime(const QString &text)
-{
-    try {
-        for (const QChar c : text) {
-            if (c == QLatin1Char(':') || c == QLatin1Char('_') || c == QLatin1Char('.') || c == QLatin1Char(' '))
-                continue;
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(c).toStdString());
-            if (c > QLatin1Char('0'))
-                return true;
-        }
-    } catch (const std::exception &e) {
-        ReportException(UNIT, "IsValidTime", e);
-    }
-    return false;
 }
 
 void TfrmNewEvent::EnableWeatherControls()

@@ -39,58 +39,6 @@
 
 using namespace neweditor;
 
-bool TfrmNewEvent::ReadLapEntry(bool correctTime, QString &lapNumber, QString &fullTime)
-{
-    bool isNumber = false;
-    const int number = edtLapID->text().trimmed().toInt(&isNumber);
-    if (!isNumber || number < 1 || number > 500) {
-        ShowMessage(TUiService::Warning,
-                    QStringLiteral("The lap number \"%1\" is not valid.").arg(edtLapID->text()) + gblLineBreak
-                        + QStringLiteral("A lap number is a whole number from 1 to 500."),
-                    TUiService::OkButton, this);
-        return false;
-    }
-
-    QString typed = MaskValue(ui->mskLapTime);
-    if (correctTime)
-        typed = CorrectTimeValue(typed);
-    // hh:mm:ss.zz as a time of day: hours below 24, minutes and seconds below 60.
-    const QStringList clock = typed.section(QLatin1Char('.'), 0, 0).split(QLatin1Char(':'));
-    const QString hundredths = typed.section(QLatin1Char('.'), 1);
-    bool valid = clock.size() == 3 && hundredths.size() == 2;
-    int parts[3] = {0, 0, 0};
-    for (int i = 0; valid && i < 3; ++i)
-        parts[i] = clock.at(i).toInt(&valid);
-    int cc = 0;
-    if (valid)
-        cc = hundredths.toInt(&valid);
-    valid = valid && parts[0] >= 0 && parts[0] < 24 && parts[1] >= 0 && parts[1] < 60 && parts[2] >= 0
-        && parts[2] < 60 && cc >= 0;
-    if (!valid) {
-        ShowMessage(TUiService::Warning,
-                    QStringLiteral("The lap time \"%1\" is not valid.").arg(MaskText(ui->mskLapTime)) + gblLineBreak
-                        + QStringLiteral("Hours must be below 24, and minutes and seconds below 60."),
-                    TUiService::OkButton, this);
-        return false;
-    }
-
-    double distance = 0;
-    if (!TryParseNumber(ui->edtLapDistance->text().trimmed(), distance)) {
-        ShowMessage(TUiService::Warning,
-                    QStringLiteral("The lap distance \"%1\" is not a valid number.").arg(ui->edtLapDistance->text()),
-                    TUiService::OkButton, this);
-        return false;
-    }
-
-    lapNumber = QString::number(number);
-    fullTime = QStringLiteral("%1:%2:%3.%4")
-                   .arg(parts[0], 2, 10, QLatin1Char('0'))
-                   .arg(parts[1], 2, 10, QLatin1Char('0'))
-                   .arg(parts[2], 2, 10, QLatin1Char('0'))
-                   .arg(hundredths);
-    return true;
-}
-
 void TfrmNewEvent::btnAddLapClick(QPushButton *sender)
 {
     Guarded("btnAddLapClick", [&] {
@@ -98,10 +46,15 @@ void TfrmNewEvent::btnAddLapClick(QPushButton *sender)
         QTreeWidgetItem *row = adding ? nullptr : SelectedLapRow();
         if (!adding && !row)
             return;
-        QString lapNumber, fullTime;
-        if (!ReadLapEntry(adding, lapNumber, fullTime))
+        const TLapCheck lap = TEventEditor::CheckLapEntry(edtLapID->text(), MaskValue(ui->mskLapTime),
+                                                          ui->mskLapTime->displayText(),
+                                                          ui->edtLapDistance->text(), adding);
+        if (!lap.Accepted()) {
+            ShowMessage(TUiService::Warning, lap.message, TUiService::OkButton, this);
             return;
-        const QStringList texts{lapNumber, StripTimeFromMask(fullTime),
+        }
+        const QString &fullTime = lap.fullTime;
+        const QStringList texts{lap.lapNumber, StripTimeFromMask(fullTime),
                                 ui->edtLapDistance->text() + QLatin1Char(' ') + ui->cboLapDistance->currentText(),
                                 ui->cboLapType->currentText(), ui->memLapNotes->toPlainText()};
         if (adding) {
@@ -183,7 +136,7 @@ void TfrmNewEvent::EnableLapButtons()
     Guarded("EnableLapButtons", [&] {
         const bool kindOther = SelectedLapTypeClass() == EVENT_CLASS_OTHER;
         const QString distance = ui->edtLapDistance->text();
-        const QString time = MaskText(ui->mskLapTime);
+        const QString time = ui->mskLapTime->displayText();
         const bool ready = (!IsMultisport() || ui->cboLapType->currentIndex() >= 0)
             && ((!distance.isEmpty() && distance != QLatin1String("0")) || kindOther)
             && (ui->cboLapDistance->currentIndex() >= 0 || kindOther)

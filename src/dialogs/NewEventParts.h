@@ -4,7 +4,6 @@
 
 #include "Conversions.h"
 #include "ErrorLog.h"
-#include "EventLimits.h"
 
 #include <QFont>
 #include <QLineEdit>
@@ -22,20 +21,6 @@ inline const QString kBlankTime = QStringLiteral("__:__:__.__");
 // Lap list columns; the full time of a row is kept in the first column's data.
 enum { COL_LAP = 0, COL_TIME = 1, COL_DISTANCE = 2, COL_TYPE = 3, COL_NOTES = 4 };
 inline constexpr int FULL_TIME_ROLE = Qt::UserRole;
-
-// The largest distance an event can have, in any unit.
-inline constexpr double kMaxDistance = kEventMaxDistance;
-
-// Whether an elapsed time keeps two-digit hours once its seconds and minutes
-// are carried into range ("99:99:99.99" would become "100:40:39.99").
-inline bool TimeFitsOnceCarried(const QString &time)
-{
-    try {
-        return CorrectTimeValue(time).indexOf(QLatin1Char(':')) == 2;
-    } catch (const TConversionError &) {
-        return false;   // not a time: the label turns bold, nothing to report
-    }
-}
 
 // Runs a handler's work and reports what it throws under the editor's unit.
 template <typename Work> void Guarded(const char *procedure, Work &&work)

@@ -8,6 +8,7 @@
 #include "ImportTypes.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
@@ -24,6 +25,16 @@ struct TImportReferenceTally {
     int eventTypes = 0;
     int gear = 0;
     QStringList failures;   // one line per item that could not be made, with the reason
+};
+
+// What an import made, by name, for its later events: the caches learn of it
+// only from the store's notice when the import commits, so the import looks
+// here first. A rolled-back import leaves nothing of it in memory but this,
+// which goes with its run.
+struct TImportMadeNames {
+    QHash<QString, int> courses;      // by case-folded name
+    QHash<QString, int> eventTypes;   // by case-folded name
+    QHash<QString, int> gear;         // by upper-case name, as GetGearID compares
 };
 
 struct TImportContext {
@@ -48,15 +59,25 @@ struct TImportContext {
     // Copies of a context share one tally: the pipeline works on its own copy
     // and the caller reads what it made.
     std::shared_ptr<TImportReferenceTally> created = std::make_shared<TImportReferenceTally>();
+    // Copies share it too; each pipeline starts a record of its own, so that
+    // nothing made by an earlier run (perhaps rolled back) is found.
+    std::shared_ptr<TImportMadeNames> made = std::make_shared<TImportMadeNames>();
 
     QDateTime Now() const { return clock ? clock() : QDateTime::currentDateTime(); }
 
-    // Reference data by name (any letter case, through the caches), made on
-    // this context's store when missing, inside the import's transaction: each
-    // creation is a savepoint of its own and refills its cache, so the next
-    // event naming it finds it. The identifier, or -1 when the item could not
-    // be made; the reason is then added to created->failures and nothing of
-    // it is left in the store. Implemented in ImportReference.cpp.
+    // Reference data by name (any letter case): what this import made, else
+    // the caches; -1 when neither knows the name. Implemented in
+    // ImportReference.cpp, as are the calls below.
+    int CourseID(const QString &name) const;
+    int EventTypeID(const QString &name) const;
+    int GearID(const QString &name) const;
+
+    // Reference data by name as above, made on this context's store when
+    // missing, inside the import's transaction: each creation is a savepoint
+    // of its own and is noted in `made` (the caches are not touched before the
+    // commit), so the next event naming it finds it. The identifier, or -1
+    // when the item could not be made; the reason is then added to
+    // created->failures and nothing of it is left in the store.
     int FindOrCreateCourse(const QString &name, const QString &description, double lengthMetres) const;
     int FindOrCreateCourse(const QString &name, const QString &description, const QString &length,
                            int lengthScaleId) const;

@@ -168,6 +168,8 @@ TImportPipeline::TImportPipeline(const TImportContext &context) : m_context(cont
         throw TImportError(QStringLiteral("The data file is not open."));
     if (!m_context.prompt)
         throw TImportError(QStringLiteral("The import has no way to ask the user."));
+    // What this run makes is found through its own record until it commits.
+    m_context.made = std::make_shared<TImportMadeNames>();
     // One moment for the whole import: an event does not change from logged to
     // planned halfway through a file, and the clock is read once.
     m_now = m_context.Now();
@@ -294,7 +296,7 @@ TEventInfoStructure TImportPipeline::BuildRecord(TImportedEvent &event, bool pla
     } else if (event.gearName != QLatin1String("-1")) {
         TGearInfoStructure gear;
         gear.gear_name = event.gearName;
-        gear.gear_id = GetGearID(event.gearName.toUpper());
+        gear.gear_id = m_context.GearID(event.gearName);
         // A name that is no gear links nothing.
         if (gear.gear_id > 0)
             record.gear.push_back(std::move(gear));
@@ -419,9 +421,9 @@ TImportResult RunImport(TImporter &importer, const QString &path, const TImportC
                 throw TImportError(pipeline.Result().fileError);
         });
     } catch (const std::exception &e) {
-        // Nothing of this file was kept: neither may the courses, event types
-        // and gear that the importer created for it stay in the caches.
-        ReloadReferenceCaches();
+        // Nothing of this file was kept. The courses, event types and gear
+        // made for it were only in the run's own record, which goes with the
+        // pipeline; the caches never saw them (a rollback announces nothing).
         TImportResult result = pipeline.TakeResult();
         if (pipeline.Stopped())
             return result;

@@ -30,7 +30,28 @@ bool Create(const TImportContext &context, const QString &what, const std::funct
         return false;
     }
 }
+QString CourseKey(const QString &name) { return name.trimmed().toCaseFolded(); }
+QString EventTypeKey(const QString &name) { return name.trimmed().toCaseFolded(); }
+QString GearKey(const QString &name) { return name.trimmed().toUpper(); }
 } // namespace
+
+int TImportContext::CourseID(const QString &name) const
+{
+    const int made = this->made->courses.value(CourseKey(name), -1);
+    return made > 0 ? made : GetCourseID(name.trimmed());
+}
+
+int TImportContext::EventTypeID(const QString &name) const
+{
+    const int made = this->made->eventTypes.value(EventTypeKey(name), -1);
+    return made > 0 ? made : GetEventTypeID(name.trimmed());
+}
+
+int TImportContext::GearID(const QString &name) const
+{
+    const int made = this->made->gear.value(GearKey(name), -1);
+    return made > 0 ? made : GetGearID(GearKey(name));
+}
 
 int TImportContext::FindOrCreateCourse(const QString &name, const QString &description, const QString &length,
                                        int lengthScaleId) const
@@ -38,7 +59,7 @@ int TImportContext::FindOrCreateCourse(const QString &name, const QString &descr
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return -1;
-    int id = GetCourseID(trimmed);
+    int id = CourseID(trimmed);
     if (id > 0)
         return id;
     const QString what = QStringLiteral("The course \"%1\"").arg(trimmed);
@@ -50,7 +71,7 @@ int TImportContext::FindOrCreateCourse(const QString &name, const QString &descr
                 throw std::runtime_error("The data file gave it no identifier.");
         }))
         return -1;
-    gblGetCourseInfo();
+    made->courses.insert(CourseKey(trimmed), id);
     ++created->courses;
     return id;
 }
@@ -66,7 +87,7 @@ int TImportContext::FindOrCreateEventType(const QString &name, const QString &de
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return -1;
-    int id = GetEventTypeID(trimmed);
+    int id = EventTypeID(trimmed);
     if (id > 0)
         return id;
     const QString what = QStringLiteral("The event type \"%1\"").arg(trimmed);
@@ -77,7 +98,7 @@ int TImportContext::FindOrCreateEventType(const QString &name, const QString &de
                 throw std::runtime_error("The data file gave it no identifier.");
         }))
         return -1;
-    gblGetEventTypes();
+    made->eventTypes.insert(EventTypeKey(trimmed), id);
     ++created->eventTypes;
     return id;
 }
@@ -87,7 +108,7 @@ int TImportContext::FindOrCreateGear(const QString &name, const QString &gearTyp
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return -1;
-    int id = GetGearID(trimmed.toUpper());
+    int id = GearID(trimmed);
     if (id > 0)
         return id;
     const QString what = QStringLiteral("The gear \"%1\"").arg(trimmed);
@@ -100,7 +121,7 @@ int TImportContext::FindOrCreateGear(const QString &name, const QString &gearTyp
                 throw std::runtime_error("The data file gave it no identifier.");
         }))
         return -1;
-    gblGetGearInfo();
+    made->gear.insert(GearKey(trimmed), id);
     ++created->gear;
     return id;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Reference data that importers find by name and create when it is missing,
 // on the import context's store (see TImportContext::FindOrCreate...): each
-// creation is counted in the context's tally and refreshes its cache at once,
-// so a second event naming the same course or gear finds it instead of
-// creating it again. A creation that fails is noted in the tally and raised
-// (std::runtime_error), which fails the event at hand.
+// creation is counted in the context's tally and noted in its record of what
+// the import made, so a second event naming the same course or gear finds it
+// instead of creating it again. A creation that fails is noted in the tally
+// and raised (std::runtime_error), which fails the event at hand.
 
 #include "ImportContext.h"
 #include "ImportTypes.h"

@@ -782,7 +782,7 @@ public:
     void Course(const TOwnFormatNode &course)
     {
         const QString name = course.Value(QLatin1String("Name")).trimmed();
-        if (name.isEmpty() || GetCourseID(name) > 0)
+        if (name.isEmpty() || m_context.CourseID(name) > 0)
             return;
         const QString lengthText = course.Value(QLatin1String("Length")).trimmed();
         double length = 0;
@@ -800,7 +800,7 @@ public:
     void EventType(const TOwnFormatNode &type)
     {
         const QString name = type.Value(QLatin1String("Name")).trimmed();
-        if (name.isEmpty() || GetEventTypeID(name) > 0)
+        if (name.isEmpty() || m_context.EventTypeID(name) > 0)
             return;
         const QString classText = type.Value(QLatin1String("Class")).trimmed();
         int eventClass = 0;
@@ -858,11 +858,11 @@ public:
             const QString courseName = info.Value(QLatin1String("Course")).trimmed();
             if (m_badCourses.contains(courseName.toUpper()))
                 EventError(m_badCourses.value(courseName.toUpper()));
-            event.courseId = courseName.isEmpty() ? -1 : GetCourseID(courseName);
+            event.courseId = courseName.isEmpty() ? -1 : m_context.CourseID(courseName);
             const QString typeName = info.Value(QLatin1String("EventType")).trimmed();
             if (m_badTypes.contains(typeName.toUpper()))
                 EventError(m_badTypes.value(typeName.toUpper()));
-            event.eventTypeId = typeName.isEmpty() ? m_context.defaults.eventTypeId : GetEventTypeID(typeName);
+            event.eventTypeId = typeName.isEmpty() ? m_context.defaults.eventTypeId : m_context.EventTypeID(typeName);
             event.eventClass = RequiredInteger(info, QLatin1String("Class"), QStringLiteral("class"));
             event.title = info.Value(QLatin1String("Title"));
             event.notes = info.Value(QLatin1String("Notes"));
@@ -924,7 +924,7 @@ private:
             record.el_calories = float(lapCalories);
             record.el_notes = lap.Value(QLatin1String("Notes"));
             const QString lapType = lap.Value(QLatin1String("LapType")).trimmed();
-            record.el_et_id = lapType.isEmpty() ? 0 : std::max(0, GetEventTypeID(lapType));
+            record.el_et_id = lapType.isEmpty() ? 0 : std::max(0, m_context.EventTypeID(lapType));
             event.laps.push_back(std::move(record));
         }
     }

@@ -85,7 +85,6 @@ void gblLoadAllUsers(QComboBox *combo)
     const QSignalBlocker blocker(combo);
     combo->clear();
     Guarded("gblLoadAllUsers", [&] {
-        gblGetUsers();
         for (const auto &user : gblUsers)
             AddItemObject(combo, user->ui_name, user);
     });

@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "EventTreeController.h"
 #include "MonthCalendarEx.h"
+#include "StoreChanges.h"
 #include "TestSupport.h"
 #include "ui_MainWindow.h"
 
@@ -86,6 +87,60 @@ private slots:
         f.ui.answers = {TUiService::Yes};
         f.w->actDeleteExecute();
         QCOMPARE(cal->BoldDays(), (QSet<QDate>{QDate(2007, 3, 7)}));
+    }
+
+    // The marks follow whatever is committed to the window's store, commands
+    // or not: once per notice, never for a rolled-back group or another store.
+    void marksFollowTheStoresNotice()
+    {
+        TWindowFixture f;
+        StoreLogged(Run(QDate(2007, 3, 7)));
+        f.w->LoadUserEvents();
+        TMonthCalendarEx *cal = f.form()->moCal;
+        cal->SetDate(QDate(2007, 3, 1));
+        QCOMPARE(cal->BoldDays(), (QSet<QDate>{QDate(2007, 3, 7)}));
+        int asked = 0;
+        cal->SetBoldDaysProvider([&](const QDate &first, const QDate &last) {
+            ++asked;
+            return f.w->moCalGetMonthInfo(first, last);
+        });
+        asked = 0;
+
+        // Stored straight through the store, not through a command.
+        StoreLogged(Run(QDate(2007, 3, 5)));
+        QCOMPARE(cal->BoldDays(), (QSet<QDate>{QDate(2007, 3, 5), QDate(2007, 3, 7)}));
+        QCOMPARE(asked, 1);
+
+        // Three events in one group: one refresh.
+        TdbModule &db = f.db.db();
+        db.Transaction([&] {
+            for (int day : {12, 13, 14}) {
+                TEventInfoStructure e = Run(QDate(2007, 3, day));
+                db.SaveNewEvent(e);
+            }
+        });
+        QCOMPARE(asked, 2);
+        QCOMPARE(cal->BoldDays().size(), 5);
+
+        // A rolled-back group asks nothing.
+        try {
+            db.Transaction([&] {
+                TEventInfoStructure e = Run(QDate(2007, 3, 20));
+                db.SaveNewEvent(e);
+                throw std::runtime_error("undone");
+            });
+        } catch (const std::runtime_error &) {
+        }
+        QCOMPARE(asked, 2);
+
+        // Another store's notice is not the window's.
+        TdbModule other;
+        TStoreChangeSet stored;
+        stored.events.push_back({1, QDate(2007, 3, 21), TEventChangeKind::Stored});
+        emit TStoreChanges::Instance().Changed(&other, stored);
+        QCOMPARE(asked, 2);
+        emit TStoreChanges::Instance().Changed(&db, stored);
+        QCOMPARE(asked, 3);
     }
 
     void doubleClickSelectsTheDaysFirstEvent()

@@ -2,13 +2,16 @@
 // their texts, the multisport lap columns, and the notes page's two memos.
 
 #include "DataModule.h"
+#include "EventChanges.h"
 #include "Lookups.h"
 #include "MainWindow.h"
 #include "EventTreeController.h"
+#include "StoreChanges.h"
 #include "TestSupport.h"
 #include "ui_MainWindow.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -87,6 +90,7 @@ private slots:
     void ratesInTheUsersUnit();
     void multisportLapColumns();
     void notesMemosShareTheWidth();
+    void panesFollowTheStore();
 };
 
 void TestDetails::lapColumnsFitTheirTexts()
@@ -163,6 +167,64 @@ void TestDetails::notesMemosShareTheWidth()
     // The captions stand over their memos.
     QCOMPARE(f.form()->lblCourseDescription->x(), course->x());
     QVERIFY(f.form()->lblCourseDescription->y() < course->y());
+}
+
+// The shown event's panes follow what is committed to the window's store,
+// whoever wrote it: changes and renamed reference data are shown, a deletion
+// empties the panes; a rolled-back group and another store change nothing.
+void TestDetails::panesFollowTheStore()
+{
+    TDetailsFixture f;
+    f.select(f.run);
+    TdbModule &db = f.db.db();
+    QTreeWidget *laps = f.form()->lsvLapData;
+    QCOMPARE(laps->topLevelItemCount(), 2);
+    const TEventKey run{EVENT_LOGGED, f.run};
+
+    // Another store's notice about an event of the same id is not ours.
+    TdbModule other;
+    TStoreChangeSet gone;
+    gone.events.push_back({f.run, QDate(2024, 6, 11), TEventChangeKind::Deleted});
+    emit TStoreChanges::Instance().Changed(&other, gone);
+    QCOMPARE(laps->topLevelItemCount(), 2);
+    QCOMPARE(f.w->ShownEvent(), run);
+
+    // The laps are rewritten in the store, not through a command.
+    TEventChanges oneLap;
+    oneLap.laps = std::vector<TEventLapStructure>{Lap(1, "Long Run", "00:52:30.00", "6.25", "SCALE_DISTANCE_MI", 640)};
+    db.UpdateEvent(f.run, oneLap);
+    QCOMPARE(laps->topLevelItemCount(), 1);
+    QCOMPARE(laps->topLevelItem(0)->text(1), QStringLiteral("00:52:30.00"));
+
+    // The event type is renamed: the pane names it anew.
+    const int longRun = GetEventTypeID(QStringLiteral("Long Run"));
+    const TEventTypeStructure before = db.GetEventTypeInfo(longRun);
+    QVERIFY(db.UpdateEventType(longRun, QStringLiteral("Long Slow Run"), before.et_desc, before.et_class, before));
+    QCOMPARE(f.form()->lblEventType->text(), QStringLiteral("Long Slow Run"));
+    QCOMPARE(laps->topLevelItemCount(), 1);
+
+    // A deletion that is rolled back leaves everything on screen.
+    try {
+        db.Transaction([&] {
+            db.DeleteEvent(f.run, QStringLiteral("6.25"), ScaleId("SCALE_DISTANCE_MI"));
+            throw std::runtime_error("undone");
+        });
+    } catch (const std::runtime_error &) {
+    }
+    QCOMPARE(laps->topLevelItemCount(), 1);
+    QCOMPARE(f.w->ShownEvent(), run);
+
+    // Deleted: nothing of the event stays. It is the user's last event, so
+    // the tree has no other event to select in its stead (with another event
+    // in its week, the tree selects the week, whose list shows that event).
+    db.DeleteEvent(f.triathlon, QStringLiteral("32.1"), ScaleId("SCALE_DISTANCE_MI"));
+    QCOMPARE(f.w->ShownEvent(), run);
+    db.DeleteEvent(f.run, QStringLiteral("6.25"), ScaleId("SCALE_DISTANCE_MI"));
+    QCOMPARE(laps->topLevelItemCount(), 0);
+    QVERIFY(f.form()->lblEventDate->text().isEmpty());
+    QVERIFY(f.form()->lblEventType->text().isEmpty());
+    QVERIFY(!f.w->ShownEvent().isValid());
+    QCOMPARE(f.ui.messages.size(), size_t(0));
 }
 
 QTEST_MAIN(TestDetails)

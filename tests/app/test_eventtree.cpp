@@ -962,6 +962,18 @@ void TestEventTree::deletedEventsGoWithTheWeeksTheyEmpty()
     dbModule()->DeleteEvent(unopened, QStringLiteral("5"), ScaleId("SCALE_DISTANCE_MI"));
     QVERIFY(!Made(*f.w, EVENT_LOGGED, alone));
     QCOMPARE(Captions(history), QStringList{"03/31/2024 - 04/06/2024"});
+
+    // The selected event deleted: the week that still holds events is
+    // selected, and its list shows what is left.
+    const int kept = StoreLogged(Event(QDate(2024, 6, 4)));
+    const int selected = StoreLogged(Event(QDate(2024, 6, 5)));
+    QTreeWidgetItem *node = Made(*f.w, EVENT_LOGGED, selected);
+    QVERIFY(node);
+    QTreeWidgetItem *itsWeek = node->parent();
+    f.tree()->setCurrentItem(node);
+    dbModule()->DeleteEvent(selected, QStringLiteral("5"), ScaleId("SCALE_DISTANCE_MI"));
+    QCOMPARE(f.tree()->currentItem(), itsWeek);
+    QCOMPARE(ListedIds(*f.w), QList<int>{kept});
     QCOMPARE(f.ui.messages.size(), size_t(0));
 }
 

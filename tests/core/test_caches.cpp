@@ -62,7 +62,6 @@ private slots:
     void cachesFollowCommittedWritesAndIgnoreRolledBackOnes()
     {
         TTestDatabase t;
-        ReloadReferenceCaches();
         // Outside any transaction, each write is seen at once.
         const int course = AddCourse(t.db(), QStringLiteral("River Loop"));
         QCOMPARE(GetCourseID(QStringLiteral("river loop")), course);
@@ -100,7 +99,6 @@ private slots:
     {
         TTestDatabase t;
         t.addUser();
-        ReloadReferenceCaches();
         std::vector<TStoreChangeSet> notices;
         QObject listener;   // ends the connection when the test ends, however it ends
         QObject::connect(&TStoreChanges::Instance(), &TStoreChanges::Changed, &listener,
@@ -424,6 +422,9 @@ private slots:
         TRecordingUi ui;
         t.addUser();
         t.db().RunSQL(QStringLiteral("drop table user_info"));
+        // The list reads the users cache; the failure is met where the cache
+        // follows the store, and the cache then holds nobody.
+        t.db().NoteReference(REF_USERS);
         QComboBox combo;
         combo.addItem(QStringLiteral("stale"));
         gblLoadAllUsers(&combo);

@@ -55,7 +55,9 @@ int AddUser(TdbModule &db, const QString &name, const QString &weight, const QSt
 {
     db.RunSQL(QStringLiteral("insert into user_info (ui_name, ui_dob, ui_default_weight, ui_scale_id) values (?, ?, ?, 1)"),
               {name, isoDob, weight});
-    return int(db.LastInsertId());
+    const int id = int(db.LastInsertId());
+    db.NoteReference(REF_USERS);   // as the store's own user writes do
+    return id;
 }
 
 } // namespace

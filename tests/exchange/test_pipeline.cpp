@@ -350,7 +350,7 @@ private slots:
             e.courseId = ImportCourseID(context, QStringLiteral("Hill loop"), e.distance, context.distanceScaleId);
             e.eventTypeId = ImportEventTypeCreate(context, QStringLiteral("Hill Repeats"), QString(), EVENT_CLASS_RUN);
             e.gearName = ImportShoes(context, QStringLiteral("Racers"), context.distanceScaleId);
-            QVERIFY(e.courseId > 0 && GetEventTypeID(QStringLiteral("Hill Repeats")) > 0 && e.gearName == "Racers");
+            QVERIFY(e.courseId > 0 && context.EventTypeID(QStringLiteral("Hill Repeats")) > 0 && e.gearName == "Racers");
             QCOMPARE(pipeline.Submit(e), TImportPipeline::Stored);
             other = std::make_unique<TOtherReader>(f.db.db().ConnectPath());
         };

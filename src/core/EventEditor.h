@@ -1,0 +1,204 @@
+#pragma once
+// TEventEditor: the rules of the event editor without its window. The five
+// modes (new event, new planned event, modify, modify planned, log planned)
+// and what each means; which entries are missing before OK is offered and
+// which entered values are refused, with the messages the user is shown; the
+// records stored and handed back from the values entered; the change set of
+// a modify; and the save itself. The form copies its controls into a
+// TEventEntry, asks, and shows the answer; the tests call the same rules.
+//
+// The user, the units and the store come in as values (TEditorContext); the
+// class reads no window state and no clock.
+
+#include "EventChanges.h"
+#include "Records.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <vector>
+
+class TdbModule;
+
+// The routine that stores what the editor holds.
+enum class TSaveRoutine { None, NewEvent, NewPlannedEvent, EventChanges, PlannedEventChanges };
+
+// What a mode means for the editor.
+struct TEditorMode {
+    int mode = FORM_MODE_NONE;
+    QString caption;              // empty: the form keeps its own ("Add New Event")
+    bool logged = false;          // a logged event: laps, gear, weather and vitals
+    bool planned = false;         // a planned event: none of those, no notes
+    bool stored = false;          // edits a stored event, which fills the entries
+    bool storedDetails = false;   // ... with its notes, calories, weather, vitals, laps and gear,
+                                  // in place of the remembered weather and vitals
+    bool okEnabledAtStart = false;
+    bool saveNewShown = false;    // Save/New is offered
+    bool viewButtonsShown = false;   // the switch between the short and the long form
+    bool courseGivesDistance = false;   // choosing a course offers its length and unit
+    bool logging = false;         // OK makes the stored planned event a logged one
+    bool nextEventClearsDetails = false;   // Save/New clears laps, gear and notes too
+    TSaveRoutine okSave = TSaveRoutine::None;
+    TSaveRoutine saveNewSave = TSaveRoutine::None;
+};
+
+// The user and units the rules work with, read when they are asked.
+struct TEditorContext {
+    int user = -1;
+    QString userWeight = QStringLiteral("0");   // the calories are counted with it
+    int measurementScale = MEASURE_IMPERIAL;    // the unit of a weight entered
+    int temperatureScale = TEMP_FAHRENHEIT;     // the scale of a temperature entered
+    TdbModule *store = nullptr;                 // where saving writes
+};
+
+// A row of the lap list, as the list shows it.
+struct TLapEntry {
+    QString lap;        // the lap number
+    QString time;       // "25:00"
+    QString distance;   // "2.5 Mile(s)"
+    QString type;       // the lap's event type name
+    QString notes;
+    QString fullTime;   // "00:25:00.00"
+    bool operator==(const TLapEntry &) const = default;
+};
+
+// The values entered, as the controls hold them. An unchosen list entry is
+// -1 or an empty text; a time is its text with unfilled places read as "0".
+struct TEventEntry {
+    int eventClass = EVENT_CLASS_NONE;
+    QString title;
+    QDate date;
+    QTime startTime;
+    int eventTypeId = -1;
+    int eventTypeClass = EVENT_CLASS_NONE;
+    int courseId = -1;
+    QString distance;
+    QString distanceUnit;   // "Mile(s)"
+    QString elapsedShown;   // as shown: unfilled places "_"
+    QString elapsed;
+    QString notes;
+
+    bool weather = false;
+    int conditionId = -1;
+    bool precipitation = false;
+    int precipitationValue = 0;
+    QString precipitationUnit;
+    bool temperature = false;
+    int temperatureValue = 0;
+    bool humidity = false;
+    int humidityValue = 0;
+    bool winds = false;
+    int windBand = -1;
+
+    bool hrRest = false;
+    int hrRestValue = 0;
+    bool hrChron = false;
+    int hrChronValue = 0;
+    bool hrMax = false;
+    int hrMaxValue = 0;
+    bool hrZone = false;
+    int hrZoneValue = 0;
+    QString hrZoneName;
+    QString hrTime;
+    bool weight = false;
+    QString weightText;
+    bool sleep = false;
+    QString sleepText;
+    bool bodyFat = false;
+    QString bodyFatText;
+    QString hrNotes;
+
+    std::vector<TGearInfoStructure> checkedGear;   // in list order
+    std::vector<int> listedGearIds;                // every item of the list
+    std::vector<TLapEntry> laps;
+};
+
+// The required entries: which are missing, and whether OK may be offered.
+struct TEntryCheck {
+    bool typeMissing = false;
+    bool courseMissing = false;
+    bool timeMissing = false;
+    bool distanceMissing = false;
+    int missing = 0;
+    bool Complete() const { return missing == 0; }
+};
+
+// A lap entry accepted (message empty) with the row's number and full time,
+// or refused with the message the user is shown.
+struct TLapCheck {
+    QString message;
+    QString lapNumber;
+    QString fullTime;
+    bool Accepted() const { return message.isEmpty(); }
+};
+
+class TEventEditor {
+public:
+    // stored: the stored event of the modify and log modes (ignored in the
+    // adding modes); the editor keeps a copy and never changes it.
+    TEventEditor(int mode, const TEventInfoStructure *stored);
+
+    static TEditorMode RulesOf(int mode);
+    const TEditorMode &Rules() const { return m_rules; }
+    int Mode() const { return m_rules.mode; }
+    bool HasStored() const { return m_hasStored; }
+    const TEventInfoStructure &Stored() const { return m_stored; }
+    // A stored event whose laps, gear and weather were never read reads them
+    // now, so that a save keeps them. Throws when the store fails.
+    void LoadStoredDetails(TdbModule &store);
+
+    // ---- validation
+    TEntryCheck CheckEntries(const TEventEntry &entry) const;
+    // A time text holds a part that is not zero; a character other than a
+    // digit or a separator is reported and makes it no time.
+    static bool IsValidTime(const QString &text);
+    // The message for a checked weight, sleep or body fat that is not a
+    // number; empty when they are numbers.
+    static QString VitalNumbersMessage(const TEventEntry &entry);
+    // lapNumber and lapDistance as typed; lapTime with unfilled places "0",
+    // lapTimeShown as shown. Adding a lap carries the time into range first.
+    static TLapCheck CheckLapEntry(const QString &lapNumber, const QString &lapTime, const QString &lapTimeShown,
+                                   const QString &lapDistance, bool carryTime);
+
+    // ---- records
+    // The record stored for a new logged event, its calories counted.
+    TEventInfoStructure NewEventRecord(const TEventEntry &entry, const TEditorContext &context) const;
+    TEventInfoStructure PlannedEventRecord(const TEventEntry &entry, const TEditorContext &context) const;
+    // The record handed back for an event stored with this id and these calories.
+    TEventInfoStructure ResultRecord(const TEventEntry &entry, const TEditorContext &context, int eventId,
+                                     float calories) const;
+    // What OK stores for the stored event: each part whose entries differ
+    // from those loaded, so that a change made and undone is no change.
+    TEventChanges BuildChanges(const TEventEntry &loaded, const TEventEntry &now,
+                               const TEditorContext &context) const;
+    // The calories of the event as entered, and of one lap row.
+    static float EventCalories(const TEventEntry &entry, const TEditorContext &context);
+    static float LapCalories(const TLapEntry &lap, const TEditorContext &context);
+
+    // ---- saving
+    // The message for entries the routine refuses to store (vital numbers
+    // that are not numbers); empty when it takes them.
+    static QString RefusedEntries(TSaveRoutine routine, const TEventEntry &entry);
+    // Stores the entries with the routine; loaded: the entries as the stored
+    // event filled them. Throws, with nothing stored, when the store fails.
+    void Save(TSaveRoutine routine, const TEventEntry &loaded, const TEventEntry &entry,
+              const TEditorContext &context);
+    // Hands back the record of the event stored last, in SavedEvents.
+    void AddResult(const TEventEntry &entry, const TEditorContext &context);
+    // The name under which a failure of the routine is reported.
+    static const char *ProcedureOf(TSaveRoutine routine);
+
+    // ---- results, read by the caller once the dialog has closed
+    int EventID = 0;           // the stored event's identifier
+    int NewEventID = 0;        // the last event stored by an adding mode
+    float Calories = 0;        // the stored event's calories, then those stored last
+    bool DataChanged = false;
+    std::vector<TEventInfoStructure> SavedEvents;
+    int SavedEventCount = 0;
+
+private:
+    TEditorMode m_rules;
+    TEventInfoStructure m_stored;
+    bool m_hasStored = false;
+};
