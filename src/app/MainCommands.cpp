@@ -85,7 +85,6 @@ void AddEventsThroughEditor(TfrmMain &window, int mode, const char *procedure)
             if (QTreeWidgetItem *node = window.Tree().FindEventNode(last))
                 window.trvEvents()->setCurrentItem(node);
         }
-        window.RefreshCalendarMarks();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, procedure, e);
     }
@@ -130,34 +129,19 @@ void TfrmMain::actConvertPlannedEventExecute()
 
 void TfrmMain::actModifyEventExecute()
 {
-    std::optional<TWaitCursor> wait;
     try {
         // The event: the selected event node, else the one row selected in the list.
         QTreeWidgetItem *selected = ui->trvEvents->currentItem();
         QTreeWidgetItem *target = EventOf(selected) ? selected : m_list->SelectedEventNode();
         const TEventInfoStructure *record = EventOf(target);
         if (record) {
-            const TEventKey key = KeyOf(*record);
             const int mode = NodeTypeOf(target) == NODE_PLANNED_EVENT ? FORM_MODE_MODIFY_PLANNED_EVENT
                                                                       : FORM_MODE_MODIFY_EVENT;
-            const auto dialog = TfrmNewEvent::CreateWithParam(this, record, mode);
-            if (dialog) {
+            // The tree, the list, the calendar and the detail panes follow
+            // what the editor stores (an event whose week changed moves there
+            // and stays selected).
+            if (const auto dialog = TfrmNewEvent::CreateWithParam(this, record, mode))
                 dialog->exec();
-                if (dialog->result() != QDialog::Rejected && dialog->DataChanged && !dialog->SavedEvents.empty()) {
-                    wait.emplace();
-                    // The tree and the list show the change already (an
-                    // event whose week changed moved there, still selected);
-                    // the event's details are shown anew.
-                    QTreeWidgetItem *node = m_tree->MadeEventNode(key);
-                    if (node && ShownEvent() == key) {
-                        if (NodeTypeOf(node) == NODE_PLANNED_EVENT)
-                            LoadPlannedEventInfoDetails(node);
-                        else
-                            LoadEventInfoDetails(node);
-                    }
-                    RefreshCalendarMarks();
-                }
-            }
         }
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "actModifyEventExecute", e);
@@ -238,7 +222,6 @@ void TfrmMain::actDeleteExecute()
             QTreeWidgetItem *left = m_tree->WeekNode(branch, weekStart);
             tree->setCurrentItem(left ? left : branch);
         }
-        RefreshCalendarMarks();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "actDeleteExecute", e);
     }

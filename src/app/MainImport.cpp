@@ -35,8 +35,9 @@ void TfrmMain::PlaceImportedEvents(const std::vector<TEventInfoStructure> &impor
         {
             TWaitCursor wait;
             // The tree placed the stored events on the store's notice, where
-            // their weeks are loaded; imported events are captioned by the
-            // template, whatever their title.
+            // their weeks are loaded, and the calendar marked their days;
+            // imported events are captioned by the template, whatever their
+            // title.
             for (const TEventInfoStructure &record : imported)
                 m_tree->CaptionByTemplate(m_tree->MadeEventNode(KeyOf(record)));
             if (!imported.empty()) {
@@ -45,7 +46,6 @@ void TfrmMain::PlaceImportedEvents(const std::vector<TEventInfoStructure> &impor
                 if (last)
                     ui->trvEvents->setCurrentItem(last);
             }
-            RefreshCalendarMarks();
         }
         ShowImportCounts(int(imported.size()), plannedCount);
     } catch (const std::exception &e) {
