@@ -513,7 +513,10 @@ void TEventListController::FollowStore(const TStoreChangeSet &changes, QTreeWidg
         QList<TEventKey> selected;
         for (const int row : SelectedRows())
             selected.append(m_model->row(row).key());
-        Clear();
+        // Emptied without handing control to the event loop: the notice may
+        // come while a dialog is open.
+        ClearTotals(m_form, true);
+        m_model->clear();
         ShowNode(current);
         // The rows that were selected and are still listed stay selected.
         QItemSelectionModel *selection = m_form->lstDetails->selectionModel();

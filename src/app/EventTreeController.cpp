@@ -328,6 +328,11 @@ void TEventTreeController::Build()
         gblEventHistoryNode->setExpanded(true);
     }
 
+    SelectInitialNode();
+}
+
+void TEventTreeController::SelectInitialNode()
+{
     auto firstEventOf = [this](QTreeWidgetItem *branch) -> QTreeWidgetItem * {
         EnsureChildrenLoaded(branch);
         QTreeWidgetItem *week = branch->childCount() > 0 ? branch->child(0) : nullptr;

@@ -116,6 +116,8 @@ public:
     QTreeWidgetItem *gblGraphsNode = nullptr;
 
 private:
+    // Makes the node of the preferences' initial selection current.
+    void SelectInitialNode();
     // The week node before which a new week starting on the day belongs.
     QTreeWidgetItem *YoungerWeekNode(QTreeWidgetItem *parent, const QDate &weekStart) const;
     QDate WeekStartOf(const QDate &day) const;

@@ -89,6 +89,32 @@ void AddEventsThroughEditor(TfrmMain &window, int mode, const char *procedure)
         ReportException(MAIN_UNIT, procedure, e);
     }
 }
+// The delete command on a saved search: after an explicit Yes (No and a
+// closed box keep everything), the search leaves the settings and the tree,
+// and the node that takes its place is listed.
+void DeleteSavedSearch(TfrmMain &window, QTreeWidgetItem *search)
+{
+    if (ShowMessage(TUiService::Confirmation, QStringLiteral("Delete the selected search criteria?"),
+                    TUiService::YesNoButtons, &window)
+        != TUiService::Yes)
+        return;
+    QTreeWidget *tree = window.trvEvents();
+    QTreeWidgetItem *selected = tree->currentItem();
+    window.Tree().DeleteUserDateSearch(search->text(0));
+    QTreeWidgetItem *dateRange = search->parent();
+    if (dateRange && dateRange->indexOfChild(search) == dateRange->childCount() - 1) {
+        window.List().ClearRows();
+        tree->setCurrentItem(dateRange);
+    }
+    window.DeletingNode = true;
+    delete search;
+    window.DeletingNode = false;
+    // The selection handler kept quiet while the node went: list the node
+    // that took its place.
+    if (tree->currentItem() != selected && tree->currentItem() != dateRange)
+        window.RefreshCurrentNode();
+    window.RefreshCalendarMarks();
+}
 } // namespace
 
 // ---------------------------------------------------------------- event commands
@@ -173,25 +199,7 @@ void TfrmMain::actDeleteExecute()
             return;
 
         if (NodeTypeOf(target) == NODE_SAVED_SEARCH) {
-            // Only an explicit Yes deletes; No and a closed box keep everything.
-            if (ShowMessage(TUiService::Confirmation, QStringLiteral("Delete the selected search criteria?"),
-                            TUiService::YesNoButtons, this)
-                != TUiService::Yes)
-                return;
-            m_tree->DeleteUserDateSearch(target->text(0));
-            QTreeWidgetItem *dateRange = target->parent();
-            if (dateRange && dateRange->indexOfChild(target) == dateRange->childCount() - 1) {
-                m_list->ClearRows();
-                tree->setCurrentItem(dateRange);
-            }
-            DeletingNode = true;
-            delete target;
-            DeletingNode = false;
-            // The selection handler kept quiet while the node went: list the
-            // node that took its place.
-            if (tree->currentItem() != selected && tree->currentItem() != dateRange)
-                RefreshCurrentNode();
-            RefreshCalendarMarks();
+            DeleteSavedSearch(*this, target);
             return;
         }
 

@@ -1,6 +1,7 @@
 // The main window's side of the event tree: making and wiring the tree's and
 // the list's controllers, rebuilding the tree for the user and the class
-// filter, the refresh command, and passing the store's change notice on.
+// filter, and the refresh command. The store's change notice reaches the
+// controllers through the window's one slot (MainWindow.cpp).
 
 #include "EventListController.h"
 #include "EventTreeController.h"

@@ -3,7 +3,7 @@
 // frmMainState()), makes the event tree's and the event list's controllers and
 // wires them, and offers every command. Its implementation is split by concern:
 //   MainWindow.cpp   start-up, shutdown, preferences and layout
-//   MainTree.cpp     building the tree, the class filter, the store's notice
+//   MainTree.cpp     making the controllers, rebuilding, the class filter
 //   MainList.cpp     what selecting a node or a list row shows
 //   EventTreeController, EventListController  the tree and the list
 //   MainDetails.cpp  the event detail panes
@@ -163,9 +163,9 @@ public:
     // The Help menu's "About...".
     void mnuAboutClick();
     // What the import command does with the import dialog's results, which
-    // the tree has placed on the store's notice: the imported nodes are
-    // captioned by the template, the last one is selected, the calendar
-    // marks are refreshed once and the counts reported (ShowImportCounts).
+    // the tree placed and the calendar marked on the store's notice: the
+    // imported nodes are captioned by the template, the last one is selected
+    // and the counts reported (ShowImportCounts).
     void PlaceImportedEvents(const std::vector<TEventInfoStructure> &imported, int plannedCount);
     // The note on events imported as planned events (none below 1), then the
     // count of imported events in the status bar.
