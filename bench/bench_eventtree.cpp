@@ -26,6 +26,7 @@
 #include "MainWindow.h"
 #include "EventTreeController.h"
 #include "Settings.h"
+#include "StoreChanges.h"
 #include "TestSupport.h"
 
 
@@ -36,6 +37,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -235,16 +237,20 @@ double Median(std::vector<double> values)
 
 // What an import of count logged events over the last year costs the open
 // program: the events stored in one group of writes, as an import stores its
-// file, and placed in the tree with every week of "Event History" opened (the
-// most the tree has to place); "Activity Summary", which lists nothing, is
-// selected. The imported events are selected and captioned as after an import.
-double TimeImportPlacing(TfrmMain *w, int count)
+// file, and placed in the tree, either as built at start (the branches not
+// opened) or with every week of "Event History" opened (the most the tree has
+// to place); "Activity Summary", which lists nothing, is selected. The
+// imported events are selected and captioned as after an import.
+double TimeImportPlacing(TfrmMain *w, int count, bool opened, double &storeMs)
 {
     QTreeWidget *tree = w->trvEvents();
+    w->LoadUserEvents();
     QTreeWidgetItem *history = w->Tree().gblEventHistoryNode;
-    w->Tree().EnsureChildrenLoaded(history);
-    for (int i = 0; history && i < history->childCount(); ++i)
-        w->Tree().EnsureChildrenLoaded(history->child(i));
+    if (opened) {
+        w->Tree().EnsureChildrenLoaded(history);
+        for (int i = 0; history && i < history->childCount(); ++i)
+            w->Tree().EnsureChildrenLoaded(history->child(i));
+    }
     tree->setCurrentItem(tree->topLevelItem(0)->child(0));
     QApplication::processEvents();
 
@@ -276,7 +282,20 @@ double TimeImportPlacing(TfrmMain *w, int count)
     });
     w->PlaceImportedEvents(records, 0);
     QApplication::processEvents();
-    return Ms(t);
+    const double ms = Ms(t);
+
+    // The same events stored once more with nobody told: what storing alone costs.
+    std::vector<TEventInfoStructure> again = records;
+    t.restart();
+    {
+        const QSignalBlocker quiet(&TStoreChanges::Instance());
+        dbModule()->Transaction([&] {
+            for (TEventInfoStructure &e : again)
+                dbModule()->SaveNewEvent(e);
+        });
+    }
+    storeMs = Ms(t);
+    return ms;
 }
 
 // Points the program (data file, log, settings) at a program folder.
@@ -348,7 +367,8 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
     const double emptyColdMs = Median(emptyColdRuns);
     const double fullColdMs = Median(fullColdRuns);
 
-    double treeMs = 0, historyMs = 0, slowestMs = 0, importMs = 0;
+    double treeMs = 0, historyMs = 0, slowestMs = 0, importMs = 0, importStoreMs = 0;
+    double importClosedMs = 0, importClosedStoreMs = 0;
     QString slowestNode;
     {
         auto *w = new TfrmMain;
@@ -405,7 +425,8 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
                 slowestNode = node->text(0);
             }
         }
-        importMs = TimeImportPlacing(w, std::max(1, events / 10));
+        importClosedMs = TimeImportPlacing(w, std::max(1, events / 10), false, importClosedStoreMs);
+        importMs = TimeImportPlacing(w, std::max(1, events / 10), true, importStoreMs);
         w->mnuMainExitClick();
         delete w;
     }
@@ -422,8 +443,12 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
                 ratio(historyMs));
     std::printf("slowest selection: %.1f ms (%.2f x tree query, plain SQLite; %s)\n", slowestMs, ratio(slowestMs),
                 qPrintable(slowestNode));
+    std::printf("%d imported events stored and placed in the tree as started: %.1f ms (%.2f x tree query, plain SQLite)\n",
+                std::max(1, events / 10), importClosedMs, ratio(importClosedMs));
+    std::printf("  of which storing them (the same events stored alone): %.1f ms\n", importClosedStoreMs);
     std::printf("%d imported events stored and placed in the opened tree: %.1f ms (%.2f x tree query, plain SQLite)\n",
                 std::max(1, events / 10), importMs, ratio(importMs));
+    std::printf("  of which storing them (the same events stored alone): %.1f ms\n", importStoreMs);
     std::printf("peak memory of the program: %ld KiB\n", PeakKiB());
     std::fflush(stdout);
     SetAppPathOverride(QString());

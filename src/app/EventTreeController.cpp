@@ -738,11 +738,20 @@ void TEventTreeController::FollowStore(TdbModule &store, const TStoreChangeSet &
     if (changes.events.empty() || !gblEventHistoryNode || !gblPlannedEventsNode)
         return;
     try {
-        // The stored and changed events as they are now, read in one go.
+        // The stored and changed events as they are now, read in one go:
+        // those the tree shows, and those whose place it has loaded (a week
+        // not opened yet brings its events when it is opened).
         std::vector<int> ids;
-        for (const TEventChange &change : changes.events)
-            if (change.kind != TEventChangeKind::Deleted)
+        QSet<int> wanted;
+        for (const TEventChange &change : changes.events) {
+            if (change.kind == TEventChangeKind::Deleted || wanted.contains(change.eventId))
+                continue;
+            if (MadeEventNode(TEventKey{EVENT_PLANNED, change.eventId}) ||
+                MadeEventNode(TEventKey{EVENT_LOGGED, change.eventId}) || ShowsPlaceOf(change.date)) {
+                wanted.insert(change.eventId);
                 ids.push_back(change.eventId);
+            }
+        }
         QHash<int, TLoadedEventNode> loaded;
         if (!ids.empty()) {
             TTreeEventsQuery query;
@@ -763,7 +772,7 @@ void TEventTreeController::FollowStore(TdbModule &store, const TStoreChangeSet &
                 FollowDeleted(store, change.eventId, change.date);
                 continue;
             }
-            if (placed.contains(change.eventId))
+            if (placed.contains(change.eventId) || !wanted.contains(change.eventId))
                 continue;
             placed.insert(change.eventId);
             const auto it = loaded.find(change.eventId);
@@ -810,6 +819,23 @@ void TEventTreeController::FollowStored(int eventId, TLoadedEventNode *loaded)
         m_tree->setCurrentItem(node);
     for (TTreeNode *old : made)
         DeleteEventNode(old);
+}
+
+bool TEventTreeController::ShowsPlaceOf(const QDate &day) const
+{
+    if (!day.isValid())
+        return true;   // not known: read it
+    for (const int status : {EVENT_PLANNED, EVENT_LOGGED}) {
+        const TTreeNode *branch = AsNode(BranchOf(status));
+        if (!branch)
+            continue;
+        if (!branch->childrenPending())
+            return true;
+        const TTreeNode *week = AsNode(WeekNodeOf(BranchOf(status), WeekStartOf(day)));
+        if (week && !week->childrenPending())
+            return true;
+    }
+    return false;
 }
 
 QTreeWidgetItem *TEventTreeController::PlaceLoaded(TLoadedEventNode &&loaded)

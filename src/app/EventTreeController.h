@@ -127,6 +127,9 @@ private:
     // loaded, making the week in a loaded branch; nullptr when its place is
     // not loaded yet.
     QTreeWidgetItem *PlaceLoaded(TLoadedEventNode &&loaded);
+    // Whether an event of the day has a loaded place in either branch: a
+    // branch filled already, or the day's week made and filled.
+    bool ShowsPlaceOf(const QDate &day) const;
     void FollowStored(int eventId, TLoadedEventNode *loaded);
     void FollowDeleted(TdbModule &store, int eventId, const QDate &date);
 

@@ -873,6 +873,21 @@ void TestEventTree::storedEventsOfTheUserAndFilterAppear()
     QVERIFY(!Made(*f.w, EVENT_LOGGED, later));
     QCOMPARE(Opened(*f.w, closed)->childCount(), 4);
     QVERIFY(Made(*f.w, EVENT_LOGGED, later));
+
+    // A week made to show one of its events, in a branch not opened, takes
+    // the events stored in it; the branch stays unopened (so does "Planned
+    // Events", which has events too).
+    StorePlanned(Event(QDate(2024, 8, 1)));
+    f.w->LoadUserEvents();
+    closed = f.w->Tree().gblEventHistoryNode;
+    QVERIFY(f.w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, sameWeek}));
+    QCOMPARE(closed->childCount(), 1);
+    const int joins = StoreLogged(Event(QDate(2024, 5, 6)));
+    const int elsewhere = StoreLogged(Event(QDate(2024, 7, 2)));
+    QVERIFY(Made(*f.w, EVENT_LOGGED, joins));
+    QCOMPARE(Made(*f.w, EVENT_LOGGED, joins)->parent(), closed->child(0));
+    QVERIFY(!Made(*f.w, EVENT_LOGGED, elsewhere));
+    QCOMPARE(closed->childCount(), 1);
 }
 
 void TestEventTree::changedEventsMove_data()
