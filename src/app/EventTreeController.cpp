@@ -658,27 +658,6 @@ void TEventTreeController::DeleteEventNode(QTreeWidgetItem *node)
         SelectionMoved(m_tree->currentItem());
 }
 
-QTreeWidgetItem *TEventTreeController::FirstEventNodeOn(const QDate &day)
-{
-    // "Planned Events" precedes "Event History": a planned event of the day
-    // is found before a logged one. Only the day's week is loaded.
-    for (QTreeWidgetItem *branch : {gblPlannedEventsNode, gblEventHistoryNode}) {
-        if (!branch)
-            continue;
-        EnsureChildrenLoaded(branch);
-        QTreeWidgetItem *week = WeekNodeOf(branch, WeekStartOf(day));
-        if (!week)
-            continue;
-        EnsureChildrenLoaded(week);
-        for (int i = 0; i < week->childCount(); ++i) {
-            const TEventInfoStructure *record = EventOf(week->child(i));
-            if (record && record->evt_date == day)
-                return week->child(i);
-        }
-    }
-    return nullptr;
-}
-
 // ---------------------------------------------------------------- label edits and drags
 
 void TEventTreeController::Edited(QTreeWidgetItem *node, const QString &text)

@@ -70,8 +70,6 @@ public:
     void DeleteEventNode(QTreeWidgetItem *node);
     // An event node captioned by the template, its title dropped.
     void CaptionByTemplate(QTreeWidgetItem *node);
-    // The first event node of the day in tree order, or nullptr.
-    QTreeWidgetItem *FirstEventNodeOn(const QDate &day);
 
     // ---- label editing and drags
     void Edited(QTreeWidgetItem *node, const QString &text);

@@ -1,17 +1,10 @@
-// The chart page: its controls, the drawing of the chosen graph kind over the
-// chosen period and class, and the marks that a click turns on and off.
+// The chart page's drawing: series, axes and the marks that a click turns on
+// and off.
 
 #include "MainChart.h"
-#include "MainWindow.h"
 
-#include "ui_MainWindow.h"
-
-#include "AppState.h"
-#include "DataModule.h"
 #include "ErrorLog.h"
 #include "Records.h"
-#include "UiService.h"
-#include "WaitCursor.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -27,7 +20,6 @@
 #include <QLineSeries>
 #include <QPen>
 #include <QScatterSeries>
-#include <QSignalBlocker>
 #include <QValueAxis>
 
 #include <cmath>
@@ -194,14 +186,8 @@ QAbstractAxis *TChartPage::MakeAxis(const TChartAxisData &axis, Qt::Alignment al
     return made;
 }
 
-void TChartPage::Render(const TChartData &data, bool showLines)
+QAbstractAxis *TChartPage::MakeCategoryAxis(const TChartData &data)
 {
-    Clear();
-    QChart *c = chart();
-    if (!c)
-        return;
-    c->setTitle(data.title);
-
     auto *x = new QBarCategoryAxis;
     // Week labels go on two lines; many buckets turn their labels upright so
     // that none is cut short.
@@ -216,7 +202,57 @@ void TChartPage::Render(const TChartData &data, bool showLines)
     x->setTitleFont(ChartFont(9, true));
     x->setLabelsFont(ChartFont(8));
     x->setGridLineVisible(false);
-    c->addAxis(x, Qt::AlignBottom);
+    chart()->addAxis(x, Qt::AlignBottom);
+    return x;
+}
+
+void TChartPage::AddLineSeries(int index, const TChartSeriesData &s, QAbstractAxis *x, QAbstractAxis *y,
+                               bool showLines)
+{
+    QChart *c = chart();
+    const QColor colour = Rgb(s.rgb);
+    auto *line = new QLineSeries;
+    line->setName(s.title);
+    line->setPen(QPen(colour, 2));
+    auto *points = new QScatterSeries;
+    points->setName(s.title);
+    points->setMarkerShape(QScatterSeries::MarkerShapeRotatedRectangle);
+    points->setMarkerSize(10);
+    points->setColor(colour);
+    points->setBorderColor(colour.darker(150));
+    for (size_t i = 0; i < s.points.size(); ++i) {
+        // Inverted stairs: at the previous point the line first climbs or
+        // drops to this value, then runs level to this point.
+        if (s.invertedStairs && i > 0)
+            line->append(double(i - 1), s.points[i].value);
+        line->append(double(i), s.points[i].value);
+        points->append(double(i), s.points[i].value);
+    }
+    for (QAbstractSeries *series : {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(points)}) {
+        c->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    line->setVisible(showLines);
+    for (QLegendMarker *m : c->legend()->markers(line))
+        m->setVisible(false);
+    connect(points, &QScatterSeries::clicked, this, [this, index] { ToggleMarks(index); });
+    connect(line, &QLineSeries::clicked, this, [this, index] { ToggleMarks(index); });
+    TSeriesView &view = m_series[size_t(index)];
+    view.plotted = points;
+    view.line = line;
+    view.lineMarks = true;
+    AddMarks(view, s.points, s.rgb, 0, 1);
+}
+
+void TChartPage::Render(const TChartData &data, bool showLines)
+{
+    Clear();
+    QChart *c = chart();
+    if (!c)
+        return;
+    c->setTitle(data.title);
+    QAbstractAxis *x = MakeCategoryAxis(data);
 
     const double leftMax = DisplayMax(data.left);
     const double rightMax = DisplayMax(data.right);
@@ -251,9 +287,8 @@ void TChartPage::Render(const TChartData &data, bool showLines)
         m_series.push_back(TSeriesView{});
         TSeriesView &view = m_series.back();
         view.title = s.title;
-        const QColor colour = Rgb(s.rgb);
-        QAbstractAxis *yAxis = s.rightAxis ? right : left;
         if (s.bar) {
+            const QColor colour = Rgb(s.rgb);
             auto *set = new QBarSet(s.title);
             set->setColor(colour);
             set->setBorderColor(colour.darker(150));
@@ -267,37 +302,7 @@ void TChartPage::Render(const TChartData &data, bool showLines)
             AddMarks(view, s.points, s.rgb, offset, scale);
             ++barIndex;
         } else {
-            auto *line = new QLineSeries;
-            line->setName(s.title);
-            line->setPen(QPen(colour, 2));
-            auto *points = new QScatterSeries;
-            points->setName(s.title);
-            points->setMarkerShape(QScatterSeries::MarkerShapeRotatedRectangle);
-            points->setMarkerSize(10);
-            points->setColor(colour);
-            points->setBorderColor(colour.darker(150));
-            for (size_t i = 0; i < s.points.size(); ++i) {
-                // Inverted stairs: at the previous point the line first climbs
-                // or drops to this value, then runs level to this point.
-                if (s.invertedStairs && i > 0)
-                    line->append(double(i - 1), s.points[i].value);
-                line->append(double(i), s.points[i].value);
-                points->append(double(i), s.points[i].value);
-            }
-            for (QAbstractSeries *series : {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(points)}) {
-                c->addSeries(series);
-                series->attachAxis(x);
-                series->attachAxis(yAxis);
-            }
-            line->setVisible(showLines);
-            for (QLegendMarker *m : c->legend()->markers(line))
-                m->setVisible(false);
-            connect(points, &QScatterSeries::clicked, this, [this, index] { ToggleMarks(index); });
-            connect(line, &QLineSeries::clicked, this, [this, index] { ToggleMarks(index); });
-            view.plotted = points;
-            view.line = line;
-            view.lineMarks = true;
-            AddMarks(view, s.points, s.rgb, 0, 1);
+            AddLineSeries(index, s, x, s.rightAxis ? right : left, showLines);
         }
     }
     PlaceMarks();
@@ -407,136 +412,3 @@ QStringList TChartPage::MarkTexts(int seriesIndex) const
 }
 
 QStringList TChartPage::AxisLabels(bool right) const { return right ? m_rightLabels : m_leftLabels; }
-
-// ---------------------------------------------------------------- TfrmMain
-
-TChartPage *TfrmMain::chartPage()
-{
-    if (m_chartPage)
-        return m_chartPage;
-    m_chartPage = new TChartPage(ui->chtChart, this);
-    {
-        const QSignalBlocker block(ui->chkShowLines);
-        ui->chkShowLines->setChecked(State().ShowGraphLines);
-    }
-    connect(ui->cboTimePeriod, &QComboBox::currentIndexChanged, this, [this] { cboTimePeriodChange(); });
-    connect(ui->cboGraphType, &QComboBox::currentIndexChanged, this, [this] { cboGraphTypeChange(); });
-    connect(ui->chkShowLines, &QCheckBox::clicked, this, [this] { chkShowLinesClick(); });
-    connect(ui->btnGraph, &QPushButton::clicked, this, [this] { btnGraphClick(); });
-    return m_chartPage;
-}
-
-void TfrmMain::ShowGraphsNode()
-{
-    try {
-        ui->stkRight->setCurrentWidget(ui->pnlChart);
-        chartPage();
-        if (ui->cboTimePeriod->currentIndex() < 0) {
-            ui->cboTimePeriod->setCurrentIndex(0);
-            cboTimePeriodChange();
-        }
-        if (ui->cboGraphType->currentIndex() < 0) {
-            LoadGraphTypeCombo();
-            ui->cboGraphType->setCurrentIndex(0);
-        }
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "trvEventsChange", e);
-    }
-    btnGraphClick();
-}
-
-void TfrmMain::LoadGraphTypeCombo()
-{
-    try {
-        const QSignalBlocker block(ui->cboGraphType);
-        ui->cboGraphType->clear();
-        ui->cboGraphType->addItems(GraphKindNames());
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "LoadGraphTypeCombo", e);
-    }
-}
-
-TChartRequest TfrmMain::ChartRequest() const
-{
-    TChartRequest r;
-    r.graphKind = ui->cboGraphType->currentIndex();
-    r.period = ui->cboTimePeriod->currentIndex();
-    r.weekCount = ui->edtUserWeeks->value();
-    r.from = ui->dtpFrom->date();
-    r.to = ui->dtpTo->date();
-    r.today = QDate::currentDate();
-    r.eventClass = ui->radBike->isChecked() ? EVENT_CLASS_BIKE
-        : ui->radSwim->isChecked()          ? EVENT_CLASS_SWIM
-                                            : EVENT_CLASS_RUN;
-    r.measurementScale = frmMainState().DefaultMeasurementScale;
-    r.treeClassFilter = frmMainState().FilterByClass;
-    return r;
-}
-
-void TfrmMain::btnGraphClick()
-{
-    const TWaitCursor wait;
-    TChartPage *page = chartPage();
-    try {
-        page->Clear();
-        const TChartRequest request = ChartRequest();
-        if (request.graphKind >= GRAPH_DISTANCE_TIME && request.graphKind <= GRAPH_TIME_HR) {
-            if (request.period == CHART_DATE_RANGE && request.from > request.to) {
-                ShowMessage(TUiService::Warning, QStringLiteral("The \"From\" date lies after the \"To\" date."),
-                            TUiService::OkButton, this);
-            } else {
-                static const char *const loaders[] = {"LoadDistanceTimeInfo", "LoadPaceSpeedInfo", "LoadPaceHRInfo",
-                                                      "LoadSpeedHRInfo",      "LoadDistanceHRInfo", "LoadTimeHRInfo"};
-                try {
-                    const TChartData data = LoadChartData(RequiredDbModule(), State().CurrentUser, request);
-                    page->Render(data, ui->chkShowLines->isChecked());
-                } catch (const std::exception &e) {
-                    ReportException(MAIN_UNIT, loaders[request.graphKind], e);
-                }
-            }
-        }
-        ui->chkShowLines->setEnabled(request.graphKind > GRAPH_DISTANCE_TIME);
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "btnGraphClick", e);
-    }
-}
-
-void TfrmMain::cboTimePeriodChange()
-{
-    try {
-        const int period = ui->cboTimePeriod->currentIndex();
-        const bool custom = period == CHART_CUSTOM_WEEKS;
-        ui->lblUserWeeks->setEnabled(custom);
-        ui->edtUserWeeks->setEnabled(custom);
-        const bool range = period == CHART_DATE_RANGE;
-        for (QWidget *w : {static_cast<QWidget *>(ui->lblFrom), static_cast<QWidget *>(ui->dtpFrom),
-                           static_cast<QWidget *>(ui->lblTo), static_cast<QWidget *>(ui->dtpTo)})
-            w->setVisible(range);
-        if (range) {
-            const QDate today = QDate::currentDate();
-            ui->dtpFrom->setDate(today.addDays(-28));
-            ui->dtpTo->setDate(today);
-        }
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "cboTimePeriodChange", e);
-    }
-}
-
-void TfrmMain::cboGraphTypeChange()
-{
-    const bool lines = ui->cboGraphType->currentIndex() > GRAPH_DISTANCE_TIME;
-    ui->chkShowLines->setVisible(lines);
-    ui->chkShowLines->setEnabled(false);   // until the next drawing
-}
-
-void TfrmMain::chkShowLinesClick()
-{
-    try {
-        if (State().StartingUp)
-            return;
-        State().ShowGraphLines = ui->chkShowLines->isChecked();
-        chartPage()->SetLinesVisible(ui->chkShowLines->isChecked());
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "chkShowLinesClick", e);
-    }
-}

@@ -62,7 +62,11 @@ private:
         std::vector<TMark> marks;
     };
 
+    // The bottom axis of the buckets' labels.
+    QAbstractAxis *MakeCategoryAxis(const TChartData &data);
     QAbstractAxis *MakeAxis(const TChartAxisData &axis, Qt::Alignment alignment, double displayMax);
+    // A line series with its diamond points, drawn for the series view at index.
+    void AddLineSeries(int index, const TChartSeriesData &s, QAbstractAxis *x, QAbstractAxis *y, bool showLines);
     void AddMarks(TSeriesView &view, const std::vector<TChartPoint> &points, quint32 rgb, double xOffset,
                   double scale);
     void PlaceMarks();

@@ -3,8 +3,10 @@
 
 #include "MainWindow.h"
 
+#include "CalendarController.h"
 #include "ErrorLog.h"
 #include "SettingsDialog.h"
+#include "TrayController.h"
 
 #include <QLabel>
 
@@ -34,15 +36,15 @@ void TfrmMain::actSettingsExecute()
         const TMainState before = State();
         {
             TfrmSettings dialog(this, FORM_MODE_SETTINGS, State());
-            dialog.SetStartofCalendarWeek = [this] { SetStartofCalendarWeek(); };
+            dialog.SetStartofCalendarWeek = [this] { m_calendar->SetWeekStart(State().WeekStartsOn); };
             dialog.exec();
         }
         // The tray preference takes effect at once, not at the next start.
         if (State().MinimizeToTray != before.MinimizeToTray) {
             if (State().MinimizeToTray)
-                SetUpTray();
+                m_tray->SetUp(true);
             else
-                RemoveTray();
+                m_tray->Remove();
         }
         // OK, or Close after Apply, may have changed the preferences.
         if (TreeDependsOnChange(before, State()))

@@ -12,8 +12,11 @@
 #include "NewEntity.h"
 #include "Settings.h"
 #include "Splash.h"
+#include "CalendarController.h"
+#include "DetailPanes.h"
 #include "StatusTimer.h"
 #include "StoreChanges.h"
+#include "TrayController.h"
 #include "UiService.h"
 #include "UiHelpers.h"
 #include "WindowPlacement.h"
@@ -38,11 +41,6 @@
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
 TfrmMain *theMainWindow = nullptr;
-
-// Keys of the metrics pane, in their order on screen.
-const char *const kMetricKeys[] = {"HR Resting",   "HR Chron",       "HR In Zone", "Target Zone",        "Time in Zone",
-                                   "HR Maximum",   "Weight",         "Hours of Sleep", "% Body Fat",      "Weather Conditions",
-                                   "Temperature",  "Humidity",       "Winds"};
 
 // Names of the event list's and the lap list's saved column widths. The event
 // list's names are one column off (column 0 is the icon column and is called
@@ -84,7 +82,6 @@ TfrmMain::TfrmMain(QWidget *parent)
         m_statusPanels[i]->setMinimumWidth(widths[i]);
         ui->sbStatus->addWidget(m_statusPanels[i], i == 2 ? 1 : 0);
     }
-    SetUpStatusTimer();
 
     ui->splMain->setSizes({198, 712});
     ui->splMain->setStretchFactor(1, 1);
@@ -102,12 +99,14 @@ TfrmMain::TfrmMain(QWidget *parent)
     // asks them.
     ConnectSignals();
     CreateActions();
-    SetUpCalendar();
+    CreateControllers();
     connect(&TStoreChanges::Instance(), &TStoreChanges::Changed, this, &TfrmMain::StoreChanged);
 }
 
 TfrmMain::~TfrmMain()
 {
+    // The views go with the window: no notice may reach them half-destroyed.
+    disconnect(&TStoreChanges::Instance(), nullptr, this, nullptr);
     m_tree->Clear();
     // The widgets go while the form's pointers are still valid: handlers and
     // event filters that run during their destruction may reach for them.
@@ -130,12 +129,8 @@ void TfrmMain::StoreChanged(TdbModule *store, const TStoreChangeSet &changes)
         // them for nodes.
         m_tree->FollowStore(*store, changes);
         m_list->FollowStore(changes, ui->trvEvents->currentItem());
-        // The calendar's marks: once per notice, however many events changed.
-        // A changed event type can move an event into or out of the class
-        // filter, so that is a change of marks too.
-        if (!changes.events.empty() || changes.Touches(REF_EVENT_TYPES))
-            RefreshCalendarMarks();
-        FollowShownEvent(changes);
+        m_calendar->StoreChanged(changes);
+        m_details->StoreChanged(changes);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "StoreChanged", e);
     }
@@ -162,16 +157,15 @@ void TfrmMain::FormCreate()
 
         TMyHintWindow::Install();
 
-        CalendarYear = QDate::currentDate().year();
-        ui->moCal->setSelectedDate(QDate::currentDate());
+        m_calendar->StartAt(Today());
         st.TimeZoneKey.clear();   // the system's zone list is read through QTimeZone
 
         ReadApplicationLayout();
         LoadPreferences();
         ResizeColumns();
-        SetStartofCalendarWeek();
+        m_calendar->SetWeekStart(st.WeekStartsOn);
         CheckFilterEntries();
-        SetUpTray();
+        m_tray->SetUp(st.MinimizeToTray);
 
         m_db = std::make_unique<TdbModule>();
         SetDbModule(m_db.get());
@@ -279,29 +273,10 @@ void TfrmMain::LoadDefaultUser()
 void TfrmMain::GetEventDetailInfo()
 {
     try {
-        QTableWidget *grid = ui->valMetrics;
-        grid->clearContents();
-        grid->setRowCount(0);
-        for (const char *key : kMetricKeys) {
-            const int row = grid->rowCount();
-            grid->insertRow(row);
-            grid->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(key)));
-            grid->setItem(row, 1, new QTableWidgetItem(QString()));
-        }
+        m_details->SetUpMetrics();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "GetEventDetailInfo", e);
     }
-}
-
-void TfrmMain::SetStartofCalendarWeek()
-{
-    // The program counts 1 = Sunday ... 7 = Saturday; any other value leaves
-    // the calendar's first day as it is.
-    const int start = State().WeekStartsOn;
-    if (start < 1 || start > 7)
-        return;
-    const Qt::DayOfWeek day = start == 1 ? Qt::Sunday : static_cast<Qt::DayOfWeek>(start - 1);
-    ui->moCal->setFirstDayOfWeek(day);
 }
 
 // ---------------------------------------------------------------- preferences
@@ -512,7 +487,7 @@ void TfrmMain::mnuMainExitClick()
     if (dbModule() == m_db.get())
         SetDbModule(nullptr);
     m_db.reset();
-    RemoveTray();
+    m_tray->Remove();
     close();
     QApplication::quit();
 }

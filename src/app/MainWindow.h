@@ -1,15 +1,15 @@
 #pragma once
 // TfrmMain: the main window. It holds the program's shared state (through
-// frmMainState()), makes the event tree's and the event list's controllers and
-// wires them, and offers every command. Its implementation is split by concern:
+// frmMainState()), makes the views' controllers and wires them, and offers
+// every command. Its implementation is split by concern:
 //   MainWindow.cpp   start-up, shutdown, preferences and layout
-//   MainTree.cpp     making the controllers, rebuilding, the class filter
+//   MainTree.cpp     the tree's and the list's controllers, rebuilding the
+//                    tree, the class filter
 //   MainList.cpp     what selecting a node or a list row shows
-//   EventTreeController, EventListController  the tree and the list
-//   MainDetails.cpp  the event detail panes
 //   MainCommands.cpp the event commands and the other command handlers
 //   MainActions.cpp  the action list, menus, tool bar and their enabling
-//   MainChart.cpp    the chart page
+//   MainViews.cpp    the controllers of the calendar, the detail panes, the
+//                    chart page, the tray and the status message, and their wiring
 
 #include "AppState.h"
 #include "ChartData.h"
@@ -35,14 +35,16 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TChartPage;
+class TCalendarController;
+class TChartController;
+class TDetailPanes;
+class TStatusMessage;
+class TTrayController;
 class TEventListController;
 class TEventTreeController;
 class TdbModule;
 class TfrmSplash;
 class TfrmDateSearch;
-class TOneShotTimer;
-class QSystemTrayIcon;
 struct TStoreChangeSet;
 
 class TfrmMain : public QMainWindow, public TMainWindowServices {
@@ -99,16 +101,18 @@ public:
     std::function<QDate()> TodayClock;
     QDate Today() const { return TodayClock ? TodayClock() : QDate::currentDate(); }
 
-    // ---- the event detail panes
+    // ---- the views' controllers (MainViews.cpp), made and wired by the window
+    TCalendarController *calendar() const { return m_calendar; }
+    TDetailPanes *details() const { return m_details; }
+    TChartController *chart() const { return m_chart; }
+    TTrayController *tray() const { return m_tray; }
+    TStatusMessage *statusMessage() const { return m_statusMessage.get(); }
+    // Forwarded to the detail panes for the tree, list and commands.
     void ClearEventInfoDetails();
     void LoadEventInfoDetails(QTreeWidgetItem *node);
     void LoadPlannedEventInfoDetails(QTreeWidgetItem *node);
     // The event whose details are shown (the detail pages' "tag").
-    TEventKey ShownEvent() const { return m_shownEvent; }
-    // Follows the store's notice for the shown event: a change reloads its
-    // details, its deletion clears the panes, renamed reference data that
-    // they show is shown anew.
-    void FollowShownEvent(const TStoreChangeSet &changes);
+    TEventKey ShownEvent() const;
 
     // ---- following the store
     // The one listener of the window to the store's change notice: the views
@@ -117,19 +121,8 @@ public:
     // the window's business.
     void StoreChanged(TdbModule *store, const TStoreChangeSet &changes);
 
-    // ---- the chart page (MainChart.cpp)
-    // What selecting "Graphs" does: the chart page comes to the front, the
-    // first period and graph kind are chosen when none is, and the chart drawn.
+    // What selecting "Graphs" does (see TChartController::ShowGraphs).
     void ShowGraphsNode();
-    void btnGraphClick();
-    void cboTimePeriodChange();
-    void cboGraphTypeChange();
-    void chkShowLinesClick();
-    void LoadGraphTypeCombo();
-    // The chart's request from the page's controls, today and the user's unit.
-    TChartRequest ChartRequest() const;
-    // The chart page, set up on first use.
-    TChartPage *chartPage();
 
     // ---- commands
     void actNewEventExecute();
@@ -180,28 +173,6 @@ public:
     // for any other node.
     bool SummaryReportArguments(QTreeWidgetItem *node, QString &startText, QString &endText, QString &title) const;
 
-    // ---- tray icon and status message (MainTray.cpp)
-    // Adds the tray icon and its menu when MinimizeToTray is set and the
-    // desktop has a system tray; otherwise minimising stays as it is.
-    void SetUpTray();
-    void RemoveTray();
-    bool TrayActive() const;
-    void MinimizeToTrayHandler();
-    void RestoreFromTray();
-    void mnuTrayShowClick();
-    void mnuTrayHideClick();
-    void mnuTrayExitClick();
-    void timStatusTimerTimer();
-    // Replaces the status message's timer (tests fire it by hand).
-    void SetStatusTimer(std::unique_ptr<TOneShotTimer> timer);
-    // Whether the desktop offers a system tray; replaceable for tests.
-    static std::function<bool()> TrayAvailable;
-    QMenu *popMenu = nullptr;
-    QAction *mnuTrayShow = nullptr;
-    QAction *mnuTrayHide = nullptr;
-    QAction *mnuTrayExit = nullptr;
-    QSystemTrayIcon *trayIcon = nullptr;
-
     // ---- TMainWindowServices
     void HelpContents() override { actHelpContentsExecute(); }
     void RenameGroupChild(int groupNodeType, const QString &oldCaption, const QString &newCaption) override;
@@ -241,33 +212,18 @@ public:
     QMenu *popMain = nullptr;
     QToolBar *tbMain = nullptr;
 
-    void SetStartofCalendarWeek();
-    int CalendarYear = 0;
-
-    // ---- the month calendar (MainCalendar.cpp)
-    void moCalChange();
-    // The days with events that the calendar shows in bold, first to last.
-    QSet<QDate> moCalGetMonthInfo(const QDate &first, const QDate &last);
-    void moCalDblClick();
-    // The first event node of the day in tree order, or nullptr.
-    QTreeWidgetItem *FirstEventNodeOn(const QDate &day) const;
-
     // Set while the delete command removes a saved-search node.
     bool DeletingNode = false;
 
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void CreateActions();
     void ConnectSignals();
-    void SetUpCalendar();
-    void SetUpStatusTimer();
-    // False (and the open dialog brought forward) while a modal dialog is open.
-    bool TrayMayAct() const;
+    void CreateControllers();
     void LoadDefaultUser();
     void GetEventDetailInfo();
     void FormShow();
@@ -284,9 +240,12 @@ private:
     std::unique_ptr<TdbModule> m_db;
     QPointer<TfrmSplash> m_splash;
     QLabel *m_statusPanels[3] = {};
-    std::unique_ptr<TOneShotTimer> timStatusTimer;
-    TEventKey m_shownEvent;
-    TChartPage *m_chartPage = nullptr;   // a child of the window
+    // The views' controllers, children of the window.
+    TCalendarController *m_calendar = nullptr;
+    TDetailPanes *m_details = nullptr;
+    TChartController *m_chart = nullptr;
+    TTrayController *m_tray = nullptr;
+    std::unique_ptr<TStatusMessage> m_statusMessage;
     bool m_saved = false;
     bool m_exiting = false;
 

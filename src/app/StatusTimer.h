@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class TOneShotTimer {
 public:
@@ -39,4 +40,26 @@ public:
 
 private:
     QTimer m_timer;
+};
+
+class QLabel;
+
+// The status bar's message panel: a message put through the program's status
+// message (UpdateStatusTimer) shows there until the timer's period ends.
+// Installs itself as the program's status message handler while it lives.
+class TStatusMessage {
+public:
+    explicit TStatusMessage(QLabel *panel);
+    ~TStatusMessage();
+    TStatusMessage(const TStatusMessage &) = delete;
+    TStatusMessage &operator=(const TStatusMessage &) = delete;
+
+    // Replaces the timer (tests fire it by hand).
+    void SetTimer(std::unique_ptr<TOneShotTimer> timer);
+    // The end of the period: the message goes.
+    void timStatusTimerTimer();
+
+private:
+    QLabel *m_panel = nullptr;
+    std::unique_ptr<TOneShotTimer> m_timer;
 };

@@ -274,19 +274,28 @@ QString TEventEditor::VitalNumbersMessage(const TEventEntry &e)
     return QString();
 }
 
-TLapCheck TEventEditor::CheckLapEntry(const QString &lapNumber, const QString &lapTime, const QString &lapTimeShown,
-                                      const QString &lapDistance, bool carryTime)
+bool TEventEditor::LapEntryReady(int eventClass, const TLapInput &lap)
+{
+    // A lap of kind Other (a transition) needs no distance, unit or time.
+    const bool kindOther = lap.typeClass == EVENT_CLASS_OTHER;
+    return (eventClass != EVENT_CLASS_MULTISPORT || !lap.type.isEmpty())
+        && ((!lap.distance.isEmpty() && lap.distance != QLatin1String("0")) || kindOther)
+        && (!lap.distanceUnit.isEmpty() || kindOther)
+        && ((lap.timeShown != kZeroTime && lap.timeShown != QLatin1String("__:__:__.__")) || kindOther);
+}
+
+TLapCheck TEventEditor::CheckLapEntry(const TLapInput &lap, bool carryTime)
 {
     TLapCheck check;
     bool isNumber = false;
-    const int number = lapNumber.trimmed().toInt(&isNumber);
+    const int number = lap.number.trimmed().toInt(&isNumber);
     if (!isNumber || number < 1 || number > kEventMaxLaps) {
-        check.message = QStringLiteral("The lap number \"%1\" is not valid.").arg(lapNumber) + gblLineBreak
+        check.message = QStringLiteral("The lap number \"%1\" is not valid.").arg(lap.number) + gblLineBreak
             + QStringLiteral("A lap number is a whole number from 1 to 500.");
         return check;
     }
 
-    const QString typed = carryTime ? CorrectTimeValue(lapTime) : lapTime;
+    const QString typed = carryTime ? CorrectTimeValue(lap.time) : lap.time;
     // hh:mm:ss.zz as a time of day: hours below 24, minutes and seconds below 60.
     const QStringList clock = typed.section(QLatin1Char('.'), 0, 0).split(QLatin1Char(':'));
     const QString hundredths = typed.section(QLatin1Char('.'), 1);
@@ -300,24 +309,81 @@ TLapCheck TEventEditor::CheckLapEntry(const QString &lapNumber, const QString &l
     valid = valid && parts[0] >= 0 && parts[0] < 24 && parts[1] >= 0 && parts[1] < 60 && parts[2] >= 0
         && parts[2] < 60 && cc >= 0;
     if (!valid) {
-        check.message = QStringLiteral("The lap time \"%1\" is not valid.").arg(lapTimeShown) + gblLineBreak
+        check.message = QStringLiteral("The lap time \"%1\" is not valid.").arg(lap.timeShown) + gblLineBreak
             + QStringLiteral("Hours must be below 24, and minutes and seconds below 60.");
         return check;
     }
 
     double distance = 0;
-    if (!TryParseNumber(lapDistance.trimmed(), distance)) {
-        check.message = QStringLiteral("The lap distance \"%1\" is not a valid number.").arg(lapDistance);
+    if (!TryParseNumber(lap.distance.trimmed(), distance)) {
+        check.message = QStringLiteral("The lap distance \"%1\" is not a valid number.").arg(lap.distance);
         return check;
     }
 
-    check.lapNumber = QString::number(number);
-    check.fullTime = QStringLiteral("%1:%2:%3.%4")
-                         .arg(parts[0], 2, 10, QLatin1Char('0'))
-                         .arg(parts[1], 2, 10, QLatin1Char('0'))
-                         .arg(parts[2], 2, 10, QLatin1Char('0'))
-                         .arg(hundredths);
+    TLapEntry &row = check.row;
+    row.lap = QString::number(number);
+    row.fullTime = QStringLiteral("%1:%2:%3.%4")
+                       .arg(parts[0], 2, 10, QLatin1Char('0'))
+                       .arg(parts[1], 2, 10, QLatin1Char('0'))
+                       .arg(parts[2], 2, 10, QLatin1Char('0'))
+                       .arg(hundredths);
+    row.time = StripTimeFromMask(row.fullTime);
+    row.distance = lap.distance + QLatin1Char(' ') + lap.distanceUnit;
+    row.type = lap.type;
+    row.notes = lap.notes;
     return check;
+}
+
+// ================================================================ lists
+
+namespace {
+TEventTypeList SortedByName(TEventTypeList types)
+{
+    std::stable_sort(types.begin(), types.end(), [](const auto &a, const auto &b) {
+        return a->et_name.compare(b->et_name, Qt::CaseInsensitive) < 0;
+    });
+    return types;
+}
+} // namespace
+
+TEventTypeList TEventEditor::EventTypesOffered(int eventClass, const TEventTypeList &types)
+{
+    TEventTypeList offered;
+    for (const auto &type : types)
+        if (type && !type->et_deleted && (eventClass == EVENT_CLASS_NONE || type->et_class == eventClass)
+            && type->et_name != gblTransitionName)
+            offered.push_back(type);
+    return SortedByName(std::move(offered));
+}
+
+TEventTypeList TEventEditor::LapTypesOffered(int eventClass, const TEventTypeList &types)
+{
+    // A single-sport event's laps are of its sport; a multisport event's
+    // legs are of any type but multisport (a transition included).
+    const bool singleSport = eventClass == EVENT_CLASS_RUN || eventClass == EVENT_CLASS_BIKE
+        || eventClass == EVENT_CLASS_SWIM;
+    TEventTypeList offered;
+    for (const auto &type : types)
+        if (type && !type->et_deleted
+            && (singleSport ? type->et_class == eventClass : type->et_class != EVENT_CLASS_MULTISPORT))
+            offered.push_back(std::make_shared<TEventTypeStructure>(*type));
+    return SortedByName(std::move(offered));
+}
+
+TCourseOffer TEventEditor::CourseOffer(const TCourseInfoStructure &course)
+{
+    double length = 0;
+    if (!TryParseNumber(course.crs_length.trimmed(), length))
+        throw std::runtime_error(
+            QStringLiteral("\"%1\" is not a valid floating point value").arg(course.crs_length).toStdString());
+    TCourseOffer offer;
+    if (length > 0)
+        offer.distance = course.crs_length;
+    const QString code = GetSystemLookupTableValue(course.crs_length_type);
+    if (code == QLatin1String("SCALE_DISTANCE_YD") || code == QLatin1String("SCALE_DISTANCE_MTR")
+        || code == QLatin1String("SCALE_DISTANCE_KM") || code == QLatin1String("SCALE_DISTANCE_MI"))
+        offer.unitName = LookupDisplayName(code);
+    return offer;
 }
 
 // ================================================================ records

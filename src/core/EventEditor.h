@@ -17,6 +17,7 @@
 #include <QString>
 #include <QTime>
 
+#include <memory>
 #include <vector>
 
 class TdbModule;
@@ -49,7 +50,7 @@ struct TEditorContext {
     QString userWeight = QStringLiteral("0");   // the calories are counted with it
     int measurementScale = MEASURE_IMPERIAL;    // the unit of a weight entered
     int temperatureScale = TEMP_FAHRENHEIT;     // the scale of a temperature entered
-    TdbModule *store = nullptr;                 // where saving writes
+    TdbModule *store = nullptr;                 // where saving writes; the connected one when null
 };
 
 // A row of the lap list, as the list shows it.
@@ -124,14 +125,34 @@ struct TEntryCheck {
     bool Complete() const { return missing == 0; }
 };
 
-// A lap entry accepted (message empty) with the row's number and full time,
-// or refused with the message the user is shown.
+// The lap entry line as typed.
+struct TLapInput {
+    QString number;
+    QString time;           // unfilled places read as "0"
+    QString timeShown;      // as shown: unfilled places "_"
+    QString distance;
+    QString distanceUnit;   // "" when none is chosen
+    QString type;           // the lap type's name; "" when none is chosen
+    int typeClass = EVENT_CLASS_NONE;
+    QString notes;
+};
+
+// A lap entry accepted (message empty) with the row it makes, or refused
+// with the message the user is shown.
 struct TLapCheck {
     QString message;
-    QString lapNumber;
-    QString fullTime;
+    TLapEntry row;
     bool Accepted() const { return message.isEmpty(); }
 };
+
+// What choosing a course offers: its length (empty when it has none) and the
+// name of its unit (empty when it is no distance unit).
+struct TCourseOffer {
+    QString distance;
+    QString unitName;
+};
+
+using TEventTypeList = std::vector<std::shared_ptr<TEventTypeStructure>>;
 
 class TEventEditor {
 public:
@@ -156,10 +177,20 @@ public:
     // The message for a checked weight, sleep or body fat that is not a
     // number; empty when they are numbers.
     static QString VitalNumbersMessage(const TEventEntry &entry);
-    // lapNumber and lapDistance as typed; lapTime with unfilled places "0",
-    // lapTimeShown as shown. Adding a lap carries the time into range first.
-    static TLapCheck CheckLapEntry(const QString &lapNumber, const QString &lapTime, const QString &lapTimeShown,
-                                   const QString &lapDistance, bool carryTime);
+    // Whether the lap entry is complete enough to be added or saved.
+    static bool LapEntryReady(int eventClass, const TLapInput &lap);
+    // The row a lap entry makes; adding a lap carries its time into range
+    // first, a changed row is taken as typed.
+    static TLapCheck CheckLapEntry(const TLapInput &lap, bool carryTime);
+
+    // ---- what the lists offer
+    // The event types of a class (all but Transition when no class is
+    // chosen) and the types its laps may have, each sorted by name, without
+    // deleted types.
+    static TEventTypeList EventTypesOffered(int eventClass, const TEventTypeList &types);
+    static TEventTypeList LapTypesOffered(int eventClass, const TEventTypeList &types);
+    // Throws when the course's length is not a number.
+    static TCourseOffer CourseOffer(const TCourseInfoStructure &course);
 
     // ---- records
     // The record stored for a new logged event, its calories counted.

@@ -19,8 +19,6 @@
 #include "Lookups.h"
 #include "NewEntity.h"
 #include "Numbers.h"
-#include "Settings.h"
-#include "UiService.h"
 #include "TimeBoxTyping.h"
 #include "UiHelpers.h"
 
@@ -35,8 +33,6 @@
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTextCursor>
-#include <QTimer>
-#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -336,12 +332,6 @@ int TfrmNewEvent::SelectedEventTypeId() const
     return type ? type->et_id : -1;
 }
 
-int TfrmNewEvent::SelectedLapTypeClass() const
-{
-    const auto type = SelectedObject<TEventTypeStructure>(ui->cboLapType);
-    return type ? type->et_class : EVENT_CLASS_NONE;
-}
-
 QTreeWidgetItem *TfrmNewEvent::SelectedLapRow() const
 {
     QTreeWidgetItem *first = nullptr;
@@ -584,25 +574,12 @@ void TfrmNewEvent::GetEventTypes()
         ui->cboLapType->clear();
         TStringArray grid;
         RequiredDbModule().GetEventTypes(grid);
-
-        std::vector<std::shared_ptr<TEventTypeStructure>> eventTypes, lapTypes;
-        for (size_t row = 0; row < GridRowCount(grid); ++row) {
-            const auto type = EventTypeFromGrid(grid, row);
-            if (type->et_deleted)
-                continue;
-            if ((EventClass == EVENT_CLASS_NONE || type->et_class == EventClass) && type->et_name != gblTransitionName)
-                eventTypes.push_back(type);
-            const bool singleSport = EventClass == EVENT_CLASS_RUN || EventClass == EVENT_CLASS_BIKE
-                || EventClass == EVENT_CLASS_SWIM;
-            if (singleSport ? type->et_class == EventClass : type->et_class != EVENT_CLASS_MULTISPORT)
-                lapTypes.push_back(std::make_shared<TEventTypeStructure>(*type));
-        }
-        auto byName = [](const auto &a, const auto &b) { return a->et_name.compare(b->et_name, Qt::CaseInsensitive) < 0; };
-        std::stable_sort(eventTypes.begin(), eventTypes.end(), byName);
-        std::stable_sort(lapTypes.begin(), lapTypes.end(), byName);
-        for (const auto &type : eventTypes)
+        TEventTypeList types;
+        for (size_t row = 0; row < GridRowCount(grid); ++row)
+            types.push_back(EventTypeFromGrid(grid, row));
+        for (const auto &type : TEventEditor::EventTypesOffered(EventClass, types))
             AddItemObject(ui->cboEventType, type->et_name, type);
-        for (const auto &type : lapTypes)
+        for (const auto &type : TEventEditor::LapTypesOffered(EventClass, types))
             AddItemObject(ui->cboLapType, type->et_name, type);
         ui->cboEventType->setCurrentIndex(-1);
         ui->cboLapType->setCurrentIndex(-1);
@@ -739,21 +716,16 @@ void TfrmNewEvent::cboCourseChange()
         const auto course = SelectedObject<TCourseInfoStructure>(ui->cboCourse);
         if (!course)
             return;
-        double length = 0;
-        if (!TryParseNumber(course->crs_length.trimmed(), length))
-            throw std::runtime_error(
-                QStringLiteral("\"%1\" is not a valid floating point value").arg(course->crs_length).toStdString());
+        const TCourseOffer offer = TEventEditor::CourseOffer(*course);
         // What the course offers counts as entered by the user: in the log
         // and planned-modify modes only marked values are stored, and a
         // distance shown but not stored would be lost.
-        if (length > 0) {
-            ui->edtDistance->setText(course->crs_length);
+        if (!offer.distance.isEmpty()) {
+            ui->edtDistance->setText(offer.distance);
             SetModified(ui->edtDistance, true);
         }
-        const QString code = GetSystemLookupTableValue(course->crs_length_type);
-        if (code == QLatin1String("SCALE_DISTANCE_YD") || code == QLatin1String("SCALE_DISTANCE_MTR")
-            || code == QLatin1String("SCALE_DISTANCE_KM") || code == QLatin1String("SCALE_DISTANCE_MI")) {
-            const int index = ui->cboDistance->findText(LookupDisplayName(code), Qt::MatchExactly);
+        if (!offer.unitName.isEmpty()) {
+            const int index = ui->cboDistance->findText(offer.unitName, Qt::MatchExactly);
             if (index >= 0) {
                 ui->cboDistance->setCurrentIndex(index);
                 SetTag(ui->cboDistance, TAG_MODIFIED);

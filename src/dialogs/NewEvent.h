@@ -9,11 +9,13 @@
 // SavedEventCount (the editor's results) after the dialog has closed.
 //
 // Edited marks. Qt reports changes made in code as well as the user's, so the
-// marks that the save routines read are kept in an explicit model: a tag per
+// marks of what the user changed are kept in an explicit model: a tag per
 // control (TAG_MODIFIED once a change handler ran for it) and a modified flag
 // per edit (set by typing, set, cleared or toggled by the handlers, never by
 // text written from code). Change handlers that must not run for the dialog's
-// own work are kept quiet by blocking signals around that work.
+// own work are kept quiet by blocking signals around that work. What a
+// modify stores does not depend on the marks: the editor compares the entries
+// at OK with those the set-up loaded.
 
 #include "EventEditor.h"
 #include "Records.h"
@@ -94,7 +96,7 @@ public:
     // tests need not drive a second modal dialog.
     std::function<void(int mode)> NewEntityRunner;
 
-    // ---- edited marks (read by the save routines and the tests)
+    // ---- edited marks (what the user changed)
     int Tag(const QWidget *control) const;
     bool Modified(const QWidget *control) const;
     // True while the Laps sheet's caption is bold (a multisport event without laps).
@@ -190,6 +192,7 @@ public:
     void FormClose();
     // The values the controls hold, as the editor's rules take them.
     TEventEntry EntryFromControls() const;
+    TLapInput LapInputFromControls() const;
 
     // Every way of closing (buttons, Escape, the close box) runs FormClose once.
     void done(int result) override;
@@ -201,8 +204,6 @@ private:
     // Stores the entries with the routine and hands back the result record;
     // false, with the refusal or failure reported, when nothing was stored.
     bool Store(TSaveRoutine routine);
-    // The user and units of the main window now, and the store.
-    static TEditorContext Context();
 
     void ConnectHandlers();
     void SetUpMode();
@@ -244,7 +245,6 @@ private:
     // Readers of the controls.
     bool IsMultisport() const { return EventClass == EVENT_CLASS_MULTISPORT; }
     int SelectedEventTypeId() const;
-    int SelectedLapTypeClass() const;
     QTreeWidgetItem *SelectedLapRow() const;
 
     std::unique_ptr<Ui::TfrmNewEvent> ui;

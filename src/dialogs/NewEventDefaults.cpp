@@ -4,39 +4,18 @@
 
 #include "NewEvent.h"
 #include "NewEventParts.h"
-#include "NumberEdit.h"
-#include "WaitCursor.h"
 #include "ui_NewEvent.h"
 
 #include "AppState.h"
-#include "Conversions.h"
 #include "DataModule.h"
-#include "ErrorLog.h"
 #include "ListLoaders.h"
 #include "Lookups.h"
-#include "NewEntity.h"
-#include "Numbers.h"
 #include "Settings.h"
-#include "UiService.h"
-#include "UiHelpers.h"
 
-#include <QApplication>
-#include <QFont>
-#include <QFontMetrics>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QSignalBlocker>
-#include <QStyleOptionTab>
-#include <QTabBar>
-#include <QTextCursor>
-#include <QTimer>
-#include <QValidator>
 
-#include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 using namespace neweditor;
 

@@ -3,39 +3,12 @@
 
 #include "NewEvent.h"
 #include "NewEventParts.h"
-#include "NumberEdit.h"
-#include "WaitCursor.h"
 #include "ui_NewEvent.h"
 
-#include "AppState.h"
 #include "Conversions.h"
-#include "DataModule.h"
-#include "ErrorLog.h"
 #include "ListLoaders.h"
-#include "Lookups.h"
-#include "NewEntity.h"
-#include "Numbers.h"
-#include "Settings.h"
 #include "UiService.h"
 #include "UiHelpers.h"
-
-#include <QApplication>
-#include <QFont>
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QPainter>
-#include <QProxyStyle>
-#include <QSignalBlocker>
-#include <QStyleOptionTab>
-#include <QTabBar>
-#include <QTextCursor>
-#include <QTimer>
-#include <QValidator>
-
-#include <algorithm>
-#include <cmath>
-#include <stdexcept>
 
 using namespace neweditor;
 
@@ -46,17 +19,13 @@ void TfrmNewEvent::btnAddLapClick(QPushButton *sender)
         QTreeWidgetItem *row = adding ? nullptr : SelectedLapRow();
         if (!adding && !row)
             return;
-        const TLapCheck lap = TEventEditor::CheckLapEntry(edtLapID->text(), MaskValue(ui->mskLapTime),
-                                                          ui->mskLapTime->displayText(),
-                                                          ui->edtLapDistance->text(), adding);
+        const TLapCheck lap = TEventEditor::CheckLapEntry(LapInputFromControls(), adding);
         if (!lap.Accepted()) {
             ShowMessage(TUiService::Warning, lap.message, TUiService::OkButton, this);
             return;
         }
-        const QString &fullTime = lap.fullTime;
-        const QStringList texts{lap.lapNumber, StripTimeFromMask(fullTime),
-                                ui->edtLapDistance->text() + QLatin1Char(' ') + ui->cboLapDistance->currentText(),
-                                ui->cboLapType->currentText(), ui->memLapNotes->toPlainText()};
+        const QString &fullTime = lap.row.fullTime;
+        const QStringList texts{lap.row.lap, lap.row.time, lap.row.distance, lap.row.type, lap.row.notes};
         if (adding) {
             AddLapRow(texts, fullTime);
             ui->updLapID->setValue(ui->updLapID->value() + 1);
@@ -134,14 +103,23 @@ void TfrmNewEvent::lsvLapDataChange() { MarkChanged(ui->lsvLapData, true, false)
 void TfrmNewEvent::EnableLapButtons()
 {
     Guarded("EnableLapButtons", [&] {
-        const bool kindOther = SelectedLapTypeClass() == EVENT_CLASS_OTHER;
-        const QString distance = ui->edtLapDistance->text();
-        const QString time = ui->mskLapTime->displayText();
-        const bool ready = (!IsMultisport() || ui->cboLapType->currentIndex() >= 0)
-            && ((!distance.isEmpty() && distance != QLatin1String("0")) || kindOther)
-            && (ui->cboLapDistance->currentIndex() >= 0 || kindOther)
-            && ((time != kZeroTime && time != kBlankTime) || kindOther);
+        const bool ready = TEventEditor::LapEntryReady(EventClass, LapInputFromControls());
         (ui->btnSaveLap->isHidden() ? ui->btnAddLap : ui->btnSaveLap)->setEnabled(ready);
     });
     EnableOkSaveButton();
+}
+
+TLapInput TfrmNewEvent::LapInputFromControls() const
+{
+    TLapInput lap;
+    lap.number = edtLapID->text();
+    lap.time = MaskValue(ui->mskLapTime);
+    lap.timeShown = ui->mskLapTime->displayText();
+    lap.distance = ui->edtLapDistance->text();
+    lap.distanceUnit = ui->cboLapDistance->currentText();
+    lap.type = ui->cboLapType->currentText();
+    if (const auto type = SelectedObject<TEventTypeStructure>(ui->cboLapType))
+        lap.typeClass = type->et_class;
+    lap.notes = ui->memLapNotes->toPlainText();
+    return lap;
 }

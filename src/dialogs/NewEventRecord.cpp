@@ -89,7 +89,9 @@ TEventEntry TfrmNewEvent::EntryFromControls() const
     return e;
 }
 
-TEditorContext TfrmNewEvent::Context()
+namespace {
+// The user and units of the main window now, and the store.
+TEditorContext Context()
 {
     const TMainState &state = frmMainState();
     TEditorContext c;
@@ -100,6 +102,7 @@ TEditorContext TfrmNewEvent::Context()
     c.store = dbModule();
     return c;
 }
+} // namespace
 
 bool TfrmNewEvent::Store(TSaveRoutine routine)
 {

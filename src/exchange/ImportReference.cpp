@@ -30,6 +30,7 @@ bool Create(const TImportContext &context, const QString &what, const std::funct
         return false;
     }
 }
+
 QString CourseKey(const QString &name) { return name.trimmed().toCaseFolded(); }
 QString EventTypeKey(const QString &name) { return name.trimmed().toCaseFolded(); }
 QString GearKey(const QString &name) { return name.trimmed().toUpper(); }
@@ -37,20 +38,20 @@ QString GearKey(const QString &name) { return name.trimmed().toUpper(); }
 
 int TImportContext::CourseID(const QString &name) const
 {
-    const int made = this->made->courses.value(CourseKey(name), -1);
-    return made > 0 ? made : GetCourseID(name.trimmed());
+    const int found = made->courses.value(CourseKey(name), -1);
+    return found > 0 ? found : GetCourseID(name.trimmed());
 }
 
 int TImportContext::EventTypeID(const QString &name) const
 {
-    const int made = this->made->eventTypes.value(EventTypeKey(name), -1);
-    return made > 0 ? made : GetEventTypeID(name.trimmed());
+    const int found = made->eventTypes.value(EventTypeKey(name), -1);
+    return found > 0 ? found : GetEventTypeID(name.trimmed());
 }
 
 int TImportContext::GearID(const QString &name) const
 {
-    const int made = this->made->gear.value(GearKey(name), -1);
-    return made > 0 ? made : GetGearID(GearKey(name));
+    const int found = made->gear.value(GearKey(name), -1);
+    return found > 0 ? found : GetGearID(GearKey(name));
 }
 
 int TImportContext::FindOrCreateCourse(const QString &name, const QString &description, const QString &length,

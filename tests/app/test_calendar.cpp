@@ -3,6 +3,7 @@
 // change them; a double click on a day selects that day's first event.
 
 #include "AppState.h"
+#include "CalendarController.h"
 #include "DataModule.h"
 #include "EventTree.h"
 #include "MainWindow.h"
@@ -36,8 +37,7 @@ private slots:
         const std::pair<int, Qt::DayOfWeek> steps[] = {{1, Qt::Sunday}, {2, Qt::Monday}, {0, Qt::Monday},
                                                        {9, Qt::Monday}, {7, Qt::Saturday}, {-5, Qt::Saturday}};
         for (const auto &[start, first] : steps) {
-            frmMainState().WeekStartsOn = start;
-            f.w->SetStartofCalendarWeek();
+            f.w->calendar()->SetWeekStart(start);
             QCOMPARE(calendar->firstDayOfWeek(), first);
         }
     }
@@ -55,7 +55,7 @@ private slots:
         TMonthCalendarEx *cal = f.form()->moCal;
         cal->setFirstDayOfWeek(Qt::Sunday);
         cal->SetDate(QDate(2007, 1, 15));
-        QCOMPARE(f.w->CalendarYear, 2007);
+        QCOMPARE(f.w->calendar()->Year(), 2007);
         cal->RefreshBoldDays();
         QCOMPARE(cal->BoldDays(), (QSet<QDate>{QDate(2006, 12, 31), QDate(2007, 1, 1), QDate(2007, 1, 9),
                                                QDate(2007, 1, 20)}));
@@ -81,7 +81,7 @@ private slots:
         cal->SetDate(QDate(2007, 3, 1));
         QVERIFY(cal->BoldDays().contains(QDate(2007, 3, 5)));
 
-        QTreeWidgetItem *node = f.w->FirstEventNodeOn(QDate(2007, 3, 5));
+        QTreeWidgetItem *node = f.w->calendar()->FirstEventNodeOn(QDate(2007, 3, 5));
         QVERIFY(node);
         f.tree()->setCurrentItem(node);
         f.ui.answers = {TUiService::Yes};
@@ -102,7 +102,7 @@ private slots:
         int asked = 0;
         cal->SetBoldDaysProvider([&](const QDate &first, const QDate &last) {
             ++asked;
-            return f.w->moCalGetMonthInfo(first, last);
+            return f.w->calendar()->MonthInfo(first, last);
         });
         asked = 0;
 
@@ -143,6 +143,46 @@ private slots:
         QCOMPARE(asked, 3);
     }
 
+    // Without a window: the controller marks the days of the user and class
+    // filter its sources give, not those of the program's shared state.
+    void controllerAsksItsSources()
+    {
+        TTestDatabase db;
+        const int pat = db.addUser(QStringLiteral("Pat"));
+        StoreLogged(Run(QDate(2007, 3, 5)));
+        StoreLogged(Run(QDate(2007, 3, 9), QStringLiteral("Ride")));
+        const int sam = db.addUser(QStringLiteral("Sam"));   // now the shared state's user
+        StoreLogged(Run(QDate(2007, 3, 21)));
+
+        TMonthCalendarEx calendar;
+        int user = pat;
+        int filter = 0;
+        TCalendarSources sources;
+        sources.store = [&db] { return &db.db(); };
+        sources.user = [&user] { return user; };
+        sources.classFilter = [&filter] { return filter; };
+        TCalendarController controller(&calendar, sources, nullptr);
+        calendar.SetDate(QDate(2007, 3, 1));
+        QCOMPARE(controller.Year(), 2007);
+
+        const struct {
+            int user;
+            int filter;
+            QSet<QDate> days;
+        } cases[] = {
+            {pat, 0, {QDate(2007, 3, 5), QDate(2007, 3, 9)}},
+            {pat, 2, {QDate(2007, 3, 9)}},   // Bike
+            {sam, 0, {QDate(2007, 3, 21)}},
+            {-1, 0, {}},                     // no user: nothing to mark
+        };
+        for (const auto &c : cases) {
+            user = c.user;
+            filter = c.filter;
+            controller.RefreshMarks();
+            QCOMPARE(calendar.BoldDays(), c.days);
+        }
+    }
+
     void doubleClickSelectsTheDaysFirstEvent()
     {
         TWindowFixture f;
@@ -154,12 +194,12 @@ private slots:
         // A day without events leaves the selection alone.
         f.tree()->setCurrentItem(f.w->Tree().gblGearNode);
         cal->SetDate(QDate(2007, 3, 6));
-        f.w->moCalDblClick();
+        f.w->calendar()->DayActivated();
         QCOMPARE(f.tree()->currentItem(), f.w->Tree().gblGearNode);
 
         // "Planned Events" comes first in the tree.
         cal->SetDate(QDate(2007, 3, 5));
-        f.w->moCalDblClick();
+        f.w->calendar()->DayActivated();
         const TEventInfoStructure *selected = EventOf(f.tree()->currentItem());
         QVERIFY(selected);
         QCOMPARE(selected->evt_id, planned);

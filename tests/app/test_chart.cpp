@@ -4,6 +4,7 @@
 // kind is also saved there as a picture to look at.
 
 #include "AppState.h"
+#include "ChartController.h"
 #include "ChartData.h"
 #include "DataModule.h"
 #include "Lookups.h"
@@ -42,7 +43,7 @@ struct TChartFixture : TWindowFixture {
         w->resize(1024, 700);
         w->LoadUserEvents();
     }
-    TChartPage *page() { return w->chartPage(); }
+    TChartPage *page() { return w->chart()->Page(); }
     void selectGraphs() { tree()->setCurrentItem(w->Tree().gblGraphsNode); }
     // Draws one kind over 01/05/2025 to 01/25/2025.
     void draw(int kind, bool bike = false)

@@ -2,6 +2,7 @@
 // their texts, the multisport lap columns, and the notes page's two memos.
 
 #include "DataModule.h"
+#include "DetailPanes.h"
 #include "EventChanges.h"
 #include "Lookups.h"
 #include "MainWindow.h"
@@ -12,6 +13,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -91,6 +93,7 @@ private slots:
     void multisportLapColumns();
     void notesMemosShareTheWidth();
     void panesFollowTheStore();
+    void panesWithoutAWindow();
 };
 
 void TestDetails::lapColumnsFitTheirTexts()
@@ -187,7 +190,7 @@ void TestDetails::panesFollowTheStore()
     gone.events.push_back({f.run, QDate(2024, 6, 11), TEventChangeKind::Deleted});
     emit TStoreChanges::Instance().Changed(&other, gone);
     QCOMPARE(laps->topLevelItemCount(), 2);
-    QCOMPARE(f.w->ShownEvent(), run);
+    QCOMPARE(f.w->details()->Shown(), run);
 
     // The laps are rewritten in the store, not through a command.
     TEventChanges oneLap;
@@ -212,7 +215,7 @@ void TestDetails::panesFollowTheStore()
     } catch (const std::runtime_error &) {
     }
     QCOMPARE(laps->topLevelItemCount(), 1);
-    QCOMPARE(f.w->ShownEvent(), run);
+    QCOMPARE(f.w->details()->Shown(), run);
 
     // Deleted: nothing of the event stays. It is the user's last event, so
     // the tree has no other event to select in its stead (with another event
@@ -223,8 +226,55 @@ void TestDetails::panesFollowTheStore()
     QCOMPARE(laps->topLevelItemCount(), 0);
     QVERIFY(f.form()->lblEventDate->text().isEmpty());
     QVERIFY(f.form()->lblEventType->text().isEmpty());
-    QVERIFY(!f.w->ShownEvent().isValid());
+    QVERIFY(!f.w->details()->Shown().isValid());
     QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+// The panes on a bare form: they read the event's laps from the store they
+// are given, show rates in the unit their source gives (not the shared
+// state's), and follow a notice handed to them.
+void TestDetails::panesWithoutAWindow()
+{
+    TTestDatabase db;
+    db.addUser(QStringLiteral("Pat"));
+    TEventInfoStructure run = LoggedEvent(QDate(2024, 6, 11), "Long Run", "Treadmill", "6.25", "00:52:30.00", 640);
+    run.laps = {Lap(1, "Long Run", "00:08:24.00", "1", "SCALE_DISTANCE_MI", 102.5f)};
+    run.evt_id = StoreLogged(run);
+    run.laps.clear();
+    run.lap_count = -1;   // as the tree holds it: details not read yet
+    frmMainState().DefaultMeasurementScale = MEASURE_IMPERIAL;
+
+    QMainWindow host;
+    Ui::frmMain form;
+    form.setupUi(&host);
+    auto *node = new TTreeNode(NODE_LOGGED_EVENT, run);
+    form.trvEvents->addTopLevelItem(node);
+    TDetailSources sources;
+    sources.store = [&db] { return &db.db(); };
+    sources.measurementSystem = [] { return MEASURE_METRIC; };
+    sources.findNode = [node](const TEventKey &key) { return key == KeyOf(*EventOf(node)) ? node : nullptr; };
+    TDetailPanes panes(&form, sources, nullptr);
+    panes.SetUpMetrics();
+
+    panes.ShowEvent(node);
+    QCOMPARE(panes.Shown(), (TEventKey{EVENT_LOGGED, run.evt_id}));
+    QCOMPARE(form.lsvLapData->topLevelItemCount(), 1);
+    QVERIFY(form.lsvLapData->topLevelItem(0)->text(4).endsWith(QLatin1String(" min/km")));
+
+    TEventChanges twoLaps;
+    twoLaps.laps = std::vector<TEventLapStructure>{Lap(1, "Long Run", "00:08:24.00", "1", "SCALE_DISTANCE_MI", 102.5f),
+                                                   Lap(2, "Long Run", "00:44:06.00", "5.25", "SCALE_DISTANCE_MI", 537.5f)};
+    TStoreChangeSet changed;
+    changed.events.push_back({run.evt_id, run.evt_date, TEventChangeKind::Changed});
+    db.db().UpdateEvent(run.evt_id, twoLaps);   // the window would hear this; the panes are told
+    panes.StoreChanged(changed);
+    QCOMPARE(form.lsvLapData->topLevelItemCount(), 2);
+
+    // Another event's change leaves them alone.
+    TStoreChangeSet other;
+    other.events.push_back({run.evt_id + 1, run.evt_date, TEventChangeKind::Deleted});
+    panes.StoreChanged(other);
+    QCOMPARE(form.lsvLapData->topLevelItemCount(), 2);
 }
 
 QTEST_MAIN(TestDetails)

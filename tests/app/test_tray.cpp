@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "StatusTimer.h"
 #include "TestSupport.h"
+#include "TrayController.h"
 #include "TrayPreference.h"
 
 #include <QAction>
@@ -50,8 +51,8 @@ QStringList VisibleEntries(QMenu *menu)
 }
 
 struct TTrayForced {
-    explicit TTrayForced(bool available) { TfrmMain::TrayAvailable = [available] { return available; }; }
-    ~TTrayForced() { TfrmMain::TrayAvailable = [] { return SystemTrayAvailable(); }; }
+    explicit TTrayForced(bool available) { TTrayController::Available = [available] { return available; }; }
+    ~TTrayForced() { TTrayController::Available = [] { return SystemTrayAvailable(); }; }
 };
 } // namespace
 
@@ -63,7 +64,7 @@ private slots:
         TWindowFixture f;
         auto owned = std::make_unique<TManualTimer>();
         TManualTimer *timer = owned.get();
-        f.w->SetStatusTimer(std::move(owned));
+        f.w->statusMessage()->SetTimer(std::move(owned));
         UpdateStatusTimer(QStringLiteral("3 events imported."));
         QCOMPARE(f.w->statusPanel(2)->text(), QStringLiteral("3 events imported."));
         // A second message within the period keeps the first period.
@@ -94,14 +95,14 @@ private slots:
         TTrayForced noTray(false);
         TWindowFixture f;
         frmMainState().MinimizeToTray = true;
-        f.w->SetUpTray();
-        QVERIFY(!f.w->TrayActive());
+        f.w->tray()->SetUp(frmMainState().MinimizeToTray);
+        QVERIFY(!f.w->tray()->Active());
         f.w->show();
         f.w->setWindowState(Qt::WindowMinimized);
         QCoreApplication::processEvents();
         QVERIFY(f.w->isVisible());
         // Removing a tray that was never added does no harm.
-        f.w->RemoveTray();
+        f.w->tray()->Remove();
 
         // The preference says why it cannot be used.
         QCheckBox box(QStringLiteral("Minimize to System Tray"));
@@ -117,8 +118,8 @@ private slots:
         TTrayForced tray(true);
         TWindowFixture f;
         frmMainState().MinimizeToTray = false;
-        f.w->SetUpTray();
-        QVERIFY(!f.w->TrayActive());
+        f.w->tray()->SetUp(frmMainState().MinimizeToTray);
+        QVERIFY(!f.w->tray()->Active());
     }
 
     // Setting or clearing "Minimize to System Tray" takes effect when the
@@ -128,8 +129,8 @@ private slots:
         TTrayForced tray(true);
         TWindowFixture f;
         frmMainState().MinimizeToTray = false;
-        f.w->SetUpTray();
-        QVERIFY(!f.w->TrayActive());
+        f.w->tray()->SetUp(frmMainState().MinimizeToTray);
+        QVERIFY(!f.w->tray()->Active());
         for (const bool wanted : {true, false}) {
             WhenModal<QDialog>([wanted](QDialog *d) {
                 d->findChild<QCheckBox *>(QStringLiteral("chkMinimizeToTray"))->setChecked(wanted);
@@ -137,7 +138,7 @@ private slots:
             });
             f.w->actSettings->trigger();
             QCOMPARE(frmMainState().MinimizeToTray, wanted);
-            QCOMPARE(f.w->TrayActive(), wanted);
+            QCOMPARE(f.w->tray()->Active(), wanted);
         }
     }
 
@@ -146,10 +147,10 @@ private slots:
         TTrayForced tray(true);
         TWindowFixture f;
         frmMainState().MinimizeToTray = true;
-        f.w->SetUpTray();
-        QVERIFY(f.w->TrayActive());
-        QCOMPARE(f.w->trayIcon->toolTip(), QApplication::applicationDisplayName());
-        QCOMPARE(VisibleEntries(f.w->popMenu),
+        f.w->tray()->SetUp(frmMainState().MinimizeToTray);
+        QVERIFY(f.w->tray()->Active());
+        QCOMPARE(f.w->tray()->trayIcon->toolTip(), QApplication::applicationDisplayName());
+        QCOMPARE(VisibleEntries(f.w->tray()->popMenu),
                  (QStringList{"Add &New Event...", "Add &Planned Event...", "&Import...", "-", "E&xit"}));
 
         f.w->show();
@@ -158,12 +159,12 @@ private slots:
         QTRY_VERIFY(!f.w->isVisible());
 
         // A click on the icon brings the window back as it was.
-        emit f.w->trayIcon->activated(QSystemTrayIcon::Trigger);
+        emit f.w->tray()->trayIcon->activated(QSystemTrayIcon::Trigger);
         QVERIFY(f.w->isVisible());
         QVERIFY(!(f.w->windowState() & Qt::WindowMinimized));
         QVERIFY(f.w->windowState() & Qt::WindowMaximized);
-        f.w->RemoveTray();
-        QVERIFY(!f.w->TrayActive());
+        f.w->tray()->Remove();
+        QVERIFY(!f.w->tray()->Active());
     }
 
     void trayWaitsWhileADialogIsOpen()
@@ -171,13 +172,13 @@ private slots:
         TTrayForced tray(true);
         TWindowFixture f;
         frmMainState().MinimizeToTray = true;
-        f.w->SetUpTray();
+        f.w->tray()->SetUp(frmMainState().MinimizeToTray);
         f.w->show();
         int newEventRuns = 0;
         // The real command would open the event editor; count its runs instead.
         disconnect(f.w->actNewEvent, &QAction::triggered, nullptr, nullptr);
         connect(f.w->actNewEvent, &QAction::triggered, [&] { ++newEventRuns; });
-        QAction *trayNewEvent = f.w->popMenu->findChild<QAction *>(QStringLiteral("tray_actNewEvent"));
+        QAction *trayNewEvent = f.w->tray()->popMenu->findChild<QAction *>(QStringLiteral("tray_actNewEvent"));
         QVERIFY(trayNewEvent);
 
         bool exitEnabled = true;
@@ -185,11 +186,11 @@ private slots:
         QTimer::singleShot(0, [&] {
             QWidget *modal = QApplication::activeModalWidget();
             QVERIFY(modal);
-            emit f.w->popMenu->aboutToShow();
-            exitEnabled = f.w->mnuTrayExit->isEnabled();
+            emit f.w->tray()->popMenu->aboutToShow();
+            exitEnabled = f.w->tray()->mnuTrayExit->isEnabled();
             newEnabled = trayNewEvent->isEnabled();
             trayNewEvent->trigger();
-            f.w->mnuTrayExit->trigger();
+            f.w->tray()->mnuTrayExit->trigger();
             modal->close();
         });
         QDialog dialog(f.w.get());
@@ -200,7 +201,7 @@ private slots:
         QVERIFY(f.w->isVisible());
 
         // With no dialog open the entry runs its command.
-        emit f.w->popMenu->aboutToShow();
+        emit f.w->tray()->popMenu->aboutToShow();
         QVERIFY(trayNewEvent->isEnabled());
         trayNewEvent->trigger();
         QCOMPARE(newEventRuns, 1);

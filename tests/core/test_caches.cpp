@@ -142,6 +142,83 @@ private slots:
         QVERIFY(notices[0].events == deleted);
     }
 
+    // Deleting a user says which events went with it, with their dates (and
+    // no other user's), and the users cache no longer holds the user.
+    void deletingAUserListsItsEvents()
+    {
+        TTestDatabase t;
+        const int kim = t.addUser(QStringLiteral("Kim"));
+        const int pat = t.addUser(QStringLiteral("Pat"));
+        const QDate first(2025, 4, 1), second(2025, 4, 2);
+        const int logged = TEventBuilder().User(pat).On(first).Store();
+        TEventBuilder().User(kim).On(first).Store();
+        const int planned = TEventBuilder().User(pat).On(second).Planned().Store();
+        std::vector<TStoreChangeSet> notices;
+        QObject listener;
+        QObject::connect(&TStoreChanges::Instance(), &TStoreChanges::Changed, &listener,
+                         [&](TdbModule *, const TStoreChangeSet &changes) { notices.push_back(changes); });
+
+        QVERIFY(t.db().DeleteUser(pat));
+
+        QCOMPARE(notices.size(), size_t(1));
+        QVERIFY(notices[0].Touches(REF_USERS));
+        const std::vector<TEventChange> deleted{{logged, first, TEventChangeKind::Deleted},
+                                                {planned, second, TEventChangeKind::Deleted}};
+        QVERIFY(notices[0].events == deleted);
+        QCOMPARE(gblUsers.size(), size_t(1));
+        QCOMPARE(gblUsers[0]->ui_id, kim);
+    }
+
+    // The caches fill themselves: when the program's store connects, when a
+    // connected store becomes the program's, and, for an older file that
+    // lacks a column the caches read, only once the start-up upgrade has
+    // added it (before that, reading would only fail).
+    void cachesFillWhenTheStoreConnects()
+    {
+        TTestDatabase t;
+        t.addUser();
+        AddGear(t.db(), QStringLiteral("Red Shoes"));
+        t.db().SaveNewRace(QStringLiteral("Spring Ten"), QString());
+        const std::vector<size_t> filled{1, 15, 2, 1, 15, 9, 1};
+        auto sizes = [] {
+            return std::vector<size_t>{gblUsers.size(),      gblEventTypes.size(), gblCourseInfo.size(),
+                                       gblGearInfo.size(),   gblGearTypes.size(),  gblWxConditions.size(),
+                                       gblRaceInfo.size()};
+        };
+        auto clear = [] {
+            gblUsers.clear();
+            gblEventTypes.clear();
+            gblCourseInfo.clear();
+            gblGearInfo.clear();
+            gblGearTypes.clear();
+            gblWxConditions.clear();
+            gblRaceInfo.clear();
+        };
+        QCOMPARE(sizes(), filled);
+
+        clear();
+        t.db().Disconnect();
+        QVERIFY(t.db().Connect());
+        QCOMPARE(sizes(), filled);
+
+        clear();
+        SetDbModule(nullptr);
+        SetDbModule(&t.db());
+        QCOMPARE(sizes(), filled);
+
+        TRecordingUi ui;
+        t.db().RunSQL(QStringLiteral("alter table event_type drop column et_class"));
+        clear();
+        t.db().Disconnect();
+        QVERIFY(t.db().Connect());
+        QVERIFY(ui.messages.empty());
+        QVERIFY(gblEventTypes.empty());
+        t.db().LoadStartUpValues();
+        QVERIFY2(ui.messages.empty(), qPrintable(ui.lastText()));
+        QCOMPARE(sizes(), filled);
+        QCOMPARE(GetEventTypeClass(GetEventTypeID(QStringLiteral("Laps"))), 1);   // as the upgrade sets it
+    }
+
     // ------------------------------------------------------------ refills
 
     void courseRefillDropsDeletedCoursesNoEventUses()

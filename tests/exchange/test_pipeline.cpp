@@ -342,6 +342,7 @@ private slots:
     {
         TImportFixture f;
         f.db.db().RunSQL(QStringLiteral("PRAGMA busy_timeout = 20"));
+        const size_t courses = gblCourseInfo.size(), types = gblEventTypes.size(), gear = gblGearInfo.size();
         std::unique_ptr<TOtherReader> other;
         TScriptedImporter importer;
         importer.read = [&](TImportPipeline &pipeline) {
@@ -362,6 +363,10 @@ private slots:
         QCOMPARE(GetCourseID(QStringLiteral("Hill loop")), -1);
         QCOMPARE(GetEventTypeID(QStringLiteral("Hill Repeats")), -1);
         QCOMPARE(GetGearID(QStringLiteral("RACERS")), -1);
+        // Nothing was reloaded: the caches are as they were before the import.
+        QCOMPARE(gblCourseInfo.size(), courses);
+        QCOMPARE(gblEventTypes.size(), types);
+        QCOMPARE(gblGearInfo.size(), gear);
 
         // The next import creates another course; every stored event points
         // at a course, a type and gear that exist with the names it was given.
@@ -378,6 +383,56 @@ private slots:
                  QStringLiteral("River path"));
         QCOMPARE(GetCourseNameValue(stored.imported[0].evt_crs_id), QStringLiteral("River path"));
         QCOMPARE(GetCourseID(QStringLiteral("Hill loop")), -1);
+    }
+
+    // Two events of one file naming the same new course, type and gear (in
+    // any letter case) make each once and both point at it; the caches learn
+    // of them at the commit, not while the import runs.
+    void referenceDataMadeByAFileIsFoundByItsLaterEvents()
+    {
+        TImportFixture f;
+        TScriptedImporter importer;
+        bool cachesKnewEarly = false;
+        importer.read = [&](TImportPipeline &pipeline) {
+            const TImportContext &context = pipeline.Context();
+            const QStringList courses{QStringLiteral("Hill loop"), QStringLiteral(" HILL LOOP")};
+            const QStringList types{QStringLiteral("Hill Repeats"), QStringLiteral("hill repeats")};
+            const QStringList shoes{QStringLiteral("Racers"), QStringLiteral("racers ")};
+            for (int i = 0; i < 2; ++i) {
+                TImportedEvent e = Run(QDate(2007, 5, 1 + i), QTime(6, 0), QStringLiteral("3"));
+                e.courseId = ImportCourseID(context, courses[i], e.distance, context.distanceScaleId);
+                e.eventTypeId = ImportEventTypeCreate(context, types[i], QString(), EVENT_CLASS_RUN);
+                e.gearName = ImportShoes(context, shoes[i], context.distanceScaleId);
+                QCOMPARE(pipeline.Submit(e), TImportPipeline::Stored);
+                cachesKnewEarly = cachesKnewEarly || GetCourseID(QStringLiteral("Hill loop")) > 0
+                                  || GetEventTypeID(QStringLiteral("Hill Repeats")) > 0
+                                  || GetGearID(QStringLiteral("RACERS")) > 0;
+            }
+        };
+        TImportContext context = f.context();
+        const TImportResult r = RunImport(importer, QString(), context);
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QVERIFY(!cachesKnewEarly);
+        QCOMPARE(int(r.imported.size()), 2);
+        QCOMPARE(context.created->courses, 1);
+        QCOMPARE(context.created->eventTypes, 1);
+        QCOMPARE(context.created->gear, 1);
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from course where crs_name = ?"), {QStringLiteral("Hill loop")}), 1);
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from event_type where et_name = ?"), {QStringLiteral("Hill Repeats")}), 1);
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from gear where gear_name = ?"), {QStringLiteral("Racers")}), 1);
+
+        const TEventInfoStructure &first = r.imported[0], &second = r.imported[1];
+        QCOMPARE(first.evt_crs_id, GetCourseID(QStringLiteral("Hill loop")));
+        QCOMPARE(second.evt_crs_id, first.evt_crs_id);
+        QCOMPARE(first.evt_et_id, GetEventTypeID(QStringLiteral("Hill Repeats")));
+        QCOMPARE(second.evt_et_id, first.evt_et_id);
+        QCOMPARE(first.gear.size(), size_t(1));
+        QCOMPARE(second.gear.size(), size_t(1));
+        QCOMPARE(first.gear[0].gear_id, GetGearID(QStringLiteral("RACERS")));
+        QCOMPARE(second.gear[0].gear_id, first.gear[0].gear_id);
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from event_gear where eg_gear_id = ?"),
+                            {first.gear[0].gear_id}),
+                 2);
     }
 
     // Another copy of the program deleted the import's user: the import ends

@@ -1,0 +1,350 @@
+// The event detail panes: the event's fields, laps, vitals and weather, gear
+// and notes.
+
+#include "DetailPanes.h"
+
+#include "ui_MainWindow.h"
+
+#include "Conversions.h"
+#include "DataModule.h"
+#include "ErrorLog.h"
+#include "EventText.h"
+#include "Lookups.h"
+#include "Numbers.h"
+#include "StoreChanges.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace {
+constexpr const char *MAIN_UNIT = "Main";
+
+// The metrics pane's keys, in their order on screen.
+const char *const kMetricKeys[] = {"HR Resting",   "HR Chron",   "HR In Zone",     "Target Zone", "Time in Zone",
+                                   "HR Maximum",   "Weight",     "Hours of Sleep", "% Body Fat",  "Weather Conditions",
+                                   "Temperature",  "Humidity",   "Winds"};
+
+// Sets the value of a metric key's row; a key without a row gets one.
+void SetMetric(QTableWidget *grid, const QString &key, const QString &value)
+{
+    int row = 0;
+    for (; row < grid->rowCount(); ++row) {
+        const QTableWidgetItem *k = grid->item(row, 0);
+        if (k && k->text() == key)
+            break;
+    }
+    if (row == grid->rowCount()) {
+        grid->insertRow(row);
+        grid->setItem(row, 0, new QTableWidgetItem(key));
+    }
+    if (QTableWidgetItem *v = grid->item(row, 1))
+        v->setText(value);
+    else
+        grid->setItem(row, 1, new QTableWidgetItem(value));
+}
+
+QString StartTimeText(const QTime &time) { return QLocale::c().toString(time, QStringLiteral("h:mm AP")); }
+
+// The lap list's columns.
+constexpr int LAP_TYPE = 3;
+constexpr int LAP_CALORIES = 6;
+constexpr int kLapColumnAir = 6;
+
+// A column's width range lives on the list's header (see ResizeColumns) as a
+// (minimum, maximum) point, a maximum of 0 meaning none.
+void SetColumnLimit(QHeaderView *header, int section, int minimum, int maximum)
+{
+    QVariantList all = header->property("columnLimits").toList();
+    if (section >= all.size())
+        return;
+    all[section] = QPoint(minimum, maximum);
+    header->setProperty("columnLimits", all);
+}
+
+// Widens every shown lap column that is narrower than its caption or its
+// texts, so that nothing is clipped; a column's maximum gives way to what it
+// has to show. Columns wider than their contents keep the user's width.
+void FitLapColumns(QTreeWidget *laps)
+{
+    QHeaderView *header = laps->header();
+    QVariantList all = header->property("columnLimits").toList();
+    for (int c = 0; c < header->count(); ++c) {
+        if (laps->isColumnHidden(c))
+            continue;
+        // The width its texts need (through the public base), with a little
+        // air so that a text does not touch the column's edge.
+        const QAbstractItemView *view = laps;
+        const int needed = qMax(view->sizeHintForColumn(c) + kLapColumnAir, header->sectionSizeHint(c));
+        if (c < all.size()) {
+            QPoint limit = all[c].toPoint();
+            if (limit.y() > 0 && limit.y() < needed) {
+                limit.setY(needed);
+                all[c] = limit;
+                header->setProperty("columnLimits", all);
+            }
+        }
+        if (header->sectionSize(c) < needed)
+            header->resizeSection(c, needed);
+    }
+}
+
+// The lap type column is shown for multisport events only; there it and the
+// calories size themselves to their texts, the type from 50 up without a
+// limit, the calories between 60 and 75.
+void SetLapColumnsFor(QTreeWidget *laps, int eventClass)
+{
+    QHeaderView *lapHeader = laps->header();
+    if (eventClass == EVENT_CLASS_MULTISPORT) {
+        SetColumnLimit(lapHeader, LAP_TYPE, 50, 0);
+        SetColumnLimit(lapHeader, LAP_CALORIES, 60, 75);
+        laps->setColumnHidden(LAP_TYPE, false);
+        lapHeader->resizeSection(LAP_TYPE, 75);
+        lapHeader->resizeSection(LAP_CALORIES, 75);
+    } else {
+        SetColumnLimit(lapHeader, LAP_TYPE, 0, 0);
+        SetColumnLimit(lapHeader, LAP_CALORIES, 60, 100);
+        laps->setColumnHidden(LAP_TYPE, true);
+    }
+}
+} // namespace
+
+TDetailPanes::TDetailPanes(Ui::frmMain *form, TDetailSources sources, QObject *parent)
+    : QObject(parent)
+    , ui(form)
+    , m_sources(std::move(sources))
+{
+}
+
+void TDetailPanes::SetUpMetrics()
+{
+    QTableWidget *grid = ui->valMetrics;
+    grid->clearContents();
+    grid->setRowCount(0);
+    for (const char *key : kMetricKeys) {
+        const int row = grid->rowCount();
+        grid->insertRow(row);
+        grid->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(key)));
+        grid->setItem(row, 1, new QTableWidgetItem(QString()));
+    }
+}
+
+void TDetailPanes::Clear()
+{
+    try {
+        ui->lsvLapData->clear();
+        ui->memHRNotes->clear();
+        ui->memNotes->clear();
+        ui->memCourse->clear();
+        for (const char *key : kMetricKeys)
+            SetMetric(ui->valMetrics, QString::fromLatin1(key), QString());
+        ui->lstGear->clear();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "ClearEventInfoDetails", e);
+    }
+}
+
+// The header of the event fields and the course description (shared by logged
+// and planned events).
+void TDetailPanes::ShowHeader(const TEventInfoStructure &e)
+{
+    m_shown = KeyOf(e);
+    ui->lblEventDate->setText(ProgramDateText(e.evt_date));
+    ui->lblEventStartTime->setText(StartTimeText(e.evt_start_time));
+    ui->lblEventType->setText(GetEventTypeNameValue(e.evt_et_id));
+    ui->lblCourse->setText(GetCourseNameValue(e.evt_crs_id));
+    ui->memCourse->setPlainText(GetCourseDescription(e.evt_crs_id));
+}
+
+void TDetailPanes::ReadDetails(TEventInfoStructure &e)
+{
+    TdbModule *db = m_sources.store ? m_sources.store() : nullptr;
+    if (e.lap_count != -1 || !db)
+        return;
+    TEventInfoStructure details;
+    details.evt_id = e.evt_id;
+    details.lap_count = -1;
+    // Without its details the pane still shows the event.
+    RunReported(DATABASE_UNIT, "GetEventDetails", [&] { db->GetEventDetails(details); });
+    if (details.lap_count != -1) {
+        e.lap_count = details.lap_count;
+        e.laps = std::move(details.laps);
+        e.gear = std::move(details.gear);
+        e.weather = std::move(details.weather);
+    }
+}
+
+void TDetailPanes::ShowLaps(const TEventInfoStructure &e)
+{
+    QTreeWidget *laps = ui->lsvLapData;
+    SetLapColumnsFor(laps, e.event_class);
+    const int system = m_sources.measurementSystem();
+    QList<QTreeWidgetItem *> lapRows;
+    for (const TEventLapStructure &lap : e.laps) {
+        auto *row = new QTreeWidgetItem;
+        row->setText(0, QString::number(lap.el_lap_id));
+        row->setText(1, lap.el_time);
+        row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        row->setText(2, lap.el_distance + QLatin1Char(' ') + GetDistanceValue(lap.el_scale_id));
+        row->setText(3, GetEventTypeNameValue(lap.el_et_id));
+        double distance = 0;
+        const QString time = lap.display_time.isEmpty() ? FormatTime(lap.el_time) : lap.display_time;
+        if (TryParseNumber(lap.el_distance, distance) && distance > 0) {
+            // The lap's distance is converted from its own scale into the
+            // user's unit, the unit that the pace and speed are shown in.
+            row->setText(4, GetAveragePace(lap.el_distance, lap.el_scale_id, time, system));
+            row->setText(5, GetAverageSpeed(lap.el_distance, lap.el_scale_id, time, system));
+        } else {
+            row->setText(4, kNotAvailable);
+            row->setText(5, kNotAvailable);
+        }
+        row->setText(6, FloatToStr(lap.el_calories));
+        row->setText(7, lap.el_notes);
+        lapRows.append(row);
+    }
+    laps->addTopLevelItems(lapRows);
+    FitLapColumns(laps);
+}
+
+void TDetailPanes::ShowMetrics(const TEventInfoStructure &e)
+{
+    QTableWidget *grid = ui->valMetrics;
+    const TVitalStatsStructure &v = e.vitals;
+    auto setPositive = [grid](const char *key, int value) {
+        if (value > 0)
+            SetMetric(grid, QString::fromLatin1(key), QString::number(value));
+    };
+    auto setUnlessNone = [grid](const char *key, const QString &value, const QString &none) {
+        if (value != none)
+            SetMetric(grid, QString::fromLatin1(key), value);
+    };
+    setPositive("HR Resting", v.ev_hr_resting);
+    setPositive("HR Chron", v.ev_hr_chron);
+    setPositive("HR In Zone", v.ev_hr_in_zone);
+    SetMetric(grid, QStringLiteral("Target Zone"), GetHRZoneValue(v.ev_hr_scale_id));
+    setUnlessNone("Time in Zone", v.ev_hr_time, QStringLiteral("00:00:00.00"));
+    setPositive("HR Maximum", v.ev_hr_max);
+    setUnlessNone("Weight", v.ev_weight, QStringLiteral("-1"));
+    setUnlessNone("Hours of Sleep", v.ev_sleep, QStringLiteral("-1"));
+    setUnlessNone("% Body Fat", v.ev_body_fat, QStringLiteral("-1"));
+    SetMetric(grid, QStringLiteral("Weather Conditions"), GetWeatherValue(e.evt_wx_id));
+    for (const TWeatherInfoStructure &w : e.weather) {
+        const QString code = GetSystemLookupTableValue(w.scale_id);
+        if (code == QLatin1String("SCALE_TEMP_CEL"))
+            SetMetric(grid, QStringLiteral("Temperature"), w.text + QChar(0x00B0) + QStringLiteral(" C"));
+        else if (code == QLatin1String("SCALE_TEMP_FAHR"))
+            SetMetric(grid, QStringLiteral("Temperature"), w.text + QChar(0x00B0) + QStringLiteral(" F"));
+        else if (code == QLatin1String("SCALE_HUMIDITY"))
+            SetMetric(grid, QStringLiteral("Humidity"), w.text + QLatin1Char('%'));
+        else if (code == QLatin1String("SCALE_WINDS"))
+            SetMetric(grid, QStringLiteral("Winds"), GetWindStrength(w.text, m_sources.measurementSystem()));
+    }
+}
+
+// Selected in the tree itself, the event stands alone in the totals; reached
+// through a list, the list's totals stay.
+void TDetailPanes::ShowTotals(const TEventInfoStructure &e, bool planned)
+{
+    ui->lblTotalDistance->setText(e.evt_distance + QLatin1Char(' ') + GetDistanceValue(e.evt_scale_id));
+    ui->lblTotalTime->setText(e.evt_end_time);
+    // A planned event has no pace, speed or calories yet.
+    if (!planned && e.evt_distance != QLatin1String("0") &&
+        e.evt_end_time != QLatin1String("00:00:00.00")) {
+        const int system = m_sources.measurementSystem();
+        ui->lblAvgPace->setText(GetAveragePace(e.evt_distance, e.evt_scale_id, e.evt_end_time, system));
+        ui->lblAvgSpeed->setText(GetAverageSpeed(e.evt_distance, e.evt_scale_id, e.evt_end_time, system));
+    } else {
+        ui->lblAvgPace->setText(kNotAvailable);
+        ui->lblAvgSpeed->setText(kNotAvailable);
+    }
+    ui->lblCalsBurned->setText(planned ? kNotAvailable : FloatToStr(e.evt_calories));
+}
+
+void TDetailPanes::ShowEvent(QTreeWidgetItem *node)
+{
+    try {
+        TEventInfoStructure *e = EventOf(node);
+        if (!e)
+            return;
+        ShowHeader(*e);
+        ReadDetails(*e);
+        ShowLaps(*e);
+        ui->memNotes->setPlainText(e->evt_notes);
+        ui->memHRNotes->setPlainText(e->vitals.ev_hr_notes);
+        ShowMetrics(*e);
+        for (const TGearInfoStructure &g : e->gear)
+            ui->lstGear->addItem(g.gear_name);
+        if (ui->trvEvents->currentItem() == node)
+            ShowTotals(*e, false);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadEventInfoDetails", e);
+    }
+}
+
+void TDetailPanes::ShowPlannedEvent(QTreeWidgetItem *node)
+{
+    try {
+        const TEventInfoStructure *e = EventOf(node);
+        if (!e)
+            return;
+        ShowHeader(*e);
+        if (ui->trvEvents->currentItem() == node)
+            ShowTotals(*e, true);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadPlannedEventInfoDetails", e);
+    }
+}
+
+void TDetailPanes::Forget()
+{
+    Clear();
+    for (QLabel *label : {ui->lblEventDate, ui->lblEventStartTime, ui->lblEventType, ui->lblCourse})
+        label->clear();
+    m_shown = TEventKey{};
+}
+
+void TDetailPanes::StoreChanged(const TStoreChangeSet &changes)
+{
+    const TEventKey shown = m_shown;
+    if (!shown.isValid())
+        return;
+    bool changed = false;
+    bool deleted = false;
+    for (const TEventChange &change : changes.events) {
+        if (change.eventId != shown.id)
+            continue;
+        // The last word counts: an event deleted in the group is gone.
+        deleted = change.kind == TEventChangeKind::Deleted;
+        changed = !deleted;
+    }
+    const bool renamed = changes.Touches(REF_EVENT_TYPES) || changes.Touches(REF_COURSES) ||
+                         changes.Touches(REF_WEATHER) || changes.Touches(REF_GEAR);
+    if (!deleted && !changed && !renamed)
+        return;
+    if (deleted) {
+        Forget();
+        return;
+    }
+    // Logging a planned event keeps its id: its node may stand under either status.
+    QTreeWidgetItem *node = m_sources.findNode(shown);
+    if (!node)
+        node = m_sources.findNode(TEventKey{shown.status == EVENT_PLANNED ? EVENT_LOGGED : EVENT_PLANNED, shown.id});
+    TEventInfoStructure *record = EventOf(node);
+    if (!record) {
+        // The event left the tree: nothing of it stays on screen.
+        Forget();
+        return;
+    }
+    Clear();
+    // Its laps, gear and weather are read again from the store.
+    if (changed || changes.Touches(REF_GEAR))
+        record->lap_count = -1;
+    if (NodeTypeOf(node) == NODE_PLANNED_EVENT)
+        ShowPlannedEvent(node);
+    else
+        ShowEvent(node);
+}

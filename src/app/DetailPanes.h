@@ -1,0 +1,65 @@
+#pragma once
+// The event detail panes: the shown event's header (date, start time, type,
+// course), its laps, vitals and weather, gear and notes, and, for the event
+// selected in the tree itself, its totals. They remember which event they
+// show and follow the store's notice for it. They ask the tree for nodes and
+// the store for an event's laps, gear and weather; nothing else of the window.
+
+#include "EventTree.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace Ui {
+class frmMain;
+}
+class QTreeWidgetItem;
+class TdbModule;
+struct TEventInfoStructure;
+struct TStoreChangeSet;
+
+// What the panes ask their window for.
+struct TDetailSources {
+    std::function<TdbModule *()> store;         // the store the window shows; nullptr while none
+    std::function<int()> measurementSystem;     // the unit paces and speeds are shown in
+    // The node of an event, nullptr when it is not in the tree; the tree answers it.
+    std::function<QTreeWidgetItem *(const TEventKey &)> findNode;
+};
+
+class TDetailPanes : public QObject {
+    Q_OBJECT
+public:
+    // form: the main window's form, whose pane widgets these are.
+    TDetailPanes(Ui::frmMain *form, TDetailSources sources, QObject *parent);
+
+    // One row per metric key, every value empty.
+    void SetUpMetrics();
+    // Empties the laps, notes, metrics and gear; the header keeps its texts.
+    void Clear();
+    // Shows a logged event; its laps, gear and weather are read once from the
+    // store and then kept in its record.
+    void ShowEvent(QTreeWidgetItem *node);
+    // Shows a planned event: its header and its planned totals.
+    void ShowPlannedEvent(QTreeWidgetItem *node);
+    // The event shown (the pages' "tag"); not valid while none is.
+    TEventKey Shown() const { return m_shown; }
+
+    // A committed group of writes to the window's store: the shown event, when
+    // it changed, is shown anew with its laps, gear and weather read again;
+    // when it was deleted the panes empty; reference data they name (event
+    // and lap types, course, weather condition, gear) that changed is shown anew.
+    void StoreChanged(const TStoreChangeSet &changes);
+
+private:
+    void ShowHeader(const TEventInfoStructure &e);
+    void ShowLaps(const TEventInfoStructure &e);
+    void ShowMetrics(const TEventInfoStructure &e);
+    void ShowTotals(const TEventInfoStructure &e, bool planned);
+    void ReadDetails(TEventInfoStructure &e);
+    void Forget();
+
+    Ui::frmMain *ui = nullptr;
+    TDetailSources m_sources;
+    TEventKey m_shown;
+};

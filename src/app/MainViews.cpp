@@ -1,0 +1,75 @@
+// The views' controllers of the main window: the month calendar, the detail
+// panes, the chart page, the tray and the status message. The window makes
+// them, hands each what it asks for (the store, the user and unit, the tree's
+// nodes, today) and wires their signals; the few forwarders below serve the
+// window's own callers.
+
+#include "MainWindow.h"
+
+#include "ui_MainWindow.h"
+
+#include "CalendarController.h"
+#include "ChartController.h"
+#include "DataModule.h"
+#include "EventTreeController.h"
+#include "DetailPanes.h"
+#include "StatusTimer.h"
+#include "TrayController.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+
+void TfrmMain::CreateControllers()
+{
+    m_statusMessage = std::make_unique<TStatusMessage>(m_statusPanels[2]);
+
+    TCalendarSources days;
+    days.store = [] { return dbModule(); };
+    days.user = [this] { return State().CurrentUser; };
+    days.classFilter = [this] { return State().FilterByClass; };
+    days.firstEventNodeOn = [this](const QDate &day) {
+        // "Planned Events" precedes "Event History": a planned event of the
+        // day is found before a logged one.
+        return FirstEventNodeUnder(day, {m_tree->gblPlannedEventsNode, m_tree->gblEventHistoryNode},
+                                   [this](QTreeWidgetItem *node) { m_tree->EnsureChildrenLoaded(node); });
+    };
+    m_calendar = new TCalendarController(ui->moCal, std::move(days), this);
+    connect(m_calendar, &TCalendarController::EventChosen, this,
+            [this](QTreeWidgetItem *node) { ui->trvEvents->setCurrentItem(node); });
+
+    TDetailSources shown;
+    shown.store = [] { return dbModule(); };
+    shown.measurementSystem = [this] { return State().DefaultMeasurementScale; };
+    shown.findNode = [this](const TEventKey &key) { return m_tree->FindEventNode(key); };
+    m_details = new TDetailPanes(ui.get(), std::move(shown), this);
+
+    TChartSources graphs;
+    graphs.store = [] { return dbModule(); };
+    graphs.user = [this] { return State().CurrentUser; };
+    graphs.measurementSystem = [this] { return State().DefaultMeasurementScale; };
+    graphs.classFilter = [this] { return State().FilterByClass; };
+    graphs.today = [this] { return Today(); };
+    graphs.showLines = [this] { return State().ShowGraphLines; };
+    graphs.startingUp = [this] { return State().StartingUp; };
+    m_chart = new TChartController(ui.get(), std::move(graphs), this);
+    connect(m_chart, &TChartController::ShowLinesChanged, this, [this](bool show) { State().ShowGraphLines = show; });
+
+    m_tray = new TTrayController(this, TTrayCommands{actNewEvent, actPlannedEvent, actImport, [this] { mnuMainExitClick(); }},
+                                 this);
+}
+
+void TfrmMain::ClearEventInfoDetails()
+{
+    m_details->Clear();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfrmMain::LoadEventInfoDetails(QTreeWidgetItem *node) { m_details->ShowEvent(node); }
+
+void TfrmMain::LoadPlannedEventInfoDetails(QTreeWidgetItem *node) { m_details->ShowPlannedEvent(node); }
+
+TEventKey TfrmMain::ShownEvent() const { return m_details->Shown(); }
+
+void TfrmMain::RefreshCalendarMarks() { m_calendar->RefreshMarks(); }
+
+void TfrmMain::ShowGraphsNode() { m_chart->ShowGraphs(); }

@@ -1,0 +1,755 @@
+// The event editor's rules without its window: what each mode means, the
+// required and refused entries with their messages, the records built from
+// the entries in each unit, the change set of a modify, and the save.
+
+#include "TestSupportCore.h"
+
+#include "AppState.h"
+#include "DataModule.h"
+#include "EventEditor.h"
+#include "Lookups.h"
+
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using TEdit = std::function<void(TEventEntry &)>;
+
+int TypeId(const char *name) { return GetEventTypeID(QString::fromLatin1(name)); }
+
+// A run entered in full: Long Run on General, 5 miles in 50 minutes.
+TEventEntry RunEntry()
+{
+    TEventEntry e;
+    e.eventClass = EVENT_CLASS_RUN;
+    e.title = QStringLiteral("  Park loop ");
+    e.date = QDate(2024, 3, 9);
+    e.startTime = QTime(6, 45);
+    e.eventTypeId = TypeId("Long Run");
+    e.eventTypeClass = EVENT_CLASS_RUN;
+    e.courseId = GetCourseID(QStringLiteral("General"));
+    e.distance = QStringLiteral("5");
+    e.distanceUnit = QStringLiteral("Mile(s)");
+    e.elapsedShown = e.elapsed = QStringLiteral("00:50:00.00");
+    e.notes = QStringLiteral("Windy");
+    e.hrTime = QStringLiteral("00:00:00.00");
+    return e;
+}
+
+// A triathlon entered with its legs: a swim, a transition and a ride.
+TEventEntry TriathlonEntry()
+{
+    TEventEntry e = RunEntry();
+    e.eventClass = EVENT_CLASS_MULTISPORT;
+    e.eventTypeId = TypeId("Triathlon");
+    e.eventTypeClass = EVENT_CLASS_MULTISPORT;
+    e.laps = {{"1", "20:00", "0.5 Mile(s)", "Laps", "", "00:20:00.00"},
+              {"2", "2:00", "0 ", "Transition", "", "00:02:00.00"},
+              {"3", "38:00", "9.5 Mile(s)", "Ride", " fast ", "00:38:00.00"}};
+    return e;
+}
+
+// The members of a change set that hold a change.
+QStringList Changed(const TEventChanges &c)
+{
+    QStringList names;
+    auto note = [&](bool given, const char *name) {
+        if (given)
+            names << QString::fromLatin1(name);
+    };
+    note(c.date.has_value(), "date");
+    note(c.title.has_value(), "title");
+    note(c.startTime.has_value(), "startTime");
+    note(c.eventTypeId.has_value(), "eventTypeId");
+    note(c.courseId.has_value(), "courseId");
+    note(c.distance.has_value(), "distance");
+    note(c.scaleId.has_value(), "scaleId");
+    note(c.elapsed.has_value(), "elapsed");
+    note(c.calories.has_value(), "calories");
+    note(c.notes.has_value(), "notes");
+    note(c.conditionId.has_value(), "conditionId");
+    note(c.status.has_value(), "status");
+    note(c.gearIds.has_value(), "gearIds");
+    note(c.removeAllWeather, "removeAllWeather");
+    note(!c.weather.empty(), "weather");
+    note(c.vitals.hrResting.has_value(), "hrResting");
+    note(c.vitals.hrChron.has_value(), "hrChron");
+    note(c.vitals.hrMax.has_value(), "hrMax");
+    note(c.vitals.hrInZone.has_value(), "hrInZone");
+    note(c.vitals.hrScaleId.has_value(), "hrScaleId");
+    note(c.vitals.hrTime.has_value(), "hrTime");
+    note(c.vitals.hrNotes.has_value(), "hrNotes");
+    note(c.vitals.weight.has_value(), "weight");
+    note(c.vitals.weightScaleId.has_value(), "weightScaleId");
+    note(c.vitals.sleep.has_value(), "sleep");
+    note(c.vitals.bodyFat.has_value(), "bodyFat");
+    note(c.laps.has_value(), "laps");
+    return names;
+}
+
+struct TChangeCase {
+    const char *name;
+    int mode;
+    TEdit edit;
+    QStringList changed;
+};
+
+std::vector<TChangeCase> ChangeCases()
+{
+    const int modify = FORM_MODE_MODIFY_EVENT;
+    return {
+        {"nothing", modify, [](TEventEntry &) {}, {}},
+        {"changed and undone", modify,
+         [](TEventEntry &e) {
+             e.hrRestValue = 55;
+             e.hrRestValue = 50;
+         },
+         {}},
+        {"title", modify, [](TEventEntry &e) { e.title = QStringLiteral("Hills"); }, {"title"}},
+        {"type", modify, [](TEventEntry &e) { e.eventTypeId = TypeId("Tempo"); }, {"eventTypeId", "calories"}},
+        {"distance", modify, [](TEventEntry &e) { e.distance = QStringLiteral("8"); }, {"distance", "calories"}},
+        {"unit", modify, [](TEventEntry &e) { e.distanceUnit = QStringLiteral("Kilometer(s)"); },
+         {"scaleId", "calories"}},
+        {"time", modify, [](TEventEntry &e) { e.elapsed = QStringLiteral("00:75:00.00"); }, {"elapsed", "calories"}},
+        {"course", modify, [](TEventEntry &e) { e.courseId = GetCourseID(QStringLiteral("Treadmill")); }, {"courseId"}},
+        {"notes", modify, [](TEventEntry &e) { e.notes = QStringLiteral("Calm"); }, {"notes"}},
+        {"weather unchecked", modify, [](TEventEntry &e) { e.weather = false; }, {"conditionId", "removeAllWeather"}},
+        {"temperature", modify, [](TEventEntry &e) { e.temperatureValue = 18; }, {"weather"}},
+        {"resting rate unchecked", modify, [](TEventEntry &e) { e.hrRest = false; }, {"hrResting"}},
+        {"weight checked", modify,
+         [](TEventEntry &e) {
+             e.weight = true;
+             e.weightText = QStringLiteral("71.5");
+         },
+         {"weight", "weightScaleId"}},
+        {"gear", modify, [](TEventEntry &e) { e.checkedGear.clear(); }, {"gearIds"}},
+        {"laps of a single sport", modify, [](TEventEntry &e) { e.laps.pop_back(); }, {"laps"}},
+        // A multisport event's calories are its legs'.
+        {"legs of a multisport", modify,
+         [](TEventEntry &e) {
+             e.eventClass = EVENT_CLASS_MULTISPORT;
+             e.laps.pop_back();
+         },
+         {"calories", "laps"}},
+        // A planned event keeps all but its row's columns.
+        {"planned: title and weather", FORM_MODE_MODIFY_PLANNED_EVENT,
+         [](TEventEntry &e) {
+             e.title = QStringLiteral("Hills");
+             e.weather = false;
+             e.notes.clear();
+         },
+         {"title"}},
+        // Logging stores every weather and vitals value shown.
+        {"logging unchanged", FORM_MODE_LOG_PLANNED_EVENT, [](TEventEntry &) {},
+         {"calories", "conditionId", "status", "removeAllWeather", "weather", "hrResting", "hrChron", "hrMax",
+          "hrInZone", "hrScaleId", "hrTime", "hrNotes", "weight", "weightScaleId", "sleep", "bodyFat"}},
+    };
+}
+
+} // namespace
+
+class TestEventEditor : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TTestDatabase> m_db;
+    std::unique_ptr<TRecordingReports> m_reports;
+    int m_trail = 0;
+    int m_retired = 0;
+
+    TEditorContext Context(const QString &weight = QStringLiteral("70"))
+    {
+        TEditorContext c;
+        c.user = frmMainState().CurrentUser;
+        c.userWeight = weight;
+        c.store = &m_db->db();
+        return c;
+    }
+
+    TGearInfoStructure Gear(int id) { return *GetGearInformation(id); }
+
+    // A run with a resting rate, sleep, a condition, a temperature and two
+    // laps on the trail shoes, as the form loads a stored one.
+    TEventEntry LoadedRun()
+    {
+        TEventEntry e = RunEntry();
+        e.weather = true;
+        e.conditionId = 1;
+        e.temperature = true;
+        e.temperatureValue = 60;
+        e.hrRest = true;
+        e.hrRestValue = 50;
+        e.sleep = true;
+        e.sleepText = QStringLiteral("7");
+        e.checkedGear = {Gear(m_trail)};
+        e.listedGearIds = {m_trail};
+        e.laps = {{"1", "25:00", "2.5 Mile(s)", "Long Run", "", "00:25:00.00"},
+                  {"2", "25:00", "2.5 Mile(s)", "Long Run", "", "00:25:00.00"}};
+        return e;
+    }
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<TTestDatabase>();
+        m_reports = std::make_unique<TRecordingReports>();
+        m_db->addUser();
+        gblGetEventTypes();
+        GetTransitionEventTypeID();
+        gblGetEventTypes();
+        gblGetCourseInfo();
+        const int mi = ScaleId("SCALE_DISTANCE_MI");
+        m_trail = InsertGear(QStringLiteral("Trail Shoes"), QStringLiteral("10"), mi);
+        m_retired = InsertGear(QStringLiteral("Old Shoes"), QStringLiteral("0"), mi);
+        gblGetGearTypes();
+        gblGetGearInfo();
+    }
+
+    void cleanup()
+    {
+        m_reports.reset();
+        m_db.reset();
+    }
+
+    // ------------------------------------------------------------ modes
+
+    void eachModeMeansItsOwnEditor_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("kind");        // logged / planned
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("details");
+        QTest::addColumn<bool>("saveNew");
+        QTest::addColumn<bool>("courseGivesDistance");
+        QTest::addColumn<int>("okSave");
+        QTest::addColumn<int>("saveNewSave");
+        const auto r = [](TSaveRoutine routine) { return int(routine); };
+        QTest::newRow("new") << int(FORM_MODE_NEW_EVENT) << "Add New Event" << "logged" << false << false << true
+                             << true << r(TSaveRoutine::NewEvent) << r(TSaveRoutine::NewEvent);
+        QTest::newRow("modify") << int(FORM_MODE_MODIFY_EVENT) << "Modify Event" << "logged" << true << true << false
+                                << false << r(TSaveRoutine::EventChanges) << r(TSaveRoutine::None);
+        QTest::newRow("new planned") << int(FORM_MODE_NEW_PLANNED_EVENT) << "Add Planned Event" << "planned" << false
+                                     << false << true << true << r(TSaveRoutine::NewPlannedEvent)
+                                     << r(TSaveRoutine::NewPlannedEvent);
+        QTest::newRow("modify planned") << int(FORM_MODE_MODIFY_PLANNED_EVENT) << "Modify Planned Event" << "planned"
+                                        << true << false << false << true << r(TSaveRoutine::PlannedEventChanges)
+                                        << r(TSaveRoutine::None);
+        QTest::newRow("log planned") << int(FORM_MODE_LOG_PLANNED_EVENT) << "Log Planned Event" << "logged" << true
+                                     << false << false << true << r(TSaveRoutine::EventChanges)
+                                     << r(TSaveRoutine::None);
+    }
+
+    void eachModeMeansItsOwnEditor()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, kind);
+        QFETCH(bool, stored);
+        QFETCH(bool, details);
+        TEventInfoStructure record = TEventBuilder().Calories(210).Build();
+        record.evt_id = 41;
+        const TEventEditor editor(mode, &record);
+        const TEditorMode &m = editor.Rules();
+        QTEST(m.caption, "caption");
+        QCOMPARE(m.logged, kind == QLatin1String("logged"));
+        QCOMPARE(m.planned, kind == QLatin1String("planned"));
+        QCOMPARE(m.stored, stored);
+        QCOMPARE(m.storedDetails, details);
+        QTEST(m.saveNewShown, "saveNew");
+        QTEST(m.courseGivesDistance, "courseGivesDistance");
+        QTEST(int(m.okSave), "okSave");
+        QTEST(int(m.saveNewSave), "saveNewSave");
+        QCOMPARE(m.okEnabledAtStart, mode == FORM_MODE_MODIFY_EVENT);
+        QCOMPARE(m.viewButtonsShown, !m.planned);
+        QCOMPARE(m.logging, mode == FORM_MODE_LOG_PLANNED_EVENT);
+        QCOMPARE(m.nextEventClearsDetails, mode == FORM_MODE_NEW_EVENT);
+        // Only the modes that edit a stored event take it; only a modify
+        // starts from its calories.
+        QCOMPARE(editor.HasStored(), stored);
+        QCOMPARE(editor.EventID, stored ? 41 : 0);
+        QCOMPARE(editor.Calories, details ? 210.0f : 0.0f);
+    }
+
+    // ------------------------------------------------------------ validation
+
+    void requiredEntries_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("edit");
+        QTest::addColumn<QString>("missing");   // flags of the missing entries; "none", or "other" for an unflagged one
+        const int logged = FORM_MODE_NEW_EVENT;
+        const int planned = FORM_MODE_NEW_PLANNED_EVENT;
+        const char *names[] = {"complete",     "no type",          "no course",      "no unit",
+                               "zero time",    "hours overflow",   "zero distance",  "distance too large",
+                               "not a number", "other: type only", "multisport without laps",
+                               "planned: distance only", "planned: neither"};
+        const int modes[] = {logged, logged, logged, logged, logged, logged, logged,
+                             logged, logged, logged, logged, planned, planned};
+        const char *missing[] = {"none", "type", "course", "other", "time", "time", "distance",
+                                 "distance", "distance", "none", "other", "none", "time distance"};
+        for (int i = 0; i < 13; ++i)
+            QTest::newRow(names[i]) << modes[i] << i << QString::fromLatin1(missing[i]);
+    }
+
+    void requiredEntries()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, edit);
+        QFETCH(QString, missing);
+        TEventEntry e = RunEntry();
+        switch (edit) {
+        case 1: e.eventTypeId = -1; break;
+        case 2: e.courseId = -1; break;
+        case 3: e.distanceUnit.clear(); break;
+        case 4: e.elapsedShown = e.elapsed = QStringLiteral("00:00:00.00"); break;
+        case 5: e.elapsedShown = e.elapsed = QStringLiteral("99:99:99.99"); break;
+        case 6: e.distance = QStringLiteral("0"); break;
+        case 7: e.distance = QStringLiteral("100000.01"); break;
+        case 8: e.distance = QStringLiteral("1.2.3"); break;
+        case 9:
+            e.eventClass = EVENT_CLASS_OTHER;
+            e.eventTypeId = TypeId("Hiking");
+            e.courseId = -1;
+            e.distanceUnit.clear();
+            e.distance = QStringLiteral("0");
+            e.elapsedShown = e.elapsed = QStringLiteral("00:00:00.00");
+            break;
+        case 10: e = TriathlonEntry(); e.laps.clear(); break;
+        case 11: e.elapsedShown = e.elapsed = QStringLiteral("00:00:00.00"); break;
+        case 12:
+            e.elapsedShown = e.elapsed = QStringLiteral("00:00:00.00");
+            e.distance = QStringLiteral("0");
+            break;
+        default: break;
+        }
+        const TEntryCheck c = TEventEditor(mode, nullptr).CheckEntries(e);
+        QStringList flags;
+        if (c.typeMissing)
+            flags << QStringLiteral("type");
+        if (c.courseMissing)
+            flags << QStringLiteral("course");
+        if (c.timeMissing)
+            flags << QStringLiteral("time");
+        if (c.distanceMissing)
+            flags << QStringLiteral("distance");
+        if (flags.isEmpty() && !c.Complete())
+            flags << QStringLiteral("other");
+        QCOMPARE(flags.isEmpty() ? QStringLiteral("none") : flags.join(QLatin1Char(' ')), missing);
+        QCOMPARE(c.Complete(), missing == QLatin1String("none"));
+        QVERIFY(m_reports->reports.empty());
+    }
+
+    void refusedEntriesAndTheirMessages()
+    {
+        // Vital numbers: only the routines that store vitals read them.
+        TEventEntry e = RunEntry();
+        e.sleep = true;
+        e.sleepText = QStringLiteral("7.5.1");
+        const QString sleep = QStringLiteral("The hours of sleep \"7.5.1\" is not a valid number.");
+        QCOMPARE(TEventEditor::RefusedEntries(TSaveRoutine::NewEvent, e), sleep);
+        QCOMPARE(TEventEditor::RefusedEntries(TSaveRoutine::EventChanges, e), sleep);
+        QCOMPARE(TEventEditor::RefusedEntries(TSaveRoutine::PlannedEventChanges, e), QString());
+        QCOMPARE(TEventEditor::RefusedEntries(TSaveRoutine::NewPlannedEvent, e), QString());
+        e.sleep = false;
+        e.weight = true;
+        e.weightText = QStringLiteral("heavy");
+        QCOMPARE(TEventEditor::VitalNumbersMessage(e), QStringLiteral("The weight \"heavy\" is not a valid number."));
+        e.weightText = QStringLiteral("71,5");
+        QCOMPARE(TEventEditor::VitalNumbersMessage(e), QString());
+
+        // Lap entries.
+        const QString numberRule = gblLineBreak + QStringLiteral("A lap number is a whole number from 1 to 500.");
+        const QString timeRule = gblLineBreak + QStringLiteral("Hours must be below 24, and minutes and seconds below 60.");
+        const struct {
+            const char *number, *time, *distance;
+            bool carry;
+            QString message;
+        } laps[] = {
+            {"0", "00:25:00.00", "2.5", true, QStringLiteral("The lap number \"0\" is not valid.") + numberRule},
+            {"501", "00:25:00.00", "2.5", true, QStringLiteral("The lap number \"501\" is not valid.") + numberRule},
+            {"x", "00:25:00.00", "2.5", true, QStringLiteral("The lap number \"x\" is not valid.") + numberRule},
+            {"3", "24:00:00.00", "2.5", true, QStringLiteral("The lap time \"24:00:00.00\" is not valid.") + timeRule},
+            // A changed row is taken as typed, not carried.
+            {"3", "00:75:00.00", "2.5", false, QStringLiteral("The lap time \"00:75:00.00\" is not valid.") + timeRule},
+            {"3", "00:25:00.00", "1..2", true, QStringLiteral("The lap distance \"1..2\" is not a valid number.")},
+        };
+        for (const auto &lap : laps) {
+            TLapInput input;
+            input.number = QString::fromLatin1(lap.number);
+            input.time = input.timeShown = QString::fromLatin1(lap.time);
+            input.distance = QString::fromLatin1(lap.distance);
+            QCOMPARE(TEventEditor::CheckLapEntry(input, lap.carry).message, lap.message);
+        }
+        TLapInput input;
+        input.number = QStringLiteral(" 7 ");
+        input.time = QStringLiteral("00:75:00.00");
+        input.distance = QStringLiteral("2.5");
+        input.distanceUnit = QStringLiteral("Mile(s)");
+        input.type = QStringLiteral("Ride");
+        input.notes = QStringLiteral("windy");
+        const TLapCheck carried = TEventEditor::CheckLapEntry(input, true);
+        QVERIFY(carried.Accepted());
+        QCOMPARE(carried.row, (TLapEntry{"7", "1:15:00", "2.5 Mile(s)", "Ride", "windy", "01:15:00.00"}));
+        QVERIFY(m_reports->reports.empty());
+    }
+
+    // The lap entry line is complete when it has a type (for a leg), a
+    // distance, a unit and a time; a transition needs its type only.
+    void lapEntryReady_data()
+    {
+        QTest::addColumn<int>("eventClass");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("typeClass");
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<bool>("ready");
+        const int run = EVENT_CLASS_RUN;
+        const int multi = EVENT_CLASS_MULTISPORT;
+        QTest::newRow("complete lap") << run << "Long Run" << run << "2.5" << "Mile(s)" << "00:25:00.00" << true;
+        QTest::newRow("zero distance") << run << "Long Run" << run << "0" << "Mile(s)" << "00:25:00.00" << false;
+        QTest::newRow("no unit") << run << "Long Run" << run << "2.5" << "" << "00:25:00.00" << false;
+        QTest::newRow("zero time") << run << "Long Run" << run << "2.5" << "Mile(s)" << "00:00:00.00" << false;
+        QTest::newRow("blank time") << run << "Long Run" << run << "2.5" << "Mile(s)" << "__:__:__.__" << false;
+        QTest::newRow("leg without type") << multi << "" << int(EVENT_CLASS_NONE) << "2.5" << "Mile(s)"
+                                          << "00:25:00.00" << false;
+        QTest::newRow("transition") << multi << "Transition" << int(EVENT_CLASS_OTHER) << "0" << ""
+                                    << "00:00:00.00" << true;
+    }
+
+    void lapEntryReady()
+    {
+        QFETCH(int, eventClass);
+        TLapInput lap;
+        QFETCH(QString, type);
+        lap.type = type;
+        QFETCH(int, typeClass);
+        lap.typeClass = typeClass;
+        QFETCH(QString, distance);
+        lap.distance = distance;
+        QFETCH(QString, unit);
+        lap.distanceUnit = unit;
+        QFETCH(QString, time);
+        lap.timeShown = time;
+        QTEST(TEventEditor::LapEntryReady(eventClass, lap), "ready");
+    }
+
+    void listsOfferTypesAndCoursesTheirDistance()
+    {
+        TEventTypeList types;
+        auto add = [&](const char *name, int eventClass, bool deleted = false) {
+            auto t = std::make_shared<TEventTypeStructure>();
+            t->et_name = QString::fromLatin1(name);
+            t->et_class = eventClass;
+            t->et_deleted = deleted;
+            types.push_back(t);
+        };
+        add("tempo", EVENT_CLASS_RUN);
+        add("Hills", EVENT_CLASS_RUN);
+        add("Old Run", EVENT_CLASS_RUN, true);
+        add("Ride", EVENT_CLASS_BIKE);
+        add("Triathlon", EVENT_CLASS_MULTISPORT);
+        add("Transition", EVENT_CLASS_OTHER);
+        const auto names = [](const TEventTypeList &list) {
+            QStringList n;
+            for (const auto &t : list)
+                n << t->et_name;
+            return n.join(QLatin1Char(','));
+        };
+        QCOMPARE(names(TEventEditor::EventTypesOffered(EVENT_CLASS_RUN, types)), QStringLiteral("Hills,tempo"));
+        QCOMPARE(names(TEventEditor::EventTypesOffered(EVENT_CLASS_NONE, types)),
+                 QStringLiteral("Hills,Ride,tempo,Triathlon"));
+        QCOMPARE(names(TEventEditor::LapTypesOffered(EVENT_CLASS_RUN, types)), QStringLiteral("Hills,tempo"));
+        QCOMPARE(names(TEventEditor::LapTypesOffered(EVENT_CLASS_MULTISPORT, types)),
+                 QStringLiteral("Hills,Ride,tempo,Transition"));
+
+        TCourseInfoStructure course;
+        course.crs_length = QStringLiteral("5");
+        course.crs_length_type = ScaleId("SCALE_DISTANCE_KM");
+        QCOMPARE(TEventEditor::CourseOffer(course).distance, QStringLiteral("5"));
+        QCOMPARE(TEventEditor::CourseOffer(course).unitName, QStringLiteral("Kilometer(s)"));
+        // A course 0 long offers its unit only; a unit that is no distance, nothing.
+        course.crs_length = QStringLiteral("0");
+        course.crs_length_type = ScaleId("SCALE_HUMIDITY");
+        QCOMPARE(TEventEditor::CourseOffer(course).distance, QString());
+        QCOMPARE(TEventEditor::CourseOffer(course).unitName, QString());
+        course.crs_length = QStringLiteral("five");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, TEventEditor::CourseOffer(course));
+    }
+
+    // ------------------------------------------------------------ records
+
+    void recordInEachUnit_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("scaleCode");
+        QTest::addColumn<int>("temperatureScale");
+        QTest::addColumn<QString>("temperatureCode");
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<float>("calories");
+        // 0.075 x weight x 50 minutes, rounded ties to even.
+        QTest::newRow("miles, Fahrenheit") << "Mile(s)" << "SCALE_DISTANCE_MI" << int(TEMP_FAHRENHEIT)
+                                           << "SCALE_TEMP_FAHR" << "70" << 262.0f;
+        QTest::newRow("kilometres, Celsius") << "Kilometer(s)" << "SCALE_DISTANCE_KM" << int(TEMP_CELSIUS)
+                                             << "SCALE_TEMP_CEL" << "80" << 300.0f;
+        QTest::newRow("metres") << "Meter(s)" << "SCALE_DISTANCE_MTR" << int(TEMP_CELSIUS) << "SCALE_TEMP_CEL"
+                                << "70" << 262.0f;
+        QTest::newRow("yards") << "Yard(s)" << "SCALE_DISTANCE_YD" << int(TEMP_FAHRENHEIT) << "SCALE_TEMP_FAHR"
+                               << "70" << 262.0f;
+    }
+
+    void recordInEachUnit()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QString, scaleCode);
+        QFETCH(int, temperatureScale);
+        QFETCH(QString, temperatureCode);
+        QFETCH(QString, weight);
+        QFETCH(float, calories);
+        const int scale = ScaleId(scaleCode.toLatin1().constData());
+        TEventEntry e = RunEntry();
+        e.distanceUnit = unit;
+        e.elapsed = QStringLiteral("00:49:60.00");   // carried into 00:50:00.00
+        e.weather = true;
+        e.conditionId = 3;
+        e.temperature = true;
+        e.temperatureValue = 18;
+        e.winds = true;   // without a chosen band
+        e.hrZone = true;
+        e.hrZoneValue = 140;
+        e.hrZoneName = GetHRZoneValue(ScaleId("SCALE_HRZONE_AEROBIC"));
+        e.checkedGear = {Gear(m_trail)};
+        e.laps = {{"1", "25:00", QStringLiteral("2.5 ") + unit, "Tempo", " first ", "00:25:00.00"}};
+        TEditorContext context = Context(weight);
+        context.temperatureScale = temperatureScale;
+
+        const TEventEditor editor(FORM_MODE_NEW_EVENT, nullptr);
+        const TEventInfoStructure r = editor.NewEventRecord(e, context);
+        QCOMPARE(r.evt_type, EVENT_LOGGED);
+        QCOMPARE(r.evt_user_id, context.user);
+        QCOMPARE(r.evt_title, e.title);   // the store trims it
+        QCOMPARE(r.evt_scale_id, scale);
+        QCOMPARE(r.evt_end_time, QStringLiteral("00:50:00.00"));
+        QCOMPARE(r.evt_calories, calories);
+        QCOMPARE(r.evt_crs_id, e.courseId);
+        QCOMPARE(r.lap_count, 1);
+        QCOMPARE(r.laps[0].el_scale_id, scale);
+        QCOMPARE(r.laps[0].el_distance, QStringLiteral("2.5"));
+        // A single-sport event's laps carry the event's own type.
+        QCOMPARE(r.laps[0].el_et_id, e.eventTypeId);
+        QCOMPARE(r.laps[0].el_calories, calories / 2);
+        QCOMPARE(r.vitals.ev_hr_in_zone, 140);
+        QCOMPARE(r.vitals.ev_hr_scale_id, ScaleId("SCALE_HRZONE_AEROBIC"));
+        QCOMPARE(r.vitals.ev_hr_resting, -1);
+        QCOMPARE(r.vitals.ev_weight, QStringLiteral("-1"));
+        QCOMPARE(r.gear.size(), size_t(1));
+        QCOMPARE(r.evt_wx_id, 3);
+        // The temperature in the user's scale; no wind without a band.
+        QCOMPARE(r.weather.size(), size_t(1));
+        QCOMPARE(r.weather[0].text, QStringLiteral("18"));
+        QCOMPARE(r.weather[0].scale_id, ScaleId(temperatureCode.toLatin1().constData()));
+
+        // The record handed back carries the stored id and the lap's full time.
+        const TEventInfoStructure result = editor.ResultRecord(e, context, 77, r.evt_calories);
+        QCOMPARE(result.evt_id, 77);
+        QCOMPARE(result.evt_title, QStringLiteral("Park loop"));
+        QCOMPARE(result.laps[0].el_evt_id, 77);
+        QCOMPARE(result.laps[0].el_calories, calories / 2);
+        QCOMPARE(result.weather.size(), size_t(2));   // the result keeps the unchosen wind
+        QVERIFY(result.gear[0].gear_type && result.gear[0].gear_type != e.checkedGear[0].gear_type);   // its own copy
+    }
+
+    void recordsOfOtherClassesAndPlannedEvents()
+    {
+        const TEditorContext context = Context();
+        // Other: no course, no calories of its own.
+        TEventEntry other = RunEntry();
+        other.eventClass = EVENT_CLASS_OTHER;
+        other.eventTypeId = TypeId("Hiking");
+        other.eventTypeClass = EVENT_CLASS_OTHER;
+        const TEventEditor logged(FORM_MODE_NEW_EVENT, nullptr);
+        QCOMPARE(logged.NewEventRecord(other, context).evt_crs_id, -1);
+        QCOMPARE(logged.NewEventRecord(other, context).evt_calories, 0.0f);
+
+        // Multisport: each leg its own type and calories, a transition none;
+        // the event's calories are the legs' whole sum.
+        const TEventInfoStructure tri = logged.NewEventRecord(TriathlonEntry(), context);
+        QCOMPARE(tri.laps[0].el_et_id, TypeId("Laps"));
+        QCOMPARE(tri.laps[1].el_et_id, TypeId("Transition"));
+        QCOMPARE(tri.laps[0].el_calories, 94.0f);    // 0.067 x 70 x 20 = 93.8
+        QCOMPARE(tri.laps[1].el_calories, 0.0f);
+        QCOMPARE(tri.laps[2].el_calories, 130.0f);   // 0.049 x 70 x 38 = 130.34
+        QCOMPARE(tri.evt_calories, 224.0f);
+        QCOMPARE(TEventEditor::EventCalories(TriathlonEntry(), context), 224.0f);
+
+        // Planned: trimmed title, corrected time, no calories, and a result
+        // that claims no vitals, laps, gear or weather.
+        TEventEntry plan = LoadedRun();
+        plan.elapsed = QStringLiteral("00:75:00.00");
+        const TEventEditor planned(FORM_MODE_NEW_PLANNED_EVENT, nullptr);
+        const TEventInfoStructure p = planned.PlannedEventRecord(plan, context);
+        QCOMPARE(p.evt_type, EVENT_PLANNED);
+        QCOMPARE(p.evt_title, QStringLiteral("Park loop"));
+        QCOMPARE(p.evt_end_time, QStringLiteral("01:15:00.00"));
+        QCOMPARE(p.evt_calories, 0.0f);
+        const TEventInfoStructure result = planned.ResultRecord(plan, context, 5, 0);
+        QCOMPARE(result.node_type, EVENT_PLANNED);
+        QVERIFY(result.laps.empty() && result.gear.empty() && result.weather.empty());
+        QCOMPARE(result.evt_wx_id, -1);
+        QCOMPARE(result.vitals.ev_hr_resting, -1);
+        QCOMPARE(result.vitals.ev_sleep, QStringLiteral("-1"));
+    }
+
+    // ------------------------------------------------------------ the change set
+
+    void changeSetHoldsWhatDiffers_data()
+    {
+        QTest::addColumn<int>("index");
+        const auto cases = ChangeCases();
+        for (size_t i = 0; i < cases.size(); ++i)
+            QTest::newRow(cases[i].name) << int(i);
+    }
+
+    void changeSetHoldsWhatDiffers()
+    {
+        QFETCH(int, index);
+        const TChangeCase c = ChangeCases()[size_t(index)];
+        TEventInfoStructure stored = TEventBuilder().Build();
+        stored.evt_id = 9;
+        const TEventEditor editor(c.mode, &stored);
+        const TEventEntry loaded = LoadedRun();
+        TEventEntry now = loaded;
+        c.edit(now);
+        QCOMPARE(Changed(editor.BuildChanges(loaded, now, Context())), c.changed);
+    }
+
+    void changeSetValues()
+    {
+        TEventInfoStructure stored = TEventBuilder().Gear(m_trail).Gear(m_retired).Build();
+        stored.evt_id = 9;
+        const TEventEditor editor(FORM_MODE_MODIFY_EVENT, &stored);
+        const TEventEntry loaded = LoadedRun();
+        TEditorContext context = Context();
+        context.measurementScale = MEASURE_METRIC;
+        context.temperatureScale = TEMP_CELSIUS;
+
+        TEventEntry now = loaded;
+        now.title = QStringLiteral("  ");
+        now.distance = QStringLiteral("8");
+        now.elapsed = QStringLiteral("00:75:00.00");
+        now.temperatureValue = 18;
+        now.weight = true;
+        now.weightText = QStringLiteral("71.5");
+        now.checkedGear.clear();
+        now.laps[1].notes = QStringLiteral(" second ");
+        const TEventChanges c = editor.BuildChanges(loaded, now, context);
+        QVERIFY(c.title && !*c.title);   // an empty title is NULL
+        QCOMPARE(*c.elapsed, QStringLiteral("01:15:00.00"));
+        QCOMPARE(*c.calories, 394.0f);   // 0.075 x 70 x 75 = 393.75
+        // The temperature is rewritten whole, in the user's scale now.
+        QCOMPARE(c.weather.size(), size_t(1));
+        QCOMPARE(c.weather[0].removeScaleIds, (std::vector<int>{ScaleId("SCALE_TEMP_CEL"), ScaleId("SCALE_TEMP_FAHR")}));
+        QCOMPARE(*c.weather[0].value, 18.0);
+        QCOMPARE(c.weather[0].scaleId, ScaleId("SCALE_TEMP_CEL"));
+        QCOMPARE(**c.vitals.weight, 71.5);
+        QCOMPARE(**c.vitals.weightScaleId, int(MEASURE_METRIC));
+        // Unlisted gear (retired) keeps its link; the listed one follows its mark.
+        QCOMPARE(*c.gearIds, std::vector<int>{m_retired});
+        // Laps are stored whole, for the event, with their calories and trimmed notes.
+        QCOMPARE(c.laps->size(), size_t(2));
+        QCOMPARE((*c.laps)[1].el_notes, QStringLiteral("second"));
+        QCOMPARE((*c.laps)[1].el_evt_id, 9);
+        QCOMPARE((*c.laps)[1].el_calories, 131.0f);   // 131.25
+
+        // Changes that cannot be stored are refused with their reason.
+        const auto refusal = [&](const TEdit &edit) {
+            TEventEntry bad = loaded;
+            edit(bad);
+            try {
+                editor.BuildChanges(loaded, bad, context);
+            } catch (const std::exception &e) {
+                return QString::fromUtf8(e.what());
+            }
+            return QString();
+        };
+        QCOMPARE(refusal([](TEventEntry &e) { e.eventTypeId = -1; }), QStringLiteral("No event type is selected."));
+        QCOMPARE(refusal([](TEventEntry &e) {
+                     e.sleepText = QStringLiteral("lots");
+                 }),
+                 QStringLiteral("The hours of sleep \"lots\" is not a valid number."));
+        QCOMPARE(refusal([](TEventEntry &e) { e.laps[0].lap = QStringLiteral("one"); }),
+                 QStringLiteral("The lap number \"one\" is not a valid integer."));
+    }
+
+    // ------------------------------------------------------------ saving
+
+    void saveStoresAndHandsBackTheRecord()
+    {
+        TdbModule &db = m_db->db();
+        const TEditorContext context = Context();
+
+        // A stored event whose details were never read reads them, so that
+        // a save keeps them; one that has them is not read again.
+        TEventInfoStructure unread = TEventBuilder().Lap(1, QStringLiteral("00:30:00.00"), QStringLiteral("3")).Build();
+        unread.evt_id = TEventBuilder().Lap(1, QStringLiteral("00:30:00.00"), QStringLiteral("3")).Store();
+        unread.laps.clear();
+        unread.lap_count = -1;
+        TEventEditor reading(FORM_MODE_MODIFY_EVENT, &unread);
+        reading.LoadStoredDetails(db);
+        QCOMPARE(reading.Stored().laps.size(), size_t(1));
+        unread.lap_count = 0;
+        TEventEditor keeping(FORM_MODE_MODIFY_EVENT, &unread);
+        keeping.LoadStoredDetails(db);
+        QVERIFY(keeping.Stored().laps.empty());
+
+        TEventEditor adding(FORM_MODE_NEW_EVENT, nullptr);
+        adding.Save(adding.Rules().okSave, {}, LoadedRun(), context);
+        adding.AddResult(LoadedRun(), context);
+        QVERIFY(adding.NewEventID > 0);
+        QVERIFY(adding.DataChanged);
+        QCOMPARE(adding.SavedEventCount, 1);
+        QCOMPARE(adding.SavedEvents[0].evt_id, adding.NewEventID);
+        QCOMPARE(adding.SavedEvents[0].evt_calories, 262.0f);
+        QCOMPARE(QueryCell(db, QStringLiteral("select evt_calories from event where evt_id = ?"), {adding.NewEventID})
+                     .toDouble(),
+                 262.0);
+
+        // A planned event stored alone does not count as a change yet.
+        TEventEditor planning(FORM_MODE_NEW_PLANNED_EVENT, nullptr);
+        planning.Save(planning.Rules().okSave, {}, RunEntry(), context);
+        QVERIFY(planning.NewEventID > adding.NewEventID);
+        QVERIFY(!planning.DataChanged);
+        QCOMPARE(QueryCell(db, QStringLiteral("select evt_type from event where evt_id = ?"), {planning.NewEventID})
+                     .toInt(),
+                 EVENT_PLANNED);
+
+        // A modify stores the change set and reads the calories back.
+        TEventInfoStructure stored = TEventBuilder().Build();
+        stored.evt_id = adding.NewEventID;
+        TEventEditor modifying(FORM_MODE_MODIFY_EVENT, &stored);
+        TEventEntry now = LoadedRun();
+        now.distance = QStringLiteral("6");
+        modifying.Save(modifying.Rules().okSave, LoadedRun(), now, context);
+        modifying.AddResult(now, context);
+        QCOMPARE(QueryCell(db, QStringLiteral("select evt_distance from event where evt_id = ?"), {stored.evt_id}),
+                 QStringLiteral("6"));
+        QCOMPARE(modifying.Calories, 262.0f);
+        QCOMPARE(modifying.SavedEvents[0].evt_id, stored.evt_id);
+
+        // A store that fails throws and hands back nothing.
+        db.RunSQL(QStringLiteral("alter table event rename to broken"));
+        TEventEditor failing(FORM_MODE_NEW_EVENT, nullptr);
+        QVERIFY_THROWS_EXCEPTION(std::exception, failing.Save(TSaveRoutine::NewEvent, {}, RunEntry(), context));
+        QVERIFY(!failing.DataChanged);
+        QCOMPARE(failing.SavedEventCount, 0);
+        db.RunSQL(QStringLiteral("alter table broken rename to event"));
+        QCOMPARE(QString::fromLatin1(TEventEditor::ProcedureOf(TSaveRoutine::PlannedEventChanges)),
+                 QStringLiteral("SavePlannedEventChanges"));
+    }
+};
+
+QTEST_MAIN(TestEventEditor)
+#include "test_eventeditor.moc"
