@@ -17,6 +17,7 @@
 #include "TrayController.h"
 #include "UiService.h"
 #include "UiHelpers.h"
+#include "WindowLayout.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <initializer_list>
 
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
@@ -43,10 +45,11 @@ TfrmMain *theMainWindow = nullptr;
 // Names of the event list's and the lap list's saved column widths. The event
 // list's names are one column off (column 0 is the icon column and is called
 // "DetailsDate"); stored settings depend on them, so they stay as they are.
-const char *const kDetailsWidthNames[] = {"DetailsDate",  "DetailsTime",  "DetailsDistance", "DetailsPace",
-                                          "DetailsSpeed", "DetailsType",  "DetailsCourse",   "DetailsStartTime"};
-const char *const kLapWidthNames[] = {"LapID",   "LapTime",  "LapDistance", "LapType",
-                                      "LapPace", "LapSpeed", "LapCalories", "LapNotes"};
+constexpr std::initializer_list<const char *> kDetailsWidthNames = {
+    "DetailsDate", "DetailsTime", "DetailsDistance", "DetailsPace",
+    "DetailsSpeed", "DetailsType", "DetailsCourse", "DetailsStartTime"};
+constexpr std::initializer_list<const char *> kLapWidthNames = {
+    "LapID", "LapTime", "LapDistance", "LapType", "LapPace", "LapSpeed", "LapCalories", "LapNotes"};
 } // namespace
 
 int TfrmMain::SplashPauseMs = 1000;
@@ -91,6 +94,14 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->splMetrics->setStretchFactor(1, 1);
     ui->valMetrics->horizontalHeader()->resizeSection(0, 122);
     ui->valMetrics->verticalHeader()->setDefaultSectionSize(ui->valMetrics->fontMetrics().height() + 6);
+
+    // The layout's value names are those the stored settings already use.
+    m_layout = std::make_unique<TWindowLayout>(this);
+    m_layout->AddPane(ui->splMain, QStringLiteral("TreeWidth"));
+    m_layout->AddPane(ui->splMetrics, QStringLiteral("LapListHeight"));
+    m_layout->AddPane(ui->splInfo, QStringLiteral("HeaderHeight"));
+    m_layout->AddColumns(ui->lstDetails->header(), kDetailsWidthNames);
+    m_layout->AddColumns(ui->lsvLapData->header(), kLapWidthNames);
 
     SetMainWindowServices(this);
     CreateActions();
@@ -154,8 +165,13 @@ void TfrmMain::FormCreate()
         m_calendar->StartAt(Today());
         st.TimeZoneKey.clear();   // the system's zone list is read through QTimeZone
 
-        ReadApplicationLayout();
-        LoadPreferences();
+        try {
+            m_layout->Read(*OpenSettingsKey(QStringLiteral("Main")));
+        } catch (const std::exception &e) {
+            ReportException(MAIN_UNIT, "ReadApplicationLayout", e);
+        }
+        LoadPreferences(st);
+        ui->pgcEventData->setCurrentWidget(ui->tabMetrics);
         ResizeColumns();
         m_calendar->SetWeekStart(st.WeekStartsOn);
         CheckFilterEntries();
@@ -273,175 +289,24 @@ void TfrmMain::GetEventDetailInfo()
     }
 }
 
-// ---------------------------------------------------------------- preferences
+// ---------------------------------------------------------------- preferences and layout
 
-void TfrmMain::LoadPreferences()
+void LoadPreferences(TMainState &state)
 {
-    TMainState &st = State();
     try {
-        // The defaults are those of the shared state; only the preferences are reset.
-        const TMainState defaults;
-        st.CurrentUser = defaults.CurrentUser;
-        st.GroupEventsBy = defaults.GroupEventsBy;
-        st.ShowAllUsers = defaults.ShowAllUsers;
-        st.DefaultDistance = defaults.DefaultDistance;
-        st.InitialSelection = defaults.InitialSelection;
-        st.DefaultMeasurementScale = defaults.DefaultMeasurementScale;
-        st.DefaultTabOrder = defaults.DefaultTabOrder;
-        st.DefaultTemperatureScale = defaults.DefaultTemperatureScale;
-        st.DefaultTitle = defaults.DefaultTitle;
-        st.ExpandLoggedEvents = defaults.ExpandLoggedEvents;
-        st.ExpandPlannedEvents = defaults.ExpandPlannedEvents;
-        st.ExpandReports = defaults.ExpandReports;
-        st.WeekStartsOn = defaults.WeekStartsOn;
-        st.CurrentWeekDisplay = defaults.CurrentWeekDisplay;
-        st.MinimizeToTray = defaults.MinimizeToTray;
-        st.AfterNewEvent = defaults.AfterNewEvent;
-        st.FilterByClass = defaults.FilterByClass;
-        st.ShowGraphLines = defaults.ShowGraphLines;
-        st.ApplicationDirectory = GetAppPath();
-        ui->pgcEventData->setCurrentWidget(ui->tabMetrics);
-
         auto s = OpenSettingsKey();
-        const QString versionName = QStringLiteral("Halvora");
-        if (s->contains(versionName)) {
-            gblVersionStored = true;
-            gblStoredVersion = s->value(versionName).toString();
-            if (gblStoredVersion != gblAppVersion)
-                s->setValue(versionName, gblAppVersion);
-        } else {
-            gblVersionStored = false;
-            s->setValue(versionName, gblAppVersion);
-            gblStoredVersion = gblAppVersion;
-        }
-
-        st.CurrentUser = ReadIntOrWrite(*s, QStringLiteral("CurrentUser"), st.CurrentUser);
-        st.GroupEventsBy = ReadIntOrWrite(*s, QStringLiteral("GroupEventsBy"), st.GroupEventsBy);
-        st.ShowAllUsers = ReadBoolOrWrite(*s, QStringLiteral("ShowAllUsers"), st.ShowAllUsers);
-        // A missing "DefaultDistance" is stored as -1 while the field uses 3 (miles).
-        {
-            int v = 0;
-            if (ReadInt(*s, QStringLiteral("DefaultDistance"), v)) {
-                st.DefaultDistance = v;
-            } else {
-                if (!s->contains(QStringLiteral("DefaultDistance")))
-                    s->setValue(QStringLiteral("DefaultDistance"), -1);
-                st.DefaultDistance = defaults.DefaultDistance;
-            }
-        }
-        st.DefaultTemperatureScale =
-            ReadIntOrWrite(*s, QStringLiteral("DefaultTemperatureScale"), st.DefaultTemperatureScale);
-        st.DefaultMeasurementScale =
-            ReadIntOrWrite(*s, QStringLiteral("DefaultMeasurementScale"), st.DefaultMeasurementScale);
-        st.ApplicationDirectory = ReadStringOrWrite(*s, QStringLiteral("ApplicationDirectory"), st.ApplicationDirectory);
-        if (!st.ApplicationDirectory.isEmpty() && !st.ApplicationDirectory.endsWith(QLatin1Char('/')))
-            st.ApplicationDirectory += QLatin1Char('/');
-        SetCoursesBaseFolder(st.ApplicationDirectory);
-        {
-            const QString order = ReadStringOrWrite(*s, QStringLiteral("DefaultTabOrder"), st.DefaultTabOrder);
-            st.DefaultTabOrder = order.size() < 3 ? defaults.DefaultTabOrder : order;
-        }
-        {
-            const QString title = ReadStringOrWrite(*s, QStringLiteral("DefaultTitle"), st.DefaultTitle);
-            st.DefaultTitle = title.size() < 15 ? defaults.DefaultTitle : title;
-        }
-        {
-            const int week = ReadIntOrWrite(*s, QStringLiteral("WeekStartsOn"), st.WeekStartsOn);
-            st.WeekStartsOn = (week < 1 || week > 7) ? defaults.WeekStartsOn : week;
-        }
-        st.InitialSelection = ReadIntOrWrite(*s, QStringLiteral("InitialSelection"), st.InitialSelection);
-        st.AfterNewEvent = ReadIntOrWrite(*s, QStringLiteral("AfterNewEvent"), st.AfterNewEvent);
-        st.ExpandLoggedEvents = ReadBoolOrWrite(*s, QStringLiteral("ExpandLoggedEvents"), st.ExpandLoggedEvents);
-        st.ExpandPlannedEvents = ReadBoolOrWrite(*s, QStringLiteral("ExpandPlannedEvents"), st.ExpandPlannedEvents);
-        st.ExpandReports = ReadBoolOrWrite(*s, QStringLiteral("ExpandReports"), st.ExpandReports);
-        st.CurrentWeekDisplay = ReadIntOrWrite(*s, QStringLiteral("CurrentWeekDisplay"), st.CurrentWeekDisplay);
-        st.MinimizeToTray = ReadBoolOrWrite(*s, QStringLiteral("MinimizeToTray"), st.MinimizeToTray);
-        st.ShowGraphLines = ReadBoolOrWrite(*s, QStringLiteral("ShowGraphLines"), st.ShowGraphLines);
-        st.FilterByClass = ReadIntOrWrite(*s, QStringLiteral("FilterByClass"), st.FilterByClass);
+        NoteProgramVersion(*s);
+        ReadPreferences(*s, state, GetAppPath());
+        SetCoursesBaseFolder(state.ApplicationDirectory);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadPreferences", e);
-    }
-}
-
-void TfrmMain::SavePreferences()
-{
-    try {
-        const TMainState &st = State();
-        auto s = OpenSettingsKey();
-        WritePreferences(*s, st,
-                         {"CurrentUser", "GroupEventsBy", "ShowAllUsers", "DefaultDistance", "DefaultTemperatureScale",
-                          "DefaultMeasurementScale", "ApplicationDirectory", "DefaultTabOrder", "DefaultTitle",
-                          "WeekStartsOn", "InitialSelection", "AfterNewEvent", "ExpandLoggedEvents",
-                          "ExpandPlannedEvents", "ExpandReports", "CurrentWeekDisplay", "MinimizeToTray",
-                          "ShowGraphLines", "FilterByClass"});
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "SavePreferences", e);
-    }
-}
-
-void TfrmMain::ReadApplicationLayout()
-{
-    try {
-        auto s = OpenSettingsKey(QStringLiteral("Main"));
-        int v = 0;
-        // The window comes up inside the available area of its screen and at
-        // most its size, whatever the stored numbers (a layout saved on a
-        // larger screen, values near the integer limit); a missing position
-        // centres it.
-        TStoredWindowBounds stored;
-        if (ReadInt(*s, QStringLiteral("Top"), v)) stored.top = v;
-        if (ReadInt(*s, QStringLiteral("Left"), v)) stored.left = v;
-        if (ReadInt(*s, QStringLiteral("Height"), v)) stored.height = v;
-        if (ReadInt(*s, QStringLiteral("Width"), v)) stored.width = v;
-        const QRect available = AvailableAreaFor(stored, this);
-        if (!available.isEmpty()) {
-            const TWindowPlacement placed = FitWindowPlacement(stored, size(), available, WindowFrameMargins(this));
-            resize(placed.clientSize);
-            move(placed.framePos);
-        }
-        if (ReadInt(*s, QStringLiteral("WindowState"), v))
-            setWindowState(v == 1 ? Qt::WindowMaximized : Qt::WindowNoState);
-        // The panes get their stored sizes once they are laid out; set before,
-        // the layout would scale them.
-        if (ReadInt(*s, QStringLiteral("TreeWidth"), v) && v > 0)
-            RestoreFirstPaneSize(ui->splMain, v);
-        if (ReadInt(*s, QStringLiteral("LapListHeight"), v) && v > 0)
-            RestoreFirstPaneSize(ui->splMetrics, v);
-        if (ReadInt(*s, QStringLiteral("HeaderHeight"), v) && v > 0)
-            RestoreFirstPaneSize(ui->splInfo, v);
-        for (int c = 0; c < 8; ++c) {
-            if (ReadInt(*s, QString::fromLatin1(kDetailsWidthNames[c]), v))
-                ui->lstDetails->header()->resizeSection(c, v);
-            if (ReadInt(*s, QString::fromLatin1(kLapWidthNames[c]), v))
-                ui->lsvLapData->header()->resizeSection(c, v);
-        }
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "ReadApplicationLayout", e);
     }
 }
 
 void TfrmMain::SaveApplicationLayout()
 {
     try {
-        auto s = OpenSettingsKey(QStringLiteral("Main"));
-        // A window closed while minimised comes back maximised, as the state
-        // stored is only normal (0) or not (1).
-        s->setValue(QStringLiteral("WindowState"), (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) ? 1 : 0);
-        // The position is that of the frame, as the window is placed by it;
-        // the size is that of the inside.
-        const QRect bounds = normalGeometry().isValid() ? normalGeometry() : geometry();
-        const QMargins frame = isVisible() && windowHandle() ? windowHandle()->frameMargins() : QMargins();
-        s->setValue(QStringLiteral("Top"), bounds.top() - frame.top());
-        s->setValue(QStringLiteral("Left"), bounds.left() - frame.left());
-        s->setValue(QStringLiteral("Height"), bounds.height());
-        s->setValue(QStringLiteral("Width"), bounds.width());
-        s->setValue(QStringLiteral("TreeWidth"), FirstPaneSize(ui->splMain));
-        s->setValue(QStringLiteral("HeaderHeight"), FirstPaneSize(ui->splInfo));
-        s->setValue(QStringLiteral("LapListHeight"), FirstPaneSize(ui->splMetrics));
-        for (int c = 0; c < 8; ++c)
-            s->setValue(QString::fromLatin1(kDetailsWidthNames[c]), ui->lstDetails->header()->sectionSize(c));
-        for (int c = 0; c < 8; ++c)
-            s->setValue(QString::fromLatin1(kLapWidthNames[c]), ui->lsvLapData->header()->sectionSize(c));
+        m_layout->Save(*OpenSettingsKey(QStringLiteral("Main")));
         SaveSearchesToRegistry();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "SaveApplicationLayout", e);
@@ -453,7 +318,11 @@ void TfrmMain::SaveOnce()
     if (m_saved)
         return;
     m_saved = true;
-    SavePreferences();
+    try {
+        WritePreferences(*OpenSettingsKey(), State());
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "SavePreferences", e);
+    }
     SaveApplicationLayout();
 }
 
