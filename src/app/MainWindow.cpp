@@ -136,6 +136,10 @@ void TfrmMain::StoreChanged(TdbModule *store, const TStoreChangeSet &changes)
         // them for nodes.
         m_calendar->StoreChanged(changes);
         m_details->StoreChanged(changes);
+        // The status bar names the current user as the store has it now.
+        if (changes.Touches(REF_USERS))
+            if (const auto user = store->GetUser(State().CurrentUser))
+                m_statusPanels[0]->setText(QStringLiteral(" Current User: ") + user->ui_name);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "StoreChanged", e);
     }
