@@ -33,7 +33,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolTip>
-#include <QWindow>
 
 #include <functional>
 #include <initializer_list>
@@ -50,6 +49,57 @@ constexpr std::initializer_list<const char *> kDetailsWidthNames = {
     "DetailsSpeed", "DetailsType", "DetailsCourse", "DetailsStartTime"};
 constexpr std::initializer_list<const char *> kLapWidthNames = {
     "LapID", "LapTime", "LapDistance", "LapType", "LapPace", "LapSpeed", "LapCalories", "LapNotes"};
+
+// The splash window reads the version; it is painted before the pause. It
+// closes itself and goes when the main window is first shown.
+TfrmSplash *ShowSplash(int pauseMs)
+{
+    auto *splash = new TfrmSplash(nullptr, true);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+    if (pauseMs > 0)
+        QThread::msleep(static_cast<unsigned long>(pauseMs));
+    return splash;
+}
+
+// Opens the program's data file; true when it is connected. A missing file is
+// a warning; a damaged, read-only, locked or foreign file is said plainly as an
+// error, and nothing is written to it. Damage found later by the background
+// check is said once; from then on every write is refused.
+bool OpenDataFile(TdbModule &db, TfrmMain *window)
+{
+    db.SetConnectPath(GetAppPath() + QStringLiteral("data/Halvora.add"));
+    db.SetDamageReport([window = QPointer<TfrmMain>(window)](TdbModule::TConnectResult result) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [window, result] {
+                if (window)
+                    ShowMessage(TUiService::Error, TdbModule::ConnectFailureText(result), TUiService::OkButton,
+                                window);
+            },
+            Qt::QueuedConnection);
+    });
+    const TdbModule::TConnectResult opened =
+        QFileInfo(db.ConnectPath()).isFile() ? db.Open() : TdbModule::TConnectResult::Missing;
+    if (opened == TdbModule::TConnectResult::Connected)
+        return true;
+    ShowMessage(opened == TdbModule::TConnectResult::Missing ? TUiService::Warning : TUiService::Error,
+                TdbModule::ConnectFailureText(opened), TUiService::OkButton, window);
+    return false;
+}
+
+// One step of loading the opened data file: a failure is reported and start-up
+// goes on with the next step.
+void StartUpStep(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "FormCreate", e);
+    }
+}
 } // namespace
 
 int TfrmMain::SplashPauseMs = 1000;
@@ -154,16 +204,7 @@ void TfrmMain::FormCreate()
     st.StartingUp = true;
     try {
         gblFontScale = GetFontSize(this);
-
-        // The splash window reads the version; it is painted before the pause.
-        m_splash = new TfrmSplash(nullptr, true);
-        m_splash->setAttribute(Qt::WA_DeleteOnClose);
-        m_splash->show();
-        m_splash->repaint();
-        QApplication::processEvents();
-        if (SplashPauseMs > 0)
-            QThread::msleep(static_cast<unsigned long>(SplashPauseMs));
-
+        m_splash = ShowSplash(SplashPauseMs);
         TMyHintWindow::Install();
 
         m_calendar->StartAt(Today());
@@ -183,46 +224,16 @@ void TfrmMain::FormCreate()
 
         m_db = std::make_unique<TdbModule>();
         SetDbModule(m_db.get());
-        m_db->SetConnectPath(GetAppPath() + QStringLiteral("data/Halvora.add"));
-        // Damage found by the background check is said once; from then on
-        // every write is refused.
-        m_db->SetDamageReport([window = QPointer<TfrmMain>(this)](TdbModule::TConnectResult result) {
-            QMetaObject::invokeMethod(
-                qApp,
-                [window, result] {
-                    if (window)
-                        ShowMessage(TUiService::Error, TdbModule::ConnectFailureText(result), TUiService::OkButton,
-                                    window);
-                },
-                Qt::QueuedConnection);
-        });
-
-        const TdbModule::TConnectResult opened = QFileInfo(m_db->ConnectPath()).isFile()
-            ? m_db->Open()
-            : TdbModule::TConnectResult::Missing;
-        if (opened == TdbModule::TConnectResult::Missing) {
-            ShowMessage(TUiService::Warning, TdbModule::ConnectFailureText(opened), TUiService::OkButton, this);
-        } else if (opened != TdbModule::TConnectResult::Connected) {
-            // A damaged, read-only, locked or foreign file: each said plainly,
-            // and nothing is written to it.
-            ShowMessage(TUiService::Error, TdbModule::ConnectFailureText(opened), TUiService::OkButton, this);
-        } else {
+        if (OpenDataFile(*m_db, this)) {
             // Each step that fails is reported and the next one still runs,
             // so a failed upgrade or look-up read leaves the user, the caches
             // and the tree as far as they can be loaded.
-            auto step = [](const std::function<void()> &work) {
-                try {
-                    work();
-                } catch (const std::exception &e) {
-                    ReportException(MAIN_UNIT, "FormCreate", e);
-                }
-            };
-            step([&] { m_db->LoadStartUpValues(); });
-            step([&] { m_db->GetSystemLookupEntries(); });
-            step([&] { LoadDefaultUser(); });
-            step([&] { GetEventDetailInfo(); });
-            step([&] { LoadUserEvents(); });
-            step([&] {
+            StartUpStep([&] { m_db->LoadStartUpValues(); });
+            StartUpStep([&] { m_db->GetSystemLookupEntries(); });
+            StartUpStep([&] { LoadDefaultUser(); });
+            StartUpStep([&] { GetEventDetailInfo(); });
+            StartUpStep([&] { LoadUserEvents(); });
+            StartUpStep([&] {
                 st.TransitionEventTypeID = GetTransitionEventTypeID();
                 st.DistanceScaleID = GetSystemLookupTableID(st.DefaultMeasurementScale == MEASURE_IMPERIAL
                                                                 ? QStringLiteral("SCALE_DISTANCE_MI")
