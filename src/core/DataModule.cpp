@@ -370,8 +370,11 @@ void TdbModule::HoldWritesUntilChecked()
         throw TDatabaseError(QStringLiteral("The data file is damaged. Please restore a copy of it. "
                                             "Nothing was written to it."));
     case TConnectResult::Locked:
-        throw TDatabaseError(QStringLiteral("The data file could not be checked: it is locked by another "
-                                            "program. Nothing was written to it."));
+        // Named as the store's other locked message names it.
+        throw TDatabaseError((m_path.isEmpty() ? QStringLiteral("The data file")
+                                               : QStringLiteral("The data file ") + QDir::toNativeSeparators(m_path))
+                             + QStringLiteral(" could not be checked: it is locked by another program. Nothing was "
+                                              "written to it."));
     default:
         throw TDatabaseError(QStringLiteral("The data file could not be checked. Nothing was written to it."));
     }

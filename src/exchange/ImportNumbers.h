@@ -16,6 +16,7 @@ double ImportUserDistance(const QString &distance, int scaleId, int userScaleId)
 // Numbers of the device maker's files: the C locale, '.' only, the whole text.
 bool ParseDeviceNumber(const QString &text, double &value);
 // Numbers of the user's own files: '.' or ',' as the separator, the whole text.
+// Infinity, NaN and texts beyond a double's range ("1e999") are no numbers.
 bool ParseUserNumber(const QString &text, double &value);
 // A whole number of the user's own files (blanks around it allowed).
 bool ParseUserInteger(const QString &text, int &value);

@@ -337,7 +337,7 @@ TImportPipeline::TOutcome TImportPipeline::Submit(TImportedEvent event)
             return Filtered;
         }
         // Nothing the event editor would refuse comes in through a file.
-        QStringList leftOut;
+        QStringList leftOut = event.leftOut;
         const QString refused = CheckImportLimits(event, leftOut);
         if (!refused.isEmpty())
             return fail(refused);

@@ -88,6 +88,12 @@ struct TImportedEvent {
     // below Other without a valid distance or time.
     bool ownFormat = false;
 
+    // Vital or weather values the importer could not read and left out, one
+    // line each ("Resting heart rate \"fast\" (not a whole number)"). The
+    // pipeline names them in the day's import log with the values it leaves
+    // out itself, once the event is stored.
+    QStringList leftOut;
+
     // What the import error log shows when this event fails.
     QString logStartText;      // empty = the stamp, else the local date and time
 };

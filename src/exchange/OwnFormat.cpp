@@ -749,7 +749,7 @@ bool OptionalNumber(const TOwnFormatNode &node, QLatin1String tag, const QString
     const QString text = node.Value(tag).trimmed();
     if (text.isEmpty())
         return false;
-    if (!ParseUserNumber(text, value) || !std::isfinite(value))
+    if (!ParseUserNumber(text, value))
         EventError(QStringLiteral("The %1 \"%2\" is not a number.").arg(label, text));
     return true;
 }
@@ -786,7 +786,7 @@ public:
             return;
         const QString lengthText = course.Value(QLatin1String("Length")).trimmed();
         double length = 0;
-        if (!lengthText.isEmpty() && (!ParseUserNumber(lengthText, length) || !std::isfinite(length))) {
+        if (!lengthText.isEmpty() && !ParseUserNumber(lengthText, length)) {
             NotMade(m_badCourses, name,
                     QStringLiteral("The course \"%1\" was not created: its length \"%2\" is not a number.")
                         .arg(name, lengthText));
@@ -866,8 +866,8 @@ public:
             event.eventClass = RequiredInteger(info, QLatin1String("Class"), QStringLiteral("class"));
             event.title = info.Value(QLatin1String("Title"));
             event.notes = info.Value(QLatin1String("Notes"));
-            ReadVitals(info, event, startText);
-            ReadWeather(info, event, startText);
+            ReadVitals(info, event);
+            ReadWeather(info, event);
             ReadGear(info, event);
             m_pipeline.Submit(std::move(event));
         } catch (const std::exception &e) {
@@ -888,11 +888,11 @@ private:
         m_context.created->failures << reason;
     }
 
-    // A vital or weather value that is not readable is left out; the user is told.
-    void LeftOut(const QString &startText, const QString &label, const QString &text)
+    // A vital or weather value that is not readable is left out, and the
+    // day's import log names it, as it names one out of range.
+    static void LeftOut(TImportedEvent &event, const QString &name, const QString &text, const QString &why)
     {
-        m_pipeline.Information(QStringLiteral("%1: the %2 \"%3\" is not a number and was left out.")
-                                   .arg(startText, label, text));
+        event.leftOut << QStringLiteral("%1 \"%2\" (%3)").arg(name, text, why);
     }
 
     void ReadLaps(const TOwnFormatNode &lapInfo, TImportedEvent &event)
@@ -929,51 +929,46 @@ private:
         }
     }
 
-    void ReadVitals(const TOwnFormatNode &info, TImportedEvent &event, const QString &startText)
+    void ReadVitals(const TOwnFormatNode &info, TImportedEvent &event)
     {
         const TOwnFormatNode *vitals = info.Child(QLatin1String("VitalInfo"));
         if (!vitals)
             return;
-        auto integer = [&](const char *tag, const QString &label) {
+        auto integer = [&](const char *tag, const QString &name) {
             const QString text = vitals->Value(QLatin1String(tag)).trimmed();
             int value = -1;
             if (!text.isEmpty() && !ParseUserInteger(text, value)) {
-                LeftOut(startText, label, text);
+                LeftOut(event, name, text, QStringLiteral("not a whole number"));
                 value = -1;
             }
             return text.isEmpty() ? -1 : value;
         };
-        auto number = [&](const char *tag, const QString &label) {
+        // Kept as written: the pipeline holds them to the editor's range and
+        // names one that is no number there, with the range.
+        auto number = [&](const char *tag) {
             const QString text = vitals->Value(QLatin1String(tag)).trimmed();
-            double value = 0;
-            if (text.isEmpty())
-                return QStringLiteral("-1");
-            if (!ParseUserNumber(text, value) || !std::isfinite(value)) {
-                LeftOut(startText, label, text);
-                return QStringLiteral("-1");
-            }
-            return text;
+            return text.isEmpty() ? QStringLiteral("-1") : text;
         };
-        event.hrResting = integer("HRRest", QStringLiteral("resting heart rate"));
-        event.hrChron = integer("HRChron", QStringLiteral("heart rate"));
-        event.hrMax = integer("HRMax", QStringLiteral("maximum heart rate"));
-        event.hrInZone = integer("HRZone", QStringLiteral("heart rate in zone"));
-        event.hrScaleId = integer("HRScaleID", QStringLiteral("target zone"));
+        event.hrResting = integer("HRRest", QStringLiteral("Resting heart rate"));
+        event.hrChron = integer("HRChron", QStringLiteral("Average heart rate"));
+        event.hrMax = integer("HRMax", QStringLiteral("Maximum heart rate"));
+        event.hrInZone = integer("HRZone", QStringLiteral("Heart rate in zone"));
+        event.hrScaleId = integer("HRScaleID", QStringLiteral("Target zone"));
         const QString hrTime = vitals->Value(QLatin1String("HRTime")).trimmed();
         if (!hrTime.isEmpty()) {
             const QString time = ReadImportDuration(hrTime);
             if (time.isEmpty())
-                LeftOut(startText, QStringLiteral("time in zone"), hrTime);
+                LeftOut(event, QStringLiteral("Time in zone"), hrTime, QStringLiteral("not a time"));
             else
                 event.hrTime = time;
         }
         event.hrNotes = vitals->Value(QLatin1String("HRNotes"));
-        event.weight = number("Weight", QStringLiteral("weight"));
-        event.sleep = number("Sleep", QStringLiteral("hours of sleep"));
-        event.bodyFat = number("BodyFat", QStringLiteral("body fat"));
+        event.weight = number("Weight");
+        event.sleep = number("Sleep");
+        event.bodyFat = number("BodyFat");
     }
 
-    void ReadWeather(const TOwnFormatNode &info, TImportedEvent &event, const QString &startText)
+    void ReadWeather(const TOwnFormatNode &info, TImportedEvent &event)
     {
         const QString condition = info.Value(QLatin1String("WxID")).trimmed();
         if (!condition.isEmpty())
@@ -986,12 +981,12 @@ private:
                 continue;
             const QString valueText = entry.Value(QLatin1String("Value")).trimmed();
             const QString scaleText = entry.Value(QLatin1String("Type")).trimmed();
-            double value = 0;
             int scale = 0;
-            if (!ParseUserNumber(valueText, value) || !std::isfinite(value))
-                LeftOut(startText, QStringLiteral("weather value"), valueText);
-            else if (!ParseUserInteger(scaleText, scale))
-                LeftOut(startText, QStringLiteral("weather scale"), scaleText);
+            // A value without its scale means nothing. One that is no number
+            // the pipeline names with its scale and range.
+            if (!ParseUserInteger(scaleText, scale))
+                LeftOut(event, QStringLiteral("Weather value"), valueText,
+                        QStringLiteral("its scale \"%1\" is not a whole number").arg(scaleText));
             else
                 event.weather.push_back({0, valueText, scale});
         }

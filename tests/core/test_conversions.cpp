@@ -155,8 +155,10 @@ private slots:
         QTest::newRow("inner blank") << "1 2" << false << 0.0;
         QTest::newRow("group separator") << "1,000.5" << false << 0.0;
         QTest::newRow("infinity") << "inf" << false << 0.0;
+        QTest::newRow("minus infinity") << "-inf" << false << 0.0;
         QTest::newRow("not a number") << "nan" << false << 0.0;
         QTest::newRow("overflow") << "1e999" << false << 0.0;
+        QTest::newRow("negative overflow") << "-1e999" << false << 0.0;
         QTest::newRow("two signs") << "+-1" << false << 0.0;
         QTest::newRow("other digits") << QString::fromUtf8("\u0661\u0662") << false << 0.0;
     }
@@ -170,6 +172,12 @@ private slots:
         QCOMPARE(TryParseNumber(text, read), ok);
         if (ok)
             QCOMPARE(read, value);
+        // The Latin-1 form reads the same texts the same way.
+        const QByteArray latin1 = text.toLatin1();
+        double readLatin1 = -99;
+        QCOMPARE(TryParseNumber(QLatin1String(latin1), readLatin1), ok);
+        if (ok)
+            QCOMPARE(readLatin1, value);
         QCOMPARE(IsValidNumber(text), ok);
         QVERIFY(reported().isEmpty());
     }

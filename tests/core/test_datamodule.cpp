@@ -12,7 +12,91 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include <atomic>
+
+namespace {
+// Another program holding the data file, as the damage check meets it: a file
+// layer over the system's own that refuses every lock to connections opened
+// read-only (the check's) while it is installed, and lets the program's own
+// read-write connection through. The check otherwise runs too soon after
+// opening for a real second connection to get its lock in first.
+class TReadersLockedOut {
+public:
+    TReadersLockedOut()
+    {
+        s_base = sqlite3_vfs_find(nullptr);
+        s_shim = *s_base;
+        s_shim.zName = "halvora-readers-locked-out";
+        s_shim.szOsFile = int(sizeof(TFile)) + s_base->szOsFile;
+        s_shim.xOpen = Open;
+        s_refusing = true;
+        sqlite3_vfs_register(&s_shim, 1);
+    }
+    ~TReadersLockedOut() { sqlite3_vfs_unregister(&s_shim); }
+    // The other program lets go; connections opened later are left alone.
+    void Release() { s_refusing = false; }
+
+private:
+    struct TFile {
+        sqlite3_file base;
+        sqlite3_file *real;
+        bool reader;
+    };
+    static inline sqlite3_vfs *s_base = nullptr;
+    static inline sqlite3_vfs s_shim{};
+    static inline std::atomic<bool> s_refusing{false};
+
+    static sqlite3_file *Real(sqlite3_file *f) { return reinterpret_cast<TFile *>(f)->real; }
+    static int Lock(sqlite3_file *f, int level)
+    {
+        if (reinterpret_cast<TFile *>(f)->reader && s_refusing)
+            return SQLITE_BUSY;
+        return Real(f)->pMethods->xLock(Real(f), level);
+    }
+    static int Open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, int *outFlags)
+    {
+        static const sqlite3_io_methods methods = {
+            3,
+            [](sqlite3_file *f) { return Real(f)->pMethods->xClose(Real(f)); },
+            [](sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); },
+            [](sqlite3_file *f, const void *b, int n, sqlite3_int64 o) {
+                return Real(f)->pMethods->xWrite(Real(f), b, n, o);
+            },
+            [](sqlite3_file *f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); },
+            [](sqlite3_file *f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); },
+            [](sqlite3_file *f, sqlite3_int64 *n) { return Real(f)->pMethods->xFileSize(Real(f), n); },
+            Lock,
+            [](sqlite3_file *f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); },
+            [](sqlite3_file *f, int *out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); },
+            [](sqlite3_file *f, int op, void *arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); },
+            [](sqlite3_file *f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
+            [](sqlite3_file *f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
+            [](sqlite3_file *f, int i, int n, int w, void volatile **p) {
+                return Real(f)->pMethods->xShmMap(Real(f), i, n, w, p);
+            },
+            [](sqlite3_file *f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); },
+            [](sqlite3_file *f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
+            [](sqlite3_file *f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); },
+            [](sqlite3_file *f, sqlite3_int64 o, int n, void **p) { return Real(f)->pMethods->xFetch(Real(f), o, n, p); },
+            [](sqlite3_file *f, sqlite3_int64 o, void *p) { return Real(f)->pMethods->xUnfetch(Real(f), o, p); },
+        };
+        auto *shim = reinterpret_cast<TFile *>(file);
+        shim->real = reinterpret_cast<sqlite3_file *>(shim + 1);
+        shim->reader = (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READONLY);
+        const int rc = s_base->xOpen(s_base, name, shim->real, flags, outFlags);
+        shim->base.pMethods = shim->real->pMethods ? &methods : nullptr;
+        return rc;
+    }
+};
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
 
 class TestDataModule : public QObject {
     Q_OBJECT
@@ -389,6 +473,44 @@ private slots:
         TdbModule db;
         db.SetConnectPath(folder.dataFile());
         QCOMPARE(db.Open(), TdbModule::TConnectResult::Damaged);
+    }
+
+    // Another program holds the file while the background check would read
+    // it: writes are refused, naming the file, until a new check gets through.
+    void fileLockedDuringTheBackgroundCheckHoldsWrites()
+    {
+        TTestProgramFolder folder(true);
+        {
+            TdbModule db;
+            db.SetConnectPath(folder.dataFile());
+            QVERIFY(db.Connect());
+        }
+        const QByteArray before = FileBytes(folder.dataFile());
+        const int savedTimeout = TdbModule::BusyTimeoutMs;
+        TdbModule::BusyTimeoutMs = 20;
+        auto restore = qScopeGuard([savedTimeout] { TdbModule::BusyTimeoutMs = savedTimeout; });
+        TReadersLockedOut other;
+        std::atomic<int> reported{-1};
+        TdbModule db;
+        db.SetDamageReport([&reported](TdbModule::TConnectResult r) { reported = int(r); });
+        db.SetConnectPath(folder.dataFile());
+        QCOMPARE(db.Open(), TdbModule::TConnectResult::Connected);
+        QCOMPARE(db.LastDamageCheck(), TdbModule::TDamageCheck::InBackground);
+        const QString insert = QStringLiteral("insert into gear_type (gt_name) values (?)");
+        try {
+            db.RunSQL(insert, {QStringLiteral("Bike")});
+            QFAIL("a write went through before the file was checked");
+        } catch (const TDatabaseError &e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("The data file ") + QDir::toNativeSeparators(folder.dataFile())
+                         + QStringLiteral(" could not be checked: it is locked by another program. Nothing was "
+                                          "written to it."));
+        }
+        QCOMPARE(reported.load(), int(TdbModule::TConnectResult::Locked));
+        QVERIFY2(FileBytes(folder.dataFile()) == before, "the unchecked data file was written to");
+        other.Release();
+        db.RunSQL(insert, {QStringLiteral("Bike")});
+        QCOMPARE(TableCount(db, QStringLiteral("gear_type")), 1);
     }
 
     void tableColumnsReadsPragma()

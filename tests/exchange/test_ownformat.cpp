@@ -323,6 +323,14 @@ private slots:
         QTest::newRow("course length")
             << QByteArray("<CourseInfo><Course><Name>Ten Loop</Name><Desc/><Length>ten</Length></Course></CourseInfo>")
             << start + "<Course>ten loop</Course></EventInfo>";
+        // Texts a number reader might take for infinity or NaN are no numbers either.
+        QTest::newRow("distance infinite") << QByteArray() << start + "<Distance>inf</Distance></EventInfo>";
+        QTest::newRow("calories overflow") << QByteArray() << start + "<Calories>1e999</Calories></EventInfo>";
+        QTest::newRow("lap distance nan")
+            << QByteArray() << start + lap + "<Distance>nan</Distance></Lap></LapInfo></EventInfo>";
+        QTest::newRow("course length infinite")
+            << QByteArray("<CourseInfo><Course><Name>Ten Loop</Name><Desc/><Length>-inf</Length></Course></CourseInfo>")
+            << start + "<Course>ten loop</Course></EventInfo>";
         QTest::newRow("event type class")
             << QByteArray("<EventTypeInfo><EventType><Name>Odd</Name><Class>x</Class></EventType></EventTypeInfo>")
             << start + "<EventType>Odd</EventType></EventInfo>";
@@ -348,7 +356,8 @@ private slots:
     }
 
     // An absent value keeps its default; an unreadable vital or weather value
-    // is left out and the event still comes in.
+    // is left out and the event still comes in. The day's import log names it
+    // in the same block as a value out of range, not a note of its own.
     void absentValuesKeepTheirDefault()
     {
         TImportFixture f;
@@ -357,8 +366,11 @@ private slots:
             OwnFile("<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
                     "<Duration>00:30:00.00</Duration><LapInfo><LapCount>1</LapCount><Lap><Duration>00:10:00.00</Duration>"
                     "<Distance>1609.344</Distance></Lap></LapInfo>"
-                    "<VitalInfo><HRRest>fast</HRRest><HRMax>181</HRMax><Weight>heavy</Weight><Sleep>7,5</Sleep></VitalInfo>"
-                    "<WxInfo><WxEntry><Value>warm</Value><Type>5</Type></WxEntry></WxInfo></EventInfo>",
+                    "<VitalInfo><HRRest>fast</HRRest><HRChron>400</HRChron><HRMax>181</HRMax><HRTime>soon</HRTime>"
+                    "<Weight>heavy</Weight><Sleep>7,5</Sleep><BodyFat>-inf</BodyFat></VitalInfo>"
+                    "<WxInfo><WxEntry><Value>warm</Value><Type>5</Type></WxEntry>"
+                    "<WxEntry><Value>1e999</Value><Type>5</Type></WxEntry>"
+                    "<WxEntry><Value>20</Value><Type>hot</Type></WxEntry></WxInfo></EventInfo>",
                     "<CourseInfo><Course><Name>No Length</Name></Course></CourseInfo>"));
         TOwnFormatImporter importer;
         const TImportResult r = RunImport(importer, path, f.context());
@@ -370,14 +382,28 @@ private slots:
         QCOMPARE(e.laps.size(), size_t(1));
         QCOMPARE(e.laps[0].el_calories, 0.0f);
         QCOMPARE(e.vitals.ev_hr_resting, -1);
+        QCOMPARE(e.vitals.ev_hr_chron, -1);
         QCOMPARE(e.vitals.ev_hr_max, 181);
+        QCOMPARE(e.vitals.ev_hr_time, QStringLiteral("00:00:00.00"));
         QCOMPARE(e.vitals.ev_weight, QStringLiteral("-1"));
         QCOMPARE(e.vitals.ev_sleep, QStringLiteral("7,5"));
+        QCOMPARE(e.vitals.ev_body_fat, QStringLiteral("-1"));
         QVERIFY(e.weather.empty());
-        const QString notes = r.information.join(QLatin1Char('\n'));
-        QVERIFY(notes.contains(QStringLiteral("\"fast\"")) && notes.contains(QStringLiteral("\"heavy\""))
-                && notes.contains(QStringLiteral("\"warm\"")));
         QVERIFY(GetCourseID(QStringLiteral("No Length")) > 0);
+        QVERIFY2(r.information.isEmpty(), qPrintable(r.information.join(QLatin1Char('\n'))));
+        QVERIFY(r.errorLogWritten);
+        const QString log = ReadText(r.errorLogPath);
+        QCOMPARE(log.count(QStringLiteral("The following values of an imported event were left out.")), 1);
+        QVERIFY(!log.contains(QStringLiteral("unable to be imported")));
+        QVERIFY(log.contains(QStringLiteral("Event Start Time:\t") + e.evt_date.toString(QStringLiteral("MM/dd/yyyy"))
+                             + QStringLiteral(" 12:00:00 PM")));
+        for (const char *value :
+             {"\tResting heart rate \"fast\" (not a whole number)", "\tAverage heart rate 400 (not from",
+              "\tTime in zone \"soon\" (not a time)", "\tWeight \"heavy\" (not a number", "\tBody fat \"-inf\" (not a number",
+              "\"warm\" (not a number", "\"1e999\" (not a number", "\tWeather value \"20\" (its scale \"hot\" is not a whole number)"})
+            QVERIFY2(log.contains(QString::fromLatin1(value)), value);
+        QVERIFY(!log.contains(QStringLiteral("181")));
+        QVERIFY(!log.contains(QStringLiteral("7,5")));
     }
 
     // Characters XML cannot hold are left out of the file, the text around
