@@ -50,6 +50,18 @@ constexpr std::initializer_list<const char *> kDetailsWidthNames = {
 constexpr std::initializer_list<const char *> kLapWidthNames = {
     "LapID", "LapTime", "LapDistance", "LapType", "LapPace", "LapSpeed", "LapCalories", "LapNotes"};
 
+// The window's layout, under the value names the stored settings already use.
+std::unique_ptr<TWindowLayout> MainWindowLayout(QWidget *window, Ui::frmMain &ui)
+{
+    auto layout = std::make_unique<TWindowLayout>(window);
+    layout->AddPane(ui.splMain, QStringLiteral("TreeWidth"));
+    layout->AddPane(ui.splMetrics, QStringLiteral("LapListHeight"));
+    layout->AddPane(ui.splInfo, QStringLiteral("HeaderHeight"));
+    layout->AddColumns(ui.lstDetails->header(), kDetailsWidthNames);
+    layout->AddColumns(ui.lsvLapData->header(), kLapWidthNames);
+    return layout;
+}
+
 // The splash window reads the version; it is painted before the pause. It
 // closes itself and goes when the main window is first shown.
 TfrmSplash *ShowSplash(int pauseMs)
@@ -145,14 +157,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->valMetrics->horizontalHeader()->resizeSection(0, 122);
     ui->valMetrics->verticalHeader()->setDefaultSectionSize(ui->valMetrics->fontMetrics().height() + 6);
 
-    // The layout's value names are those the stored settings already use.
-    m_layout = std::make_unique<TWindowLayout>(this);
-    m_layout->AddPane(ui->splMain, QStringLiteral("TreeWidth"));
-    m_layout->AddPane(ui->splMetrics, QStringLiteral("LapListHeight"));
-    m_layout->AddPane(ui->splInfo, QStringLiteral("HeaderHeight"));
-    m_layout->AddColumns(ui->lstDetails->header(), kDetailsWidthNames);
-    m_layout->AddColumns(ui->lsvLapData->header(), kLapWidthNames);
-
+    m_layout = MainWindowLayout(this, *ui);
     SetMainWindowServices(this);
     CreateActions();
     ConnectSignals();
