@@ -5,9 +5,11 @@
 #include "DataModule.h"
 #include "Lookups.h"
 #include "MainWindow.h"
+#include "EventTreeController.h"
 #include "Settings.h"
 #include "Splash.h"
 #include "TestSupport.h"
+#include "WindowLayout.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -80,7 +82,7 @@ private slots:
             QVERIFY(!frmMainState().StartingUp);
             // Exit after such a start touches no missing node.
             w.mnuMainExitClick();
-            QVERIFY(w.gblEventHistoryNode == nullptr);
+            QVERIFY(w.Tree().gblEventHistoryNode == nullptr);
         }
         QVERIFY(!QFile::exists(folder.dataFile()));
         QCOMPARE(Stored(QStringLiteral("DefaultTitle")).toString(), QStringLiteral("+D%-E%+C%+T%-L%"));
@@ -238,7 +240,7 @@ private slots:
         QCOMPARE(ui.count(QStringLiteral("An error has occurred")), 1);
         QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Pat"));
         QVERIFY(GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI")) > 0);
-        QVERIFY(w.gblEventHistoryNode != nullptr);
+        QVERIFY(w.Tree().gblEventHistoryNode != nullptr);
         QVERIFY(w.trvEvents()->topLevelItemCount() > 0);
         QVERIFY(frmMainState().DistanceScaleID > 0);
         w.mnuMainExitClick();
@@ -297,8 +299,7 @@ private slots:
     void emptySettingsGetEveryDefault()
     {
         TTestProgramFolder folder(false);
-        TfrmMain w;
-        w.LoadPreferences();
+        LoadPreferences(frmMainState());
         const std::pair<const char *, QVariant> expected[] = {
             {"CurrentUser", -1},           {"GroupEventsBy", 0},      {"ShowAllUsers", 0},
             {"DefaultDistance", -1},       {"DefaultTemperatureScale", 1}, {"DefaultMeasurementScale", 1},
@@ -325,8 +326,7 @@ private slots:
             s->setValue(QStringLiteral("FilterByClass"), 7);
             s->setValue(QStringLiteral("ApplicationDirectory"), folder.path() + QStringLiteral("maps"));
         }
-        TfrmMain w;
-        w.LoadPreferences();
+        LoadPreferences(frmMainState());
         // The course-map folder preference decides where the map copies go.
         QCOMPARE(CoursesFolder(), folder.path() + QStringLiteral("maps/courses"));
         QCOMPARE(frmMainState().WeekStartsOn, 1);
@@ -338,10 +338,10 @@ private slots:
         frmMainState().DefaultMeasurementScale = MEASURE_METRIC;
         frmMainState().AfterNewEvent = AFTER_NEW_RETAIN_SELECTION;
         frmMainState().DefaultTitle = QStringLiteral("+L%-D%+E%+C%+T%");
-        w.SavePreferences();
+        WritePreferences(*OpenSettingsKey(), frmMainState());
         QCOMPARE(Stored(QStringLiteral("WeekStartsOn")).toInt(), 1);
         TTestProgramFolder::resetProgramState();
-        w.LoadPreferences();
+        LoadPreferences(frmMainState());
         QCOMPARE(frmMainState().DefaultMeasurementScale, MEASURE_METRIC);
         QCOMPARE(frmMainState().AfterNewEvent, AFTER_NEW_RETAIN_SELECTION);
         QCOMPARE(frmMainState().DefaultTitle, QStringLiteral("+L%-D%+E%+C%+T%"));
@@ -368,7 +368,7 @@ private slots:
             QCOMPARE(Stored(QStringLiteral("ExpandReports")).toInt(), 0);
         }
         TfrmMain again;
-        again.ReadApplicationLayout();
+        TWindowLayout(&again).Read(*OpenSettingsKey(QStringLiteral("Main")));
         QCOMPARE(again.height(), 500);
     }
 
