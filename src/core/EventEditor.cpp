@@ -565,6 +565,39 @@ void AddVitalsChanges(const TEventEntry &was, const TEventEntry &now, const TEdi
 
 } // namespace
 
+namespace {
+// The gear a modify links: links to gear that the list does not show
+// (retired or deleted gear) stay; the list's own items follow their marks.
+std::vector<int> GearLinks(const TEventEntry &now, const std::vector<TGearInfoStructure> &stored)
+{
+    std::vector<int> ids = GearIds(now);
+    for (const TGearInfoStructure &gear : stored)
+        if (std::find(now.listedGearIds.begin(), now.listedGearIds.end(), gear.gear_id) == now.listedGearIds.end())
+            ids.push_back(gear.gear_id);
+    return ids;
+}
+
+// The laps a modify stores whole, for the event, with their calories and
+// trimmed notes. Throws at a lap number that is no whole number.
+std::vector<TEventLapStructure> ChangedLaps(const TEventEntry &now, int eventId, const TEditorContext &context)
+{
+    std::vector<TEventLapStructure> laps;
+    for (const TLapEntry &row : now.laps) {
+        bool isNumber = false;
+        row.lap.trimmed().toInt(&isNumber);
+        if (!isNumber)
+            throw std::runtime_error(
+                QStringLiteral("The lap number \"%1\" is not a valid integer.").arg(row.lap).toStdString());
+        TEventLapStructure lap = LapRecord(now, row, now.eventTypeId);
+        lap.el_evt_id = eventId;
+        lap.el_calories = TEventEditor::LapCalories(row, context);
+        lap.el_notes = lap.el_notes.trimmed();
+        laps.push_back(std::move(lap));
+    }
+    return laps;
+}
+} // namespace
+
 TEventChanges TEventEditor::BuildChanges(const TEventEntry &was, const TEventEntry &now,
                                          const TEditorContext &context) const
 {
@@ -585,35 +618,14 @@ TEventChanges TEventEditor::BuildChanges(const TEventEntry &was, const TEventEnt
         c.calories = EventCalories(now, context);
     if (now.notes != was.notes)
         c.notes = now.notes.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(now.notes);
-    if (GearIds(now) != GearIds(was)) {
-        // Links to gear that the list does not show (retired or deleted gear)
-        // stay; the list's own items follow their check marks.
-        std::vector<int> ids = GearIds(now);
-        for (const TGearInfoStructure &gear : m_stored.gear)
-            if (std::find(now.listedGearIds.begin(), now.listedGearIds.end(), gear.gear_id) == now.listedGearIds.end())
-                ids.push_back(gear.gear_id);
-        c.gearIds = std::move(ids);
-    }
+    if (GearIds(now) != GearIds(was))
+        c.gearIds = GearLinks(now, m_stored.gear);
     // Logging a planned event stores the weather and vitals it shows, in
     // place of whatever an importer stored with the planned event.
     AddWeatherChanges(was, now, context, logging, c);
     AddVitalsChanges(was, now, context, logging, c);
-    if (lapsChanged) {
-        std::vector<TEventLapStructure> laps;
-        for (const TLapEntry &row : now.laps) {
-            bool isNumber = false;
-            row.lap.trimmed().toInt(&isNumber);
-            if (!isNumber)
-                throw std::runtime_error(
-                    QStringLiteral("The lap number \"%1\" is not a valid integer.").arg(row.lap).toStdString());
-            TEventLapStructure lap = LapRecord(now, row, now.eventTypeId);
-            lap.el_evt_id = EventID;
-            lap.el_calories = LapCalories(row, context);
-            lap.el_notes = lap.el_notes.trimmed();
-            laps.push_back(std::move(lap));
-        }
-        c.laps = std::move(laps);
-    }
+    if (lapsChanged)
+        c.laps = ChangedLaps(now, EventID, context);
     return c;
 }
 
