@@ -4,8 +4,10 @@
 // and what each means; which entries are missing before OK is offered and
 // which entered values are refused, with the messages the user is shown; the
 // records stored and handed back from the values entered; the change set of
-// a modify; and the save itself. The form copies its controls into a
-// TEventEntry, asks, and shows the answer; the tests call the same rules.
+// a modify; the save itself; the entries a stored event fills the form with;
+// and the lap list's rules. The form copies its controls into a TEventEntry,
+// asks, and shows the answer; the tests call the same rules. The weather and
+// vitals remembered between events are in EventEditorDefaults.h.
 //
 // The user, the units and the store come in as values (TEditorContext); the
 // class reads no window state and no clock.

@@ -208,7 +208,8 @@ private:
     void ShowEventClasses();
     // The less view (false) or the more view (true) of gear, weather and pages.
     void ShowDetailControls(bool shown);
-    // The writers of a stored event's entries into the controls.
+    // The writers of a stored event's entries (TEventEditor::StoredEntry)
+    // into the controls; the weather has a writer in NewEvent.cpp.
     void FillFromStoredRecord(const TEventEntry &e, bool withDetails);
     void SetStoredVitals(const TEventEntry &e);
     void SetStoredLaps(const std::vector<TLapEntry> &laps);

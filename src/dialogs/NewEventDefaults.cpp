@@ -1,6 +1,7 @@
-// The event editor's remembered entries: the window's place and size, and the
-// weather and vitals entries offered again for the next new event (settings
-// groups "NewEvent", "WxConditions" and "VitalStats").
+// The event editor's remembered entries: the window's place and size
+// (settings group "NewEvent"), and the weather and vitals offered again for
+// the next new event, moved between the controls and the remembered values
+// of EventEditorDefaults.h.
 
 #include "NewEvent.h"
 #include "NewEventParts.h"
