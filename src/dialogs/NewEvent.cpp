@@ -377,18 +377,13 @@ void TfrmNewEvent::ConnectHandlers()
     connect(f->btnCancel, &QPushButton::clicked, this, &TfrmNewEvent::btnCancelClick);
 }
 
-int TfrmNewEvent::SelectedEventTypeId() const
-{
-    const auto type = SelectedObject<TEventTypeStructure>(ui->cboEventType);
-    return type ? type->et_id : -1;
-}
 
-QTreeWidgetItem *TfrmNewEvent::SelectedLapRow() const
+QTreeWidgetItem *neweditor::SelectedLapRow(const QTreeWidget *laps)
 {
     QTreeWidgetItem *first = nullptr;
     int firstIndex = -1;
-    for (QTreeWidgetItem *item : ui->lsvLapData->selectedItems()) {
-        const int index = ui->lsvLapData->indexOfTopLevelItem(item);
+    for (QTreeWidgetItem *item : laps->selectedItems()) {
+        const int index = laps->indexOfTopLevelItem(item);
         if (firstIndex < 0 || index < firstIndex) {
             first = item;
             firstIndex = index;
@@ -584,7 +579,7 @@ void TfrmNewEvent::SetStoredLaps(const std::vector<TLapEntry> &laps)
 {
     ui->lsvLapData->clear();
     for (const TLapEntry &lap : laps)
-        AddLapRow(lap);
+        AddLapRow(ui->lsvLapData, lap);
     ShowMissingLaps();
 }
 

@@ -42,7 +42,6 @@ class QLineEdit;
 class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
-class QTreeWidgetItem;
 
 // An up-down with its edit: the spin box's own line edit plays the edit. A
 // step by the user (arrow, arrow key, wheel) is reported as arrowClicked;
@@ -216,7 +215,6 @@ private:
     void SetStoredGear(const std::vector<TGearInfoStructure> &gear);
     // A multisport event without laps shows the Laps sheet's caption in bold.
     void ShowMissingLaps();
-    void AddLapRow(const TLapEntry &lap);
     void ResetLapEntry();
     void ResetForNextEvent();
     void ResizeToHeight(int designHeight);
@@ -238,8 +236,6 @@ private:
 
     // Readers of the controls.
     bool IsMultisport() const { return EventClass == EVENT_CLASS_MULTISPORT; }
-    int SelectedEventTypeId() const;
-    QTreeWidgetItem *SelectedLapRow() const;
 
     std::unique_ptr<Ui::TfrmNewEvent> ui;
     std::function<QDate()> m_today;

@@ -255,7 +255,8 @@ void TfrmNewEvent::cboEventTypeChange()
         // chosen class the event counts as single-sport.
         const bool classChosen = ui->cboEventClass->currentIndex() >= 0;
         if (!classChosen || EventClass != EVENT_CLASS_MULTISPORT) {
-            SelectIndex(ui->cboLapType, GetEventTypeIndex(ui->cboLapType, SelectedEventTypeId()));
+            const auto type = SelectedObject<TEventTypeStructure>(ui->cboEventType);
+            SelectIndex(ui->cboLapType, GetEventTypeIndex(ui->cboLapType, type ? type->et_id : -1));
             EnableLapButtons();
         }
         MarkChanged(ui->cboEventType, true, false);

@@ -21,7 +21,7 @@ void TfrmNewEvent::btnAddLapClick(QPushButton *sender)
 {
     Guarded("btnAddLapClick", [&] {
         const bool adding = sender != ui->btnSaveLap;
-        QTreeWidgetItem *row = adding ? nullptr : SelectedLapRow();
+        QTreeWidgetItem *row = adding ? nullptr : SelectedLapRow(ui->lsvLapData);
         if (!adding && !row)
             return;
         const TLapCheck lap = TEventEditor::CheckLapEntry(LapInputFromControls(), adding);
@@ -30,7 +30,7 @@ void TfrmNewEvent::btnAddLapClick(QPushButton *sender)
             return;
         }
         if (adding) {
-            AddLapRow(lap.row);
+            AddLapRow(ui->lsvLapData, lap.row);
             ui->updLapID->setValue(ui->updLapID->value() + 1);
         } else {
             const QStringList texts = LapRowTexts(lap.row);
@@ -44,12 +44,12 @@ void TfrmNewEvent::btnAddLapClick(QPushButton *sender)
     EnableLapButtons();
 }
 
-void TfrmNewEvent::AddLapRow(const TLapEntry &lap)
+void neweditor::AddLapRow(QTreeWidget *laps, const TLapEntry &lap)
 {
     auto *row = new QTreeWidgetItem(LapRowTexts(lap));
     row->setTextAlignment(COL_TIME, Qt::AlignRight | Qt::AlignVCenter);
     row->setData(COL_LAP, FULL_TIME_ROLE, lap.fullTime);
-    ui->lsvLapData->addTopLevelItem(row);
+    laps->addTopLevelItem(row);
 }
 
 void TfrmNewEvent::ResetLapEntry()
@@ -67,7 +67,7 @@ void TfrmNewEvent::ResetLapEntry()
 void TfrmNewEvent::lsvLapDataClick()
 {
     Guarded("lsvLapDataDblClick", [&] {
-        QTreeWidgetItem *row = SelectedLapRow();
+        QTreeWidgetItem *row = SelectedLapRow(ui->lsvLapData);
         if (!row) {
             ResetLapEntry();
             return;

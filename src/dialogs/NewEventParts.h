@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFont>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <QLineEdit>
 #include <QWidget>
@@ -76,6 +77,11 @@ void SetDefaultTabOrder(Ui::TfrmNewEvent *ui);
 
 // Clears the remembered weather and vitals: they do not belong to a stored event.
 void ClearRegistryDefaults(Ui::TfrmNewEvent *ui);
+
+// The lap list: a row added at its end, and the first row selected (none
+// when none is).
+void AddLapRow(QTreeWidget *laps, const TLapEntry &lap);
+QTreeWidgetItem *SelectedLapRow(const QTreeWidget *laps);
 
 // Sorts a filled combo box by item text, ignoring letter case, and leaves it
 // without a selection. Item data travels with its item.
