@@ -36,7 +36,6 @@ class TfrmNewEvent;
 }
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidgetItem;
