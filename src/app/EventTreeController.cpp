@@ -3,7 +3,6 @@
 // saved searches, and following the store's change notice.
 
 #include "EventTreeController.h"
-#include "WaitCursor.h"
 
 #include "AppState.h"
 #include "DataModule.h"
@@ -14,7 +13,6 @@
 #include "Lookups.h"
 #include "StoreChanges.h"
 
-#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>

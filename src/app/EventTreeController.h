@@ -65,8 +65,9 @@ public:
     QTreeWidgetItem *WeekNode(QTreeWidgetItem *branch, const QDate &weekStart) const;
     // Fills a branch or a week node that has not been filled yet.
     void EnsureChildrenLoaded(QTreeWidgetItem *node);
-    // Deletes a node and, when its week became empty, the week too. A moved
-    // selection is listed once, through SelectionMoved.
+    // Deletes a node and, when its week became empty, the week too. A deleted
+    // selected event leaves its week selected while the week holds events;
+    // the moved selection is listed once, through SelectionMoved.
     void DeleteEventNode(QTreeWidgetItem *node);
     // An event node captioned by the template, its title dropped.
     void CaptionByTemplate(QTreeWidgetItem *node);
