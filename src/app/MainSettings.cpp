@@ -1,5 +1,6 @@
 // The settings and data-management commands: open the settings dialog in its
-// mode and bring the main window up to date with what it changed.
+// mode and apply the preferences it changed; what it changed in the store the
+// views follow by the store's notice.
 
 #include "MainWindow.h"
 
@@ -7,8 +8,6 @@
 #include "ErrorLog.h"
 #include "SettingsDialog.h"
 #include "TrayController.h"
-
-#include <QLabel>
 
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
@@ -61,7 +60,6 @@ void TfrmMain::actSettingsExecute()
 void TfrmMain::actDataMgmtExecute()
 {
     const int userBefore = State().CurrentUser;
-    const QString nameBefore = State().CurrentUserName;
     // The user whose events the tree shows after a rebuild inside the dialog.
     int shownUser = userBefore;
     try {
@@ -76,11 +74,10 @@ void TfrmMain::actDataMgmtExecute()
     }
     try {
         // A user created here becomes current through the store: the tree
-        // then shows that user's events, never another's.
+        // then shows that user's events, never another's. A renamed user is
+        // renamed in the status bar by the store's notice.
         if (State().CurrentUser != shownUser)
             actRefreshExecute();
-        else if (State().CurrentUserName != nameBefore && statusPanel(0))
-            statusPanel(0)->setText(QStringLiteral(" Current User: ") + State().CurrentUserName);
         State().SettingsChanged = false;
         EnableUserControls();
     } catch (const std::exception &e) {

@@ -19,6 +19,7 @@
 #include "TrayController.h"
 #include "UiService.h"
 #include "UiHelpers.h"
+#include "WindowLayout.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -34,9 +35,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolTip>
-#include <QWindow>
 
 #include <functional>
+#include <initializer_list>
 
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
@@ -45,10 +46,74 @@ TfrmMain *theMainWindow = nullptr;
 // Names of the event list's and the lap list's saved column widths. The event
 // list's names are one column off (column 0 is the icon column and is called
 // "DetailsDate"); stored settings depend on them, so they stay as they are.
-const char *const kDetailsWidthNames[] = {"DetailsDate",  "DetailsTime",  "DetailsDistance", "DetailsPace",
-                                          "DetailsSpeed", "DetailsType",  "DetailsCourse",   "DetailsStartTime"};
-const char *const kLapWidthNames[] = {"LapID",   "LapTime",  "LapDistance", "LapType",
-                                      "LapPace", "LapSpeed", "LapCalories", "LapNotes"};
+constexpr std::initializer_list<const char *> kDetailsWidthNames = {
+    "DetailsDate", "DetailsTime", "DetailsDistance", "DetailsPace",
+    "DetailsSpeed", "DetailsType", "DetailsCourse", "DetailsStartTime"};
+constexpr std::initializer_list<const char *> kLapWidthNames = {
+    "LapID", "LapTime", "LapDistance", "LapType", "LapPace", "LapSpeed", "LapCalories", "LapNotes"};
+
+// The window's layout, under the value names the stored settings already use.
+std::unique_ptr<TWindowLayout> MainWindowLayout(QWidget *window, Ui::frmMain &ui)
+{
+    auto layout = std::make_unique<TWindowLayout>(window);
+    layout->AddPane(ui.splMain, QStringLiteral("TreeWidth"));
+    layout->AddPane(ui.splMetrics, QStringLiteral("LapListHeight"));
+    layout->AddPane(ui.splInfo, QStringLiteral("HeaderHeight"));
+    layout->AddColumns(ui.lstDetails->header(), kDetailsWidthNames);
+    layout->AddColumns(ui.lsvLapData->header(), kLapWidthNames);
+    return layout;
+}
+
+// The splash window reads the version; it is painted before the pause. It
+// closes itself and goes when the main window is first shown.
+TfrmSplash *ShowSplash(int pauseMs)
+{
+    auto *splash = new TfrmSplash(nullptr, true);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+    if (pauseMs > 0)
+        QThread::msleep(static_cast<unsigned long>(pauseMs));
+    return splash;
+}
+
+// Opens the program's data file; true when it is connected. A missing file is
+// a warning; a damaged, read-only, locked or foreign file is said plainly as an
+// error, and nothing is written to it. Damage found later by the background
+// check is said once; from then on every write is refused.
+bool OpenDataFile(TdbModule &db, TfrmMain *window)
+{
+    db.SetConnectPath(GetAppPath() + QStringLiteral("data/Halvora.add"));
+    db.SetDamageReport([window = QPointer<TfrmMain>(window)](TdbModule::TConnectResult result) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [window, result] {
+                if (window)
+                    ShowMessage(TUiService::Error, TdbModule::ConnectFailureText(result), TUiService::OkButton,
+                                window);
+            },
+            Qt::QueuedConnection);
+    });
+    const TdbModule::TConnectResult opened =
+        QFileInfo(db.ConnectPath()).isFile() ? db.Open() : TdbModule::TConnectResult::Missing;
+    if (opened == TdbModule::TConnectResult::Connected)
+        return true;
+    ShowMessage(opened == TdbModule::TConnectResult::Missing ? TUiService::Warning : TUiService::Error,
+                TdbModule::ConnectFailureText(opened), TUiService::OkButton, window);
+    return false;
+}
+
+// One step of loading the opened data file: a failure is reported and start-up
+// goes on with the next step.
+void StartUpStep(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "FormCreate", e);
+    }
+}
 } // namespace
 
 int TfrmMain::SplashPauseMs = 1000;
@@ -94,6 +159,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->valMetrics->horizontalHeader()->resizeSection(0, 122);
     ui->valMetrics->verticalHeader()->setDefaultSectionSize(ui->valMetrics->fontMetrics().height() + 6);
 
+    m_layout = MainWindowLayout(this, *ui);
     SetMainWindowServices(this);
     // The tree's and the list's controllers come first: the actions' enabling
     // asks them.
@@ -131,6 +197,10 @@ void TfrmMain::StoreChanged(TdbModule *store, const TStoreChangeSet &changes)
         m_list->FollowStore(changes, ui->trvEvents->currentItem());
         m_calendar->StoreChanged(changes);
         m_details->StoreChanged(changes);
+        // The status bar names the current user as the store has it now.
+        if (changes.Touches(REF_USERS))
+            if (const auto user = store->GetUser(State().CurrentUser))
+                m_statusPanels[0]->setText(QStringLiteral(" Current User: ") + user->ui_name);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "StoreChanged", e);
     }
@@ -145,23 +215,19 @@ void TfrmMain::FormCreate()
     st.StartingUp = true;
     try {
         gblFontScale = GetFontSize(this);
-
-        // The splash window reads the version; it is painted before the pause.
-        m_splash = new TfrmSplash(nullptr, true);
-        m_splash->setAttribute(Qt::WA_DeleteOnClose);
-        m_splash->show();
-        m_splash->repaint();
-        QApplication::processEvents();
-        if (SplashPauseMs > 0)
-            QThread::msleep(static_cast<unsigned long>(SplashPauseMs));
-
+        m_splash = ShowSplash(SplashPauseMs);
         TMyHintWindow::Install();
 
         m_calendar->StartAt(Today());
         st.TimeZoneKey.clear();   // the system's zone list is read through QTimeZone
 
-        ReadApplicationLayout();
-        LoadPreferences();
+        try {
+            m_layout->Read(*OpenSettingsKey(QStringLiteral("Main")));
+        } catch (const std::exception &e) {
+            ReportException(MAIN_UNIT, "ReadApplicationLayout", e);
+        }
+        LoadPreferences(st);
+        ui->pgcEventData->setCurrentWidget(ui->tabMetrics);
         ResizeColumns();
         m_calendar->SetWeekStart(st.WeekStartsOn);
         CheckFilterEntries();
@@ -169,46 +235,16 @@ void TfrmMain::FormCreate()
 
         m_db = std::make_unique<TdbModule>();
         SetDbModule(m_db.get());
-        m_db->SetConnectPath(GetAppPath() + QStringLiteral("data/Halvora.add"));
-        // Damage found by the background check is said once; from then on
-        // every write is refused.
-        m_db->SetDamageReport([window = QPointer<TfrmMain>(this)](TdbModule::TConnectResult result) {
-            QMetaObject::invokeMethod(
-                qApp,
-                [window, result] {
-                    if (window)
-                        ShowMessage(TUiService::Error, TdbModule::ConnectFailureText(result), TUiService::OkButton,
-                                    window);
-                },
-                Qt::QueuedConnection);
-        });
-
-        const TdbModule::TConnectResult opened = QFileInfo(m_db->ConnectPath()).isFile()
-            ? m_db->Open()
-            : TdbModule::TConnectResult::Missing;
-        if (opened == TdbModule::TConnectResult::Missing) {
-            ShowMessage(TUiService::Warning, TdbModule::ConnectFailureText(opened), TUiService::OkButton, this);
-        } else if (opened != TdbModule::TConnectResult::Connected) {
-            // A damaged, read-only, locked or foreign file: each said plainly,
-            // and nothing is written to it.
-            ShowMessage(TUiService::Error, TdbModule::ConnectFailureText(opened), TUiService::OkButton, this);
-        } else {
+        if (OpenDataFile(*m_db, this)) {
             // Each step that fails is reported and the next one still runs,
             // so a failed upgrade or look-up read leaves the user, the caches
             // and the tree as far as they can be loaded.
-            auto step = [](const std::function<void()> &work) {
-                try {
-                    work();
-                } catch (const std::exception &e) {
-                    ReportException(MAIN_UNIT, "FormCreate", e);
-                }
-            };
-            step([&] { m_db->LoadStartUpValues(); });
-            step([&] { m_db->GetSystemLookupEntries(); });
-            step([&] { LoadDefaultUser(); });
-            step([&] { GetEventDetailInfo(); });
-            step([&] { LoadUserEvents(); });
-            step([&] {
+            StartUpStep([&] { m_db->LoadStartUpValues(); });
+            StartUpStep([&] { m_db->GetSystemLookupEntries(); });
+            StartUpStep([&] { LoadDefaultUser(); });
+            StartUpStep([&] { GetEventDetailInfo(); });
+            StartUpStep([&] { LoadUserEvents(); });
+            StartUpStep([&] {
                 st.TransitionEventTypeID = GetTransitionEventTypeID();
                 st.DistanceScaleID = GetSystemLookupTableID(st.DefaultMeasurementScale == MEASURE_IMPERIAL
                                                                 ? QStringLiteral("SCALE_DISTANCE_MI")
@@ -279,175 +315,24 @@ void TfrmMain::GetEventDetailInfo()
     }
 }
 
-// ---------------------------------------------------------------- preferences
+// ---------------------------------------------------------------- preferences and layout
 
-void TfrmMain::LoadPreferences()
+void LoadPreferences(TMainState &state)
 {
-    TMainState &st = State();
     try {
-        // The defaults are those of the shared state; only the preferences are reset.
-        const TMainState defaults;
-        st.CurrentUser = defaults.CurrentUser;
-        st.GroupEventsBy = defaults.GroupEventsBy;
-        st.ShowAllUsers = defaults.ShowAllUsers;
-        st.DefaultDistance = defaults.DefaultDistance;
-        st.InitialSelection = defaults.InitialSelection;
-        st.DefaultMeasurementScale = defaults.DefaultMeasurementScale;
-        st.DefaultTabOrder = defaults.DefaultTabOrder;
-        st.DefaultTemperatureScale = defaults.DefaultTemperatureScale;
-        st.DefaultTitle = defaults.DefaultTitle;
-        st.ExpandLoggedEvents = defaults.ExpandLoggedEvents;
-        st.ExpandPlannedEvents = defaults.ExpandPlannedEvents;
-        st.ExpandReports = defaults.ExpandReports;
-        st.WeekStartsOn = defaults.WeekStartsOn;
-        st.CurrentWeekDisplay = defaults.CurrentWeekDisplay;
-        st.MinimizeToTray = defaults.MinimizeToTray;
-        st.AfterNewEvent = defaults.AfterNewEvent;
-        st.FilterByClass = defaults.FilterByClass;
-        st.ShowGraphLines = defaults.ShowGraphLines;
-        st.ApplicationDirectory = GetAppPath();
-        ui->pgcEventData->setCurrentWidget(ui->tabMetrics);
-
         auto s = OpenSettingsKey();
-        const QString versionName = QStringLiteral("Halvora");
-        if (s->contains(versionName)) {
-            gblVersionStored = true;
-            gblStoredVersion = s->value(versionName).toString();
-            if (gblStoredVersion != gblAppVersion)
-                s->setValue(versionName, gblAppVersion);
-        } else {
-            gblVersionStored = false;
-            s->setValue(versionName, gblAppVersion);
-            gblStoredVersion = gblAppVersion;
-        }
-
-        st.CurrentUser = ReadIntOrWrite(*s, QStringLiteral("CurrentUser"), st.CurrentUser);
-        st.GroupEventsBy = ReadIntOrWrite(*s, QStringLiteral("GroupEventsBy"), st.GroupEventsBy);
-        st.ShowAllUsers = ReadBoolOrWrite(*s, QStringLiteral("ShowAllUsers"), st.ShowAllUsers);
-        // A missing "DefaultDistance" is stored as -1 while the field uses 3 (miles).
-        {
-            int v = 0;
-            if (ReadInt(*s, QStringLiteral("DefaultDistance"), v)) {
-                st.DefaultDistance = v;
-            } else {
-                if (!s->contains(QStringLiteral("DefaultDistance")))
-                    s->setValue(QStringLiteral("DefaultDistance"), -1);
-                st.DefaultDistance = defaults.DefaultDistance;
-            }
-        }
-        st.DefaultTemperatureScale =
-            ReadIntOrWrite(*s, QStringLiteral("DefaultTemperatureScale"), st.DefaultTemperatureScale);
-        st.DefaultMeasurementScale =
-            ReadIntOrWrite(*s, QStringLiteral("DefaultMeasurementScale"), st.DefaultMeasurementScale);
-        st.ApplicationDirectory = ReadStringOrWrite(*s, QStringLiteral("ApplicationDirectory"), st.ApplicationDirectory);
-        if (!st.ApplicationDirectory.isEmpty() && !st.ApplicationDirectory.endsWith(QLatin1Char('/')))
-            st.ApplicationDirectory += QLatin1Char('/');
-        SetCoursesBaseFolder(st.ApplicationDirectory);
-        {
-            const QString order = ReadStringOrWrite(*s, QStringLiteral("DefaultTabOrder"), st.DefaultTabOrder);
-            st.DefaultTabOrder = order.size() < 3 ? defaults.DefaultTabOrder : order;
-        }
-        {
-            const QString title = ReadStringOrWrite(*s, QStringLiteral("DefaultTitle"), st.DefaultTitle);
-            st.DefaultTitle = title.size() < 15 ? defaults.DefaultTitle : title;
-        }
-        {
-            const int week = ReadIntOrWrite(*s, QStringLiteral("WeekStartsOn"), st.WeekStartsOn);
-            st.WeekStartsOn = (week < 1 || week > 7) ? defaults.WeekStartsOn : week;
-        }
-        st.InitialSelection = ReadIntOrWrite(*s, QStringLiteral("InitialSelection"), st.InitialSelection);
-        st.AfterNewEvent = ReadIntOrWrite(*s, QStringLiteral("AfterNewEvent"), st.AfterNewEvent);
-        st.ExpandLoggedEvents = ReadBoolOrWrite(*s, QStringLiteral("ExpandLoggedEvents"), st.ExpandLoggedEvents);
-        st.ExpandPlannedEvents = ReadBoolOrWrite(*s, QStringLiteral("ExpandPlannedEvents"), st.ExpandPlannedEvents);
-        st.ExpandReports = ReadBoolOrWrite(*s, QStringLiteral("ExpandReports"), st.ExpandReports);
-        st.CurrentWeekDisplay = ReadIntOrWrite(*s, QStringLiteral("CurrentWeekDisplay"), st.CurrentWeekDisplay);
-        st.MinimizeToTray = ReadBoolOrWrite(*s, QStringLiteral("MinimizeToTray"), st.MinimizeToTray);
-        st.ShowGraphLines = ReadBoolOrWrite(*s, QStringLiteral("ShowGraphLines"), st.ShowGraphLines);
-        st.FilterByClass = ReadIntOrWrite(*s, QStringLiteral("FilterByClass"), st.FilterByClass);
+        NoteProgramVersion(*s);
+        ReadPreferences(*s, state, GetAppPath());
+        SetCoursesBaseFolder(state.ApplicationDirectory);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadPreferences", e);
-    }
-}
-
-void TfrmMain::SavePreferences()
-{
-    try {
-        const TMainState &st = State();
-        auto s = OpenSettingsKey();
-        WritePreferences(*s, st,
-                         {"CurrentUser", "GroupEventsBy", "ShowAllUsers", "DefaultDistance", "DefaultTemperatureScale",
-                          "DefaultMeasurementScale", "ApplicationDirectory", "DefaultTabOrder", "DefaultTitle",
-                          "WeekStartsOn", "InitialSelection", "AfterNewEvent", "ExpandLoggedEvents",
-                          "ExpandPlannedEvents", "ExpandReports", "CurrentWeekDisplay", "MinimizeToTray",
-                          "ShowGraphLines", "FilterByClass"});
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "SavePreferences", e);
-    }
-}
-
-void TfrmMain::ReadApplicationLayout()
-{
-    try {
-        auto s = OpenSettingsKey(QStringLiteral("Main"));
-        int v = 0;
-        // The window comes up inside the available area of its screen and at
-        // most its size, whatever the stored numbers (a layout saved on a
-        // larger screen, values near the integer limit); a missing position
-        // centres it.
-        TStoredWindowBounds stored;
-        if (ReadInt(*s, QStringLiteral("Top"), v)) stored.top = v;
-        if (ReadInt(*s, QStringLiteral("Left"), v)) stored.left = v;
-        if (ReadInt(*s, QStringLiteral("Height"), v)) stored.height = v;
-        if (ReadInt(*s, QStringLiteral("Width"), v)) stored.width = v;
-        const QRect available = AvailableAreaFor(stored, this);
-        if (!available.isEmpty()) {
-            const TWindowPlacement placed = FitWindowPlacement(stored, size(), available, WindowFrameMargins(this));
-            resize(placed.clientSize);
-            move(placed.framePos);
-        }
-        if (ReadInt(*s, QStringLiteral("WindowState"), v))
-            setWindowState(v == 1 ? Qt::WindowMaximized : Qt::WindowNoState);
-        // The panes get their stored sizes once they are laid out; set before,
-        // the layout would scale them.
-        if (ReadInt(*s, QStringLiteral("TreeWidth"), v) && v > 0)
-            RestoreFirstPaneSize(ui->splMain, v);
-        if (ReadInt(*s, QStringLiteral("LapListHeight"), v) && v > 0)
-            RestoreFirstPaneSize(ui->splMetrics, v);
-        if (ReadInt(*s, QStringLiteral("HeaderHeight"), v) && v > 0)
-            RestoreFirstPaneSize(ui->splInfo, v);
-        for (int c = 0; c < 8; ++c) {
-            if (ReadInt(*s, QString::fromLatin1(kDetailsWidthNames[c]), v))
-                ui->lstDetails->header()->resizeSection(c, v);
-            if (ReadInt(*s, QString::fromLatin1(kLapWidthNames[c]), v))
-                ui->lsvLapData->header()->resizeSection(c, v);
-        }
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "ReadApplicationLayout", e);
     }
 }
 
 void TfrmMain::SaveApplicationLayout()
 {
     try {
-        auto s = OpenSettingsKey(QStringLiteral("Main"));
-        // A window closed while minimised comes back maximised, as the state
-        // stored is only normal (0) or not (1).
-        s->setValue(QStringLiteral("WindowState"), (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) ? 1 : 0);
-        // The position is that of the frame, as the window is placed by it;
-        // the size is that of the inside.
-        const QRect bounds = normalGeometry().isValid() ? normalGeometry() : geometry();
-        const QMargins frame = isVisible() && windowHandle() ? windowHandle()->frameMargins() : QMargins();
-        s->setValue(QStringLiteral("Top"), bounds.top() - frame.top());
-        s->setValue(QStringLiteral("Left"), bounds.left() - frame.left());
-        s->setValue(QStringLiteral("Height"), bounds.height());
-        s->setValue(QStringLiteral("Width"), bounds.width());
-        s->setValue(QStringLiteral("TreeWidth"), FirstPaneSize(ui->splMain));
-        s->setValue(QStringLiteral("HeaderHeight"), FirstPaneSize(ui->splInfo));
-        s->setValue(QStringLiteral("LapListHeight"), FirstPaneSize(ui->splMetrics));
-        for (int c = 0; c < 8; ++c)
-            s->setValue(QString::fromLatin1(kDetailsWidthNames[c]), ui->lstDetails->header()->sectionSize(c));
-        for (int c = 0; c < 8; ++c)
-            s->setValue(QString::fromLatin1(kLapWidthNames[c]), ui->lsvLapData->header()->sectionSize(c));
+        m_layout->Save(*OpenSettingsKey(QStringLiteral("Main")));
         m_tree->SaveSearchesToRegistry();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "SaveApplicationLayout", e);
@@ -459,7 +344,11 @@ void TfrmMain::SaveOnce()
     if (m_saved)
         return;
     m_saved = true;
-    SavePreferences();
+    try {
+        WritePreferences(*OpenSettingsKey(), State());
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "SavePreferences", e);
+    }
     SaveApplicationLayout();
 }
 

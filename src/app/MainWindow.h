@@ -42,6 +42,7 @@ class TStatusMessage;
 class TTrayController;
 class TEventListController;
 class TEventTreeController;
+class TWindowLayout;
 class TdbModule;
 class TfrmSplash;
 class TfrmDateSearch;
@@ -65,10 +66,8 @@ public:
     // Pause after the splash is painted; the benchmark and tests set it to 0.
     static int SplashPauseMs;
 
-    // ---- preferences and layout
-    void LoadPreferences();
-    void SavePreferences();
-    void ReadApplicationLayout();
+    // ---- layout
+    // Saves the window's layout (TWindowLayout) and the saved searches' order.
     void SaveApplicationLayout();
 
     // ---- the event tree and the event list (their controllers)
@@ -246,6 +245,7 @@ private:
     TChartController *m_chart = nullptr;
     TTrayController *m_tray = nullptr;
     std::unique_ptr<TStatusMessage> m_statusMessage;
+    std::unique_ptr<TWindowLayout> m_layout;
     bool m_saved = false;
     bool m_exiting = false;
 
@@ -254,3 +254,8 @@ private:
 
 // The one main window (nullptr before it exists).
 TfrmMain *frmMain();
+
+// The preferences' loading at start: notes the program version the settings
+// last saw, reads every preference into the state and sets the course-map
+// folder the preferences name.
+void LoadPreferences(TMainState &state);

@@ -1,8 +1,9 @@
 #pragma once
 // The main window's working state: the current user, the unit and display
-// preferences, the class filter and the identifiers settled at start. The main
-// window owns the preferences' loading and saving; the dialogs and the user
-// interface read and write these fields. The store, the conversions, the
+// preferences, the class filter and the identifiers settled at start. The
+// preferences are read from and written to the settings here; the main window
+// decides when, and the dialogs and the user interface read and write these
+// fields. The store, the conversions, the
 // importers and the reports take what they need of it as arguments.
 
 #include <QDate>
@@ -54,6 +55,21 @@ class QSettings;
 // its field, so that the main window and the settings dialog store a
 // preference the same way.
 void WritePreferences(QSettings &s, const TMainState &state, std::initializer_list<const char *> names);
+// Writes every preference, as the main window does when it closes.
+void WritePreferences(QSettings &s, const TMainState &state);
+
+// Reads every preference from a settings group into the state. A preference
+// that is missing takes its default and the default is written back (a missing
+// "DefaultDistance" as -1, while the state uses miles); a stored value that is
+// not a whole number, a week day out of 1..7, a tab order shorter than three
+// tabs or a title template shorter than its full length gives the default and
+// stays stored as it is until the next save. appPath is the default course-map
+// folder ("ApplicationDirectory"), which always ends with '/'.
+void ReadPreferences(QSettings &s, TMainState &state, const QString &appPath);
+
+// Notes which program version the settings group last saw (gblVersionStored,
+// gblStoredVersion) and stores the running one (gblAppVersion).
+void NoteProgramVersion(QSettings &s);
 
 // Program-wide version texts: "Version " plus the file version.
 extern QString gblAppVersion;

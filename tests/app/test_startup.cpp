@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "Splash.h"
 #include "TestSupport.h"
+#include "WindowLayout.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -298,8 +299,7 @@ private slots:
     void emptySettingsGetEveryDefault()
     {
         TTestProgramFolder folder(false);
-        TfrmMain w;
-        w.LoadPreferences();
+        LoadPreferences(frmMainState());
         const std::pair<const char *, QVariant> expected[] = {
             {"CurrentUser", -1},           {"GroupEventsBy", 0},      {"ShowAllUsers", 0},
             {"DefaultDistance", -1},       {"DefaultTemperatureScale", 1}, {"DefaultMeasurementScale", 1},
@@ -326,8 +326,7 @@ private slots:
             s->setValue(QStringLiteral("FilterByClass"), 7);
             s->setValue(QStringLiteral("ApplicationDirectory"), folder.path() + QStringLiteral("maps"));
         }
-        TfrmMain w;
-        w.LoadPreferences();
+        LoadPreferences(frmMainState());
         // The course-map folder preference decides where the map copies go.
         QCOMPARE(CoursesFolder(), folder.path() + QStringLiteral("maps/courses"));
         QCOMPARE(frmMainState().WeekStartsOn, 1);
@@ -339,10 +338,10 @@ private slots:
         frmMainState().DefaultMeasurementScale = MEASURE_METRIC;
         frmMainState().AfterNewEvent = AFTER_NEW_RETAIN_SELECTION;
         frmMainState().DefaultTitle = QStringLiteral("+L%-D%+E%+C%+T%");
-        w.SavePreferences();
+        WritePreferences(*OpenSettingsKey(), frmMainState());
         QCOMPARE(Stored(QStringLiteral("WeekStartsOn")).toInt(), 1);
         TTestProgramFolder::resetProgramState();
-        w.LoadPreferences();
+        LoadPreferences(frmMainState());
         QCOMPARE(frmMainState().DefaultMeasurementScale, MEASURE_METRIC);
         QCOMPARE(frmMainState().AfterNewEvent, AFTER_NEW_RETAIN_SELECTION);
         QCOMPARE(frmMainState().DefaultTitle, QStringLiteral("+L%-D%+E%+C%+T%"));
@@ -369,7 +368,7 @@ private slots:
             QCOMPARE(Stored(QStringLiteral("ExpandReports")).toInt(), 0);
         }
         TfrmMain again;
-        again.ReadApplicationLayout();
+        TWindowLayout(&again).Read(*OpenSettingsKey(QStringLiteral("Main")));
         QCOMPARE(again.height(), 500);
     }
 
