@@ -24,7 +24,9 @@
 #include "ErrorLog.h"
 #include "Lookups.h"
 #include "MainWindow.h"
+#include "EventTreeController.h"
 #include "Settings.h"
+#include "StoreChanges.h"
 #include "TestSupport.h"
 
 
@@ -35,6 +37,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -232,6 +235,69 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// What an import of count logged events over the last year costs the open
+// program: the events stored in one group of writes, as an import stores its
+// file, and placed in the tree, either as built at start (the branches not
+// opened) or with every week of "Event History" opened (the most the tree has
+// to place); "Activity Summary", which lists nothing, is selected. The
+// imported events are selected and captioned as after an import.
+double TimeImportPlacing(TfrmMain *w, int count, bool opened, double &storeMs)
+{
+    QTreeWidget *tree = w->trvEvents();
+    w->LoadUserEvents();
+    QTreeWidgetItem *history = w->Tree().gblEventHistoryNode;
+    if (opened) {
+        w->Tree().EnsureChildrenLoaded(history);
+        for (int i = 0; history && i < history->childCount(); ++i)
+            w->Tree().EnsureChildrenLoaded(history->child(i));
+    }
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    QApplication::processEvents();
+
+    const int run = GetEventTypeID(QStringLiteral("Training Run"));
+    const int course = GetCourseID(QStringLiteral("General"));
+    const int miles = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI"));
+    const QDate last = QDate::currentDate().addDays(-1);
+    std::vector<TEventInfoStructure> records;
+    for (int i = 0; i < count; ++i) {
+        TEventInfoStructure e;
+        e.evt_user_id = frmMainState().CurrentUser;
+        e.evt_type = e.node_type = EVENT_LOGGED;
+        e.evt_date = last.addDays(-(i * 365 / count));
+        e.evt_start_time = QTime(6, i % 60);
+        e.evt_et_id = run;
+        e.evt_crs_id = course;
+        e.evt_wx_id = -1;
+        e.evt_scale_id = miles;
+        e.evt_distance = QString::number(3 + i % 10);
+        e.evt_end_time = QStringLiteral("00:40:00.00");
+        e.evt_title = QStringLiteral("Imported %1").arg(i);
+        records.push_back(e);
+    }
+    QElapsedTimer t;
+    t.start();
+    dbModule()->Transaction([&] {
+        for (TEventInfoStructure &e : records)
+            dbModule()->SaveNewEvent(e);
+    });
+    w->PlaceImportedEvents(records, 0);
+    QApplication::processEvents();
+    const double ms = Ms(t);
+
+    // The same events stored once more with nobody told: what storing alone costs.
+    std::vector<TEventInfoStructure> again = records;
+    t.restart();
+    {
+        const QSignalBlocker quiet(&TStoreChanges::Instance());
+        dbModule()->Transaction([&] {
+            for (TEventInfoStructure &e : again)
+                dbModule()->SaveNewEvent(e);
+        });
+    }
+    storeMs = Ms(t);
+    return ms;
+}
+
 // Points the program (data file, log, settings) at a program folder.
 void UseFolder(const QString &folder)
 {
@@ -301,7 +367,8 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
     const double emptyColdMs = Median(emptyColdRuns);
     const double fullColdMs = Median(fullColdRuns);
 
-    double treeMs = 0, historyMs = 0, slowestMs = 0;
+    double treeMs = 0, historyMs = 0, slowestMs = 0, importMs = 0, importStoreMs = 0;
+    double importClosedMs = 0, importClosedStoreMs = 0;
     QString slowestNode;
     {
         auto *w = new TfrmMain;
@@ -315,24 +382,24 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
 
         QTreeWidget *tree = w->trvEvents();
         t.restart();
-        tree->setCurrentItem(w->gblEventHistoryNode);
+        tree->setCurrentItem(w->Tree().gblEventHistoryNode);
         QApplication::processEvents();
         historyMs = Ms(t);
         // The first listing after start is a selection like any other.
         slowestMs = historyMs;
-        slowestNode = w->gblEventHistoryNode->text(0) + QStringLiteral(", first listing");
+        slowestNode = w->Tree().gblEventHistoryNode->text(0) + QStringLiteral(", first listing");
 
-        QList<QTreeWidgetItem *> nodes = {tree->topLevelItem(0), w->gblEventHistoryNode, w->gblPlannedEventsNode,
-                                          w->gblCurrentWeekNode, w->gblMonthToDateNode, w->gblYearToDateNode,
-                                          w->gblGearNode};
-        if (w->gblByEventTypeNode && w->gblByEventTypeNode->childCount() > 0)
-            nodes << w->gblByEventTypeNode->child(0);
-        if (w->gblByCourseNode && w->gblByCourseNode->childCount() > 1)
-            nodes << w->gblByCourseNode->child(1);
-        w->EnsureChildrenLoaded(w->gblEventHistoryNode);
-        if (w->gblEventHistoryNode && w->gblEventHistoryNode->childCount() > 0) {
-            QTreeWidgetItem *week = w->gblEventHistoryNode->child(0);
-            w->EnsureChildrenLoaded(week);
+        QList<QTreeWidgetItem *> nodes = {tree->topLevelItem(0), w->Tree().gblEventHistoryNode, w->Tree().gblPlannedEventsNode,
+                                          w->Tree().gblCurrentWeekNode, w->Tree().gblMonthToDateNode, w->Tree().gblYearToDateNode,
+                                          w->Tree().gblGearNode};
+        if (w->Tree().gblByEventTypeNode && w->Tree().gblByEventTypeNode->childCount() > 0)
+            nodes << w->Tree().gblByEventTypeNode->child(0);
+        if (w->Tree().gblByCourseNode && w->Tree().gblByCourseNode->childCount() > 1)
+            nodes << w->Tree().gblByCourseNode->child(1);
+        w->Tree().EnsureChildrenLoaded(w->Tree().gblEventHistoryNode);
+        if (w->Tree().gblEventHistoryNode && w->Tree().gblEventHistoryNode->childCount() > 0) {
+            QTreeWidgetItem *week = w->Tree().gblEventHistoryNode->child(0);
+            w->Tree().EnsureChildrenLoaded(week);
             nodes << week;
             if (week->childCount() > 0)
                 nodes << week->child(0);
@@ -358,6 +425,8 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
                 slowestNode = node->text(0);
             }
         }
+        importClosedMs = TimeImportPlacing(w, std::max(1, events / 10), false, importClosedStoreMs);
+        importMs = TimeImportPlacing(w, std::max(1, events / 10), true, importStoreMs);
         w->mnuMainExitClick();
         delete w;
     }
@@ -374,6 +443,12 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
                 ratio(historyMs));
     std::printf("slowest selection: %.1f ms (%.2f x tree query, plain SQLite; %s)\n", slowestMs, ratio(slowestMs),
                 qPrintable(slowestNode));
+    std::printf("%d imported events stored and placed in the tree as started: %.1f ms (%.2f x tree query, plain SQLite)\n",
+                std::max(1, events / 10), importClosedMs, ratio(importClosedMs));
+    std::printf("  of which storing them (the same events stored alone): %.1f ms\n", importClosedStoreMs);
+    std::printf("%d imported events stored and placed in the opened tree: %.1f ms (%.2f x tree query, plain SQLite)\n",
+                std::max(1, events / 10), importMs, ratio(importMs));
+    std::printf("  of which storing them (the same events stored alone): %.1f ms\n", importStoreMs);
     std::printf("peak memory of the program: %ld KiB\n", PeakKiB());
     std::fflush(stdout);
     SetAppPathOverride(QString());

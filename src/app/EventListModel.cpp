@@ -172,23 +172,6 @@ void TEventListModel::append(std::vector<TEventListRow> rows)
     endInsertRows();
 }
 
-void TEventListModel::removeRow(int row)
-{
-    if (row < 0 || row >= rowCount())
-        return;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_rows.erase(m_rows.begin() + row);
-    endRemoveRows();
-}
-
-void TEventListModel::replaceRow(int row, TEventListRow value)
-{
-    if (row < 0 || row >= rowCount())
-        return;
-    m_rows[size_t(row)] = std::move(value);
-    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
-}
-
 void TEventListModel::sortByColumn(int column, int direction)
 {
     if (m_rows.size() < 2)

@@ -43,8 +43,6 @@ public:
     void clear();
     // Adds rows at the end.
     void append(std::vector<TEventListRow> rows);
-    void removeRow(int row);
-    void replaceRow(int row, TEventListRow value);
     // Sorts by the key of a column, in a direction (+1 ascending, -1
     // descending); rows of equal keys keep their order.
     void sortByColumn(int column, int direction);

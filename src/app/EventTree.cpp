@@ -22,15 +22,18 @@ TTreeNode::TTreeNode(int nodeType, TEventInfoStructure &&event)
     m_event->node_type = nodeType;
 }
 
-TTreeNode::~TTreeNode()
+TTreeNode::~TTreeNode() { unregister(); }
+
+void TTreeNode::unregister()
 {
     // The index may be gone already (the window's members go before its
     // widgets); an index that maps the identity to another node keeps it.
     if (const std::shared_ptr<TEventNodeIndex> index = m_index.lock()) {
-            const auto it = index->m_nodes.constFind(m_key);
-            if (it != index->m_nodes.constEnd() && it.value() == this)
-                index->m_nodes.erase(it);
-        }
+        const auto it = index->m_nodes.constFind(m_key);
+        if (it != index->m_nodes.constEnd() && it.value() == this)
+            index->m_nodes.erase(it);
+    }
+    m_index.reset();
 }
 
 void TTreeNode::registerIn(const std::shared_ptr<TEventNodeIndex> &index)

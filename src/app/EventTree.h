@@ -70,6 +70,9 @@ public:
     // Enters an event node into the index (replacing a node of the same
     // identity there); the node leaves it when deleted.
     void registerIn(const std::shared_ptr<TEventNodeIndex> &index);
+    // Leaves the index before the node goes, so that a node made in its
+    // stead (the event moved) is the one found meanwhile.
+    void unregister();
 
     // A branch or week whose children are not loaded yet; it shows an
     // expander when it has anything to load.

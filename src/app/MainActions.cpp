@@ -2,6 +2,8 @@
 // commands are a table of descriptions; the menus and the tool bar are lists
 // of the actions they show.
 
+#include "EventListController.h"
+#include "EventTreeController.h"
 #include "MainWindow.h"
 
 #include "ui_MainWindow.h"
@@ -256,7 +258,7 @@ void TfrmMain::EnableUserControls()
         const int parentType = NodeTypeOf(parent);
         const bool eventSelected = selectedType == NODE_PLANNED_EVENT || selectedType == NODE_LOGGED_EVENT;
         const bool searchSelected = selectedType == NODE_SAVED_SEARCH;
-        const bool oneRowSelected = SelectedListRows().size() == 1;
+        const bool oneRowSelected = m_list->SelectedRows().size() == 1;
 
         auto setEnabled = [](QAction *act, bool enabled, int enabledImage, int disabledImage) {
             act->setEnabled(enabled);
@@ -267,7 +269,7 @@ void TfrmMain::EnableUserControls()
         bool mapExists = false;
         bool webSiteExists = false;
         if (eventSelected) {
-            const TEventInfoStructure *shown = EventOf(FindEventNode(ShownEvent()));
+            const TEventInfoStructure *shown = EventOf(m_tree->FindEventNode(ShownEvent()));
             if (!shown)
                 shown = EventOf(selected);
             if (shown) {

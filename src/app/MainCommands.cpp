@@ -1,5 +1,8 @@
 // The commands that change events, and those that open a window or a file.
 //
+// A command runs its dialog or its store call and then only says what the
+// user meant to see (which node to select); the tree and the list follow the
+// store's change notice, which places, moves and removes nodes and rows.
 // Commands find their events by identity (status and identifier), never by a
 // position in the tree: a dialog may run while nodes come and go, and the node
 // a command started from is looked up again when the dialog has closed.
@@ -11,6 +14,8 @@
 
 #include "DataModule.h"
 #include "ErrorLog.h"
+#include "EventListController.h"
+#include "EventTreeController.h"
 #include "EventText.h"
 #include "ImageList.h"
 #include "Lookups.h"
@@ -59,38 +64,56 @@ void RebuildWhenUserChanged(TfrmMain &window, int userBefore)
     window.State().SettingsChanged = false;
 }
 
-// The new-event and planned-event commands: open the editor in the given mode
-// and place every event it stored under the branch.
+// The new-event and planned-event commands: open the editor in the given mode;
+// the tree placed every event it stored, whichever button closed it (events
+// stored with Save/New before Close are in the data file too). Afterwards the
+// last one is selected when the preferences ask for it.
 void AddEventsThroughEditor(TfrmMain &window, int mode, const char *procedure)
 {
-    const bool planned = mode == FORM_MODE_NEW_PLANNED_EVENT;
+    const int status = mode == FORM_MODE_NEW_PLANNED_EVENT ? EVENT_PLANNED : EVENT_LOGGED;
     std::optional<TWaitCursor> wait;
     try {
         const auto dialog = TfrmNewEvent::CreateWithParam(&window, nullptr, mode);
         if (!dialog)
             return;
         dialog->exec();
-        // Every event the editor stored is placed, whichever button closed it:
-        // events stored with Save/New before Close are in the data file too.
         if (dialog->SavedEvents.empty())
             return;
         wait.emplace();
-        QTreeWidgetItem *branch = planned ? window.gblPlannedEventsNode : window.gblEventHistoryNode;
-        const std::vector<TEventInfoStructure> &saved = dialog->SavedEvents;
-        const int afterNew = window.State().AfterNewEvent;
-        for (size_t i = 0; i < saved.size(); ++i) {
-            QTreeWidgetItem *node = window.PlaceEventNode(saved[i], branch);
-            if (i + 1 == saved.size() && afterNew == AFTER_NEW_SELECT_NEW) {
-                if (node)
-                    window.trvEvents()->setCurrentItem(node);
-            } else if (afterNew == AFTER_NEW_RETAIN_SELECTION) {
-                window.RefreshCurrentNode();
-            }
-            window.RefreshCalendarMarks();
+        if (window.State().AfterNewEvent == AFTER_NEW_SELECT_NEW) {
+            const TEventKey last{status, dialog->SavedEvents.back().evt_id};
+            if (QTreeWidgetItem *node = window.Tree().FindEventNode(last))
+                window.trvEvents()->setCurrentItem(node);
         }
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, procedure, e);
     }
+}
+// The delete command on a saved search: after an explicit Yes (No and a
+// closed box keep everything), the search leaves the settings and the tree,
+// and the node that takes its place is listed.
+void DeleteSavedSearch(TfrmMain &window, QTreeWidgetItem *search)
+{
+    if (ShowMessage(TUiService::Confirmation, QStringLiteral("Delete the selected search criteria?"),
+                    TUiService::YesNoButtons, &window)
+        != TUiService::Yes)
+        return;
+    QTreeWidget *tree = window.trvEvents();
+    QTreeWidgetItem *selected = tree->currentItem();
+    window.Tree().DeleteUserDateSearch(search->text(0));
+    QTreeWidgetItem *dateRange = search->parent();
+    if (dateRange && dateRange->indexOfChild(search) == dateRange->childCount() - 1) {
+        window.List().ClearRows();
+        tree->setCurrentItem(dateRange);
+    }
+    window.DeletingNode = true;
+    delete search;
+    window.DeletingNode = false;
+    // The selection handler kept quiet while the node went: list the node
+    // that took its place.
+    if (tree->currentItem() != selected && tree->currentItem() != dateRange)
+        window.RefreshCurrentNode();
+    window.RefreshCalendarMarks();
 }
 } // namespace
 
@@ -116,30 +139,15 @@ void TfrmMain::actConvertPlannedEventExecute()
         if (!dialog)
             return;
         dialog->exec();
-        if (dialog->result() == QDialog::Rejected || !dialog->DataChanged)
+        if (dialog->result() == QDialog::Rejected || !dialog->DataChanged || dialog->SavedEvents.empty())
             return;
         wait.emplace();
-        QTreeWidgetItem *newNode = nullptr;
-        for (size_t i = 0; i < dialog->SavedEvents.size(); ++i) {
-            TEventInfoStructure record = dialog->SavedEvents[i];
-            // Logging keeps the stored row, so the logged event is the planned one.
-            if (record.evt_id <= 0)
-                record.evt_id = plannedKey.id;
-            newNode = PlaceEventNode(record, gblEventHistoryNode);
-            if (i == 0) {
-                // Select the logged node before its planned node goes, so the
-                // selection never rests on a node that is about to vanish.
-                // The planned node goes only once its logged node stands, so a
-                // failed placing never makes the event vanish from the tree.
-                if (newNode) {
-                    ui->trvEvents->setCurrentItem(newNode);
-                    if (QTreeWidgetItem *plannedNode = FindEventNode(plannedKey))
-                        DeleteEventNode(plannedNode);
-                }
-            }
-        }
-        if (newNode)
-            ui->trvEvents->setCurrentItem(newNode);
+        // The tree moved the logged event (the planned one's stored row) to
+        // "Event History"; the last event logged is selected.
+        const int lastId = dialog->SavedEvents.back().evt_id;
+        const TEventKey loggedKey{EVENT_LOGGED, lastId > 0 ? lastId : plannedKey.id};
+        if (QTreeWidgetItem *logged = m_tree->FindEventNode(loggedKey))
+            ui->trvEvents->setCurrentItem(logged);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "actConvertPlannedEventExecute", e);
     }
@@ -147,71 +155,19 @@ void TfrmMain::actConvertPlannedEventExecute()
 
 void TfrmMain::actModifyEventExecute()
 {
-    std::optional<TWaitCursor> wait;
     try {
         // The event: the selected event node, else the one row selected in the list.
         QTreeWidgetItem *selected = ui->trvEvents->currentItem();
-        QTreeWidgetItem *target = EventOf(selected) ? selected : SelectedListEventNode();
-        const bool fromList = target && target != selected;
+        QTreeWidgetItem *target = EventOf(selected) ? selected : m_list->SelectedEventNode();
         const TEventInfoStructure *record = EventOf(target);
         if (record) {
-            const TEventKey key = KeyOf(*record);
             const int mode = NodeTypeOf(target) == NODE_PLANNED_EVENT ? FORM_MODE_MODIFY_PLANNED_EVENT
                                                                       : FORM_MODE_MODIFY_EVENT;
-            const auto dialog = TfrmNewEvent::CreateWithParam(this, record, mode);
-            if (dialog) {
+            // The tree, the list, the calendar and the detail panes follow
+            // what the editor stores (an event whose week changed moves there
+            // and stays selected).
+            if (const auto dialog = TfrmNewEvent::CreateWithParam(this, record, mode))
                 dialog->exec();
-                if (dialog->result() != QDialog::Rejected && dialog->DataChanged && !dialog->SavedEvents.empty()) {
-                    wait.emplace();
-                    QTreeWidgetItem *node = FindEventNode(key);
-                    TEventInfoStructure *stored = EventOf(node);
-                    if (stored) {
-                        // The node keeps its identity; everything else comes from the editor.
-                        TEventInfoStructure updated = dialog->SavedEvents.front();
-                        updated.evt_id = stored->evt_id;
-                        updated.evt_user_id = stored->evt_user_id;
-                        updated.evt_icon = stored->evt_icon;
-                        updated.evt_type = stored->evt_type;
-                        updated.node_type = stored->node_type;
-                        *stored = std::move(updated);
-                        ClearEventInfoDetails();
-
-                        QTreeWidgetItem *week = node->parent();
-                        QTreeWidgetItem *branch = week ? week->parent() : nullptr;
-                        const QString weekCaption = GetEventWeek(stored->evt_date, State().WeekStartsOn);
-                        if (week && branch && !weekCaption.isEmpty() && week->text(0) != weekCaption) {
-                            // A new date can belong to another week: the event
-                            // moves there, so no week lists an event outside it.
-                            const bool wasSelected = ui->trvEvents->currentItem() == node;
-                            const TEventInfoStructure moved = *stored;
-                            QTreeWidgetItem *placed = PlaceEventNode(moved, branch);
-                            if (TEventInfoStructure *placedRecord = EventOf(placed)) {
-                                placedRecord->evt_user_id = moved.evt_user_id;
-                                placedRecord->evt_icon = moved.evt_icon;
-                            }
-                            if (placed) {
-                                if (wasSelected)
-                                    ui->trvEvents->setCurrentItem(placed);
-                                DeleteEventNode(node);
-                                if (!wasSelected)
-                                    RefreshCurrentNode();
-                            }
-                        } else {
-                            // Rewrite the list's row in place with the event's new values.
-                            if (fromList)
-                                RewriteSelectedListRow(node);
-                            const QString title = stored->evt_title.trimmed();
-                            node->setText(0, title.isEmpty() ? GetDefaultNodeCaption(*stored) : title);
-                            node->setIcon(0, MainImage(EventNodeImage(*stored)));
-                            if (NodeTypeOf(node) == NODE_PLANNED_EVENT)
-                                LoadPlannedEventInfoDetails(node);
-                            else
-                                LoadEventInfoDetails(node);
-                        }
-                        RefreshCalendarMarks();
-                    }
-                }
-            }
         }
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "actModifyEventExecute", e);
@@ -234,36 +190,16 @@ void TfrmMain::actDeleteExecute()
         // The target: the selected saved search or event node, else the event
         // of the list's selected row.
         QTreeWidgetItem *target = nullptr;
-        bool fromList = false;
         if (selectedType == NODE_SAVED_SEARCH || EventOf(selected)) {
             target = selected;
-        } else if (ListRowCount() > 0) {
-            target = SelectedListEventNode();
-            fromList = target != nullptr;
+        } else if (m_list->RowCount() > 0) {
+            target = m_list->SelectedEventNode();
         }
         if (!target)
             return;
 
         if (NodeTypeOf(target) == NODE_SAVED_SEARCH) {
-            // Only an explicit Yes deletes; No and a closed box keep everything.
-            if (ShowMessage(TUiService::Confirmation, QStringLiteral("Delete the selected search criteria?"),
-                            TUiService::YesNoButtons, this)
-                != TUiService::Yes)
-                return;
-            DeleteUserDateSearch(target->text(0));
-            QTreeWidgetItem *dateRange = target->parent();
-            if (dateRange && dateRange->indexOfChild(target) == dateRange->childCount() - 1) {
-                ClearEventList();
-                tree->setCurrentItem(dateRange);
-            }
-            DeletingNode = true;
-            delete target;
-            DeletingNode = false;
-            // The selection handler kept quiet while the node went: list the
-            // node that took its place.
-            if (tree->currentItem() != selected && tree->currentItem() != dateRange)
-                RefreshCurrentNode();
-            RefreshCalendarMarks();
+            DeleteSavedSearch(*this, target);
             return;
         }
 
@@ -273,86 +209,30 @@ void TfrmMain::actDeleteExecute()
         if (ShowMessage(TUiService::Confirmation, question, TUiService::YesNoButtons, this) != TUiService::Yes)
             return;
 
-        const bool wasPlanned = record->evt_type == EVENT_PLANNED;
         TdbModule *db = dbModule();
         if (!db)
             throw std::runtime_error("The data file is not connected.");
-        // A failed delete raises before the node and its row go: the event
-        // is then still stored, and the handler reports it once.
-        db->DeleteEvent(record->evt_id, record->evt_distance, record->evt_scale_id);
-
+        // The event's node, its emptied week and its row go on the store's
+        // notice; the node is not touched after the delete.
         QTreeWidgetItem *week = target->parent();
-        if (fromList)
-            RemoveSelectedListRow();
-        if (selectedType == NODE_WEEK && week == selected) {
-            // The event was chosen in its week's list.
-            if (week->childCount() > 1) {
-                DeleteEventNode(target);
-                tree->setCurrentItem(week);
-                RefreshCurrentNode();
-            } else {
-                DeleteEventNode(target);   // takes the emptied week with it
-                tree->setCurrentItem(wasPlanned ? gblPlannedEventsNode : gblEventHistoryNode);
-            }
-        } else {
-            DeleteEventNode(target);   // and its week when that became empty
-            // The list lists what the selected node stands for: list it again
-            // so its totals leave the deleted event out.
-            if (fromList)
-                RefreshCurrentNode();
+        QTreeWidgetItem *branch = week ? week->parent() : nullptr;
+        const QDate weekStart = AsNode(week) ? AsNode(week)->weekStart : QDate();
+        const bool chosenInWeekList = selectedType == NODE_WEEK && week == selected;
+        const int id = record->evt_id;
+        const QString distance = record->evt_distance;
+        const int scaleId = record->evt_scale_id;
+        // A failed delete raises before anything goes: the event is then
+        // still stored, and the handler reports it once.
+        db->DeleteEvent(id, distance, scaleId);
+        if (chosenInWeekList) {
+            // The week whose list the event was chosen from stays selected
+            // while it holds events; else its branch is.
+            QTreeWidgetItem *left = m_tree->WeekNode(branch, weekStart);
+            tree->setCurrentItem(left ? left : branch);
         }
-        RefreshCalendarMarks();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "actDeleteExecute", e);
     }
-}
-
-void TfrmMain::PlaceImportedEvents(const std::vector<TEventInfoStructure> &imported, int plannedCount)
-{
-    try {
-        {
-            TWaitCursor wait;
-            QTreeWidgetItem *last = nullptr;
-            for (const TEventInfoStructure &record : imported) {
-                QTreeWidgetItem *branch = record.evt_type == EVENT_LOGGED ? gblEventHistoryNode : gblPlannedEventsNode;
-                // Imported events are captioned by the template, whatever their title.
-                last = PlaceEventNode(record, branch, false);
-            }
-            if (last)
-                ui->trvEvents->setCurrentItem(last);
-            RefreshCalendarMarks();
-        }
-        ShowImportCounts(int(imported.size()), plannedCount);
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "actImportExecute", e);
-    }
-}
-
-QString TfrmMain::ImportPlannedMessage(int plannedCount)
-{
-    if (plannedCount < 1)
-        return QString();
-    const QString reason = QStringLiteral("due to the") + gblLineBreak
-                           + QStringLiteral("event duration and/or distance being zero (or undefined).") + gblLineBreak
-                           + gblLineBreak;
-    if (plannedCount == 1)
-        return QStringLiteral("There was one event imported as a planned event ") + reason
-               + QStringLiteral("You can convert this via the Planned Events node.");
-    return QStringLiteral("There were ") + QString::number(plannedCount)
-           + QStringLiteral(" events imported as planned events ") + reason
-           + QStringLiteral("You can convert these via the Planned Events node.");
-}
-
-QString TfrmMain::ImportStatusText(int importedCount)
-{
-    return QString::number(importedCount) + QStringLiteral(" events imported.");
-}
-
-void TfrmMain::ShowImportCounts(int importedCount, int plannedCount)
-{
-    if (plannedCount > 0)
-        ShowMessage(TUiService::Information, ImportPlannedMessage(plannedCount), TUiService::OkButton, frmMain());
-    UpdateStatusTimer(ImportStatusText(importedCount));
 }
 
 // ---------------------------------------------------------------- windows and files
@@ -377,7 +257,7 @@ void TfrmMain::actNewUserExecute()
 void TfrmMain::actViewCourseMapExecute()
 {
     try {
-        if (const TEventInfoStructure *event = EventOf(FindEventNode(ShownEvent())))
+        if (const TEventInfoStructure *event = EventOf(m_tree->FindEventNode(ShownEvent())))
             ViewCourseMap(GetCourseFileName(event->evt_crs_id), this);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "actViewCourseMapExecute", e);
@@ -387,7 +267,7 @@ void TfrmMain::actViewCourseMapExecute()
 void TfrmMain::actViewRaceWebsiteExecute()
 {
     try {
-        if (const TEventInfoStructure *event = EventOf(FindEventNode(ShownEvent())))
+        if (const TEventInfoStructure *event = EventOf(m_tree->FindEventNode(ShownEvent())))
             ViewCourseInfo(GetRaceWebSite(event->evt_crs_id), QStringLiteral("open"), this);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "actViewRaceWebsiteExecute", e);

@@ -1,10 +1,22 @@
-// The main window's import command: the import dialog, then the stored events
-// placed in the tree with their counts.
+// The main window's import command: the import dialog stores the events (the
+// tree places them on the store's notice); then the last one is selected and
+// the counts are reported.
 
+#include "EventTreeController.h"
 #include "ImportDialog.h"
 #include "MainWindow.h"
+#include "WaitCursor.h"
+
+#include "ui_MainWindow.h"
 
 #include "ErrorLog.h"
+#include "UiService.h"
+
+#include <QTreeWidget>
+
+namespace {
+constexpr const char *MAIN_UNIT = "Main";
+} // namespace
 
 void TfrmMain::actImportExecute()
 {
@@ -15,4 +27,55 @@ void TfrmMain::actImportExecute()
     } catch (const std::exception &e) {
         ReportException("Main", "actImportExecute", e);
     }
+}
+
+void TfrmMain::PlaceImportedEvents(const std::vector<TEventInfoStructure> &imported, int plannedCount)
+{
+    try {
+        {
+            TWaitCursor wait;
+            // The tree placed the stored events on the store's notice, where
+            // their weeks are loaded, and the calendar marked their days;
+            // imported events are captioned by the template, whatever their
+            // title.
+            for (const TEventInfoStructure &record : imported)
+                m_tree->CaptionByTemplate(m_tree->MadeEventNode(KeyOf(record)));
+            if (!imported.empty()) {
+                QTreeWidgetItem *last = m_tree->FindEventNode(KeyOf(imported.back()));
+                m_tree->CaptionByTemplate(last);
+                if (last)
+                    ui->trvEvents->setCurrentItem(last);
+            }
+        }
+        ShowImportCounts(int(imported.size()), plannedCount);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "actImportExecute", e);
+    }
+}
+
+QString TfrmMain::ImportPlannedMessage(int plannedCount)
+{
+    if (plannedCount < 1)
+        return QString();
+    const QString reason = QStringLiteral("due to the") + gblLineBreak
+                           + QStringLiteral("event duration and/or distance being zero (or undefined).") + gblLineBreak
+                           + gblLineBreak;
+    if (plannedCount == 1)
+        return QStringLiteral("There was one event imported as a planned event ") + reason
+               + QStringLiteral("You can convert this via the Planned Events node.");
+    return QStringLiteral("There were ") + QString::number(plannedCount)
+           + QStringLiteral(" events imported as planned events ") + reason
+           + QStringLiteral("You can convert these via the Planned Events node.");
+}
+
+QString TfrmMain::ImportStatusText(int importedCount)
+{
+    return QString::number(importedCount) + QStringLiteral(" events imported.");
+}
+
+void TfrmMain::ShowImportCounts(int importedCount, int plannedCount)
+{
+    if (plannedCount > 0)
+        ShowMessage(TUiService::Information, ImportPlannedMessage(plannedCount), TUiService::OkButton, frmMain());
+    UpdateStatusTimer(ImportStatusText(importedCount));
 }

@@ -4,10 +4,12 @@
 // a search the caption of another one is refused, so no two nodes ever share
 // a stored search.
 
+#include "EventTreeController.h"
 #include "MainWindow.h"
 
 #include "ui_MainWindow.h"
 
+#include "AppState.h"
 #include "DateSearch.h"
 #include "ErrorLog.h"
 #include "EventTree.h"
@@ -26,7 +28,8 @@ QString DuplicateCaptionMessage(const QString &caption)
 }
 } // namespace
 
-QTreeWidgetItem *TfrmMain::FindSavedSearchNode(const QString &caption, const QTreeWidgetItem *except) const
+QTreeWidgetItem *TEventTreeController::FindSavedSearchNode(const QString &caption,
+                                                           const QTreeWidgetItem *except) const
 {
     for (int i = 0; gblDateRangeNode && i < gblDateRangeNode->childCount(); ++i) {
         QTreeWidgetItem *child = gblDateRangeNode->child(i);
@@ -41,7 +44,8 @@ int TfrmMain::RunDateSearchDialog(TfrmDateSearch &dialog) { return RunDateSearch
 void TfrmMain::actDateSearchExecute()
 {
     try {
-        if (!gblDateRangeNode)
+        TEventTreeController &tree = Tree();
+        if (!tree.gblDateRangeNode)
             return;
         TfrmDateSearch dialog(this);
         if (RunDateSearchDialog(dialog) != QDialog::Accepted)
@@ -50,24 +54,16 @@ void TfrmMain::actDateSearchExecute()
         if (caption.isEmpty())
             return;
         // The same condition is saved already: show that search.
-        if (QTreeWidgetItem *existing = FindSavedSearchNode(caption)) {
+        if (QTreeWidgetItem *existing = tree.FindSavedSearchNode(caption)) {
             ShowMessage(TUiService::Information, DuplicateCaptionMessage(caption), TUiService::OkButton, this);
             ui->trvEvents->setCurrentItem(existing);
             return;
         }
-        auto *node = new TTreeNode(NODE_SAVED_SEARCH);
-        TSavedSearchRecord &search = node->search();
+        TSavedSearchRecord search;
         search.start = dialog.StartDate;
         search.end = dialog.EndDate;
         search.kind = dialog.SearchType;
-        node->setText(0, caption);
-        node->setIcon(0, MainImage(IMG_WEEK));
-        node->setFlags(node->flags() | Qt::ItemIsEditable);
-        gblDateRangeNode->addChild(node);
-        search.order = gblDateRangeNode->indexOfChild(node);
-        SaveSearchToRegistry(caption, search.kind, search.start, search.end, search.order);
-        gblDateRangeNode->setExpanded(true);
-        ui->trvEvents->setCurrentItem(node);
+        ui->trvEvents->setCurrentItem(tree.AddSavedSearch(caption, search));
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "actDateSearchExecute", e);
     }
@@ -89,14 +85,15 @@ void TfrmMain::actModifySearchExecute()
         if (RunDateSearchDialog(dialog) != QDialog::Accepted)
             return;
         // The dialog ran modally: the node may be gone since.
-        treeNode = AsNode(FindSavedSearchNode(oldCaption));
+        TEventTreeController &tree = Tree();
+        treeNode = AsNode(tree.FindSavedSearchNode(oldCaption));
         if (!treeNode)
             return;
         const QString newCaption = SavedSearchCaption(dialog.SearchType, dialog.StartDate, dialog.EndDate);
         if (newCaption.isEmpty())
             return;
         if (newCaption != oldCaption) {
-            if (FindSavedSearchNode(newCaption, treeNode)) {
+            if (tree.FindSavedSearchNode(newCaption, treeNode)) {
                 ShowMessage(TUiService::Warning, DuplicateCaptionMessage(newCaption), TUiService::OkButton, this);
                 return;
             }
@@ -107,9 +104,9 @@ void TfrmMain::actModifySearchExecute()
         search.start = dialog.StartDate;
         search.end = dialog.EndDate;
         search.kind = dialog.SearchType;
-        search.order = gblDateRangeNode->indexOfChild(treeNode);
+        search.order = tree.gblDateRangeNode->indexOfChild(treeNode);
         // Written at once: a crash before the next layout save loses nothing.
-        SaveSearchToRegistry(newCaption, search.kind, search.start, search.end, search.order);
+        tree.SaveSearchToRegistry(newCaption, search.kind, search.start, search.end, search.order);
         if (ui->trvEvents->currentItem() == treeNode)
             RefreshCurrentNode();
         else
@@ -119,7 +116,21 @@ void TfrmMain::actModifySearchExecute()
     }
 }
 
-bool TfrmMain::RenameSavedSearch(QTreeWidgetItem *node, const QString &text)
+QTreeWidgetItem *TEventTreeController::AddSavedSearch(const QString &caption, const TSavedSearchRecord &search)
+{
+    auto *node = new TTreeNode(NODE_SAVED_SEARCH);
+    node->search() = search;
+    node->setText(0, caption);
+    node->setIcon(0, MainImage(IMG_WEEK));
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+    gblDateRangeNode->addChild(node);
+    node->search().order = gblDateRangeNode->indexOfChild(node);
+    SaveSearchToRegistry(caption, search.kind, search.start, search.end, node->search().order);
+    gblDateRangeNode->setExpanded(true);
+    return node;
+}
+
+bool TEventTreeController::RenameSavedSearch(QTreeWidgetItem *node, const QString &text)
 {
     try {
         const QString oldCaption = node->text(0);
@@ -127,14 +138,16 @@ bool TfrmMain::RenameSavedSearch(QTreeWidgetItem *node, const QString &text)
         if (newCaption == oldCaption)
             return true;
         if (newCaption.isEmpty()) {
-            ShowMessage(TUiService::Warning, QStringLiteral("A saved search needs a name."), TUiService::OkButton, this);
+            ShowMessage(TUiService::Warning, QStringLiteral("A saved search needs a name."), TUiService::OkButton,
+                        m_tree->window());
             return false;
         }
         if (FindSavedSearchNode(newCaption, node)) {
-            ShowMessage(TUiService::Warning, DuplicateCaptionMessage(newCaption), TUiService::OkButton, this);
+            ShowMessage(TUiService::Warning, DuplicateCaptionMessage(newCaption), TUiService::OkButton,
+                        m_tree->window());
             return false;
         }
-        TSavedSearchSettings(State().CurrentUser).Move(oldCaption, newCaption);
+        TSavedSearchSettings(m_state.CurrentUser).Move(oldCaption, newCaption);
         node->setText(0, newCaption);
         return true;
     } catch (const std::exception &e) {
@@ -143,22 +156,22 @@ bool TfrmMain::RenameSavedSearch(QTreeWidgetItem *node, const QString &text)
     }
 }
 
-void TfrmMain::SaveSearchToRegistry(const QString &caption, int kind, const QDate &start, const QDate &end, int order)
+void TEventTreeController::SaveSearchToRegistry(const QString &caption, int kind, const QDate &start, const QDate &end, int order)
 {
     try {
-        TSavedSearchSettings(State().CurrentUser).Save(caption, kind, start, end, order);
+        TSavedSearchSettings(m_state.CurrentUser).Save(caption, kind, start, end, order);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "SaveSearchToRegistry", e);
     }
 }
 
-void TfrmMain::ReadSearchesFromRegistry(QTreeWidgetItem *parent)
+void TEventTreeController::ReadSearchesFromRegistry(QTreeWidgetItem *parent)
 {
     try {
         if (!parent)
             return;
         QString unreadable;
-        const std::vector<TStoredSearch> stored = TSavedSearchSettings(State().CurrentUser).ReadAll(&unreadable);
+        const std::vector<TStoredSearch> stored = TSavedSearchSettings(m_state.CurrentUser).ReadAll(&unreadable);
         for (const TStoredSearch &s : stored) {
             auto *node = new TTreeNode(NODE_SAVED_SEARCH);
             node->search() = TSavedSearchRecord{s.start, s.end, s.kind, s.order};
@@ -191,23 +204,23 @@ void TfrmMain::ReadSearchesFromRegistry(QTreeWidgetItem *parent)
     }
 }
 
-void TfrmMain::DeleteUserDateSearch(const QString &caption)
+void TEventTreeController::DeleteUserDateSearch(const QString &caption)
 {
     try {
-        TSavedSearchSettings(State().CurrentUser).Remove(caption);
+        TSavedSearchSettings(m_state.CurrentUser).Remove(caption);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "DeleteUserDateSearch", e);
     }
 }
 
-void TfrmMain::SaveSearchesToRegistry()
+void TEventTreeController::SaveSearchesToRegistry()
 {
     try {
         // Without a "Date Range" node (no data file, a failed rebuild) there
         // is nothing to write; a user without stored searches gets none.
         if (!gblDateRangeNode || gblDateRangeNode->childCount() == 0)
             return;
-        TSavedSearchSettings settings(State().CurrentUser);
+        TSavedSearchSettings settings(m_state.CurrentUser);
         if (!settings.Exists())
             return;
         for (int i = gblDateRangeNode->childCount() - 1; i >= 0; --i) {

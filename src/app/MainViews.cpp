@@ -11,6 +11,7 @@
 #include "CalendarController.h"
 #include "ChartController.h"
 #include "DataModule.h"
+#include "EventTreeController.h"
 #include "DetailPanes.h"
 #include "StatusTimer.h"
 #include "TrayController.h"
@@ -29,8 +30,8 @@ void TfrmMain::CreateControllers()
     days.firstEventNodeOn = [this](const QDate &day) {
         // "Planned Events" precedes "Event History": a planned event of the
         // day is found before a logged one.
-        return FirstEventNodeUnder(day, {gblPlannedEventsNode, gblEventHistoryNode},
-                                   [this](QTreeWidgetItem *node) { EnsureChildrenLoaded(node); });
+        return FirstEventNodeUnder(day, {m_tree->gblPlannedEventsNode, m_tree->gblEventHistoryNode},
+                                   [this](QTreeWidgetItem *node) { m_tree->EnsureChildrenLoaded(node); });
     };
     m_calendar = new TCalendarController(ui->moCal, std::move(days), this);
     connect(m_calendar, &TCalendarController::EventChosen, this,
@@ -39,7 +40,7 @@ void TfrmMain::CreateControllers()
     TDetailSources shown;
     shown.store = [] { return dbModule(); };
     shown.measurementSystem = [this] { return State().DefaultMeasurementScale; };
-    shown.findNode = [this](const TEventKey &key) { return FindEventNode(key); };
+    shown.findNode = [this](const TEventKey &key) { return m_tree->FindEventNode(key); };
     m_details = new TDetailPanes(ui.get(), std::move(shown), this);
 
     TChartSources graphs;

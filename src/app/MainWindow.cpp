@@ -5,6 +5,8 @@
 #include "ui_MainWindow.h"
 
 #include "DataModule.h"
+#include "EventListController.h"
+#include "EventTreeController.h"
 #include "ErrorLog.h"
 #include "Lookups.h"
 #include "NewEntity.h"
@@ -159,8 +161,10 @@ TfrmMain::TfrmMain(QWidget *parent)
 
     m_layout = MainWindowLayout(this, *ui);
     SetMainWindowServices(this);
-    CreateActions();
+    // The tree's and the list's controllers come first: the actions' enabling
+    // asks them.
     ConnectSignals();
+    CreateActions();
     CreateControllers();
     connect(&TStoreChanges::Instance(), &TStoreChanges::Changed, this, &TfrmMain::StoreChanged);
 }
@@ -169,7 +173,7 @@ TfrmMain::~TfrmMain()
 {
     // The views go with the window: no notice may reach them half-destroyed.
     disconnect(&TStoreChanges::Instance(), nullptr, this, nullptr);
-    ClearTree();
+    m_tree->Clear();
     // The widgets go while the form's pointers are still valid: handlers and
     // event filters that run during their destruction may reach for them.
     delete takeCentralWidget();
@@ -189,6 +193,8 @@ void TfrmMain::StoreChanged(TdbModule *store, const TStoreChangeSet &changes)
     try {
         // The tree and the list come first: the calendar and the panes ask
         // them for nodes.
+        m_tree->FollowStore(*store, changes);
+        m_list->FollowStore(changes, ui->trvEvents->currentItem());
         m_calendar->StoreChanged(changes);
         m_details->StoreChanged(changes);
         // The status bar names the current user as the store has it now.
@@ -327,7 +333,7 @@ void TfrmMain::SaveApplicationLayout()
 {
     try {
         m_layout->Save(*OpenSettingsKey(QStringLiteral("Main")));
-        SaveSearchesToRegistry();
+        m_tree->SaveSearchesToRegistry();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "SaveApplicationLayout", e);
     }
@@ -356,7 +362,7 @@ void TfrmMain::mnuMainExitClick()
     try {
         SaveOnce();
         gblSystemLookup.clear();
-        ClearTree();
+        m_tree->Clear();
         gblCourseInfo.clear();
         gblGearInfo.clear();
         gblGearTypes.clear();

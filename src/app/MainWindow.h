@@ -1,10 +1,11 @@
 #pragma once
 // TfrmMain: the main window. It holds the program's shared state (through
-// frmMainState()), builds the event tree, lists events with their totals and
-// offers every command. Its implementation is split by concern:
+// frmMainState()), makes the views' controllers and wires them, and offers
+// every command. Its implementation is split by concern:
 //   MainWindow.cpp   start-up, shutdown, preferences and layout
-//   MainTree.cpp     the event tree
-//   MainList.cpp     the event list, totals, gear summary and node selection
+//   MainTree.cpp     the tree's and the list's controllers, rebuilding the
+//                    tree, the class filter
+//   MainList.cpp     what selecting a node or a list row shows
 //   MainCommands.cpp the event commands and the other command handlers
 //   MainActions.cpp  the action list, menus, tool bar and their enabling
 //   MainViews.cpp    the controllers of the calendar, the detail panes, the
@@ -40,7 +41,8 @@ class TDetailPanes;
 class TStatusMessage;
 class TTrayController;
 class TWindowLayout;
-class TEventListModel;
+class TEventListController;
+class TEventTreeController;
 class TdbModule;
 class TfrmSplash;
 class TfrmDateSearch;
@@ -68,17 +70,13 @@ public:
     // Saves the window's layout (TWindowLayout) and the saved searches' order.
     void SaveApplicationLayout();
 
+    // ---- the event tree and the event list (their controllers)
+    TEventTreeController &Tree() const { return *m_tree; }
+    TEventListController &List() const { return *m_list; }
+
     // ---- the event tree
+    // Builds the tree for the current user and filter and lists the selection.
     void LoadUserEvents();
-    void LoadEventTypeNodes(QTreeWidgetItem *parent);
-    void LoadCourseNodes(QTreeWidgetItem *parent);
-    QTreeWidgetItem *FindTargetNode(QTreeWidgetItem *parent, const QString &caption);
-    QTreeWidgetItem *GetYoungerSiblingNode(QTreeWidgetItem *parent, const QString &weekCaption);
-    QString GetDefaultNodeCaption(const TEventInfoStructure &event);
-    // Places a stored event under its week in "Event History" or "Planned
-    // Events" and returns its node. copyTitle false: imported records keep no
-    // title in the node and are captioned by the template.
-    QTreeWidgetItem *PlaceEventNode(const TEventInfoStructure &event, QTreeWidgetItem *branch, bool copyTitle = true);
     void RefreshCurrentNode();
     void SetCalendarDate(QTreeWidgetItem *node);
     void actRefreshExecute();
@@ -90,54 +88,14 @@ public:
     void mnuFilterMultiClick() { SetFilterByClass(4); }
     void mnuFilterOtherClick() { SetFilterByClass(5); }
     void CheckFilterEntries();
-    // The event node of a stable identity, nullptr when the event is not in
-    // the tree. Loads the event's branch and week when they are not loaded yet.
-    QTreeWidgetItem *FindEventNode(const TEventKey &key) const;
-    // Fills a branch ("Planned Events", "Event History") or a week node that
-    // has not been filled yet; they fill when first opened or needed.
-    void EnsureChildrenLoaded(QTreeWidgetItem *node);
-    // Deletes a node and, when its week became empty, the week too.
-    void DeleteEventNode(QTreeWidgetItem *node);
-    // Tree events. Label edits arrive from the tree's item delegate (never
-    // from captions set in code); drags move saved searches only.
     void trvEventsDblClick(QTreeWidgetItem *node);
-    void trvEventsEdited(QTreeWidgetItem *node, const QString &text);
-    bool trvEventsDragOver(QObject *source, QTreeWidgetItem *target);
-    void trvEventsDragDrop(QTreeWidgetItem *target);
 
-    // ---- the event list, totals and node selection
+    // ---- node and row selection
     void trvEventsChange(QTreeWidgetItem *node);
-    void LoadChildEventDetails(QTreeWidgetItem *node, int nodeKind, bool withTotals);
-    void LoadAllChildEventDetails();
-    void LoadCurrentMonthDetails();
-    void LoadCurrentYearDetails();
-    // "Current Week": this week's logged events with totals, then its planned ones.
-    void LoadCurrentWeekDetails();
-    // Widens the event list's columns to their texts, within their limits.
-    void FitListColumns();
-    void AddEventToList(QTreeWidgetItem *node);
-    void ClearSummaryInfoDetails();
     void lstDetailsSelectItem();
     void lstDetailsDblClick();
-    void lstDetailsColumnClick(int column);
-    void LoadGearSummary();
-    void lsvGearSummaryColumnClick(int column);
+    // The width ranges of the event list's and the lap list's columns.
     void ResizeColumns();
-    void GetEventTime(const QString &total, QTreeWidgetItem *node, QString &result);
-    void GetEventTime(const QString &total, const QString &time, QString &result);
-    // The event of the list's selected row (exactly one selected), or nullptr.
-    QTreeWidgetItem *SelectedListEventNode() const;
-    // The event list's rows (a model over numbers behind lstDetails).
-    int ListRowCount() const;
-    QString ListText(int row, int column) const;   // as the list shows it
-    TEventKey ListRowEvent(int row) const;
-    QList<int> SelectedListRows() const;           // ascending
-    void SelectListRow(int row);                    // the only selected and current row
-    void ClearEventList();
-    // The delete and modify commands: the selected row (exactly one) goes, or
-    // shows the event of the node anew.
-    void RemoveSelectedListRow();
-    void RewriteSelectedListRow(QTreeWidgetItem *node);
     // Today, for "Current Week", "Month to Date" and "Year to Date"; tests fix it.
     std::function<QDate()> TodayClock;
     QDate Today() const { return TodayClock ? TodayClock() : QDate::currentDate(); }
@@ -187,18 +145,8 @@ public:
     std::vector<TEventInfoStructure> ExportEvents() const;
     void actReconcileGearExecute();
     void actDateSearchExecute();
-    // ---- saved date searches (MainSearches.cpp)
+    // ---- saved date searches (MainSearches.cpp; the nodes are the tree's)
     void actModifySearchExecute();
-    void SaveSearchToRegistry(const QString &caption, int kind, const QDate &start, const QDate &end, int order);
-    void ReadSearchesFromRegistry(QTreeWidgetItem *parent);
-    void DeleteUserDateSearch(const QString &caption);
-    // The layout save's rewrite of every search with its position.
-    void SaveSearchesToRegistry();
-    // A label edit of a saved search: false when refused (empty, or the
-    // caption of another search); the node then keeps its caption.
-    bool RenameSavedSearch(QTreeWidgetItem *node, const QString &text);
-    // The saved search of that caption under "Date Range", other than except.
-    QTreeWidgetItem *FindSavedSearchNode(const QString &caption, const QTreeWidgetItem *except = nullptr) const;
     // Runs the date search dialog modally; tests answer it through RunDateSearch.
     std::function<int(TfrmDateSearch &)> RunDateSearch;
     int RunDateSearchDialog(TfrmDateSearch &dialog);
@@ -206,9 +154,10 @@ public:
     void RefreshCalendarMarks();
     // The Help menu's "About...".
     void mnuAboutClick();
-    // What the import command does with the import dialog's results: places
-    // every record under its branch, selects the last one, refreshes the
-    // calendar marks once and reports the counts (ShowImportCounts).
+    // What the import command does with the import dialog's results, which
+    // the tree placed and the calendar marked on the store's notice: the
+    // imported nodes are captioned by the template, the last one is selected
+    // and the counts reported (ShowImportCounts).
     void PlaceImportedEvents(const std::vector<TEventInfoStructure> &imported, int plannedCount);
     // The note on events imported as planned events (none below 1), then the
     // count of imported events in the status bar.
@@ -262,26 +211,8 @@ public:
     QMenu *popMain = nullptr;
     QToolBar *tbMain = nullptr;
 
-    // The fixed nodes of the tree while it exists; all nullptr after ClearTree.
-    QTreeWidgetItem *gblEventHistoryNode = nullptr;
-    QTreeWidgetItem *gblPlannedEventsNode = nullptr;
-    QTreeWidgetItem *gblActivitySummaryNode = nullptr;
-    QTreeWidgetItem *gblGearNode = nullptr;
-    QTreeWidgetItem *gblCurrentWeekNode = nullptr;
-    QTreeWidgetItem *gblMonthToDateNode = nullptr;
-    QTreeWidgetItem *gblYearToDateNode = nullptr;
-    QTreeWidgetItem *gblByEventTypeNode = nullptr;
-    QTreeWidgetItem *gblByCourseNode = nullptr;
-    QTreeWidgetItem *gblDateRangeNode = nullptr;
-    QTreeWidgetItem *gblGraphsNode = nullptr;
-    // Clears the tree (releasing every node's data) and forgets the fixed nodes.
-    void ClearTree();
-
     // Set while the delete command removes a saved-search node.
     bool DeletingNode = false;
-    QDate SelectedSearchStart;
-    QDate SelectedSearchEnd;
-    int SelectedSearchKind = SEARCH_ALL_DATES;
 
 protected:
     bool event(QEvent *event) override;
@@ -302,13 +233,9 @@ private:
     // selection change); refreshing reloads the node without opening dialogs.
     void ShowNodeContent(QTreeWidgetItem *node, bool refreshing);
 
-    // The week node before which a new week starting on the day belongs.
-    QTreeWidgetItem *YoungerWeekNode(QTreeWidgetItem *parent, const QDate &weekStart);
-    const std::shared_ptr<TEventNodeIndex> &EventIndex();
-
     std::unique_ptr<Ui::frmMain> ui;
-    TEventListModel *m_listModel = nullptr;   // a child of the window
-    std::shared_ptr<TEventNodeIndex> m_eventIndex;
+    TEventTreeController *m_tree = nullptr;   // children of the window
+    TEventListController *m_list = nullptr;
     std::unique_ptr<TdbModule> m_db;
     QPointer<TfrmSplash> m_splash;
     QLabel *m_statusPanels[3] = {};

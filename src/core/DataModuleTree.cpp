@@ -80,6 +80,45 @@ void ReadEventRecords(TdbModule &db, int userId, int status, const TDateBounds &
 }
 } // namespace
 
+namespace {
+// The node of a record read by ReadEventRecord: its caption (the title, else
+// the template's) and its image.
+void CaptionNode(TLoadedEventNode &node, const QString &titleTemplate, TTreeLookups &lookups)
+{
+    const TEventInfoStructure &e = node.record;
+    const QString title = e.evt_title.trimmed();
+    if (!title.isEmpty()) {
+        node.caption = title;
+    } else {
+        const TCaptionNames captionNames{lookups.typeName.value(e.evt_et_id), lookups.courseName.value(e.evt_crs_id),
+                                         lookups.unitOf(e.evt_scale_id)};
+        node.caption = BuildDefaultNodeCaption(titleTemplate, e, captionNames);
+    }
+    node.image = (e.evt_crs_id > 0 && lookups.raceCourses.contains(e.evt_crs_id)) ? IMG_RACE
+                                                                                   : EventClassImage(e.event_class);
+}
+
+// Identifiers per statement of a load by identifiers: the statement text stays
+// the same for every batch, the places a short batch leaves are bound to 0,
+// which no event has.
+constexpr int kIdsPerStatement = 200;
+
+const QString &RecordsByIdQuery()
+{
+    static const QString query = [] {
+        QStringList marks;
+        for (int i = 0; i < kIdsPerStatement; ++i)
+            marks << QStringLiteral("?");
+        // The rows are found by their keys; the user and the status only
+        // test them ("+" keeps the user's index from being walked instead).
+        return EventRecordSelect()
+            + QStringLiteral("where evt_id in (%1) and +evt_user_id = ? and +evt_type = ?")
+                  .arg(marks.join(QLatin1Char(',')));
+    }();
+    return query;
+}
+} // namespace
+
 std::vector<TWeekGroup> LoadEventWeeks(TdbModule &db, const TTreeEventsQuery &query)
 {
     std::vector<TWeekGroup> weeks;
@@ -96,20 +135,35 @@ std::vector<TWeekGroup> LoadEventWeeks(TdbModule &db, const TTreeEventsQuery &qu
         const QDate weekStart = e.evt_date.addDays(-DaysBackToWeekStart(e.evt_date, query.weekStartsOn));
         if (weeks.empty() || weekStart != weeks.back().weekStart)
             weeks.push_back(TWeekGroup{GetEventWeek(e.evt_date, query.weekStartsOn), weekStart, {}});
-
-        const QString title = e.evt_title.trimmed();
-        if (!title.isEmpty()) {
-            node.caption = title;
-        } else {
-            const TCaptionNames captionNames{lookups.typeName.value(e.evt_et_id),
-                                             lookups.courseName.value(e.evt_crs_id), lookups.unitOf(e.evt_scale_id)};
-            node.caption = BuildDefaultNodeCaption(query.titleTemplate, e, captionNames);
-        }
-        node.image = (e.evt_crs_id > 0 && lookups.raceCourses.contains(e.evt_crs_id)) ? IMG_RACE
-                                                                                       : EventClassImage(e.event_class);
+        CaptionNode(node, query.titleTemplate, lookups);
         weeks.back().events.push_back(std::move(node));
     });
     return weeks;
+}
+
+std::vector<TLoadedEventNode> LoadEventNodesById(TdbModule &db, const TTreeEventsQuery &query,
+                                                 const std::vector<int> &ids)
+{
+    std::vector<TLoadedEventNode> nodes;
+    if (!ClassFilterSelectsAny(query.classFilter) || ids.empty())
+        return nodes;
+    TTreeLookups lookups;
+    for (size_t first = 0; first < ids.size(); first += kIdsPerStatement) {
+        for (const int status : {EVENT_PLANNED, EVENT_LOGGED}) {
+            TSqlParams params;
+            for (size_t i = first; i < first + kIdsPerStatement; ++i)
+                params << (i < ids.size() ? ids[i] : 0);
+            params << query.userId << status;
+            db.ReadRows(RecordsByIdQuery(), params, [&](const QSqlQuery &q) {
+                TLoadedEventNode node;
+                if (!ReadEventRecord(q, status, query.classFilter, lookups, node.record))
+                    return;
+                CaptionNode(node, query.titleTemplate, lookups);
+                nodes.push_back(std::move(node));
+            });
+        }
+    }
+    return nodes;
 }
 
 // ---------------------------------------------------------------- whole records

@@ -154,6 +154,25 @@ struct TCourseOffer {
 
 using TEventTypeList = std::vector<std::shared_ptr<TEventTypeStructure>>;
 
+// The kinds of weather measurement a stored event may list.
+enum class TWeatherKind { Temperature, Humidity, Winds, Precipitation };
+
+// The entries a stored event fills the controls with. What the event lacks
+// is an unchecked entry, and the form leaves such a control as it is: an
+// unchecked rate, weight or measurement keeps the value the controls hold.
+// The precipitation is written without its box checked (precipitationUnit
+// is then the unit's name).
+struct TStoredEntry {
+    TEventEntry entry;
+    std::vector<TWeatherKind> measured;   // the weather measurements in the record's order
+    int precipitationUnitIndex = -1;      // 0 centimeters, 1 inches, 2 feet
+    bool vitalsUsed = false;              // a vital statistic or the HR notes are given
+    // A measurement that is not a number: it is the last one listed, its box
+    // checked but its value not read, and nothing after the weather is in
+    // the entry.
+    QString failure;
+};
+
 class TEventEditor {
 public:
     // stored: the stored event of the modify and log modes (ignored in the
@@ -168,6 +187,9 @@ public:
     // A stored event whose laps, gear and weather were never read reads them
     // now, so that a save keeps them. Throws when the store fails.
     void LoadStoredDetails(TdbModule &store);
+    // The entries the stored event fills the controls with. Throws when
+    // there is no stored event.
+    TStoredEntry StoredEntry() const;
 
     // ---- validation
     TEntryCheck CheckEntries(const TEventEntry &entry) const;
@@ -182,6 +204,12 @@ public:
     // The row a lap entry makes; adding a lap carries its time into range
     // first, a changed row is taken as typed.
     static TLapCheck CheckLapEntry(const TLapInput &lap, bool carryTime);
+    // The lap entry line a row fills when it is chosen to be changed: its
+    // time as the time edit takes it (timeShown; time with the blanks read
+    // as "0"), its distance split into the number and the unit's name.
+    static TLapInput LapInputOfRow(const TLapEntry &row);
+    // Whether the Laps sheet asks for laps: a multisport event has none.
+    static bool LapsMissing(int eventClass, size_t lapCount);
 
     // ---- what the lists offer
     // The event types of a class (all but Transition when no class is

@@ -136,3 +136,10 @@ struct TTreeEventsQuery {
 };
 struct TWeekGroup;
 std::vector<TWeekGroup> LoadEventWeeks(TdbModule &db, const TTreeEventsQuery &query);
+// The event nodes of the identifiers that belong to the query's user and pass
+// its class filter, planned or logged (each record says which), in a few
+// queries for any number of identifiers; the query's status and dates are not
+// used. Identifiers of other users' or of deleted events give nothing.
+struct TLoadedEventNode;
+std::vector<TLoadedEventNode> LoadEventNodesById(TdbModule &db, const TTreeEventsQuery &query,
+                                                 const std::vector<int> &ids);

@@ -92,15 +92,6 @@ private:
     }
 };
 
-// A measurement text read back as the whole number an up-down shows.
-int WholeNumber(const QString &text)
-{
-    double value = 0;
-    if (!TryParseNumber(text.trimmed(), value) || !std::isfinite(value))
-        throw std::runtime_error(QStringLiteral("\"%1\" is not a valid number.").arg(text).toStdString());
-    return int(std::lround(value));
-}
-
 } // namespace
 
 namespace neweditor {
@@ -433,13 +424,17 @@ void TfrmNewEvent::SetUpMode()
     }
     if (m.storedDetails)
         ClearRegistryDefaults();
-    FillFromStoredRecord(m.storedDetails);
-    if (m.storedDetails) {
-        SetStoredWeather();
-        SetStoredVitals();
-        SetStoredLaps();
-        SetStoredGear();
-    }
+    const TStoredEntry stored = Editor.StoredEntry();
+    FillFromStoredRecord(stored.entry, m.storedDetails);
+    if (!m.storedDetails)
+        return;
+    SetStoredWeather(stored);
+    if (!stored.failure.isEmpty())
+        throw std::runtime_error(stored.failure.toStdString());
+    SetStoredVitals(stored.entry);
+    VitalsUsed = stored.vitalsUsed;
+    SetStoredLaps(stored.entry.laps);
+    SetStoredGear(stored.entry.checkedGear);
 }
 
 void TfrmNewEvent::ShowEventClasses()
@@ -450,109 +445,110 @@ void TfrmNewEvent::ShowEventClasses()
     cboEventClassChange();
 }
 
-void TfrmNewEvent::FillFromStoredRecord(bool withDetails)
+// The writers of a stored event's entries: each writes what the event gives,
+// in the order the handlers have always seen it, and leaves the rest.
+void TfrmNewEvent::FillFromStoredRecord(const TEventEntry &e, bool withDetails)
 {
-    if (!Editor.HasStored())
-        throw std::runtime_error("The stored event is not available.");
-    const TEventInfoStructure &r = Editor.Stored();
-
-    EventClass = r.event_class;
+    EventClass = e.eventClass;
     ShowEventClasses();
 
-    ui->edtTitle->setText(r.evt_title);
+    ui->edtTitle->setText(e.title);
     {
         const QSignalBlocker dateBlocker(ui->dtpDate);
         const QSignalBlocker timeBlocker(ui->dtpStartTime);
-        if (r.evt_date.isValid())
-            ui->dtpDate->setDate(r.evt_date);
-        if (r.evt_start_time.isValid())
-            ui->dtpStartTime->setTime(r.evt_start_time);
+        if (e.date.isValid())
+            ui->dtpDate->setDate(e.date);
+        if (e.startTime.isValid())
+            ui->dtpStartTime->setTime(e.startTime);
     }
-    ui->mskEventTime->setText(FormatTime(r.evt_end_time));
-    SelectIndex(ui->cboEventType, GetEventTypeIndex(ui->cboEventType, r.evt_et_id));
-    SelectIndex(ui->cboCourse, GetCourseNameIndex(ui->cboCourse, r.evt_crs_id));
-    ui->edtDistance->setText(r.evt_distance);
-    SelectIndex(ui->cboDistance, GetDistanceIndex(ui->cboDistance, r.evt_scale_id));
+    ui->mskEventTime->setText(e.elapsed);
+    SelectIndex(ui->cboEventType, GetEventTypeIndex(ui->cboEventType, e.eventTypeId));
+    SelectIndex(ui->cboCourse, GetCourseNameIndex(ui->cboCourse, e.courseId));
+    ui->edtDistance->setText(e.distance);
+    SelectIndex(ui->cboDistance, IndexOfName(ui->cboDistance, e.distanceUnit));
     if (withDetails)
-        SetMemoText(ui->memNotes, r.evt_notes);
+        SetMemoText(ui->memNotes, e.notes);
 }
 
-void TfrmNewEvent::SetStoredWeather()
+void TfrmNewEvent::SetStoredWeather(const TStoredEntry &stored)
 {
-    const TEventInfoStructure &r = Editor.Stored();
-    if (!(r.evt_wx_id > 0 || !r.weather.empty()))
+    const TEventEntry &e = stored.entry;
+    if (!e.weather)
         return;
     ui->chkWeather->setChecked(true);
-    SelectIndex(ui->cboConditions, GetWeatherIndex(ui->cboConditions, r.evt_wx_id));
-    for (const TWeatherInfoStructure &m : r.weather) {
-        const QString code = GetSystemLookupTableValue(m.scale_id);
-        if (code == QLatin1String("SCALE_TEMP_CEL") || code == QLatin1String("SCALE_TEMP_FAHR")) {
+    SelectIndex(ui->cboConditions, GetWeatherIndex(ui->cboConditions, e.conditionId));
+    for (size_t i = 0; i < stored.measured.size(); ++i) {
+        // A measurement that is not a number has its box checked, no value.
+        const bool valued = stored.failure.isEmpty() || i + 1 < stored.measured.size();
+        switch (stored.measured[i]) {
+        case TWeatherKind::Temperature:
             ui->chkTemperature->setChecked(true);
-            ui->updTemp->setValue(WholeNumber(m.text));
-        } else if (code == QLatin1String("SCALE_HUMIDITY")) {
+            if (valued)
+                ui->updTemp->setValue(e.temperatureValue);
+            break;
+        case TWeatherKind::Humidity:
             ui->chkHumidity->setChecked(true);
-            ui->updHumidity->setValue(WholeNumber(m.text));
-        } else if (code == QLatin1String("SCALE_WINDS")) {
+            if (valued)
+                ui->updHumidity->setValue(e.humidityValue);
+            break;
+        case TWeatherKind::Winds:
             ui->chkWinds->setChecked(true);
-            SelectIndex(ui->cboWinds, WholeNumber(m.text));
-        } else if (code == QLatin1String("SCALE_PRECIP_CM") || code == QLatin1String("SCALE_PRECIP_IN")
-                   || code == QLatin1String("SCALE_PRECIP_FT")) {
-            const int unit = code.endsWith(QLatin1String("_CM")) ? 0 : (code.endsWith(QLatin1String("_IN")) ? 1 : 2);
-            SelectIndex(ui->cboPrecip, unit);
-            ui->updPrecip->setValue(WholeNumber(m.text));
+            if (valued)
+                SelectIndex(ui->cboWinds, e.windBand);
+            break;
+        case TWeatherKind::Precipitation:
+            SelectIndex(ui->cboPrecip, stored.precipitationUnitIndex);
+            if (valued)
+                ui->updPrecip->setValue(e.precipitationValue);
+            break;
         }
     }
 }
 
-void TfrmNewEvent::SetStoredVitals()
+void TfrmNewEvent::SetStoredVitals(const TEventEntry &e)
 {
-    const TVitalStatsStructure &v = Editor.Stored().vitals;
-    auto rate = [](QCheckBox *box, TUpDownSpinBox *upDown, int value) {
-        box->setChecked(value > 0);
-        if (value > 0)
+    auto rate = [](QCheckBox *box, TUpDownSpinBox *upDown, bool given, int value) {
+        box->setChecked(given);
+        if (given)
             upDown->setValue(value);
     };
-    rate(ui->chkHRRest, ui->updHRRest, v.ev_hr_resting);
-    rate(ui->chkHRChron, ui->updHRChron, v.ev_hr_chron);
-    ui->chkHRZone->setChecked(v.ev_hr_in_zone > 0);
-    ui->cboHRZone->setEnabled(ui->chkHRZone->isChecked());
-    if (ui->chkHRZone->isChecked()) {
-        ui->updHRZone->setValue(v.ev_hr_in_zone);
-        SelectIndex(ui->cboHRZone, GetHRZoneIndex(ui->cboHRZone, v.ev_hr_scale_id));
-        ui->mskHRTime->setText(FormatTime(v.ev_hr_time));
+    rate(ui->chkHRRest, ui->updHRRest, e.hrRest, e.hrRestValue);
+    rate(ui->chkHRChron, ui->updHRChron, e.hrChron, e.hrChronValue);
+    ui->chkHRZone->setChecked(e.hrZone);
+    ui->cboHRZone->setEnabled(e.hrZone);
+    if (e.hrZone) {
+        ui->updHRZone->setValue(e.hrZoneValue);
+        SelectIndex(ui->cboHRZone, IndexOfName(ui->cboHRZone, e.hrZoneName));
+        ui->mskHRTime->setText(e.hrTime);
     }
-    rate(ui->chkHRMax, ui->updHRMax, v.ev_hr_max);
-    auto text = [](QCheckBox *box, QLineEdit *edit, const QString &value) {
-        box->setChecked(!value.isEmpty() && value != QLatin1String("-1"));
-        if (value != QLatin1String("-1"))
+    rate(ui->chkHRMax, ui->updHRMax, e.hrMax, e.hrMaxValue);
+    // An unchecked weight, sleep or body fat has no text to show: the
+    // set-up has emptied its edit.
+    auto text = [](QCheckBox *box, QLineEdit *edit, bool given, const QString &value) {
+        box->setChecked(given);
+        if (given)
             edit->setText(value);
     };
-    text(ui->chkWeight, ui->edtWeight, v.ev_weight);
-    text(ui->chkSleep, ui->edtSleep, v.ev_sleep);
-    text(ui->chkBodyFat, ui->edtBodyFat, v.ev_body_fat);
-    SetMemoText(ui->memHRNotes, v.ev_hr_notes);
-    VitalsUsed = ui->chkHRRest->isChecked() || ui->chkHRChron->isChecked() || ui->chkHRZone->isChecked()
-        || ui->chkHRMax->isChecked() || ui->chkWeight->isChecked() || ui->chkSleep->isChecked()
-        || ui->chkBodyFat->isChecked() || !v.ev_hr_notes.isEmpty();
+    text(ui->chkWeight, ui->edtWeight, e.weight, e.weightText);
+    text(ui->chkSleep, ui->edtSleep, e.sleep, e.sleepText);
+    text(ui->chkBodyFat, ui->edtBodyFat, e.bodyFat, e.bodyFatText);
+    SetMemoText(ui->memHRNotes, e.hrNotes);
 }
 
-void TfrmNewEvent::SetStoredLaps()
+void TfrmNewEvent::SetStoredLaps(const std::vector<TLapEntry> &laps)
 {
     ui->lsvLapData->clear();
-    for (const TEventLapStructure &lap : Editor.Stored().laps)
-        AddLapRow({QString::number(lap.el_lap_id), lap.el_time,
-                   lap.el_distance + QLatin1Char(' ') + GetDistanceValue(lap.el_scale_id),
-                   GetEventTypeNameValue(lap.el_et_id), lap.el_notes},
-                  FormatTime(lap.el_time));
+    for (const TLapEntry &lap : laps)
+        AddLapRow(lap);
     ShowMissingLaps();
 }
 
-void TfrmNewEvent::SetStoredGear()
+void TfrmNewEvent::SetStoredGear(const std::vector<TGearInfoStructure> &gear)
 {
     ++m_codeWrites;
-    for (const TGearInfoStructure &gear : Editor.Stored().gear)
+    for (const TGearInfoStructure &g : gear)
         for (int i = 0; i < ui->cklGear->count(); ++i)
-            if (const auto item = ItemObject<TGearInfoStructure>(ui->cklGear->item(i)); item && item->gear_id == gear.gear_id)
+            if (const auto item = ItemObject<TGearInfoStructure>(ui->cklGear->item(i)); item && item->gear_id == g.gear_id)
                 ui->cklGear->item(i)->setCheckState(Qt::Checked);
     --m_codeWrites;
 }
@@ -705,7 +701,7 @@ void TfrmNewEvent::SetLapsCaptionBold(bool bold)
 void TfrmNewEvent::ShowMissingLaps()
 {
     if (IsMultisport())
-        SetLapsCaptionBold(ui->lsvLapData->topLevelItemCount() == 0);
+        SetLapsCaptionBold(TEventEditor::LapsMissing(EventClass, size_t(ui->lsvLapData->topLevelItemCount())));
 }
 
 void TfrmNewEvent::cboCourseChange()
@@ -904,8 +900,7 @@ void TfrmNewEvent::ResetForNextEvent()
         SetMemoText(ui->memLapNotes, QString());
         ui->lsvLapData->clear();
         SetMemoText(ui->memNotes, QString());
-        if (IsMultisport())
-            SetLapsCaptionBold(true);
+        ShowMissingLaps();
     }
     EnableLapButtons();
 }

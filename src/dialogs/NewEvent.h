@@ -212,16 +212,17 @@ private:
     void ShowEventClasses();
     // The less view (false) or the more view (true) of gear, weather and pages.
     void ShowDetailControls(bool shown);
-    void FillFromStoredRecord(bool withDetails);
-    void SetStoredWeather();
-    void SetStoredVitals();
-    void SetStoredLaps();
-    void SetStoredGear();
+    // The writers of a stored event's entries into the controls.
+    void FillFromStoredRecord(const TEventEntry &e, bool withDetails);
+    void SetStoredWeather(const TStoredEntry &stored);
+    void SetStoredVitals(const TEventEntry &e);
+    void SetStoredLaps(const std::vector<TLapEntry> &laps);
+    void SetStoredGear(const std::vector<TGearInfoStructure> &gear);
     void ShowLapTypeEditor(bool multisport);
     void SetLapsCaptionBold(bool bold);
     // A multisport event without laps shows the Laps sheet's caption in bold.
     void ShowMissingLaps();
-    void AddLapRow(const QStringList &texts, const QString &fullTime);
+    void AddLapRow(const TLapEntry &lap);
     void ResetLapEntry();
     void ResetForNextEvent();
     void ResizeToHeight(int designHeight);

@@ -8,6 +8,7 @@
 
 #include "AppState.h"
 #include "DataModule.h"
+#include "EventEditorDefaults.h"
 #include "ListLoaders.h"
 #include "Lookups.h"
 #include "Settings.h"
@@ -15,58 +16,68 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 
-#include <cmath>
-
 using namespace neweditor;
 
 namespace {
-// Reads a whole number of a settings group. A missing value is written with
-// its default; the result tells whether a stored value was read.
-bool ReadIntSetting(QSettings &s, const QString &name, int defaultValue, int &value)
+// A remembered value moves into its control; an absent one leaves it.
+void Put(QCheckBox *box, const std::optional<bool> &checked)
 {
-    if (ReadInt(s, name, value))
-        return true;
-    if (!s.contains(name))
-        s.setValue(name, defaultValue);
-    return false;
+    if (checked)
+        box->setChecked(*checked);
 }
 
-bool ReadBoolSetting(QSettings &s, const QString &name, bool &value)
+void Put(QSpinBox *upDown, const std::optional<int> &value)
 {
-    int stored = 0;
-    if (ReadInt(s, name, stored)) {
-        value = stored != 0;
-        return true;
-    }
-    if (!s.contains(name))
-        s.setValue(name, false);
-    return false;
+    if (value)
+        upDown->setValue(*value);
 }
 
-bool ReadStringSetting(QSettings &s, const QString &name, const QString &defaultValue, QString &value)
+void Put(QLineEdit *edit, const std::optional<QString> &text)
 {
-    if (s.contains(name)) {
-        value = s.value(name).toString();
-        return true;
-    }
-    s.setValue(name, defaultValue);
-    return false;
+    if (text)
+        edit->setText(*text);
 }
-// A whole temperature from one scale into another, rounded.
-int TemperatureInScale(int value, int from, int to)
+// The weather the controls hold, as the next event is offered it.
+TWeatherDefaults WeatherOfControls(const Ui::TfrmNewEvent *ui)
 {
-    if (from == to || (from != TEMP_CELSIUS && from != TEMP_FAHRENHEIT))
-        return value;
-    const double converted = to == TEMP_CELSIUS ? (value - 32) * 5.0 / 9.0 : value * 9.0 / 5.0 + 32;
-    return int(std::lround(converted));
+    TWeatherDefaults d;
+    d.weather = ui->chkWeather->isChecked();
+    d.conditionIndex = ui->cboConditions->currentIndex();
+    if (const auto condition = ItemObject<TWeatherInfoStructure>(ui->cboConditions, ui->cboConditions->currentIndex()))
+        d.conditionId = condition->id;
+    d.precipitation = ui->chkPrecipitation->isChecked();
+    d.precipitationValue = ui->updPrecip->value();
+    d.precipitationUnitIndex = ui->cboPrecip->currentIndex();
+    d.temperature = ui->chkTemperature->isChecked();
+    d.temperatureValue = ui->updTemp->value();
+    d.humidity = ui->chkHumidity->isChecked();
+    d.humidityValue = ui->updHumidity->value();
+    d.winds = ui->chkWinds->isChecked();
+    d.windBand = ui->cboWinds->currentIndex();
+    return d;
 }
 
-// The vital statistics belong to a user: each user's are remembered apart,
-// in a subgroup named after the user's identifier.
-std::unique_ptr<QSettings> VitalStatsKey()
+TVitalDefaults VitalsOfControls(const Ui::TfrmNewEvent *ui)
 {
-    return OpenSettingsKey(QStringLiteral("VitalStats/User%1").arg(frmMainState().CurrentUser));
+    TVitalDefaults d;
+    d.hrRest = ui->chkHRRest->isChecked();
+    d.hrRestValue = ui->updHRRest->value();
+    d.hrZone = ui->chkHRZone->isChecked();
+    d.hrZoneValue = ui->updHRZone->value();
+    d.hrZoneIndex = ui->cboHRZone->currentIndex();
+    d.hrMax = ui->chkHRMax->isChecked();
+    d.hrMaxValue = ui->updHRMax->value();
+    d.hrChron = ui->chkHRChron->isChecked();
+    d.hrChronValue = ui->updHRChron->value();
+    d.weight = ui->chkWeight->isChecked();
+    d.weightText = ui->edtWeight->text();
+    d.sleep = ui->chkSleep->isChecked();
+    d.sleepText = ui->edtSleep->text();
+    d.bodyFat = ui->chkBodyFat->isChecked();
+    d.bodyFatText = ui->edtBodyFat->text();
+    return d;
 }
+
 } // namespace
 
 // The remembered weather and vitals defaults do not belong to a stored event.
@@ -177,44 +188,24 @@ void TfrmNewEvent::GetWeatherConditions()
             ui->cboPrecip->setCurrentIndex(-1);
         }
 
-        auto s = OpenSettingsKey(QStringLiteral("WxConditions"));
-        bool checked = false;
-        int value = 0;
-        if (ReadBoolSetting(*s, QStringLiteral("UseWeatherConditions"), checked))
-            ui->chkWeather->setChecked(checked);
-        // The condition is remembered by its identity: its place in the list
-        // moves when conditions are added. A stored place without an identity
-        // is of an older version and still taken.
-        if (ReadInt(*s, QStringLiteral("ConditionsID"), value))
-            SelectIndex(ui->cboConditions, GetWeatherIndex(ui->cboConditions, value));
-        else if (ReadIntSetting(*s, QStringLiteral("Conditions"), -1, value))
-            SelectIndex(ui->cboConditions, value);
-        if (ReadBoolSetting(*s, QStringLiteral("UsePecipitation"), checked))
-            ui->chkPrecipitation->setChecked(checked);
-        if (ReadIntSetting(*s, QStringLiteral("Preciptation"), 0, value))
-            ui->updPrecip->setValue(value);
-        if (ReadIntSetting(*s, QStringLiteral("PrecipIndex"), -1, value))
-            SelectIndex(ui->cboPrecip, value);
-        if (ReadBoolSetting(*s, QStringLiteral("UseTemperature"), checked))
-            ui->chkTemperature->setChecked(checked);
-        // The temperature is remembered with its scale and offered in the scale
-        // of today.
-        if (ReadIntSetting(*s, QStringLiteral("Temperature"), 0, value)) {
-            int scale = 0;
-            if (ReadInt(*s, QStringLiteral("TemperatureScale"), scale))
-                value = TemperatureInScale(value, scale, frmMainState().DefaultTemperatureScale);
-            ui->updTemp->setValue(value);
-        } else {
-            ui->updTemp->setValue(0);
-        }
-        if (ReadBoolSetting(*s, QStringLiteral("UseHumidity"), checked))
-            ui->chkHumidity->setChecked(checked);
-        if (ReadIntSetting(*s, QStringLiteral("Humidity"), 0, value))
-            ui->updHumidity->setValue(value);
-        if (ReadBoolSetting(*s, QStringLiteral("UseWinds"), checked))
-            ui->chkWinds->setChecked(checked);
-        if (ReadIntSetting(*s, QStringLiteral("Winds"), 0, value))
-            SelectIndex(ui->cboWinds, value);
+        const TWeatherDefaults d = ReadWeatherDefaults(*OpenSettingsKey(QStringLiteral("WxConditions")),
+                                                       frmMainState().DefaultTemperatureScale);
+        Put(ui->chkWeather, d.weather);
+        if (d.conditionId)
+            SelectIndex(ui->cboConditions, GetWeatherIndex(ui->cboConditions, *d.conditionId));
+        else if (d.conditionIndex)
+            SelectIndex(ui->cboConditions, *d.conditionIndex);
+        Put(ui->chkPrecipitation, d.precipitation);
+        Put(ui->updPrecip, d.precipitationValue);
+        if (d.precipitationUnitIndex)
+            SelectIndex(ui->cboPrecip, *d.precipitationUnitIndex);
+        Put(ui->chkTemperature, d.temperature);
+        Put(ui->updTemp, d.temperatureValue);
+        Put(ui->chkHumidity, d.humidity);
+        Put(ui->updHumidity, d.humidityValue);
+        Put(ui->chkWinds, d.winds);
+        if (d.windBand)
+            SelectIndex(ui->cboWinds, *d.windBand);
     });
     EnableWeatherControls();
 }
@@ -222,44 +213,26 @@ void TfrmNewEvent::GetWeatherConditions()
 void TfrmNewEvent::GetVitalStatistics()
 {
     Guarded("GetVitalStatistics", [&] {
-        auto s = VitalStatsKey();
-        bool checked = false;
-        int value = 0;
-        QString text;
-        if (ReadBoolSetting(*s, QStringLiteral("UseHRResting"), checked))
-            ui->chkHRRest->setChecked(checked);
-        if (ReadIntSetting(*s, QStringLiteral("HRResting"), 0, value))
-            ui->updHRRest->setValue(value);
-        if (ReadBoolSetting(*s, QStringLiteral("UseHRInZone"), checked))
-            ui->chkHRZone->setChecked(checked);
-        if (ReadIntSetting(*s, QStringLiteral("HRInZone"), 0, value))
-            ui->updHRZone->setValue(value);
-        if (ReadIntSetting(*s, QStringLiteral("TargetHRZone"), -1, value))
-            SelectIndex(ui->cboHRZone, value);
-        if (ReadBoolSetting(*s, QStringLiteral("UseHRMax"), checked))
-            ui->chkHRMax->setChecked(checked);
-        if (ReadIntSetting(*s, QStringLiteral("HRMax"), 0, value))
-            ui->updHRMax->setValue(value);
-        if (ReadBoolSetting(*s, QStringLiteral("UseHRChron"), checked))
-            ui->chkHRChron->setChecked(checked);
-        if (ReadIntSetting(*s, QStringLiteral("HRChron"), 0, value))
-            ui->updHRChron->setValue(value);
-        if (ReadBoolSetting(*s, QStringLiteral("UseWeight"), checked))
-            ui->chkWeight->setChecked(checked);
+        const TVitalDefaults d = ReadVitalDefaults(*OpenVitalDefaults(frmMainState().CurrentUser),
+                                                   frmMainState().CurrentUserWeight);
+        Put(ui->chkHRRest, d.hrRest);
+        Put(ui->updHRRest, d.hrRestValue);
+        Put(ui->chkHRZone, d.hrZone);
+        Put(ui->updHRZone, d.hrZoneValue);
+        if (d.hrZoneIndex)
+            SelectIndex(ui->cboHRZone, *d.hrZoneIndex);
+        Put(ui->chkHRMax, d.hrMax);
+        Put(ui->updHRMax, d.hrMaxValue);
+        Put(ui->chkHRChron, d.hrChron);
+        Put(ui->updHRChron, d.hrChronValue);
+        Put(ui->chkWeight, d.weight);
         ui->chkWeight->setText(frmMainState().DefaultMeasurementScale == MEASURE_IMPERIAL ? QStringLiteral("Weight (lbs)")
                                                                                           : QStringLiteral("Weight (kgs)"));
-        if (ReadStringSetting(*s, QStringLiteral("Weight"), QStringLiteral("0"), text))
-            ui->edtWeight->setText(text.isEmpty() ? frmMainState().CurrentUserWeight : text);
-        else
-            ui->edtWeight->setText(frmMainState().CurrentUserWeight);
-        if (ReadBoolSetting(*s, QStringLiteral("UseSleep"), checked))
-            ui->chkSleep->setChecked(checked);
-        if (ReadStringSetting(*s, QStringLiteral("Sleep"), QStringLiteral("0"), text))
-            ui->edtSleep->setText(text);
-        if (ReadBoolSetting(*s, QStringLiteral("UseBodyFat"), checked))
-            ui->chkBodyFat->setChecked(checked);
-        if (ReadStringSetting(*s, QStringLiteral("BodyFat"), QStringLiteral("0"), text))
-            ui->edtBodyFat->setText(text);
+        Put(ui->edtWeight, d.weightText);
+        Put(ui->chkSleep, d.sleep);
+        Put(ui->edtSleep, d.sleepText);
+        Put(ui->chkBodyFat, d.bodyFat);
+        Put(ui->edtBodyFat, d.bodyFatText);
     });
 }
 
@@ -267,40 +240,9 @@ void TfrmNewEvent::FormClose()
 {
     SaveFormLayout();
     Guarded("FormClose", [&] {
-        auto wx = OpenSettingsKey(QStringLiteral("WxConditions"));
-        wx->setValue(QStringLiteral("UseWeatherConditions"), ui->chkWeather->isChecked());
-        wx->setValue(QStringLiteral("Conditions"), ui->cboConditions->currentIndex());
-        if (const auto condition = ItemObject<TWeatherInfoStructure>(ui->cboConditions, ui->cboConditions->currentIndex()))
-            wx->setValue(QStringLiteral("ConditionsID"), condition->id);
-        else
-            wx->remove(QStringLiteral("ConditionsID"));
-        wx->setValue(QStringLiteral("UsePecipitation"), ui->chkPrecipitation->isChecked());
-        wx->setValue(QStringLiteral("Preciptation"), ui->updPrecip->value());
-        wx->setValue(QStringLiteral("PrecipIndex"), ui->cboPrecip->currentIndex());
-        wx->setValue(QStringLiteral("UseTemperature"), ui->chkTemperature->isChecked());
-        wx->setValue(QStringLiteral("Temperature"), ui->updTemp->value());
-        wx->setValue(QStringLiteral("TemperatureScale"), frmMainState().DefaultTemperatureScale);
-        wx->setValue(QStringLiteral("UseHumidity"), ui->chkHumidity->isChecked());
-        wx->setValue(QStringLiteral("Humidity"), ui->updHumidity->value());
-        wx->setValue(QStringLiteral("UseWinds"), ui->chkWinds->isChecked());
-        wx->setValue(QStringLiteral("Winds"), ui->cboWinds->currentIndex());
-
-        auto vs = VitalStatsKey();
-        vs->setValue(QStringLiteral("UseHRResting"), ui->chkHRRest->isChecked());
-        vs->setValue(QStringLiteral("HRResting"), ui->updHRRest->value());
-        vs->setValue(QStringLiteral("UseHRInZone"), ui->chkHRZone->isChecked());
-        vs->setValue(QStringLiteral("HRInZone"), ui->updHRZone->value());
-        vs->setValue(QStringLiteral("TargetHRZone"), ui->cboHRZone->currentIndex());
-        vs->setValue(QStringLiteral("UseHRMax"), ui->chkHRMax->isChecked());
-        vs->setValue(QStringLiteral("HRMax"), ui->updHRMax->value());
-        vs->setValue(QStringLiteral("UseHRChron"), ui->chkHRChron->isChecked());
-        vs->setValue(QStringLiteral("HRChron"), ui->updHRChron->value());
-        vs->setValue(QStringLiteral("UseWeight"), ui->chkWeight->isChecked());
-        vs->setValue(QStringLiteral("Weight"), ui->edtWeight->text());
-        vs->setValue(QStringLiteral("UseSleep"), ui->chkSleep->isChecked());
-        vs->setValue(QStringLiteral("Sleep"), ui->edtSleep->text());
-        vs->setValue(QStringLiteral("UseBodyFat"), ui->chkBodyFat->isChecked());
-        vs->setValue(QStringLiteral("BodyFat"), ui->edtBodyFat->text());
+        WriteWeatherDefaults(*OpenSettingsKey(QStringLiteral("WxConditions")), WeatherOfControls(ui.get()),
+                             frmMainState().DefaultTemperatureScale);
+        WriteVitalDefaults(*OpenVitalDefaults(frmMainState().CurrentUser), VitalsOfControls(ui.get()));
     });
     if (SavedEventCount > 0)
         DataChanged = true;

@@ -12,6 +12,11 @@
 
 using namespace neweditor;
 
+namespace {
+// A lap row's texts in the list's column order.
+QStringList LapRowTexts(const TLapEntry &lap) { return {lap.lap, lap.time, lap.distance, lap.type, lap.notes}; }
+} // namespace
+
 void TfrmNewEvent::btnAddLapClick(QPushButton *sender)
 {
     Guarded("btnAddLapClick", [&] {
@@ -24,15 +29,14 @@ void TfrmNewEvent::btnAddLapClick(QPushButton *sender)
             ShowMessage(TUiService::Warning, lap.message, TUiService::OkButton, this);
             return;
         }
-        const QString &fullTime = lap.row.fullTime;
-        const QStringList texts{lap.row.lap, lap.row.time, lap.row.distance, lap.row.type, lap.row.notes};
         if (adding) {
-            AddLapRow(texts, fullTime);
+            AddLapRow(lap.row);
             ui->updLapID->setValue(ui->updLapID->value() + 1);
         } else {
+            const QStringList texts = LapRowTexts(lap.row);
             for (int c = 0; c < texts.size(); ++c)
                 row->setText(c, texts.at(c));
-            row->setData(COL_LAP, FULL_TIME_ROLE, fullTime);
+            row->setData(COL_LAP, FULL_TIME_ROLE, lap.row.fullTime);
             ResetLapEntry();
         }
         ShowMissingLaps();
@@ -40,11 +44,11 @@ void TfrmNewEvent::btnAddLapClick(QPushButton *sender)
     EnableLapButtons();
 }
 
-void TfrmNewEvent::AddLapRow(const QStringList &texts, const QString &fullTime)
+void TfrmNewEvent::AddLapRow(const TLapEntry &lap)
 {
-    auto *row = new QTreeWidgetItem(texts);
+    auto *row = new QTreeWidgetItem(LapRowTexts(lap));
     row->setTextAlignment(COL_TIME, Qt::AlignRight | Qt::AlignVCenter);
-    row->setData(COL_LAP, FULL_TIME_ROLE, fullTime);
+    row->setData(COL_LAP, FULL_TIME_ROLE, lap.fullTime);
     ui->lsvLapData->addTopLevelItem(row);
 }
 
@@ -68,15 +72,15 @@ void TfrmNewEvent::lsvLapDataClick()
             ResetLapEntry();
             return;
         }
-        ui->updLapID->setValue(row->text(COL_LAP).toInt());
-        ui->mskLapTime->setText(FormatTimeToMask(row->text(COL_TIME)));
+        const TLapInput lap = TEventEditor::LapInputOfRow(LapEntryOfRow(row));
+        ui->updLapID->setValue(lap.number.toInt());
+        ui->mskLapTime->setText(lap.timeShown);
         CorrectMaskTime(ui->mskLapTime);
-        const QString distance = row->text(COL_DISTANCE);
-        ui->edtLapDistance->setText(GetDistance(distance));
-        SelectIndex(ui->cboLapDistance, GetDistanceIndex(ui->cboLapDistance, GetScaleIDFromLapDistance(distance)));
+        ui->edtLapDistance->setText(lap.distance);
+        SelectIndex(ui->cboLapDistance, IndexOfName(ui->cboLapDistance, lap.distanceUnit));
         if (IsMultisport())
-            SelectIndex(ui->cboLapType, ui->cboLapType->findText(row->text(COL_TYPE), Qt::MatchExactly));
-        SetMemoText(ui->memLapNotes, row->text(COL_NOTES));
+            SelectIndex(ui->cboLapType, ui->cboLapType->findText(lap.type, Qt::MatchExactly));
+        SetMemoText(ui->memLapNotes, lap.notes);
         ui->btnAddLap->hide();
         ui->btnSaveLap->show();
     });

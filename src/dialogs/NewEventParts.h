@@ -4,13 +4,14 @@
 
 #include "Conversions.h"
 #include "ErrorLog.h"
+#include "EventEditor.h"
 
+#include <QComboBox>
 #include <QFont>
+#include <QTreeWidgetItem>
 #include <QLineEdit>
 #include <QWidget>
 #include <QString>
-
-class QComboBox;
 
 namespace neweditor {
 
@@ -43,6 +44,19 @@ inline void SetBold(QWidget *widget, bool bold)
         return;
     font.setBold(bold);
     widget->setFont(font);
+}
+
+// The item with this exact text; none for an empty text.
+inline int IndexOfName(const QComboBox *combo, const QString &text)
+{
+    return text.isEmpty() ? -1 : combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+// A row of the lap list as the editor's rules take it.
+inline TLapEntry LapEntryOfRow(const QTreeWidgetItem *row)
+{
+    return {row->text(COL_LAP), row->text(COL_TIME), row->text(COL_DISTANCE), row->text(COL_TYPE),
+            row->text(COL_NOTES), row->data(COL_LAP, FULL_TIME_ROLE).toString()};
 }
 
 // Sorts a filled combo box by item text, ignoring letter case, and leaves it

@@ -22,6 +22,60 @@
 
 using namespace neweditor;
 
+namespace {
+void ReadWeather(const Ui::TfrmNewEvent *f, TEventEntry &e)
+{
+    e.weather = f->chkWeather->isChecked();
+    if (const auto condition = SelectedObject<TWeatherInfoStructure>(f->cboConditions))
+        e.conditionId = condition->id;
+    e.precipitation = f->chkPrecipitation->isChecked();
+    e.precipitationValue = f->updPrecip->value();
+    e.precipitationUnit = f->cboPrecip->currentText();
+    e.temperature = f->chkTemperature->isChecked();
+    e.temperatureValue = f->updTemp->value();
+    e.humidity = f->chkHumidity->isChecked();
+    e.humidityValue = f->updHumidity->value();
+    e.winds = f->chkWinds->isChecked();
+    e.windBand = f->cboWinds->currentIndex();
+}
+
+void ReadVitals(const Ui::TfrmNewEvent *f, TEventEntry &e)
+{
+    e.hrRest = f->chkHRRest->isChecked();
+    e.hrRestValue = f->updHRRest->value();
+    e.hrChron = f->chkHRChron->isChecked();
+    e.hrChronValue = f->updHRChron->value();
+    e.hrMax = f->chkHRMax->isChecked();
+    e.hrMaxValue = f->updHRMax->value();
+    e.hrZone = f->chkHRZone->isChecked();
+    e.hrZoneValue = f->updHRZone->value();
+    e.hrZoneName = f->cboHRZone->currentText();
+    e.hrTime = MaskValue(f->mskHRTime);
+    e.weight = f->chkWeight->isChecked();
+    e.weightText = f->edtWeight->text();
+    e.sleep = f->chkSleep->isChecked();
+    e.sleepText = f->edtSleep->text();
+    e.bodyFat = f->chkBodyFat->isChecked();
+    e.bodyFatText = f->edtBodyFat->text();
+    e.hrNotes = f->memHRNotes->toPlainText();
+}
+
+void ReadGearAndLaps(const Ui::TfrmNewEvent *f, TEventEntry &e)
+{
+    for (int i = 0; i < f->cklGear->count(); ++i) {
+        const QListWidgetItem *item = f->cklGear->item(i);
+        const auto gear = ItemObject<TGearInfoStructure>(item);
+        if (!gear)
+            continue;
+        e.listedGearIds.push_back(gear->gear_id);
+        if (item->checkState() == Qt::Checked)
+            e.checkedGear.push_back(*gear);
+    }
+    for (int i = 0; i < f->lsvLapData->topLevelItemCount(); ++i)
+        e.laps.push_back(LapEntryOfRow(f->lsvLapData->topLevelItem(i)));
+}
+} // namespace
+
 TEventEntry TfrmNewEvent::EntryFromControls() const
 {
     TEventEntry e;
@@ -40,52 +94,9 @@ TEventEntry TfrmNewEvent::EntryFromControls() const
     e.elapsedShown = ui->mskEventTime->displayText();
     e.elapsed = MaskValue(ui->mskEventTime);
     e.notes = ui->memNotes->toPlainText();
-
-    e.weather = ui->chkWeather->isChecked();
-    if (const auto condition = SelectedObject<TWeatherInfoStructure>(ui->cboConditions))
-        e.conditionId = condition->id;
-    e.precipitation = ui->chkPrecipitation->isChecked();
-    e.precipitationValue = ui->updPrecip->value();
-    e.precipitationUnit = ui->cboPrecip->currentText();
-    e.temperature = ui->chkTemperature->isChecked();
-    e.temperatureValue = ui->updTemp->value();
-    e.humidity = ui->chkHumidity->isChecked();
-    e.humidityValue = ui->updHumidity->value();
-    e.winds = ui->chkWinds->isChecked();
-    e.windBand = ui->cboWinds->currentIndex();
-
-    e.hrRest = ui->chkHRRest->isChecked();
-    e.hrRestValue = ui->updHRRest->value();
-    e.hrChron = ui->chkHRChron->isChecked();
-    e.hrChronValue = ui->updHRChron->value();
-    e.hrMax = ui->chkHRMax->isChecked();
-    e.hrMaxValue = ui->updHRMax->value();
-    e.hrZone = ui->chkHRZone->isChecked();
-    e.hrZoneValue = ui->updHRZone->value();
-    e.hrZoneName = ui->cboHRZone->currentText();
-    e.hrTime = MaskValue(ui->mskHRTime);
-    e.weight = ui->chkWeight->isChecked();
-    e.weightText = ui->edtWeight->text();
-    e.sleep = ui->chkSleep->isChecked();
-    e.sleepText = ui->edtSleep->text();
-    e.bodyFat = ui->chkBodyFat->isChecked();
-    e.bodyFatText = ui->edtBodyFat->text();
-    e.hrNotes = ui->memHRNotes->toPlainText();
-
-    for (int i = 0; i < ui->cklGear->count(); ++i) {
-        const QListWidgetItem *item = ui->cklGear->item(i);
-        const auto gear = ItemObject<TGearInfoStructure>(item);
-        if (!gear)
-            continue;
-        e.listedGearIds.push_back(gear->gear_id);
-        if (item->checkState() == Qt::Checked)
-            e.checkedGear.push_back(*gear);
-    }
-    for (int i = 0; i < ui->lsvLapData->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *row = ui->lsvLapData->topLevelItem(i);
-        e.laps.push_back({row->text(COL_LAP), row->text(COL_TIME), row->text(COL_DISTANCE), row->text(COL_TYPE),
-                          row->text(COL_NOTES), row->data(COL_LAP, FULL_TIME_ROLE).toString()});
-    }
+    ReadWeather(ui.get(), e);
+    ReadVitals(ui.get(), e);
+    ReadGearAndLaps(ui.get(), e);
     return e;
 }
 

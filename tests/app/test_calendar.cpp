@@ -7,6 +7,7 @@
 #include "DataModule.h"
 #include "EventTree.h"
 #include "MainWindow.h"
+#include "EventTreeController.h"
 #include "MonthCalendarEx.h"
 #include "StoreChanges.h"
 #include "TestSupport.h"
@@ -191,10 +192,10 @@ private slots:
         TMonthCalendarEx *cal = f.form()->moCal;
 
         // A day without events leaves the selection alone.
-        f.tree()->setCurrentItem(f.w->gblGearNode);
+        f.tree()->setCurrentItem(f.w->Tree().gblGearNode);
         cal->SetDate(QDate(2007, 3, 6));
         f.w->calendar()->DayActivated();
-        QCOMPARE(f.tree()->currentItem(), f.w->gblGearNode);
+        QCOMPARE(f.tree()->currentItem(), f.w->Tree().gblGearNode);
 
         // "Planned Events" comes first in the tree.
         cal->SetDate(QDate(2007, 3, 5));

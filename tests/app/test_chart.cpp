@@ -10,6 +10,7 @@
 #include "Lookups.h"
 #include "MainChart.h"
 #include "MainWindow.h"
+#include "EventTreeController.h"
 #include "TestSupport.h"
 #include "ui_MainWindow.h"
 
@@ -43,7 +44,7 @@ struct TChartFixture : TWindowFixture {
         w->LoadUserEvents();
     }
     TChartPage *page() { return w->chart()->Page(); }
-    void selectGraphs() { tree()->setCurrentItem(w->gblGraphsNode); }
+    void selectGraphs() { tree()->setCurrentItem(w->Tree().gblGraphsNode); }
     // Draws one kind over 01/05/2025 to 01/25/2025.
     void draw(int kind, bool bike = false)
     {

@@ -12,6 +12,8 @@
 #include "ImageList.h"
 #include "Lookups.h"
 #include "MainWindow.h"
+#include "EventTreeController.h"
+#include "EventListController.h"
 #include "NewEntity.h"
 #include "NewEvent.h"
 #include "Settings.h"
@@ -147,12 +149,12 @@ struct TMainWindowFixture {
     }
 
     void rebuild() { w->LoadUserEvents(); }
-    QTreeWidgetItem *node(int status, int id) const { return w->FindEventNode(TEventKey{status, id}); }
+    QTreeWidgetItem *node(int status, int id) const { return w->Tree().FindEventNode(TEventKey{status, id}); }
     void select(QTreeWidgetItem *item) { w->trvEvents()->setCurrentItem(item); }
     // Leaves exactly the row of the event selected in the list, or none.
     void selectRow(int row)
     {
-        w->SelectListRow(row);
+        w->List().SelectRow(row);
         w->EnableUserControls();
     }
 };
@@ -183,8 +185,8 @@ private slots:
         QVERIFY(st.CurrentUser >= 0);
         QCOMPARE(st.CurrentUserName, QStringLiteral("Pat"));
         QCOMPARE(w.statusPanel(0)->text(), QStringLiteral(" Current User: Pat"));
-        QVERIFY(w.gblEventHistoryNode);
-        QCOMPARE(w.gblEventHistoryNode->childCount(), 0);
+        QVERIFY(w.Tree().gblEventHistoryNode);
+        QCOMPARE(w.Tree().gblEventHistoryNode->childCount(), 0);
         QVERIFY(w.actNewEvent->isEnabled());
         QVERIFY(ShowsImage(w.actNewEvent, IMG_NEW_EVENT));
 
@@ -195,7 +197,7 @@ private slots:
         });
         w.actNewEvent->trigger();
         QCOMPARE(StoredEvents(), 1);
-        QTreeWidgetItem *week = w.FindTargetNode(w.gblEventHistoryNode, QStringLiteral("04/30/2006 - 05/06/2006"));
+        QTreeWidgetItem *week = w.Tree().FindTargetNode(w.Tree().gblEventHistoryNode, QStringLiteral("04/30/2006 - 05/06/2006"));
         QVERIFY(week);
         QCOMPARE(week->childCount(), 1);
         QTreeWidgetItem *first = week->child(0);
@@ -214,16 +216,16 @@ private slots:
         // With "retain the selection" the next event is placed (a newer week
         // goes first) and the selection stays, its list reloaded.
         frmMainState().AfterNewEvent = AFTER_NEW_RETAIN_SELECTION;
-        w.trvEvents()->setCurrentItem(w.gblEventHistoryNode);
+        w.trvEvents()->setCurrentItem(w.Tree().gblEventHistoryNode);
         WhenModal<TfrmNewEvent>([](TfrmNewEvent *d) {
             EnterRun(d, QDate(2006, 5, 10), QStringLiteral("3"), QStringLiteral("00:25:00.00"));
         });
         w.actNewEvent->trigger();
         QCOMPARE(StoredEvents(), 2);
-        QCOMPARE(w.gblEventHistoryNode->childCount(), 2);
-        QCOMPARE(w.gblEventHistoryNode->child(0)->text(0), QStringLiteral("05/07/2006 - 05/13/2006"));
-        QCOMPARE(w.trvEvents()->currentItem(), w.gblEventHistoryNode);
-        QCOMPARE(w.ListRowCount(), 2);
+        QCOMPARE(w.Tree().gblEventHistoryNode->childCount(), 2);
+        QCOMPARE(w.Tree().gblEventHistoryNode->child(0)->text(0), QStringLiteral("05/07/2006 - 05/13/2006"));
+        QCOMPARE(w.trvEvents()->currentItem(), w.Tree().gblEventHistoryNode);
+        QCOMPARE(w.List().RowCount(), 2);
         QVERIFY(ui.messages.empty());
     }
 
@@ -299,8 +301,8 @@ private slots:
                                   : node == "planned"     ? plannedNode
                                   : node == "loggedWeek"  ? loggedNode->parent()
                                   : node == "plannedWeek" ? plannedNode->parent()
-                                  : node == "gear"        ? f.w->gblGearNode
-                                                          : f.w->gblEventHistoryNode;
+                                  : node == "gear"        ? f.w->Tree().gblGearNode
+                                                          : f.w->Tree().gblEventHistoryNode;
         if (!haveUser)
             frmMainState().CurrentUser = -1;
         f.select(target);
@@ -437,7 +439,7 @@ private slots:
         QCOMPARE(StoredEvents(), deleted ? 0 : 1);
         QCOMPARE(f.node(EVENT_LOGGED, id) == nullptr, deleted);
         // The week goes with its last event.
-        QCOMPARE(f.w->gblEventHistoryNode->childCount(), deleted ? 0 : 1);
+        QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), deleted ? 0 : 1);
     }
 
     void deleteThroughWeekListKeepsWeekUntilEmpty()
@@ -448,7 +450,7 @@ private slots:
         f.rebuild();
         QTreeWidgetItem *week = f.node(EVENT_LOGGED, first)->parent();
         f.select(week);
-        QCOMPARE(f.w->ListRowCount(), 2);
+        QCOMPARE(f.w->List().RowCount(), 2);
 
         f.selectRow(0);
         f.ui.answers = {TUiService::Yes};
@@ -456,15 +458,15 @@ private slots:
         QCOMPARE(StoredEvents(), 1);
         QCOMPARE(f.w->trvEvents()->currentItem(), week);
         QCOMPARE(week->childCount(), 1);
-        QCOMPARE(f.w->ListRowCount(), 1);
+        QCOMPARE(f.w->List().RowCount(), 1);
 
         f.selectRow(0);
         f.ui.answers = {TUiService::Yes};
         f.w->actDelete->trigger();
         QCOMPARE(StoredEvents(), 0);
         QVERIFY(!f.node(EVENT_LOGGED, first) && !f.node(EVENT_LOGGED, second));
-        QCOMPARE(f.w->gblEventHistoryNode->childCount(), 0);
-        QCOMPARE(f.w->trvEvents()->currentItem(), f.w->gblEventHistoryNode);
+        QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 0);
+        QCOMPARE(f.w->trvEvents()->currentItem(), f.w->Tree().gblEventHistoryNode);
     }
 
     void deleteThatTheStoreRefusesKeepsNodeAndRow()
@@ -475,17 +477,17 @@ private slots:
         f.rebuild();
         dbModule()->RunSQL(QStringLiteral("create trigger refuse_delete before delete on event "
                                           "begin select raise(abort, 'deleting is refused'); end"));
-        f.select(f.w->gblEventHistoryNode);
-        QCOMPARE(f.w->ListRowCount(), 2);
+        f.select(f.w->Tree().gblEventHistoryNode);
+        QCOMPARE(f.w->List().RowCount(), 2);
         // The row of the event of 05/03/2006 (the list may be in any order).
         int row = -1;
-        for (int i = 0; i < f.w->ListRowCount(); ++i)
+        for (int i = 0; i < f.w->List().RowCount(); ++i)
             for (int c = 0; c < 10; ++c)
-                if (f.w->ListText(i, c) == QStringLiteral("05/03/2006"))
+                if (f.w->List().Text(i, c) == QStringLiteral("05/03/2006"))
                     row = i;
         QVERIFY(row >= 0);
         f.selectRow(row);
-        QCOMPARE(f.w->SelectedListEventNode(), f.node(EVENT_LOGGED, id));
+        QCOMPARE(f.w->List().SelectedEventNode(), f.node(EVENT_LOGGED, id));
 
         f.ui.answers = {TUiService::Yes};
         f.w->actDelete->trigger();
@@ -496,8 +498,8 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("deleting is refused")));
         QCOMPARE(StoredEvents(), 2);
         QVERIFY(f.node(EVENT_LOGGED, id));
-        QCOMPARE(f.w->ListRowCount(), 2);
-        QCOMPARE(f.w->SelectedListEventNode(), f.node(EVENT_LOGGED, id));
+        QCOMPARE(f.w->List().RowCount(), 2);
+        QCOMPARE(f.w->List().SelectedEventNode(), f.node(EVENT_LOGGED, id));
     }
 
     // ---------------------------------------------------------------- modify and log
@@ -529,7 +531,7 @@ private slots:
             ok->click();
         });
         f.w->actModifyEvent->trigger();
-        QTreeWidgetItem *modified = f.w->FindEventNode(addedKey);
+        QTreeWidgetItem *modified = f.w->Tree().FindEventNode(addedKey);
         QVERIFY(modified);
         QCOMPARE(modified->text(0), QStringLiteral("Tempo"));
         QCOMPARE(EventOf(modified)->evt_id, addedKey.id);
@@ -544,12 +546,12 @@ private slots:
         const int second = f.addEvent(QDate(2006, 5, 10), EVENT_LOGGED);
         f.rebuild();
         QTreeWidgetItem *root = f.w->trvEvents()->topLevelItem(0);
-        f.select(f.w->gblEventHistoryNode);
-        QCOMPARE(f.w->ListRowCount(), 2);
+        f.select(f.w->Tree().gblEventHistoryNode);
+        QCOMPARE(f.w->List().RowCount(), 2);
         int row = -1;
-        for (int i = 0; i < f.w->ListRowCount(); ++i) {
+        for (int i = 0; i < f.w->List().RowCount(); ++i) {
             f.selectRow(i);
-            if (f.w->SelectedListEventNode() == f.node(EVENT_LOGGED, second))
+            if (f.w->List().SelectedEventNode() == f.node(EVENT_LOGGED, second))
                 row = i;
         }
         QVERIFY(row >= 0);
@@ -569,12 +571,12 @@ private slots:
 
         // Same tree, same rows, the row in its place naming its event anew.
         QCOMPARE(f.w->trvEvents()->topLevelItem(0), root);
-        QCOMPARE(f.w->ListRowCount(), 2);
-        QCOMPARE(f.w->SelectedListEventNode(), f.node(EVENT_LOGGED, second));
-        QCOMPARE(f.w->SelectedListRows(), QList<int>{row});
+        QCOMPARE(f.w->List().RowCount(), 2);
+        QCOMPARE(f.w->List().SelectedEventNode(), f.node(EVENT_LOGGED, second));
+        QCOMPARE(f.w->List().SelectedRows(), QList<int>{row});
         bool showsNewDistance = false;
         for (int c = 0; c < 10; ++c)
-            showsNewDistance = showsNewDistance || f.w->ListText(row, c) == QStringLiteral("7 Mile(s)");
+            showsNewDistance = showsNewDistance || f.w->List().Text(row, c) == QStringLiteral("7 Mile(s)");
         QVERIFY(showsNewDistance);
         QCOMPARE(EventOf(f.node(EVENT_LOGGED, second))->evt_distance, QStringLiteral("7"));
         QVERIFY(f.node(EVENT_LOGGED, second)->text(0).endsWith(QStringLiteral(" :: 7 Mile(s)")));
@@ -599,7 +601,7 @@ private slots:
         QTreeWidgetItem *moved = f.node(EVENT_LOGGED, id);
         QVERIFY(moved);
         QCOMPARE(moved->parent()->text(0), QStringLiteral("05/14/2006 - 05/20/2006"));
-        QCOMPARE(f.w->gblEventHistoryNode->childCount(), 1);
+        QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 1);
         QCOMPARE(f.w->trvEvents()->currentItem(), moved);
     }
 
@@ -658,7 +660,7 @@ private slots:
         });
         f.w->actConvertPlannedEvent->trigger();
         QVERIFY(!f.node(EVENT_PLANNED, planned));
-        QCOMPARE(f.w->gblPlannedEventsNode->childCount(), 0);
+        QCOMPARE(f.w->Tree().gblPlannedEventsNode->childCount(), 0);
         QTreeWidgetItem *logged = f.node(EVENT_LOGGED, planned);
         QVERIFY(logged);
         QCOMPARE(logged->parent()->text(0), QStringLiteral("04/30/2006 - 05/06/2006"));
@@ -672,14 +674,14 @@ private slots:
         TMainWindowFixture f;
         f.addEvent(QDate(2006, 5, 3), EVENT_LOGGED);
         f.rebuild();
-        f.w->EnsureChildrenLoaded(f.w->gblEventHistoryNode);
-        QCOMPARE(f.w->gblEventHistoryNode->childCount(), 1);
+        f.w->Tree().EnsureChildrenLoaded(f.w->Tree().gblEventHistoryNode);
+        QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 1);
 
         // Closed without a new user: the tree stays as it is.
-        QTreeWidgetItem *history = f.w->gblEventHistoryNode;
+        QTreeWidgetItem *history = f.w->Tree().gblEventHistoryNode;
         WhenModal<TfrmNewEntity>([](TfrmNewEntity *d) { d->reject(); });
         f.w->actNewUser->trigger();
-        QCOMPARE(f.w->gblEventHistoryNode, history);
+        QCOMPARE(f.w->Tree().gblEventHistoryNode, history);
 
         // A new user becomes current and the tree shows that user's (no) events.
         WhenModal<TfrmNewEntity>(
@@ -688,7 +690,7 @@ private slots:
         QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Sam"));
         QVERIFY(frmMainState().CurrentUser != f.user);
         QCOMPARE(f.w->statusPanel(0)->text(), QStringLiteral(" Current User: Sam"));
-        QCOMPARE(f.w->gblEventHistoryNode->childCount(), 0);
+        QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 0);
     }
 
     void helpContentsSaysWhenTheFileIsMissing()
@@ -831,22 +833,28 @@ private slots:
         f.rebuild();
         TEventInfoStructure logged;
         logged.evt_type = logged.node_type = EVENT_LOGGED;
-        logged.evt_id = 41;
+        logged.evt_user_id = f.user;
         logged.evt_title = QStringLiteral("Morning run");
         logged.evt_crs_id = f.courseId;
         logged.evt_et_id = f.runTypeId;
+        logged.evt_wx_id = -1;
         logged.evt_distance = QStringLiteral("5");
         logged.evt_scale_id = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI"));
         logged.evt_date = QDate(2006, 5, 3);
+        logged.evt_start_time = QTime(6, 0);
         logged.evt_end_time = QStringLiteral("00:40:00.00");
         TEventInfoStructure planned = logged;
         planned.evt_type = planned.node_type = EVENT_PLANNED;
-        planned.evt_id = 42;
         planned.evt_end_time = QStringLiteral("00:00:00.00");
+        // Stored in one group of writes, as an import stores its file.
+        dbModule()->Transaction([&] {
+            dbModule()->SaveNewEvent(logged);
+            dbModule()->SavePlannedEvent(planned);
+        });
 
         f.w->PlaceImportedEvents({logged, planned}, 1);
-        QTreeWidgetItem *loggedNode = f.node(EVENT_LOGGED, 41);
-        QTreeWidgetItem *plannedNode = f.node(EVENT_PLANNED, 42);
+        QTreeWidgetItem *loggedNode = f.node(EVENT_LOGGED, logged.evt_id);
+        QTreeWidgetItem *plannedNode = f.node(EVENT_PLANNED, planned.evt_id);
         QVERIFY(loggedNode && plannedNode);
         // Imported events are captioned by the template, not by their title.
         QVERIFY(loggedNode->text(0).startsWith(QStringLiteral("05/03/2006")));

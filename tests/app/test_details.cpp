@@ -6,6 +6,7 @@
 #include "EventChanges.h"
 #include "Lookups.h"
 #include "MainWindow.h"
+#include "EventTreeController.h"
 #include "StoreChanges.h"
 #include "TestSupport.h"
 #include "ui_MainWindow.h"
@@ -54,7 +55,7 @@ struct TDetailsFixture : TWindowFixture {
     }
     void select(int id)
     {
-        QTreeWidgetItem *node = w->FindEventNode(TEventKey{EVENT_LOGGED, id});
+        QTreeWidgetItem *node = w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, id});
         QVERIFY(node);
         tree()->setCurrentItem(node);
         QCoreApplication::processEvents();
@@ -216,7 +217,11 @@ void TestDetails::panesFollowTheStore()
     QCOMPARE(laps->topLevelItemCount(), 1);
     QCOMPARE(f.w->details()->Shown(), run);
 
-    // Deleted: nothing of the event stays.
+    // Deleted: nothing of the event stays. It is the user's last event, so
+    // the tree has no other event to select in its stead (with another event
+    // in its week, the tree selects the week, whose list shows that event).
+    db.DeleteEvent(f.triathlon, QStringLiteral("32.1"), ScaleId("SCALE_DISTANCE_MI"));
+    QCOMPARE(f.w->ShownEvent(), run);
     db.DeleteEvent(f.run, QStringLiteral("6.25"), ScaleId("SCALE_DISTANCE_MI"));
     QCOMPARE(laps->topLevelItemCount(), 0);
     QVERIFY(f.form()->lblEventDate->text().isEmpty());

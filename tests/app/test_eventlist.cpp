@@ -7,6 +7,8 @@
 #include "ImageList.h"
 #include "Lookups.h"
 #include "MainWindow.h"
+#include "EventTreeController.h"
+#include "EventListController.h"
 #include "TestSupport.h"
 #include "ui_MainWindow.h"
 
@@ -23,7 +25,7 @@ namespace {
 // The window with readers of its event list, totals and metrics.
 struct TListFixture : TWindowFixture {
     QTreeView *list() { return w->form()->lstDetails; }
-    int rows() { return w->ListRowCount(); }
+    int rows() { return w->List().RowCount(); }
     qint64 iconKey(int row)
     {
         return list()->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey();
@@ -39,14 +41,14 @@ struct TListFixture : TWindowFixture {
     {
         QStringList out;
         for (int i = 0; i < rows(); ++i)
-            out << w->ListText(i, c);
+            out << w->List().Text(i, c);
         return out;
     }
     QStringList rowTexts(int row)
     {
         QStringList out;
         for (int c = 1; c < 10; ++c)
-            out << w->ListText(row, c);
+            out << w->List().Text(row, c);
         return out;
     }
     QString metric(const QString &key)
@@ -58,7 +60,7 @@ struct TListFixture : TWindowFixture {
         return QStringLiteral("<no key>");
     }
     void select(QTreeWidgetItem *node) { tree()->setCurrentItem(node); }
-    void selectRow(int row) { w->SelectListRow(row); }
+    void selectRow(int row) { w->List().SelectRow(row); }
 };
 
 // An untitled event starting at 6:05 AM.
@@ -90,7 +92,7 @@ int StorePlanned(const TListEvent &s) { return ::StorePlanned(Event(s)); }
 QTreeWidgetItem *Child(QTreeWidgetItem *parent, const QString &caption)
 {
     if (TfrmMain *w = frmMain())
-        w->EnsureChildrenLoaded(parent);
+        w->Tree().EnsureChildrenLoaded(parent);
     for (int i = 0; parent && i < parent->childCount(); ++i)
         if (parent->child(i)->text(0) == caption)
             return parent->child(i);
@@ -100,9 +102,9 @@ QTreeWidgetItem *Child(QTreeWidgetItem *parent, const QString &caption)
 // The first event node of "Event History", its branch and week opened.
 QTreeWidgetItem *FirstHistoryEvent(TfrmMain &w)
 {
-    w.EnsureChildrenLoaded(w.gblEventHistoryNode);
-    QTreeWidgetItem *week = w.gblEventHistoryNode->child(0);
-    w.EnsureChildrenLoaded(week);
+    w.Tree().EnsureChildrenLoaded(w.Tree().gblEventHistoryNode);
+    QTreeWidgetItem *week = w.Tree().gblEventHistoryNode->child(0);
+    w.Tree().EnsureChildrenLoaded(week);
     return week ? week->child(0) : nullptr;
 }
 
@@ -186,19 +188,19 @@ void TestEventList::totalsOfEachNodeKind()
     const QString what = node.section(QLatin1Char(':'), 0, 0);
     const QString name = node.section(QLatin1Char(':'), 1);
     if (what == QLatin1String("week"))
-        target = Child(f.w->gblEventHistoryNode, name);
+        target = Child(f.w->Tree().gblEventHistoryNode, name);
     else if (what == QLatin1String("history"))
-        target = f.w->gblEventHistoryNode;
+        target = f.w->Tree().gblEventHistoryNode;
     else if (what == QLatin1String("root"))
         target = f.tree()->topLevelItem(0);
     else if (what == QLatin1String("type"))
-        target = Child(f.w->gblByEventTypeNode, name);
+        target = Child(f.w->Tree().gblByEventTypeNode, name);
     else if (what == QLatin1String("course"))
-        target = Child(f.w->gblByCourseNode, name);
+        target = Child(f.w->Tree().gblByCourseNode, name);
     else if (what == QLatin1String("planned"))
-        target = f.w->gblPlannedEventsNode;
+        target = f.w->Tree().gblPlannedEventsNode;
     else if (what == QLatin1String("byType"))
-        target = f.w->gblByEventTypeNode;
+        target = f.w->Tree().gblByEventTypeNode;
     QVERIFY(target);
     f.select(target);
 
@@ -206,9 +208,9 @@ void TestEventList::totalsOfEachNodeKind()
     QCOMPARE(f.totals(), totals);
     if (rows > 0) {
         // The first row is selected and its event shown.
-        QCOMPARE(f.w->SelectedListRows(), QList<int>{0});
-        QVERIFY(f.w->SelectedListEventNode());
-        QCOMPARE(f.w->ShownEvent(), KeyOf(*EventOf(f.w->SelectedListEventNode())));
+        QCOMPARE(f.w->List().SelectedRows(), QList<int>{0});
+        QVERIFY(f.w->List().SelectedEventNode());
+        QCOMPARE(f.w->ShownEvent(), KeyOf(*EventOf(f.w->List().SelectedEventNode())));
         QCOMPARE(f.form()->stkHeader->currentWidget(), f.list());
     }
     QCOMPARE(f.ui.messages.size(), size_t(0));
@@ -235,9 +237,9 @@ void TestEventList::rowTexts()
     // A logged row takes its node's image.
     QTreeWidgetItem *node = FirstHistoryEvent(*f.w);
     QCOMPARE(f.iconKey(0), node->icon(0).cacheKey());
-    QVERIFY(f.w->ListText(0, 0).isEmpty());
+    QVERIFY(f.w->List().Text(0, 0).isEmpty());
 
-    f.select(f.w->gblPlannedEventsNode);
+    f.select(f.w->Tree().gblPlannedEventsNode);
     QCOMPARE(f.rowTexts(0), (QStringList{"05/08/2024", "01:00:00.00", "20 Mile(s)", "N/A", "N/A", "Ride", "General",
                                          "6:05 AM", "N/A"}));
     QCOMPARE(f.iconKey(0), MainImage(IMG_PLANNED_EVENT).cacheKey());
@@ -278,7 +280,7 @@ void TestEventList::currentWeek()
     frmMainState().InitialSelection = 2;
     f.w->LoadUserEvents();
 
-    QCOMPARE(f.tree()->currentItem(), f.w->gblCurrentWeekNode);
+    QCOMPARE(f.tree()->currentItem(), f.w->Tree().gblCurrentWeekNode);
     QCOMPARE(f.column(3), distances);
     QCOMPARE(f.totals(), totals);
 }
@@ -307,11 +309,11 @@ void TestEventList::monthAndYearToDate()
     f.w->LoadUserEvents();
 
     const bool january = today.month() == 1;
-    f.select(f.w->gblMonthToDateNode);
+    f.select(f.w->Tree().gblMonthToDateNode);
     QCOMPARE(f.rows(), january ? 3 : 2);
     QCOMPARE(f.form()->lblTotalDistance->text(), QStringLiteral("%1 Mile(s)").arg(january ? 11 : 3));
 
-    f.select(f.w->gblYearToDateNode);
+    f.select(f.w->Tree().gblYearToDateNode);
     QCOMPARE(f.rows(), january ? 3 : 4);
     QCOMPARE(f.form()->lblTotalDistance->text(), QStringLiteral("%1 Mile(s)").arg(january ? 11 : 15));
 }
@@ -347,7 +349,7 @@ void TestEventList::sortingComparesTheFiguresShown()
     StoreLogged(TListEvent{QDate(2024, 5, 4), "Long Run", "Treadmill", "100", "05:00:00.00", 100});
     StoreLogged(TListEvent{QDate(2024, 5, 5), "Long Run", "Treadmill", "2", "00:10:00.00", 9.5f, "SCALE_DISTANCE_KM"});
     f.w->LoadUserEvents();
-    f.select(f.w->gblEventHistoryNode);
+    f.select(f.w->Tree().gblEventHistoryNode);
     QCOMPARE(f.rows(), 5);
 
     auto order = [&f] {
@@ -360,9 +362,9 @@ void TestEventList::sortingComparesTheFiguresShown()
     std::reverse(descending.begin(), descending.end());
 
     // The first click sorts descending, every further click reverses.
-    f.w->lstDetailsColumnClick(column);
+    f.w->List().ColumnClick(column);
     QCOMPARE(order(), descending);
-    f.w->lstDetailsColumnClick(column);
+    f.w->List().ColumnClick(column);
     QCOMPARE(order(), ascending);
 }
 
@@ -373,22 +375,27 @@ void TestEventList::rowsKeepNamingTheirEventAfterADeletion()
     const int middle = StoreLogged(TListEvent{QDate(2024, 4, 2), "Long Run", "Treadmill", "2"});
     const int newest = StoreLogged(TListEvent{QDate(2024, 5, 7), "Long Run", "Treadmill", "3"});
     f.w->LoadUserEvents();
-    f.select(f.w->gblEventHistoryNode);
+    f.select(f.w->Tree().gblEventHistoryNode);
     QCOMPARE(f.column(3), (QStringList{"3 Mile(s)", "2 Mile(s)", "1 Mile(s)"}));
 
     // The middle event (its node and its week) leaves the tree; the list stays.
-    QTreeWidgetItem *middleNode = f.w->FindEventNode(TEventKey{EVENT_LOGGED, middle});
+    QTreeWidgetItem *middleNode = f.w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, middle});
     QVERIFY(middleNode);
-    const int weeks = f.w->gblEventHistoryNode->childCount();
-    dbModule()->DeleteEvent(middle, QStringLiteral("2"), ScaleId("SCALE_DISTANCE_MI"));
-    f.w->DeleteEventNode(middleNode);
-    QCOMPARE(f.w->gblEventHistoryNode->childCount(), weeks - 1);
-    QCOMPARE(f.tree()->currentItem(), f.w->gblEventHistoryNode);
+    const int weeks = f.w->Tree().gblEventHistoryNode->childCount();
+    // Deleted in the file through another store, which the window does not
+    // follow, and the node taken out by hand: the list is not listed again.
+    TdbModule other;
+    other.SetConnectPath(f.db.path() + QStringLiteral("data/Halvora.add"));
+    QVERIFY(other.Connect());
+    other.DeleteEvent(middle, QStringLiteral("2"), ScaleId("SCALE_DISTANCE_MI"));
+    f.w->Tree().DeleteEventNode(middleNode);
+    QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), weeks - 1);
+    QCOMPARE(f.tree()->currentItem(), f.w->Tree().gblEventHistoryNode);
 
     f.selectRow(2);
     QCOMPARE(f.w->ShownEvent(), (TEventKey{EVENT_LOGGED, oldest}));
     QCOMPARE(f.form()->lblEventDate->text(), QStringLiteral("03/05/2024"));
-    QCOMPARE(EventOf(f.w->SelectedListEventNode())->evt_id, oldest);
+    QCOMPARE(EventOf(f.w->List().SelectedEventNode())->evt_id, oldest);
 
     f.selectRow(0);
     QCOMPARE(f.w->ShownEvent(), (TEventKey{EVENT_LOGGED, newest}));
@@ -396,7 +403,7 @@ void TestEventList::rowsKeepNamingTheirEventAfterADeletion()
 
     // The deleted event's row names nothing and shows nothing.
     f.selectRow(1);
-    QVERIFY(!f.w->SelectedListEventNode());
+    QVERIFY(!f.w->List().SelectedEventNode());
     QCOMPARE(f.w->ShownEvent(), (TEventKey{EVENT_LOGGED, newest}));
     QCOMPARE(f.form()->lblEventDate->text(), QStringLiteral("05/07/2024"));
     QCOMPARE(f.ui.messages.size(), size_t(0));
@@ -404,8 +411,8 @@ void TestEventList::rowsKeepNamingTheirEventAfterADeletion()
     // Listing again drops it, and so does the branch when opened.
     f.w->RefreshCurrentNode();
     QCOMPARE(f.column(3), (QStringList{"3 Mile(s)", "1 Mile(s)"}));
-    f.w->EnsureChildrenLoaded(f.w->gblEventHistoryNode);
-    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 2);
+    f.w->Tree().EnsureChildrenLoaded(f.w->Tree().gblEventHistoryNode);
+    QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 2);
 }
 
 void TestEventList::gearSummary()
@@ -421,7 +428,7 @@ void TestEventList::gearSummary()
     dbModule()->RunSQL(QStringLiteral("update gear set gear_total_distance = 99 where gear_id = ?"), {gearId});
     f.w->LoadUserEvents();
 
-    f.select(f.w->gblGearNode);
+    f.select(f.w->Tree().gblGearNode);
     QTreeWidget *gear = f.form()->lsvGearSummary;
     QCOMPARE(f.form()->stkRight->currentWidget(), gear);
     QCOMPARE(gear->topLevelItemCount(), 1);
@@ -434,7 +441,7 @@ void TestEventList::gearSummary()
     QCOMPARE(row->text(5), QStringLiteral("01/02/2005"));
     QCOMPARE(row->text(6), QStringLiteral("Active"));
 
-    f.select(f.w->gblEventHistoryNode);
+    f.select(f.w->Tree().gblEventHistoryNode);
     QCOMPARE(f.form()->stkRight->currentWidget(), f.form()->pnlInformation);
 }
 
@@ -476,7 +483,7 @@ void TestEventList::eventDetails()
     StoreLogged(TListEvent{QDate(2024, 5, 8), "Triathlon", "General", "30", "02:00:00.00", 1500});
     f.w->LoadUserEvents();
 
-    QTreeWidgetItem *node = f.w->FindEventNode(TEventKey{EVENT_LOGGED, id});
+    QTreeWidgetItem *node = f.w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, id});
     QTreeWidgetItem *triathlon = FirstHistoryEvent(*f.w);
     QVERIFY(node && triathlon != node);
     f.select(node);
@@ -533,7 +540,7 @@ void TestEventList::eventDetails()
     QCOMPARE(laps->topLevelItemCount(), 2);
 
     // Reached through the list, the list's totals stay.
-    f.select(f.w->gblEventHistoryNode);
+    f.select(f.w->Tree().gblEventHistoryNode);
     f.selectRow(1);
     QCOMPARE(f.w->ShownEvent(), (TEventKey{EVENT_LOGGED, id}));
     QCOMPARE(laps->topLevelItemCount(), 2);
@@ -546,7 +553,7 @@ void TestEventList::plannedEventDetails()
     TListFixture f;
     const int id = StorePlanned(TListEvent{QDate(2024, 6, 4), "Long Run", "Treadmill", "4", "00:40:00.00", 0});
     f.w->LoadUserEvents();
-    QTreeWidgetItem *node = f.w->FindEventNode(TEventKey{EVENT_PLANNED, id});
+    QTreeWidgetItem *node = f.w->Tree().FindEventNode(TEventKey{EVENT_PLANNED, id});
     QVERIFY(node);
     f.select(node);
 
@@ -616,11 +623,11 @@ void TestEventList::sortingMixedRowsOnEveryColumn()
                        {QStringLiteral("2024-05-08")});
     frmMainState().InitialSelection = 2;
     f.w->LoadUserEvents();
-    QCOMPARE(f.tree()->currentItem(), f.w->gblCurrentWeekNode);
+    QCOMPARE(f.tree()->currentItem(), f.w->Tree().gblCurrentWeekNode);
     QCOMPARE(f.rows(), 5);
     const int untimed = int(f.column(1).indexOf(QStringLiteral("05/08/2024")));
     QVERIFY(untimed >= 0);
-    QCOMPARE(f.w->ListText(untimed, 8), QString());
+    QCOMPARE(f.w->List().Text(untimed, 8), QString());
 
     // The order of the rows by date, with rows that sort alike taken as a set.
     auto matches = [&f](const QStringList &expected) {
@@ -641,9 +648,9 @@ void TestEventList::sortingMixedRowsOnEveryColumn()
     };
     QStringList descending = ascending;
     std::reverse(descending.begin(), descending.end());
-    f.w->lstDetailsColumnClick(column);
+    f.w->List().ColumnClick(column);
     QCOMPARE(matches(descending), QStringLiteral("ok"));
-    f.w->lstDetailsColumnClick(column);
+    f.w->List().ColumnClick(column);
     QCOMPARE(matches(ascending), QStringLiteral("ok"));
     QCOMPARE(f.ui.messages.size(), size_t(0));
 }

@@ -4,10 +4,13 @@
 
 #include "AppState.h"
 #include "DataModule.h"
+#include "EventChanges.h"
 #include "EventTree.h"
 #include "ImageList.h"
 #include "Lookups.h"
 #include "MainWindow.h"
+#include "EventTreeController.h"
+#include "EventListController.h"
 #include "TestSupport.h"
 #include "ui_MainWindow.h"
 
@@ -41,15 +44,38 @@ QStringList Captions(const QTreeWidgetItem *parent)
 // A branch opened as the user would, with every week opened too.
 QTreeWidgetItem *Opened(TfrmMain &w, QTreeWidgetItem *branch)
 {
-    w.EnsureChildrenLoaded(branch);
+    w.Tree().EnsureChildrenLoaded(branch);
     for (int i = 0; branch && i < branch->childCount(); ++i)
-        w.EnsureChildrenLoaded(branch->child(i));
+        w.Tree().EnsureChildrenLoaded(branch->child(i));
     return branch;
 }
 
 bool SameImage(const QTreeWidgetItem *item, int image)
 {
     return item && item->icon(0).cacheKey() == MainImage(image).cacheKey();
+}
+
+// The node of an event when the tree has made it, without loading anything:
+// a node found only by loading its week from the store would hide a notice
+// that was not followed.
+QTreeWidgetItem *Made(TfrmMain &w, int status, int id) { return w.Tree().MadeEventNode(TEventKey{status, id}); }
+
+QList<int> ListedIds(TfrmMain &w)
+{
+    QList<int> ids;
+    for (int row = 0; row < w.List().RowCount(); ++row)
+        ids << w.List().RowEvent(row).id;
+    return ids;
+}
+
+// A store of its own on the window's data file, as another program would have.
+std::unique_ptr<TdbModule> OtherStore(const TWindowFixture &f)
+{
+    auto other = std::make_unique<TdbModule>();
+    other->SetConnectPath(f.db.path() + QStringLiteral("data/Halvora.add"));
+    if (!other->Connect())
+        qFatal("no second connection to the test data file");
+    return other;
 }
 } // namespace
 
@@ -80,6 +106,13 @@ private slots:
     void weeksOpenedOldestFirst();
     void showingAnEventMakesOnlyItsWeek_data();
     void showingAnEventMakesOnlyItsWeek();
+    // The tree and the list follow the store's change notice.
+    void storedEventsOfTheUserAndFilterAppear();
+    void changedEventsMove_data();
+    void changedEventsMove();
+    void deletedEventsGoWithTheWeeksTheyEmpty();
+    void aRolledBackGroupChangesNothing();
+    void anotherStoresWritesAreNotShown();
 };
 
 void TestEventTree::fixedNodesOfAUserWithoutEvents()
@@ -102,9 +135,9 @@ void TestEventTree::fixedNodesOfAUserWithoutEvents()
         QTreeWidgetItem *remembered;
     };
     const Expected branches[] = {
-        {"Activity Summary", NODE_ACTIVITY_SUMMARY, IMG_ACTIVITY_SUMMARY, f.w->gblActivitySummaryNode},
-        {"Planned Events", NODE_PLANNED_EVENTS, IMG_PLANNED_EVENT, f.w->gblPlannedEventsNode},
-        {"Event History", NODE_EVENT_HISTORY, IMG_NEW_EVENT, f.w->gblEventHistoryNode},
+        {"Activity Summary", NODE_ACTIVITY_SUMMARY, IMG_ACTIVITY_SUMMARY, f.w->Tree().gblActivitySummaryNode},
+        {"Planned Events", NODE_PLANNED_EVENTS, IMG_PLANNED_EVENT, f.w->Tree().gblPlannedEventsNode},
+        {"Event History", NODE_EVENT_HISTORY, IMG_NEW_EVENT, f.w->Tree().gblEventHistoryNode},
     };
     for (int i = 0; i < 3; ++i) {
         QTreeWidgetItem *node = root->child(i);
@@ -113,19 +146,19 @@ void TestEventTree::fixedNodesOfAUserWithoutEvents()
         QVERIFY(SameImage(node, branches[i].image));
         QCOMPARE(node, branches[i].remembered);
     }
-    QCOMPARE(f.w->gblPlannedEventsNode->childCount(), 0);
-    QCOMPARE(Opened(*f.w, f.w->gblEventHistoryNode)->childCount(), 0);
+    QCOMPARE(f.w->Tree().gblPlannedEventsNode->childCount(), 0);
+    QCOMPARE(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->childCount(), 0);
 
     QTreeWidgetItem *summary = root->child(0);
     const Expected reports[] = {
-        {"Current Week", NODE_CURRENT_WEEK, IMG_WEEK, f.w->gblCurrentWeekNode},
-        {"Month to Date", NODE_MONTH_TO_DATE, IMG_WEEK, f.w->gblMonthToDateNode},
-        {"Year to Date", NODE_YEAR_TO_DATE, IMG_WEEK, f.w->gblYearToDateNode},
-        {"Date Range", NODE_DATE_RANGE, IMG_DATE_RANGE, f.w->gblDateRangeNode},
-        {"By Event Type", NODE_BY_EVENT_TYPE, IMG_GROUP, f.w->gblByEventTypeNode},
-        {"By Course", NODE_BY_COURSE, IMG_GROUP, f.w->gblByCourseNode},
-        {"Gear", NODE_GEAR, IMG_GEAR, f.w->gblGearNode},
-        {"Graphs", NODE_GRAPHS, IMG_GRAPHS, f.w->gblGraphsNode},
+        {"Current Week", NODE_CURRENT_WEEK, IMG_WEEK, f.w->Tree().gblCurrentWeekNode},
+        {"Month to Date", NODE_MONTH_TO_DATE, IMG_WEEK, f.w->Tree().gblMonthToDateNode},
+        {"Year to Date", NODE_YEAR_TO_DATE, IMG_WEEK, f.w->Tree().gblYearToDateNode},
+        {"Date Range", NODE_DATE_RANGE, IMG_DATE_RANGE, f.w->Tree().gblDateRangeNode},
+        {"By Event Type", NODE_BY_EVENT_TYPE, IMG_GROUP, f.w->Tree().gblByEventTypeNode},
+        {"By Course", NODE_BY_COURSE, IMG_GROUP, f.w->Tree().gblByCourseNode},
+        {"Gear", NODE_GEAR, IMG_GEAR, f.w->Tree().gblGearNode},
+        {"Graphs", NODE_GRAPHS, IMG_GRAPHS, f.w->Tree().gblGraphsNode},
     };
     QCOMPARE(summary->childCount(), 8);
     for (int i = 0; i < 8; ++i) {
@@ -143,12 +176,12 @@ void TestEventTree::fixedNodesOfAUserWithoutEvents()
     for (const auto &c : gblCourseInfo)
         courses << c->crs_name;
     QVERIFY(!types.isEmpty());
-    QCOMPARE(Captions(f.w->gblByEventTypeNode), types);
-    QCOMPARE(Captions(f.w->gblByCourseNode), courses);
-    QCOMPARE(NodeTypeOf(f.w->gblByEventTypeNode->child(0)), NODE_EVENT_TYPE);
-    QVERIFY(SameImage(f.w->gblByEventTypeNode->child(0), IMG_NEW_EVENT));
-    QCOMPARE(NodeTypeOf(f.w->gblByCourseNode->child(0)), NODE_COURSE);
-    QVERIFY(SameImage(f.w->gblByCourseNode->child(0), IMG_COURSE_MAP));
+    QCOMPARE(Captions(f.w->Tree().gblByEventTypeNode), types);
+    QCOMPARE(Captions(f.w->Tree().gblByCourseNode), courses);
+    QCOMPARE(NodeTypeOf(f.w->Tree().gblByEventTypeNode->child(0)), NODE_EVENT_TYPE);
+    QVERIFY(SameImage(f.w->Tree().gblByEventTypeNode->child(0), IMG_NEW_EVENT));
+    QCOMPARE(NodeTypeOf(f.w->Tree().gblByCourseNode->child(0)), NODE_COURSE);
+    QVERIFY(SameImage(f.w->Tree().gblByCourseNode->child(0), IMG_COURSE_MAP));
 
     // No event to select: the root stays selected.
     QCOMPARE(f.tree()->currentItem(), root);
@@ -188,7 +221,7 @@ void TestEventTree::weekGrouping()
     StoreLogged(Event(QDate(2024, 1, 1), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Next Mon")));
     f.w->LoadUserEvents();
 
-    QTreeWidgetItem *history = Opened(*f.w, f.w->gblEventHistoryNode);
+    QTreeWidgetItem *history = Opened(*f.w, f.w->Tree().gblEventHistoryNode);
     QCOMPARE(Captions(history), weeks);
     for (int i = 0; i < weeks.size(); ++i) {
         QCOMPARE(NodeTypeOf(history->child(i)), NODE_WEEK);
@@ -198,7 +231,7 @@ void TestEventTree::weekGrouping()
     // Newest first inside a week too.
     const QStringList all = Captions(history->child(0)) + Captions(history->child(1));
     QCOMPARE(all, (QStringList{"Next Mon", "Wed", "Mon"}));
-    QCOMPARE(f.w->gblPlannedEventsNode->childCount(), 0);
+    QCOMPARE(f.w->Tree().gblPlannedEventsNode->childCount(), 0);
 }
 
 void TestEventTree::eventCaptions()
@@ -209,13 +242,13 @@ void TestEventTree::eventCaptions()
     StoreLogged(Event(QDate(2005, 6, 22), QStringLiteral("Long Run"), QStringLiteral("0")));
     f.w->LoadUserEvents();
 
-    QTreeWidgetItem *week = Opened(*f.w, f.w->gblEventHistoryNode)->child(0);
+    QTreeWidgetItem *week = Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0);
     QCOMPARE(Captions(week), (QStringList{"Race day", "06/23/2005 :: Treadmill :: 5 Mile(s)", "06/22/2005 :: Treadmill"}));
 
     // A template that shows nothing captions an untitled event with its date.
     frmMainState().DefaultTitle = QStringLiteral("-D%-E%-C%-T%-L%");
     f.w->LoadUserEvents();
-    QCOMPARE(Opened(*f.w, f.w->gblEventHistoryNode)->child(0)->child(1)->text(0), QStringLiteral("06/23/2005"));
+    QCOMPARE(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0)->child(1)->text(0), QStringLiteral("06/23/2005"));
 }
 
 void TestEventTree::placeEventNode_data()
@@ -258,10 +291,10 @@ void TestEventTree::placeEventNode()
     TEventInfoStructure saved = Event(date, QStringLiteral("Ride"), QStringLiteral("20"));
     saved.evt_icon = 7;
     saved.evt_id = StoreLogged(saved);
-    QTreeWidgetItem *node = f.w->PlaceEventNode(saved, f.w->gblEventHistoryNode);
+    QTreeWidgetItem *node = f.w->Tree().PlaceEventNode(saved, f.w->Tree().gblEventHistoryNode);
     QVERIFY(node);
 
-    QTreeWidgetItem *history = Opened(*f.w, f.w->gblEventHistoryNode);
+    QTreeWidgetItem *history = Opened(*f.w, f.w->Tree().gblEventHistoryNode);
     QCOMPARE(Captions(history), weeks);
     QCOMPARE(history->child(weekIndex)->child(childIndex), node);
     QCOMPARE(NodeTypeOf(node), NODE_LOGGED_EVENT);
@@ -271,21 +304,21 @@ void TestEventTree::placeEventNode()
     QCOMPARE(record->evt_id, saved.evt_id);
     QCOMPARE(record->evt_user_id, 0);
     QCOMPARE(record->evt_icon, 0);
-    QCOMPARE(f.w->FindEventNode(KeyOf(*record)), node);
+    QCOMPARE(f.w->Tree().FindEventNode(KeyOf(*record)), node);
 
     // A planned event goes under "Planned Events" with its own node type.
     TEventInfoStructure planned = Event(date, QStringLiteral("Ride"), QStringLiteral("20"), QStringLiteral("Plan"));
     planned.evt_id = StorePlanned(planned);
-    QTreeWidgetItem *plannedNode = f.w->PlaceEventNode(planned, f.w->gblPlannedEventsNode);
+    QTreeWidgetItem *plannedNode = f.w->Tree().PlaceEventNode(planned, f.w->Tree().gblPlannedEventsNode);
     QCOMPARE(NodeTypeOf(plannedNode), NODE_PLANNED_EVENT);
     QCOMPARE(plannedNode->text(0), QStringLiteral("Plan"));
-    QCOMPARE(plannedNode->parent()->parent(), f.w->gblPlannedEventsNode);
-    QCOMPARE(f.w->FindEventNode(TEventKey{EVENT_PLANNED, planned.evt_id}), plannedNode);
+    QCOMPARE(plannedNode->parent()->parent(), f.w->Tree().gblPlannedEventsNode);
+    QCOMPARE(f.w->Tree().FindEventNode(TEventKey{EVENT_PLANNED, planned.evt_id}), plannedNode);
 
     // Imported records keep no title in the node.
     TEventInfoStructure imported = Event(date, QStringLiteral("Ride"), QStringLiteral("20"), QStringLiteral("From file"));
     imported.evt_id = StoreLogged(imported);
-    QTreeWidgetItem *importedNode = f.w->PlaceEventNode(imported, f.w->gblEventHistoryNode, false);
+    QTreeWidgetItem *importedNode = f.w->Tree().PlaceEventNode(imported, f.w->Tree().gblEventHistoryNode, false);
     QVERIFY(EventOf(importedNode)->evt_title.isEmpty());
     QCOMPARE(importedNode->text(0), node->text(0));
 }
@@ -300,7 +333,7 @@ void TestEventTree::placedEventTakesTheUsersWeekStartAndTitle()
     frmMainState().DefaultTitle = QStringLiteral("+T%-D%-E%-C%-L%");
     TEventInfoStructure saved = Event(QDate(2024, 3, 6), QStringLiteral("Ride"), QStringLiteral("20"));
     saved.evt_id = StoreLogged(saved);
-    QTreeWidgetItem *node = f.w->PlaceEventNode(saved, f.w->gblEventHistoryNode);
+    QTreeWidgetItem *node = f.w->Tree().PlaceEventNode(saved, f.w->Tree().gblEventHistoryNode);
     QVERIFY(node);
     QCOMPARE(node->parent()->text(0), QStringLiteral("03/04/2024 - 03/10/2024"));
     QCOMPARE(node->text(0), QStringLiteral("20 Mile(s)"));
@@ -313,14 +346,14 @@ void TestEventTree::classFilter()
     StoreLogged(Event(QDate(2024, 5, 2), QStringLiteral("Ride"), QStringLiteral("20"), QStringLiteral("Ride")));
     StoreLogged(Event(QDate(2024, 4, 1), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Old run")));
     f.w->LoadUserEvents();
-    QCOMPARE(Opened(*f.w, f.w->gblEventHistoryNode)->childCount(), 2);
+    QCOMPARE(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->childCount(), 2);
 
     f.w->mnuFilterBikeClick();
     QCOMPARE(frmMainState().FilterByClass, 2);
     QCOMPARE(f.w->statusPanel(1)->text(), QStringLiteral(" Events Filter: Show Bike events only."));
     // Only the bike event's week is left.
-    QCOMPARE(Opened(*f.w, f.w->gblEventHistoryNode)->childCount(), 1);
-    QCOMPARE(Captions(Opened(*f.w, f.w->gblEventHistoryNode)->child(0)), QStringList{"Ride"});
+    QCOMPARE(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->childCount(), 1);
+    QCOMPARE(Captions(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0)), QStringList{"Ride"});
     for (int i = 0; i < 6; ++i) {
         QVERIFY(f.w->mnuFilter[i] && f.w->popFilter[i]);
         QCOMPARE(f.w->mnuFilter[i]->isChecked(), i == 2);
@@ -337,7 +370,7 @@ void TestEventTree::classFilter()
 
     f.w->mnuFilterAllClick();
     QCOMPARE(f.w->statusPanel(1)->text(), QStringLiteral(" Events Filter: Show All events."));
-    QCOMPARE(Opened(*f.w, f.w->gblEventHistoryNode)->childCount(), 2);
+    QCOMPARE(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->childCount(), 2);
     QVERIFY(f.w->mnuFilter[0]->isChecked());
 }
 
@@ -399,7 +432,7 @@ void TestEventTree::buildingListsTheFinalSelectionOnce()
 
     // Listing the root (selected first while building) would have added all
     // three events before the two of this year.
-    QCOMPARE(f.w->ListRowCount(), 2);
+    QCOMPARE(f.w->List().RowCount(), 2);
     QCOMPARE(inserted, 2);
 
     inserted = 0;
@@ -413,7 +446,7 @@ void TestEventTree::labelEditing()
     const int id = StoreLogged(Event(QDate(2005, 6, 24)));
     f.w->show();
     f.w->LoadUserEvents();
-    QTreeWidgetItem *week = Opened(*f.w, f.w->gblEventHistoryNode)->child(0);
+    QTreeWidgetItem *week = Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0);
     QTreeWidgetItem *node = week->child(0);
     const QString defaultCaption = QStringLiteral("06/24/2005 :: Treadmill :: 5 Mile(s)");
     QCOMPARE(node->text(0), defaultCaption);
@@ -436,7 +469,7 @@ void TestEventTree::labelEditing()
     // Only event nodes are editable.
     QVERIFY(node->flags() & Qt::ItemIsEditable);
     QVERIFY(!(week->flags() & Qt::ItemIsEditable));
-    QVERIFY(!(f.w->gblEventHistoryNode->flags() & Qt::ItemIsEditable));
+    QVERIFY(!(f.w->Tree().gblEventHistoryNode->flags() & Qt::ItemIsEditable));
 
     editTo(node, QStringLiteral("Tempo by the lake"));
     QCOMPARE(node->text(0), QStringLiteral("Tempo by the lake"));
@@ -453,11 +486,11 @@ void TestEventTree::labelEditing()
     QCOMPARE(node->text(0), defaultCaption);
     QCOMPARE(storedTitle(), QString());
     f.w->LoadUserEvents();
-    QCOMPARE(Opened(*f.w, f.w->gblEventHistoryNode)->child(0)->child(0)->text(0), defaultCaption);
+    QCOMPARE(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0)->child(0)->text(0), defaultCaption);
 
     // A non-event node handed to the edit handler changes nothing.
-    f.w->trvEventsEdited(f.w->gblEventHistoryNode, QStringLiteral("Renamed"));
-    QCOMPARE(f.w->gblEventHistoryNode->text(0), QStringLiteral("Event History"));
+    f.w->Tree().Edited(f.w->Tree().gblEventHistoryNode, QStringLiteral("Renamed"));
+    QCOMPARE(f.w->Tree().gblEventHistoryNode->text(0), QStringLiteral("Event History"));
     QCOMPARE(f.ui.messages.size(), size_t(0));
 }
 
@@ -469,26 +502,26 @@ void TestEventTree::dragOfSavedSearches()
     auto addSearch = [&f](const QString &caption) {
         auto *node = new TTreeNode(NODE_SAVED_SEARCH);
         node->setText(0, caption);
-        f.w->gblDateRangeNode->addChild(node);
+        f.w->Tree().gblDateRangeNode->addChild(node);
         return node;
     };
     TTreeNode *first = addSearch(QStringLiteral("First"));
     TTreeNode *second = addSearch(QStringLiteral("Second"));
-    QTreeWidgetItem *event = Opened(*f.w, f.w->gblEventHistoryNode)->child(0)->child(0);
+    QTreeWidgetItem *event = Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0)->child(0);
 
     // Only a saved search dragged within the tree onto another one is accepted.
     f.tree()->setCurrentItem(event);
-    QVERIFY(!f.w->trvEventsDragOver(f.tree(), first));
+    QVERIFY(!f.w->Tree().DragOver(f.tree(), first));
     f.tree()->setCurrentItem(second);
-    QVERIFY(!f.w->trvEventsDragOver(f.tree(), event));
-    QVERIFY(!f.w->trvEventsDragOver(f.form()->lstDetails, first));
-    QVERIFY(f.w->trvEventsDragOver(f.tree(), first));
+    QVERIFY(!f.w->Tree().DragOver(f.tree(), event));
+    QVERIFY(!f.w->Tree().DragOver(f.form()->lstDetails, first));
+    QVERIFY(f.w->Tree().DragOver(f.tree(), first));
 
-    f.w->trvEventsDragDrop(first);
-    QCOMPARE(Captions(f.w->gblDateRangeNode), (QStringList{"Second", "First"}));
+    f.w->Tree().DragDrop(first);
+    QCOMPARE(Captions(f.w->Tree().gblDateRangeNode), (QStringList{"Second", "First"}));
     QCOMPARE(f.tree()->currentItem(), second);
     // The event branch is untouched.
-    QCOMPARE(Opened(*f.w, f.w->gblEventHistoryNode)->child(0)->child(0), event);
+    QCOMPARE(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0)->child(0), event);
 }
 
 void TestEventTree::renameGroupChild()
@@ -497,9 +530,9 @@ void TestEventTree::renameGroupChild()
     f.w->LoadUserEvents();
     f.w->RenameGroupChild(NODE_BY_COURSE, QStringLiteral("Treadmill"), QStringLiteral("Gym Treadmill"));
     f.w->RenameGroupChild(NODE_BY_EVENT_TYPE, QStringLiteral("Ride"), QStringLiteral("Road Ride"));
-    QVERIFY(Captions(f.w->gblByCourseNode).contains(QStringLiteral("Gym Treadmill")));
-    QVERIFY(!Captions(f.w->gblByCourseNode).contains(QStringLiteral("Treadmill")));
-    QVERIFY(Captions(f.w->gblByEventTypeNode).contains(QStringLiteral("Road Ride")));
+    QVERIFY(Captions(f.w->Tree().gblByCourseNode).contains(QStringLiteral("Gym Treadmill")));
+    QVERIFY(!Captions(f.w->Tree().gblByCourseNode).contains(QStringLiteral("Treadmill")));
+    QVERIFY(Captions(f.w->Tree().gblByEventTypeNode).contains(QStringLiteral("Road Ride")));
 }
 
 void TestEventTree::deletingTheSelectedNodeListsTheNewSelection()
@@ -508,19 +541,19 @@ void TestEventTree::deletingTheSelectedNodeListsTheNewSelection()
     StoreLogged(Event(QDate(2024, 5, 8), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Alone")));
     StoreLogged(Event(QDate(2024, 4, 3), QStringLiteral("Long Run"), QStringLiteral("7"), QStringLiteral("Older")));
     f.w->LoadUserEvents();
-    QTreeWidgetItem *alone = Opened(*f.w, f.w->gblEventHistoryNode)->child(0)->child(0);
+    QTreeWidgetItem *alone = Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0)->child(0);
     QCOMPARE(alone->text(0), QStringLiteral("Alone"));
     f.tree()->setCurrentItem(alone);
     QCOMPARE(f.form()->stkHeader->currentWidget(), f.form()->pnlEventDetails);
 
-    f.w->DeleteEventNode(alone);
+    f.w->Tree().DeleteEventNode(alone);
     // Its week went with it, and whatever is selected now is what is shown.
-    QCOMPARE(Captions(Opened(*f.w, f.w->gblEventHistoryNode)), QStringList{"03/31/2024 - 04/06/2024"});
+    QCOMPARE(Captions(Opened(*f.w, f.w->Tree().gblEventHistoryNode)), QStringList{"03/31/2024 - 04/06/2024"});
     // The selection moved to the remaining week, which is listed.
-    QCOMPARE(f.tree()->currentItem(), Opened(*f.w, f.w->gblEventHistoryNode)->child(0));
+    QCOMPARE(f.tree()->currentItem(), Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0));
     QCOMPARE(f.form()->stkHeader->currentWidget(), f.form()->lstDetails);
-    QCOMPARE(f.w->ListRowCount(), 1);
-    QCOMPARE(f.w->ListText(0, 3), QStringLiteral("7 Mile(s)"));
+    QCOMPARE(f.w->List().RowCount(), 1);
+    QCOMPARE(f.w->List().Text(0, 3), QStringLiteral("7 Mile(s)"));
     QCOMPARE(f.form()->lblTotalDistance->text(), QStringLiteral("7 Mile(s)"));
 }
 
@@ -544,8 +577,8 @@ void TestEventTree::exportWalksEveryEventOfAnUnopenedTree()
     const int newest = StoreLogged(Event(QDate(2024, 5, 8)));
     f.w->LoadUserEvents();
     // Nothing of the branches is loaded yet.
-    QCOMPARE(f.w->gblPlannedEventsNode->childCount(), 0);
-    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 0);
+    QCOMPARE(f.w->Tree().gblPlannedEventsNode->childCount(), 0);
+    QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 0);
 
     auto ids = [&f] {
         QList<int> out;
@@ -556,8 +589,8 @@ void TestEventTree::exportWalksEveryEventOfAnUnopenedTree()
     // Tree order: planned before logged, each newest first; every event once.
     QCOMPARE(ids(), (QList<int>{plannedLate, plannedEarly, newest, ride, oldest}));
     // One week opened changes nothing.
-    f.w->EnsureChildrenLoaded(f.w->gblEventHistoryNode);
-    f.w->EnsureChildrenLoaded(f.w->gblEventHistoryNode->child(0));
+    f.w->Tree().EnsureChildrenLoaded(f.w->Tree().gblEventHistoryNode);
+    f.w->Tree().EnsureChildrenLoaded(f.w->Tree().gblEventHistoryNode->child(0));
     QCOMPARE(ids(), (QList<int>{plannedLate, plannedEarly, newest, ride, oldest}));
 
     // The details come with the records, so nothing is read per event.
@@ -615,26 +648,26 @@ void TestEventTree::openedTreeMatchesTheWholeLoad()
     for (int i = 0; i < 6; ++i)
         StorePlanned(Event(QDate(2025, 3, 3).addDays(i), types[i % 3]));
     frmMainState().WeekStartsOn = weekStartsOn;
-    f.w->SaveSearchToRegistry(QStringLiteral("Spring 2024"), SEARCH_BETWEEN_DATES, QDate(2024, 3, 1),
+    f.w->Tree().SaveSearchToRegistry(QStringLiteral("Spring 2024"), SEARCH_BETWEEN_DATES, QDate(2024, 3, 1),
                               QDate(2024, 5, 31), 0);
     f.w->SetFilterByClass(filter);   // rebuilds the tree
 
     // The search lists its events while no branch is loaded.
-    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 0);
-    QCOMPARE(f.w->gblDateRangeNode->childCount(), 1);
-    f.tree()->setCurrentItem(f.w->gblDateRangeNode->child(0));
+    QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 0);
+    QCOMPARE(f.w->Tree().gblDateRangeNode->childCount(), 1);
+    f.tree()->setCurrentItem(f.w->Tree().gblDateRangeNode->child(0));
     QSet<int> expected;
     for (const TStored &e : logged)
         if (e.date >= QDate(2024, 3, 1) && e.date <= QDate(2024, 5, 31) && (filter == 0 || e.eventClass == filter - 1))
             expected.insert(e.id);
     QVERIFY(!expected.isEmpty());
     QSet<int> listed;
-    for (int r = 0; r < f.w->ListRowCount(); ++r)
-        listed.insert(f.w->ListRowEvent(r).id);
+    for (int r = 0; r < f.w->List().RowCount(); ++r)
+        listed.insert(f.w->List().RowEvent(r).id);
     QCOMPARE(listed, expected);
 
     for (const int status : {EVENT_PLANNED, EVENT_LOGGED}) {
-        QTreeWidgetItem *branch = status == EVENT_PLANNED ? f.w->gblPlannedEventsNode : f.w->gblEventHistoryNode;
+        QTreeWidgetItem *branch = status == EVENT_PLANNED ? f.w->Tree().gblPlannedEventsNode : f.w->Tree().gblEventHistoryNode;
         QStringList opened;
         for (int w = 0; w < Opened(*f.w, branch)->childCount(); ++w) {
             QTreeWidgetItem *week = branch->child(w);
@@ -663,7 +696,7 @@ void TestEventTree::weekReportTakesTheWeeksOwnDays()
     frmMainState().WeekStartsOn = 4;   // Wednesday
     StoreLogged(Event(QDate(2024, 5, 3)));
     f.w->LoadUserEvents();
-    QTreeWidgetItem *week = Opened(*f.w, f.w->gblEventHistoryNode)->child(0);
+    QTreeWidgetItem *week = Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0);
     QCOMPARE(week->text(0), QStringLiteral("05/01/2024 - 05/07/2024"));
     // The report's bounds are the days around the week, from the week itself:
     // a caption is never read back into dates.
@@ -696,11 +729,11 @@ void TestEventTree::weeksOpenedOldestFirst()
     frmMainState().WeekStartsOn = weekStartsOn;
     f.w->LoadUserEvents();
     for (const int status : {EVENT_PLANNED, EVENT_LOGGED}) {
-        QTreeWidgetItem *branch = status == EVENT_PLANNED ? f.w->gblPlannedEventsNode : f.w->gblEventHistoryNode;
-        f.w->EnsureChildrenLoaded(branch);
+        QTreeWidgetItem *branch = status == EVENT_PLANNED ? f.w->Tree().gblPlannedEventsNode : f.w->Tree().gblEventHistoryNode;
+        f.w->Tree().EnsureChildrenLoaded(branch);
         QVERIFY(branch->childCount() > 1);
         for (int w = branch->childCount() - 1; w >= 0; --w)
-            f.w->EnsureChildrenLoaded(branch->child(w));
+            f.w->Tree().EnsureChildrenLoaded(branch->child(w));
         QStringList opened;
         for (int w = 0; w < branch->childCount(); ++w) {
             QTreeWidgetItem *week = branch->child(w);
@@ -744,10 +777,10 @@ void TestEventTree::showingAnEventMakesOnlyItsWeek()
     frmMainState().InitialSelection = 2;   // Current Week
     f.w->LoadUserEvents();
 
-    QTreeWidgetItem *branch = f.w->gblEventHistoryNode;
-    QCOMPARE(f.tree()->currentItem(), f.w->gblCurrentWeekNode);
+    QTreeWidgetItem *branch = f.w->Tree().gblEventHistoryNode;
+    QCOMPARE(f.tree()->currentItem(), f.w->Tree().gblCurrentWeekNode);
     QVERIFY(f.w->ShownEvent().isValid());
-    QTreeWidgetItem *shown = f.w->FindEventNode(f.w->ShownEvent());
+    QTreeWidgetItem *shown = f.w->Tree().FindEventNode(f.w->ShownEvent());
     QVERIFY(shown);
     QCOMPARE(branch->childCount(), 1);
     QTreeWidgetItem *week = branch->child(0);
@@ -756,22 +789,22 @@ void TestEventTree::showingAnEventMakesOnlyItsWeek()
 
     // A ride the Run filter hides is found nowhere and makes no week.
     f.w->mnuFilterRunClick();
-    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 1);
-    QVERIFY(!f.w->FindEventNode(TEventKey{EVENT_LOGGED, ride}));
-    QCOMPARE(f.w->gblEventHistoryNode->childCount(), 1);
+    QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 1);
+    QVERIFY(!f.w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, ride}));
+    QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 1);
     f.w->mnuFilterAllClick();
-    branch = f.w->gblEventHistoryNode;
-    shown = f.w->FindEventNode(f.w->ShownEvent());
+    branch = f.w->Tree().gblEventHistoryNode;
+    shown = f.w->Tree().FindEventNode(f.w->ShownEvent());
     week = shown->parent();
     // Weeks made later take their places by date, older and younger.
-    QVERIFY(f.w->FindEventNode(TEventKey{EVENT_LOGGED, ride}));
-    QVERIFY(f.w->FindEventNode(TEventKey{EVENT_LOGGED, later}));
+    QVERIFY(f.w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, ride}));
+    QVERIFY(f.w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, later}));
     QCOMPARE(branch->childCount(), 3);
     QCOMPARE(branch->child(1), week);
 
     // Opened by the user: every week once, in order, the made ones kept.
     f.tree()->expandItem(branch);
-    QCOMPARE(f.w->FindEventNode(f.w->ShownEvent()), shown);
+    QCOMPARE(f.w->Tree().FindEventNode(f.w->ShownEvent()), shown);
     QCOMPARE(shown->parent(), week);
     QStringList opened;
     for (int w = 0; w < Opened(*f.w, branch)->childCount(); ++w) {
@@ -789,6 +822,222 @@ void TestEventTree::showingAnEventMakesOnlyItsWeek()
     f.tree()->setCurrentItem(shown);
     QCOMPARE(f.w->ShownEvent(), KeyOf(*EventOf(shown)));
     QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+// An event stored by any part of the program (here the store itself) shows in
+// the opened tree under its week, new weeks in their places, and in the list
+// of the selected branch; another user's event and one the filter hides do not.
+void TestEventTree::storedEventsOfTheUserAndFilterAppear()
+{
+    TWindowFixture f;
+    StoreLogged(Event(QDate(2024, 5, 8), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Wed")));
+    StoreLogged(Event(QDate(2024, 4, 3), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Old")));
+    frmMainState().FilterByClass = 1;   // Run only
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *history = Opened(*f.w, f.w->Tree().gblEventHistoryNode);
+    f.tree()->setCurrentItem(history);
+    QCOMPARE(f.w->List().RowCount(), 2);
+
+    const int sameWeek = StoreLogged(Event(QDate(2024, 5, 10), QStringLiteral("Long Run"), QStringLiteral("3"),
+                                           QStringLiteral("Fri")));
+    const int between = StoreLogged(Event(QDate(2024, 4, 17), QStringLiteral("Training Run"), QStringLiteral("4")));
+    const int ride = StoreLogged(Event(QDate(2024, 5, 9), QStringLiteral("Ride"), QStringLiteral("20")));
+    f.db.db().RunSQL(QStringLiteral("insert into user_info (ui_name, ui_dob, ui_default_weight, ui_scale_id) "
+                                    "values (?, ?, ?, ?)"),
+                     {QStringLiteral("Sam"), QStringLiteral("1980-01-01"), QStringLiteral("60"), 1});
+    TEventInfoStructure others = Event(QDate(2024, 5, 9));
+    others.evt_user_id = int(f.db.db().LastInsertId());
+    const int othersId = StoreLogged(others);
+
+    QCOMPARE(Captions(history), (QStringList{"05/05/2024 - 05/11/2024", "04/14/2024 - 04/20/2024",
+                                            "03/31/2024 - 04/06/2024"}));
+    QCOMPARE(Captions(history->child(0)), (QStringList{"Fri", "Wed"}));
+    QTreeWidgetItem *placed = Made(*f.w, EVENT_LOGGED, between);
+    QVERIFY(placed);
+    QCOMPARE(placed->parent(), history->child(1));
+    QCOMPARE(placed->text(0), QStringLiteral("04/17/2024 :: Treadmill :: 4 Mile(s)"));
+    QCOMPARE(EventOf(Made(*f.w, EVENT_LOGGED, sameWeek))->evt_title, QStringLiteral("Fri"));
+    QVERIFY(!Made(*f.w, EVENT_LOGGED, ride));
+    QVERIFY(!Made(*f.w, EVENT_LOGGED, othersId));
+    // The list of the selected branch follows, newest first.
+    QCOMPARE(ListedIds(*f.w).size(), 4);
+    QCOMPARE(ListedIds(*f.w).front(), sameWeek);
+    QVERIFY(ListedIds(*f.w).contains(between));
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+
+    // A branch never opened stays so: the event comes when it is opened.
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *closed = f.w->Tree().gblEventHistoryNode;
+    const int later = StoreLogged(Event(QDate(2024, 6, 3)));
+    QCOMPARE(closed->childCount(), 0);
+    QVERIFY(!Made(*f.w, EVENT_LOGGED, later));
+    QCOMPARE(Opened(*f.w, closed)->childCount(), 4);
+    QVERIFY(Made(*f.w, EVENT_LOGGED, later));
+
+    // A week made to show one of its events, in a branch not opened, takes
+    // the events stored in it; the branch stays unopened (so does "Planned
+    // Events", which has events too).
+    StorePlanned(Event(QDate(2024, 8, 1)));
+    f.w->LoadUserEvents();
+    closed = f.w->Tree().gblEventHistoryNode;
+    QVERIFY(f.w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, sameWeek}));
+    QCOMPARE(closed->childCount(), 1);
+    const int joins = StoreLogged(Event(QDate(2024, 5, 6)));
+    const int elsewhere = StoreLogged(Event(QDate(2024, 7, 2)));
+    QVERIFY(Made(*f.w, EVENT_LOGGED, joins));
+    QCOMPARE(Made(*f.w, EVENT_LOGGED, joins)->parent(), closed->child(0));
+    QVERIFY(!Made(*f.w, EVENT_LOGGED, elsewhere));
+    QCOMPARE(closed->childCount(), 1);
+}
+
+void TestEventTree::changedEventsMove_data()
+{
+    QTest::addColumn<bool>("planned");
+    QTest::addColumn<QDate>("newDate");
+    QTest::addColumn<bool>("logIt");
+    QTest::addColumn<QString>("week");
+    QTest::newRow("title only: the node stays") << false << QDate() << false << "05/05/2024 - 05/11/2024";
+    QTest::newRow("date in another week") << false << QDate(2024, 5, 15) << false << "05/12/2024 - 05/18/2024";
+    QTest::newRow("planned event logged") << true << QDate() << true << "05/05/2024 - 05/11/2024";
+    QTest::newRow("planned event moved") << true << QDate(2024, 5, 1) << false << "04/28/2024 - 05/04/2024";
+}
+
+// A changed event shows anew where it belongs now, still selected when it was;
+// the week it left goes when it is empty.
+void TestEventTree::changedEventsMove()
+{
+    QFETCH(bool, planned);
+    QFETCH(QDate, newDate);
+    QFETCH(bool, logIt);
+    QFETCH(QString, week);
+
+    TWindowFixture f;
+    const int status = planned ? EVENT_PLANNED : EVENT_LOGGED;
+    const TEventInfoStructure e = Event(QDate(2024, 5, 8), QStringLiteral("Long Run"), QStringLiteral("5"),
+                                        QStringLiteral("Tempo"));
+    const int id = planned ? StorePlanned(e) : StoreLogged(e);
+    f.w->LoadUserEvents();
+    Opened(*f.w, f.w->Tree().gblPlannedEventsNode);
+    Opened(*f.w, f.w->Tree().gblEventHistoryNode);
+    QTreeWidgetItem *before = Made(*f.w, status, id);
+    QVERIFY(before);
+    f.tree()->setCurrentItem(before);
+
+    TEventChanges changes;
+    changes.title = QStringLiteral("Tempo by the lake");
+    if (newDate.isValid())
+        changes.date = newDate;
+    if (logIt)
+        changes.status = EVENT_LOGGED;
+    dbModule()->UpdateEvent(id, changes);
+
+    const int nowStatus = logIt ? EVENT_LOGGED : status;
+    QTreeWidgetItem *after = Made(*f.w, nowStatus, id);
+    QVERIFY(after);
+    QCOMPARE(after->text(0), QStringLiteral("Tempo by the lake"));
+    QCOMPARE(after->parent()->text(0), week);
+    QCOMPARE(after->parent()->parent(), f.w->Tree().BranchOf(nowStatus));
+    QCOMPARE(f.tree()->currentItem(), after);
+    QCOMPARE(f.w->ShownEvent(), (TEventKey{nowStatus, id}));
+    if (logIt)
+        QVERIFY(!Made(*f.w, EVENT_PLANNED, id));
+    // One node for the event, and no week left empty.
+    QCOMPARE(f.w->Tree().BranchOf(status)->childCount(), logIt ? 0 : 1);
+    for (QTreeWidgetItem *branch : {f.w->Tree().gblPlannedEventsNode, f.w->Tree().gblEventHistoryNode})
+        for (int i = 0; i < branch->childCount(); ++i)
+            QVERIFY(branch->child(i)->childCount() > 0);
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+// A deleted event's node goes, and the week it leaves empty, whether that
+// week was opened or never was.
+void TestEventTree::deletedEventsGoWithTheWeeksTheyEmpty()
+{
+    TWindowFixture f;
+    const int alone = StoreLogged(Event(QDate(2024, 5, 8)));
+    const int first = StoreLogged(Event(QDate(2024, 4, 2)));
+    const int second = StoreLogged(Event(QDate(2024, 4, 3)));
+    const int unopened = StoreLogged(Event(QDate(2024, 3, 5)));
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *history = f.w->Tree().gblEventHistoryNode;
+    f.w->Tree().EnsureChildrenLoaded(history);
+    QCOMPARE(history->childCount(), 3);
+    f.w->Tree().EnsureChildrenLoaded(history->child(0));
+    f.w->Tree().EnsureChildrenLoaded(history->child(1));
+    f.tree()->setCurrentItem(history->child(1));
+    QCOMPARE(f.w->List().RowCount(), 2);
+
+    dbModule()->DeleteEvent(first, QStringLiteral("5"), ScaleId("SCALE_DISTANCE_MI"));
+    QVERIFY(!Made(*f.w, EVENT_LOGGED, first));
+    QCOMPARE(Captions(history->child(1)).size(), 1);
+    // The selected week lists what it holds now.
+    QCOMPARE(ListedIds(*f.w), QList<int>{second});
+
+    dbModule()->DeleteEvent(alone, QStringLiteral("5"), ScaleId("SCALE_DISTANCE_MI"));
+    dbModule()->DeleteEvent(unopened, QStringLiteral("5"), ScaleId("SCALE_DISTANCE_MI"));
+    QVERIFY(!Made(*f.w, EVENT_LOGGED, alone));
+    QCOMPARE(Captions(history), QStringList{"03/31/2024 - 04/06/2024"});
+
+    // The selected event deleted: the week that still holds events is
+    // selected, and its list shows what is left.
+    const int kept = StoreLogged(Event(QDate(2024, 6, 4)));
+    const int selected = StoreLogged(Event(QDate(2024, 6, 5)));
+    QTreeWidgetItem *node = Made(*f.w, EVENT_LOGGED, selected);
+    QVERIFY(node);
+    QTreeWidgetItem *itsWeek = node->parent();
+    f.tree()->setCurrentItem(node);
+    dbModule()->DeleteEvent(selected, QStringLiteral("5"), ScaleId("SCALE_DISTANCE_MI"));
+    QCOMPARE(f.tree()->currentItem(), itsWeek);
+    QCOMPARE(ListedIds(*f.w), QList<int>{kept});
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+// A group of writes that is rolled back says nothing: the tree and the list
+// stay as they were.
+void TestEventTree::aRolledBackGroupChangesNothing()
+{
+    TWindowFixture f;
+    const int kept = StoreLogged(Event(QDate(2024, 5, 8)));
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *history = Opened(*f.w, f.w->Tree().gblEventHistoryNode);
+    f.tree()->setCurrentItem(history);
+    int stored = 0;
+    TEventInfoStructure added = Event(QDate(2024, 5, 9));
+    try {
+        dbModule()->Transaction([&] {
+            stored = dbModule()->SaveNewEvent(added);
+            dbModule()->DeleteEvent(kept, QStringLiteral("5"), ScaleId("SCALE_DISTANCE_MI"));
+            throw std::runtime_error("given up");
+        });
+        QFAIL("the group was not given up");
+    } catch (const std::runtime_error &) {
+    }
+    QVERIFY(stored > 0);
+    QVERIFY(!Made(*f.w, EVENT_LOGGED, stored));
+    QVERIFY(Made(*f.w, EVENT_LOGGED, kept));
+    QCOMPARE(history->childCount(), 1);
+    QCOMPARE(history->child(0)->childCount(), 1);
+    QCOMPARE(ListedIds(*f.w), QList<int>{kept});
+}
+
+// The window shows its own store: another store's notice (another data file,
+// or another program's connection) changes nothing in it.
+void TestEventTree::anotherStoresWritesAreNotShown()
+{
+    TWindowFixture f;
+    const int shown = StoreLogged(Event(QDate(2024, 5, 8)));
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *history = Opened(*f.w, f.w->Tree().gblEventHistoryNode);
+    f.tree()->setCurrentItem(history);
+
+    const std::unique_ptr<TdbModule> other = OtherStore(f);
+    TEventInfoStructure e = Event(QDate(2024, 5, 9));
+    const int elsewhere = other->SaveNewEvent(e);
+    other->DeleteEvent(shown, QStringLiteral("5"), ScaleId("SCALE_DISTANCE_MI"));
+    QVERIFY(!Made(*f.w, EVENT_LOGGED, elsewhere));
+    QVERIFY(Made(*f.w, EVENT_LOGGED, shown));
+    QCOMPARE(history->child(0)->childCount(), 1);
+    QCOMPARE(ListedIds(*f.w), QList<int>{shown});
 }
 
 QTEST_MAIN(TestEventTree)

@@ -7,6 +7,7 @@
 #include "ListLoaders.h"
 #include "Lookups.h"
 #include "MainWindow.h"
+#include "EventTreeController.h"
 #include "NewEntity.h"
 #include "SettingsDialog.h"
 #include "TestSupport.h"
@@ -33,7 +34,7 @@ void CollectTexts(QTreeWidgetItem *item, QStringList &texts)
 {
     // Branches and weeks fill when opened: open them as a user would.
     if (TfrmMain *w = frmMain())
-        w->EnsureChildrenLoaded(item);
+        w->Tree().EnsureChildrenLoaded(item);
     texts << item->text(0);
     for (int i = 0; i < item->childCount(); ++i)
         CollectTexts(item->child(i), texts);
@@ -115,7 +116,7 @@ private slots:
         StoreLogged(LoggedEvent(QDate(2024, 3, 6), QStringLiteral("Tempo"), QStringLiteral("Treadmill"),
                                 QStringLiteral("5"), QStringLiteral("00:40:00.00"), 400));
         f.w->LoadUserEvents();
-        f.w->EnsureChildrenLoaded(f.w->gblEventHistoryNode);
+        f.w->Tree().EnsureChildrenLoaded(f.w->Tree().gblEventHistoryNode);
         const QList<QTreeWidgetItem *> weeks =
             f.tree()->findItems(QStringLiteral("03/03/2024 - 03/09/2024"), Qt::MatchExactly | Qt::MatchRecursive);
         QCOMPARE(weeks.size(), 1);

@@ -6,6 +6,8 @@
 #include "DateSearch.h"
 #include "EventTree.h"
 #include "MainWindow.h"
+#include "EventListController.h"
+#include "EventTreeController.h"
 #include "SavedSearches.h"
 #include "Settings.h"
 #include "TestSupport.h"
@@ -62,8 +64,8 @@ TStoredSearch Stored(const QString &caption)
 QStringList ListedDates(Ui::frmMain *)
 {
     QStringList out;
-    for (int i = 0; i < frmMain()->ListRowCount(); ++i)
-        out << frmMain()->ListText(i, 1);
+    for (int i = 0; i < frmMain()->List().RowCount(); ++i)
+        out << frmMain()->List().Text(i, 1);
     out.sort();
     return out;
 }
@@ -85,11 +87,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
         Answer(*f.w, "radAfter", QDate(2006, 5, 1));
         QTreeWidget *tree = f.tree();
-        tree->scrollToItem(f.w->gblDateRangeNode);
-        const QRect rect = tree->visualItemRect(f.w->gblDateRangeNode);
+        tree->scrollToItem(f.w->Tree().gblDateRangeNode);
+        const QRect rect = tree->visualItemRect(f.w->Tree().gblDateRangeNode);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
-        QTRY_COMPARE(f.w->gblDateRangeNode->childCount(), 1);
-        QTreeWidgetItem *node = f.w->gblDateRangeNode->child(0);
+        QTRY_COMPARE(f.w->Tree().gblDateRangeNode->childCount(), 1);
+        QTreeWidgetItem *node = f.w->Tree().gblDateRangeNode->child(0);
         QCOMPARE(tree->currentItem(), node);
         QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{node});
         QCOMPARE(ListedDates(f.form()), QStringList{"05/02/2006"});
@@ -104,8 +106,8 @@ private slots:
 
         Answer(*f.w, "radBetween", QDate(2006, 5, 1), QDate(2006, 5, 31));
         f.w->actDateSearchExecute();
-        QCOMPARE(Captions(f.w->gblDateRangeNode), QStringList{"05/01/2006 - 05/31/2006"});
-        QTreeWidgetItem *node = f.w->gblDateRangeNode->child(0);
+        QCOMPARE(Captions(f.w->Tree().gblDateRangeNode), QStringList{"05/01/2006 - 05/31/2006"});
+        QTreeWidgetItem *node = f.w->Tree().gblDateRangeNode->child(0);
         QCOMPARE(f.tree()->currentItem(), node);
         // Both ends are included.
         QCOMPARE(ListedDates(f.form()), (QStringList{"05/01/2006", "05/31/2006"}));
@@ -118,28 +120,28 @@ private slots:
         // Cancelling adds nothing.
         Answer(*f.w, "radAfter", QDate(2006, 5, 1), QDate(), false);
         f.w->actDateSearchExecute();
-        QCOMPARE(f.w->gblDateRangeNode->childCount(), 2);
+        QCOMPARE(f.w->Tree().gblDateRangeNode->childCount(), 2);
 
         // The same condition again: no second node, the first is shown.
         f.ui.messages.clear();
-        f.tree()->setCurrentItem(f.w->gblGearNode);
+        f.tree()->setCurrentItem(f.w->Tree().gblGearNode);
         Answer(*f.w, "radBetween", QDate(2006, 5, 1), QDate(2006, 5, 31));
         f.w->actDateSearchExecute();
-        QCOMPARE(f.w->gblDateRangeNode->childCount(), 2);
+        QCOMPARE(f.w->Tree().gblDateRangeNode->childCount(), 2);
         QCOMPARE(f.tree()->currentItem(), node);
         QCOMPARE(int(f.ui.messages.size()), 1);
 
         // Moved before the first one by a drag; the layout save keeps the order.
-        f.tree()->setCurrentItem(f.w->gblDateRangeNode->child(1));
-        f.w->trvEventsDragDrop(node);
+        f.tree()->setCurrentItem(f.w->Tree().gblDateRangeNode->child(1));
+        f.w->Tree().DragDrop(node);
         f.w->SaveApplicationLayout();
 
         // A restart shows them again, in that order.
         f.w.reset();
         f.w = std::make_unique<TfrmMain>();
         f.w->LoadUserEvents();
-        QCOMPARE(Captions(f.w->gblDateRangeNode), (QStringList{"Before 05/01/2006", "05/01/2006 - 05/31/2006"}));
-        const TSavedSearchRecord &restored = AsNode(f.w->gblDateRangeNode->child(1))->search();
+        QCOMPARE(Captions(f.w->Tree().gblDateRangeNode), (QStringList{"Before 05/01/2006", "05/01/2006 - 05/31/2006"}));
+        const TSavedSearchRecord &restored = AsNode(f.w->Tree().gblDateRangeNode->child(1))->search();
         QCOMPARE(restored.start, QDate(2006, 5, 1));
         QCOMPARE(restored.end, QDate(2006, 5, 31));
         QCOMPARE(restored.kind, SEARCH_BETWEEN_DATES);
@@ -147,7 +149,7 @@ private slots:
         // Another user has searches of its own.
         f.db.addUser(QStringLiteral("Sam"));
         f.w->LoadUserEvents();
-        QCOMPARE(f.w->gblDateRangeNode->childCount(), 0);
+        QCOMPARE(f.w->Tree().gblDateRangeNode->childCount(), 0);
     }
 
     void storedOrderDecidesThePlaces()
@@ -158,7 +160,7 @@ private slots:
         s.Save(QStringLiteral("B"), SEARCH_AFTER_DATE, QDate(2006, 1, 2), QDate(2006, 1, 2), 0);
         s.Save(QStringLiteral("C"), SEARCH_AFTER_DATE, QDate(2006, 1, 3), QDate(2006, 1, 3), 1);
         f.w->LoadUserEvents();
-        QCOMPARE(Captions(f.w->gblDateRangeNode), (QStringList{"B", "C", "A"}));
+        QCOMPARE(Captions(f.w->Tree().gblDateRangeNode), (QStringList{"B", "C", "A"}));
     }
 
     void modify()
@@ -171,7 +173,7 @@ private slots:
         f.w->actDateSearchExecute();
         Answer(*f.w, "radSpecifiedDate", QDate(2006, 7, 1));
         f.w->actDateSearchExecute();
-        QTreeWidgetItem *before = f.w->gblDateRangeNode->child(0);
+        QTreeWidgetItem *before = f.w->Tree().gblDateRangeNode->child(0);
         f.tree()->setCurrentItem(before);
 
         // "Before" becomes "After": new caption, one stored search, new values
@@ -228,11 +230,11 @@ private slots:
         f.w->actDateSearchExecute();
         Answer(*f.w, "radAfter", QDate(2006, 6, 1));
         f.w->actDateSearchExecute();
-        f.w->RenameSavedSearch(f.w->gblDateRangeNode->child(1), QStringLiteral("Summer"));
+        f.w->Tree().RenameSavedSearch(f.w->Tree().gblDateRangeNode->child(1), QStringLiteral("Summer"));
         f.ui.messages.clear();
 
-        QTreeWidgetItem *node = f.w->gblDateRangeNode->child(0);
-        f.w->trvEventsEdited(node, text);
+        QTreeWidgetItem *node = f.w->Tree().gblDateRangeNode->child(0);
+        f.w->Tree().Edited(node, text);
         QCOMPARE(node->text(0), caption);
         QCOMPARE(int(f.ui.messages.size()), messages);
         QStringList keys = StoredCaptions();
@@ -244,7 +246,7 @@ private slots:
         f.w.reset();
         f.w = std::make_unique<TfrmMain>();
         f.w->LoadUserEvents();
-        QVERIFY(Captions(f.w->gblDateRangeNode).contains(caption));
+        QVERIFY(Captions(f.w->Tree().gblDateRangeNode).contains(caption));
     }
 
     void deleteRemovesTheStoredSearch()
@@ -255,7 +257,7 @@ private slots:
         f.w->actDateSearchExecute();
         f.ui.answers = {TUiService::Yes};
         f.w->actDeleteExecute();
-        QCOMPARE(f.w->gblDateRangeNode->childCount(), 0);
+        QCOMPARE(f.w->Tree().gblDateRangeNode->childCount(), 0);
         QVERIFY(StoredCaptions().isEmpty());
     }
 
@@ -265,7 +267,7 @@ private slots:
         TSavedSearchSettings(frmMainState().CurrentUser)
             .Save(QStringLiteral("Kept"), SEARCH_AFTER_DATE, QDate(2006, 1, 1), QDate(2006, 1, 1), 3);
         // The tree was never built: no "Date Range" node.
-        QVERIFY(!f.w->gblDateRangeNode);
+        QVERIFY(!f.w->Tree().gblDateRangeNode);
         f.w->SaveApplicationLayout();
         QCOMPARE(StoredCaptions(), QStringList{"Kept"});
         QCOMPARE(Stored(QStringLiteral("Kept")).order, 3);

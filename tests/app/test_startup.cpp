@@ -5,6 +5,7 @@
 #include "DataModule.h"
 #include "Lookups.h"
 #include "MainWindow.h"
+#include "EventTreeController.h"
 #include "Settings.h"
 #include "Splash.h"
 #include "TestSupport.h"
@@ -81,7 +82,7 @@ private slots:
             QVERIFY(!frmMainState().StartingUp);
             // Exit after such a start touches no missing node.
             w.mnuMainExitClick();
-            QVERIFY(w.gblEventHistoryNode == nullptr);
+            QVERIFY(w.Tree().gblEventHistoryNode == nullptr);
         }
         QVERIFY(!QFile::exists(folder.dataFile()));
         QCOMPARE(Stored(QStringLiteral("DefaultTitle")).toString(), QStringLiteral("+D%-E%+C%+T%-L%"));
@@ -239,7 +240,7 @@ private slots:
         QCOMPARE(ui.count(QStringLiteral("An error has occurred")), 1);
         QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Pat"));
         QVERIFY(GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI")) > 0);
-        QVERIFY(w.gblEventHistoryNode != nullptr);
+        QVERIFY(w.Tree().gblEventHistoryNode != nullptr);
         QVERIFY(w.trvEvents()->topLevelItemCount() > 0);
         QVERIFY(frmMainState().DistanceScaleID > 0);
         w.mnuMainExitClick();

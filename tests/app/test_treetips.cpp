@@ -2,6 +2,7 @@
 // tip; a caption seen whole shows none.
 
 #include "MainWindow.h"
+#include "EventTreeController.h"
 #include "TestSupport.h"
 #include "ui_MainWindow.h"
 
@@ -33,13 +34,13 @@ private slots:
         QString longCaption = QStringLiteral("Saturday long run");
         while (tree->fontMetrics().horizontalAdvance(longCaption) < tree->viewport()->width())
             longCaption += QStringLiteral(" with the club along the river");
-        QTreeWidgetItem *cut = f.w->gblCurrentWeekNode;
+        QTreeWidgetItem *cut = f.w->Tree().gblCurrentWeekNode;
         cut->setText(0, longCaption);
         AskForTip(tree, cut);
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), longCaption);
 
-        AskForTip(tree, f.w->gblDateRangeNode);
+        AskForTip(tree, f.w->Tree().gblDateRangeNode);
         QTRY_VERIFY(!QToolTip::isVisible());
     }
 };

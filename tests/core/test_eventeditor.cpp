@@ -5,9 +5,12 @@
 #include "TestSupportCore.h"
 
 #include "AppState.h"
+#include "Conversions.h"
 #include "DataModule.h"
 #include "EventEditor.h"
+#include "EventEditorDefaults.h"
 #include "Lookups.h"
+#include "Settings.h"
 
 #include <QTest>
 
@@ -437,6 +440,44 @@ private slots:
         QTEST(TEventEditor::LapEntryReady(eventClass, lap), "ready");
     }
 
+    void chosenLapRowFillsTheEntryLine_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<QString>("timeShown");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("minutes in miles") << "25:00" << "2.5 Mile(s)" << "00:25:00.00" << "2.5" << "Mile(s)";
+        QTest::newRow("hours and tenths in kilometers")
+            << "1:02:03.5" << "10 Kilometer(s)" << "01:02:03.50" << "10" << "Kilometer(s)";
+        QTest::newRow("a transition without distance") << "2:00" << "0 " << "00:02:00.00" << "0" << "";
+    }
+
+    void chosenLapRowFillsTheEntryLine()
+    {
+        QFETCH(QString, time);
+        QFETCH(QString, distance);
+        QFETCH(QString, timeShown);
+        QFETCH(QString, number);
+        QFETCH(QString, unit);
+        const TLapInput lap = TEventEditor::LapInputOfRow({"7", time, distance, "Ride", "steady", FormatTime(time)});
+        QCOMPARE(lap.number, QStringLiteral("7"));
+        QCOMPARE(lap.timeShown, timeShown);
+        QCOMPARE(lap.time, timeShown);
+        QCOMPARE(lap.distance, number);
+        QCOMPARE(lap.distanceUnit, unit);
+        QCOMPARE(lap.type, QStringLiteral("Ride"));
+        QCOMPARE(lap.notes, QStringLiteral("steady"));
+        // What the line holds makes the same row again.
+        if (!unit.isEmpty())
+            QCOMPARE(TEventEditor::CheckLapEntry(lap, true).row.distance, distance);
+
+        // Only a multisport event asks for laps, and only while it has none.
+        QVERIFY(TEventEditor::LapsMissing(EVENT_CLASS_MULTISPORT, 0));
+        QVERIFY(!TEventEditor::LapsMissing(EVENT_CLASS_MULTISPORT, 1));
+        QVERIFY(!TEventEditor::LapsMissing(EVENT_CLASS_RUN, 0));
+    }
+
     void listsOfferTypesAndCoursesTheirDistance()
     {
         TEventTypeList types;
@@ -601,6 +642,234 @@ private slots:
         QCOMPARE(result.evt_wx_id, -1);
         QCOMPARE(result.vitals.ev_hr_resting, -1);
         QCOMPARE(result.vitals.ev_sleep, QStringLiteral("-1"));
+    }
+
+    // ------------------------------------------------------------ a stored event's entries
+
+    void storedEventEntries()
+    {
+        TVitalStatsStructure vitals = NoVitals();
+        vitals.ev_hr_resting = 48;
+        vitals.ev_hr_in_zone = 140;
+        vitals.ev_hr_scale_id = ScaleId("SCALE_HRZONE_AEROBIC");
+        vitals.ev_hr_time = QStringLiteral("20:00");
+        vitals.ev_weight = QStringLiteral("71.5");
+        vitals.ev_sleep = QStringLiteral("-1");
+        vitals.ev_body_fat = QString();
+        const TEventInfoStructure record = TEventBuilder()
+                                               .Title(QStringLiteral("Hills"))
+                                               .Distance(QStringLiteral("5"), "SCALE_DISTANCE_KM")
+                                               .Notes(QStringLiteral("Windy"))
+                                               .Condition(2)
+                                               .Weather(QStringLiteral("3"), "SCALE_PRECIP_IN")
+                                               .Weather(QStringLiteral("55.6"), "SCALE_TEMP_FAHR")
+                                               .Weather(QStringLiteral("2"), "SCALE_WINDS")
+                                               .Weather(QStringLiteral("61"), "SCALE_TEMP_CEL")
+                                               .Vitals(vitals)
+                                               .Lap(1, QStringLiteral("25:00"), QStringLiteral("2.5"), "SCALE_DISTANCE_KM",
+                                                    TypeId("Long Run"), QStringLiteral("first"))
+                                               .Gear(m_trail)
+                                               .Build();
+        const TStoredEntry s = TEventEditor(FORM_MODE_MODIFY_EVENT, &record).StoredEntry();
+        const TEventEntry &e = s.entry;
+        QCOMPARE(e.title, QStringLiteral("Hills"));
+        QCOMPARE(e.date, QDate(2005, 6, 24));
+        QCOMPARE(e.elapsed, QStringLiteral("00:27:10.50"));
+        QCOMPARE(e.distanceUnit, QStringLiteral("Kilometer(s)"));
+        QCOMPARE(e.notes, QStringLiteral("Windy"));
+        // Weather: the measurements in the record's order, a later one of a
+        // kind overwriting; the precipitation comes without its box.
+        QVERIFY(e.weather);
+        QCOMPARE(e.conditionId, 2);
+        QCOMPARE(s.measured, (std::vector<TWeatherKind>{TWeatherKind::Precipitation, TWeatherKind::Temperature,
+                                                        TWeatherKind::Winds, TWeatherKind::Temperature}));
+        QVERIFY(e.temperature && e.winds && !e.humidity && !e.precipitation);
+        QCOMPARE(e.temperatureValue, 61);
+        QCOMPARE(e.windBand, 2);
+        QCOMPARE(s.precipitationUnitIndex, 1);
+        QCOMPARE(e.precipitationValue, 3);
+        QVERIFY(s.failure.isEmpty());
+        // Vitals: a rate above 0 and a text other than "-1" or empty is checked.
+        QVERIFY(e.hrRest && !e.hrChron && !e.hrMax && e.hrZone);
+        QCOMPARE(e.hrRestValue, 48);
+        QCOMPARE(e.hrZoneValue, 140);
+        QCOMPARE(e.hrZoneName, GetHRZoneValue(vitals.ev_hr_scale_id));
+        QCOMPARE(e.hrTime, QStringLiteral("00:20:00.00"));
+        QVERIFY(e.weight && !e.sleep && !e.bodyFat);
+        QCOMPARE(e.weightText, QStringLiteral("71.5"));
+        QVERIFY(e.sleepText.isEmpty());
+        QVERIFY(s.vitalsUsed);
+        // Laps as the list shows them, and the gear checked.
+        QCOMPARE(e.laps, (std::vector<TLapEntry>{
+                             {"1", "25:00", "2.5 Kilometer(s)", "Long Run", "first", "00:25:00.00"}}));
+        QCOMPARE(e.checkedGear.size(), size_t(1));
+        QCOMPARE(e.checkedGear[0].gear_id, m_trail);
+    }
+
+    void storedEventWithoutDetailsOrUnreadable()
+    {
+        // No weather, no vitals: nothing checked, vitals unused.
+        const TEventInfoStructure plain = TEventBuilder().Build();
+        const TStoredEntry none = TEventEditor(FORM_MODE_MODIFY_EVENT, &plain).StoredEntry();
+        QVERIFY(!none.entry.weather && none.measured.empty());
+        QVERIFY(!none.entry.hrRest && !none.entry.weight && !none.vitalsUsed);
+
+        // HR notes alone are vitals used.
+        TVitalStatsStructure notes = NoVitals();
+        notes.ev_hr_notes = QStringLiteral("tired");
+        const TEventInfoStructure noted = TEventBuilder().Vitals(notes).Build();
+        QVERIFY(TEventEditor(FORM_MODE_MODIFY_EVENT, &noted).StoredEntry().vitalsUsed);
+
+        // A measurement that is not a number is listed last, checked without
+        // its value, and the vitals and laps after it are not read.
+        TVitalStatsStructure rest = NoVitals();
+        rest.ev_hr_resting = 50;
+        const TEventInfoStructure bad = TEventBuilder()
+                                            .Weather(QStringLiteral("40"), "SCALE_HUMIDITY")
+                                            .Weather(QStringLiteral("warm"), "SCALE_TEMP_CEL")
+                                            .Weather(QStringLiteral("1"), "SCALE_WINDS")
+                                            .Vitals(rest)
+                                            .Lap(1, QStringLiteral("25:00"), QStringLiteral("2.5"))
+                                            .Build();
+        const TStoredEntry s = TEventEditor(FORM_MODE_MODIFY_EVENT, &bad).StoredEntry();
+        QCOMPARE(s.failure, QStringLiteral("\"warm\" is not a valid number."));
+        QCOMPARE(s.measured, (std::vector<TWeatherKind>{TWeatherKind::Humidity, TWeatherKind::Temperature}));
+        QCOMPARE(s.entry.humidityValue, 40);
+        QVERIFY(s.entry.temperature && s.entry.temperatureValue == 0 && !s.entry.winds);
+        QVERIFY(!s.entry.hrRest && s.entry.laps.empty());
+
+        // The adding modes have no stored event.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, TEventEditor(FORM_MODE_NEW_EVENT, nullptr).StoredEntry());
+    }
+
+    // ------------------------------------------------------------ remembered weather and vitals
+
+    void rememberedWeather_data()
+    {
+        QTest::addColumn<QVariantMap>("kept");
+        QTest::addColumn<int>("scale");   // of today
+        QTest::addColumn<int>("conditionId");      // -99: absent
+        QTest::addColumn<int>("conditionIndex");
+        QTest::addColumn<int>("temperature");
+        const int none = -99;
+        const int c = TEMP_CELSIUS, f = TEMP_FAHRENHEIT;
+        QTest::newRow("nothing kept") << QVariantMap{} << f << none << none << 0;
+        QTest::newRow("condition by identity")
+            << QVariantMap{{"ConditionsID", 3}, {"Conditions", 5}} << f << 3 << none << 0;
+        QTest::newRow("an older version's place") << QVariantMap{{"Conditions", 5}} << f << none << 5 << 0;
+        QTest::newRow("fahrenheit offered in celsius")
+            << QVariantMap{{"Temperature", 68}, {"TemperatureScale", f}} << c << none << none << 20;
+        QTest::newRow("celsius offered in fahrenheit")
+            << QVariantMap{{"Temperature", -5}, {"TemperatureScale", c}} << f << none << none << 23;
+        QTest::newRow("the same scale") << QVariantMap{{"Temperature", 21}, {"TemperatureScale", c}} << c << none << none << 21;
+        QTest::newRow("no scale kept") << QVariantMap{{"Temperature", 68}} << c << none << none << 68;
+    }
+
+    void rememberedWeather()
+    {
+        QFETCH(QVariantMap, kept);
+        QFETCH(int, scale);
+        QFETCH(int, conditionId);
+        QFETCH(int, conditionIndex);
+        QFETCH(int, temperature);
+        auto s = OpenSettingsKey(QStringLiteral("WxConditions"));
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+            s->setValue(it.key(), it.value());
+        const TWeatherDefaults d = ReadWeatherDefaults(*s, scale);
+        QCOMPARE(d.conditionId.value_or(-99), conditionId);
+        QCOMPARE(d.conditionIndex.value_or(-99), conditionIndex);
+        QCOMPARE(d.temperatureValue, std::optional<int>(temperature));
+        // What was not kept is absent, and written with its default.
+        if (kept.isEmpty()) {
+            QVERIFY(!d.weather && !d.precipitation && !d.precipitationUnitIndex && !d.windBand && !d.conditionIndex);
+            QCOMPARE(s->value(QStringLiteral("Conditions")).toInt(), -1);
+            QCOMPARE(s->value(QStringLiteral("PrecipIndex")).toInt(), -1);
+            QCOMPARE(s->value(QStringLiteral("UseWinds")).toBool(), false);
+            QVERIFY(!s->contains(QStringLiteral("ConditionsID")));
+        }
+    }
+
+    void rememberedWeatherRoundTrip()
+    {
+        auto s = OpenSettingsKey(QStringLiteral("WxConditions"));
+        TWeatherDefaults d;
+        d.weather = true;
+        d.conditionId = 4;
+        d.conditionIndex = 2;
+        d.precipitation = false;
+        d.precipitationValue = 3;
+        d.precipitationUnitIndex = 1;
+        d.temperature = true;
+        d.temperatureValue = 12;
+        d.humidity = true;
+        d.humidityValue = 80;
+        d.winds = false;
+        d.windBand = 5;
+        WriteWeatherDefaults(*s, d, TEMP_CELSIUS);
+        const TWeatherDefaults back = ReadWeatherDefaults(*s, TEMP_FAHRENHEIT);
+        QCOMPARE(back.weather, std::optional<bool>(true));
+        QCOMPARE(back.conditionId, std::optional<int>(4));
+        QCOMPARE(back.precipitation, std::optional<bool>(false));
+        QCOMPARE(back.precipitationValue, std::optional<int>(3));
+        QCOMPARE(back.precipitationUnitIndex, std::optional<int>(1));
+        QCOMPARE(back.temperature, std::optional<bool>(true));
+        QCOMPARE(back.temperatureValue, std::optional<int>(54));   // 12 C
+        QCOMPARE(back.humidityValue, std::optional<int>(80));
+        QCOMPARE(back.winds, std::optional<bool>(false));
+        QCOMPARE(back.windBand, std::optional<int>(5));
+        // A condition without an identity drops the kept one: its place counts.
+        d.conditionId.reset();
+        WriteWeatherDefaults(*s, d, TEMP_CELSIUS);
+        const TWeatherDefaults placed = ReadWeatherDefaults(*s, TEMP_CELSIUS);
+        QVERIFY(!placed.conditionId);
+        QCOMPARE(placed.conditionIndex, std::optional<int>(2));
+    }
+
+    void rememberedVitalsPerUser()
+    {
+        const QString userWeight = QStringLiteral("64");
+        // Nothing kept: the user's weight is offered, the rest absent, and
+        // the texts' defaults are written.
+        auto first = OpenVitalDefaults(1);
+        const TVitalDefaults none = ReadVitalDefaults(*first, userWeight);
+        QCOMPARE(none.weightText, std::optional<QString>(userWeight));
+        QVERIFY(!none.hrRest && !none.hrRestValue && !none.hrZoneIndex && !none.sleepText && !none.weight);
+        QCOMPARE(first->value(QStringLiteral("Sleep")).toString(), QStringLiteral("0"));
+        QCOMPARE(first->value(QStringLiteral("TargetHRZone")).toInt(), -1);
+
+        TVitalDefaults d;
+        d.hrRest = true;
+        d.hrRestValue = 48;
+        d.hrZone = true;
+        d.hrZoneValue = 140;
+        d.hrZoneIndex = 2;
+        d.hrMax = false;
+        d.hrMaxValue = 0;
+        d.hrChron = true;
+        d.hrChronValue = 55;
+        d.weight = true;
+        d.weightText = QStringLiteral("71.5");
+        d.sleep = true;
+        d.sleepText = QStringLiteral("7");
+        d.bodyFat = false;
+        d.bodyFatText = QString();
+        WriteVitalDefaults(*first, d);
+        const TVitalDefaults back = ReadVitalDefaults(*first, userWeight);
+        QCOMPARE(back.hrRestValue, std::optional<int>(48));
+        QCOMPARE(back.hrZoneIndex, std::optional<int>(2));
+        QCOMPARE(back.hrChron, std::optional<bool>(true));
+        QCOMPARE(back.hrChronValue, std::optional<int>(55));
+        QCOMPARE(back.weightText, std::optional<QString>(QStringLiteral("71.5")));
+        QCOMPARE(back.sleepText, std::optional<QString>(QStringLiteral("7")));
+        QCOMPARE(back.bodyFat, std::optional<bool>(false));
+        QCOMPARE(back.bodyFatText, std::optional<QString>(QString()));
+
+        // An empty weight kept offers the user's; another user has his own.
+        d.weightText = QString();
+        WriteVitalDefaults(*first, d);
+        QCOMPARE(ReadVitalDefaults(*first, userWeight).weightText, std::optional<QString>(userWeight));
+        const TVitalDefaults second = ReadVitalDefaults(*OpenVitalDefaults(2), userWeight);
+        QVERIFY(!second.hrRest && !second.sleepText);
     }
 
     // ------------------------------------------------------------ the change set

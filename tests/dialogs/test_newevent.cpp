@@ -324,6 +324,32 @@ private slots:
         QCOMPARE(OpenSettingsKey(QStringLiteral("NewEvent"))->value(QStringLiteral("LessMoreValue")).toInt(), int(MORE_VIEW));
     }
 
+    // A stored measurement that is not a number is reported; the weather
+    // before it shows, its box is checked with the value the form held, and
+    // the rest keeps the cleared form.
+    void modifyReportsAnUnreadableMeasurement()
+    {
+        OpenSettingsKey(QStringLiteral("WxConditions"))->setValue(QStringLiteral("Winds"), 4);
+        TEventInfoStructure record = StoredRun();
+        record.weather = {{0, QStringLiteral("12"), GetSystemLookupTableID(QStringLiteral("SCALE_TEMP_CEL"))},
+                          {0, QStringLiteral("gale"), GetSystemLookupTableID(QStringLiteral("SCALE_WINDS"))},
+                          {0, QStringLiteral("60"), GetSystemLookupTableID(QStringLiteral("SCALE_HUMIDITY"))}};
+        TRecordingReports reports;
+        TfrmNewEvent d(nullptr, &record, FORM_MODE_MODIFY_EVENT);
+
+        QCOMPARE(reports.reports.size(), size_t(1));
+        QCOMPARE(reports.reports[0].ProcedureName, QStringLiteral("FormCreate"));
+        QCOMPARE(reports.reports[0].ErrorMessage, QStringLiteral("\"gale\" is not a valid number."));
+        QVERIFY(X(&d, "chkWeather")->isChecked());
+        QVERIFY(X(&d, "chkTemperature")->isChecked());
+        QCOMPARE(W<QSpinBox>(&d, "updTemp")->value(), 12);
+        QVERIFY(X(&d, "chkWinds")->isChecked());
+        QCOMPARE(W<QComboBox>(&d, "cboWinds")->currentIndex(), 4);
+        QVERIFY(!X(&d, "chkHumidity")->isChecked());
+        QVERIFY(!X(&d, "chkHRRest")->isChecked());
+        QVERIFY(!d.VitalsUsed);
+    }
+
     void modifyShowsTheStoredEventNotTheDefaults()
     {
         auto wx = OpenSettingsKey(QStringLiteral("WxConditions"));

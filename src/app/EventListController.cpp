@@ -1,0 +1,537 @@
+// The event list, its totals and the gear summary.
+
+#include "EventListController.h"
+#include "EventTreeController.h"
+#include "WaitCursor.h"
+
+#include "ui_MainWindow.h"
+
+#include "AppState.h"
+#include "Conversions.h"
+#include "DataModule.h"
+#include "ErrorLog.h"
+#include "EventListModel.h"
+#include "EventListing.h"
+#include "EventText.h"
+#include "EventTotals.h"
+#include "Lookups.h"
+#include "Numbers.h"
+#include "StoreChanges.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QSet>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+constexpr const char *MAIN_UNIT = "Main";
+
+int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int Sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+
+// The number before the first blank ("6.5 mph"); 0 when there is none.
+double LeadingNumber(const QString &text)
+{
+    double value = 0;
+    return TryParseNumber(text.section(QLatin1Char(' '), 0, 0), value) ? value : 0;
+}
+
+// Distances into the user's unit. The conversions are factors per scale, so
+// each scale is looked up once per listing rather than once per row.
+class TDistanceConverter {
+public:
+    explicit TDistanceConverter(int system) : m_system(system) {}
+    double operator()(const TShortText &distance, int scaleId)
+    {
+        double value = 0;
+        if (!distance.toNumber(value))
+            return 0;
+        auto it = m_factors.find(scaleId);
+        if (it == m_factors.end())
+            it = m_factors.insert(scaleId, double(GetEventDistance(QStringLiteral("1"), scaleId, m_system)));
+        return value * it.value();
+    }
+
+private:
+    int m_system;
+    QHash<int, double> m_factors;
+};
+
+// A row of the gear summary; sorts numbers as numbers and dates as dates.
+class TGearRow : public QTreeWidgetItem {
+public:
+    static constexpr int ItemType = QTreeWidgetItem::UserType + 3;
+    TGearRow() : QTreeWidgetItem(ItemType) {}
+    QDate bought;
+
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        if (other.type() != ItemType)
+            return QTreeWidgetItem::operator<(other);
+        const auto &row = static_cast<const TGearRow &>(other);
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        int result = 0;
+        switch (column) {
+        case 0:
+        case 3:
+        case 4: result = Sign(LeadingNumber(text(column)), LeadingNumber(row.text(column))); break;
+        case 5: result = Sign(double(bought.toJulianDay()), double(row.bought.toJulianDay())); break;
+        default: result = Sign(QString::localeAwareCompare(text(column), row.text(column))); break;
+        }
+        return result * gblSortOrder < 0;
+    }
+};
+
+// Empties the totals panel; the calories' label only when asked.
+void ClearTotals(Ui::frmMain *form, bool withCalories)
+{
+    form->lblTotalDistance->clear();
+    form->lblTotalTime->clear();
+    form->lblAvgSpeed->clear();
+    form->lblAvgPace->clear();
+    if (withCalories)
+        form->lblCalsBurned->clear();
+}
+
+// Fills the totals panel and makes the first row the list's current row.
+void ShowTotals(Ui::frmMain *form, const TTotalsTexts &texts)
+{
+    form->lblTotalDistance->setText(texts.distance);
+    form->lblTotalTime->setText(texts.time);
+    form->lblAvgPace->setText(texts.pace);
+    form->lblAvgSpeed->setText(texts.speed);
+    form->lblCalsBurned->setText(texts.calories);
+    QTreeView *list = form->lstDetails;
+    if (list->model() && list->model()->rowCount() > 0)
+        list->setCurrentIndex(list->model()->index(0, 0));
+}
+
+// The listing filter of the current user and class filter.
+TEventListFilter UserFilter(const TMainState &st, int status)
+{
+    TEventListFilter filter;
+    filter.userId = st.CurrentUser;
+    filter.status = status;
+    filter.classFilter = st.FilterByClass;
+    return filter;
+}
+
+TEventListFilter WeekFilter(const TMainState &st, int status, const QDate &weekStart)
+{
+    TEventListFilter filter = UserFilter(st, status);
+    filter.dates = TDateBounds::Between(weekStart, weekStart.addDays(6));
+    return filter;
+}
+
+// The first day of the week that holds the date.
+QDate WeekStartOf(const TMainState &st, const QDate &date)
+{
+    return date.addDays(-DaysBackToWeekStart(date, st.WeekStartsOn));
+}
+
+// The events of a filter as rows, with their totals summed in the same pass.
+struct TListing {
+    std::vector<TEventListRow> rows;
+    TEventTotals totals;
+};
+
+TListing ListFromStore(const TMainState &st, const TEventListFilter &filter)
+{
+    TListing listing;
+    TDistanceConverter distanceOf(st.DefaultMeasurementScale);
+    TdbModule &db = RequiredDbModule();
+    ListEvents(db, filter, [&](TListedEvent &e) {
+        const double distance = distanceOf(e.distance, e.scaleId);
+        listing.rows.push_back(MakeEventListRow(std::move(e), distance));
+        const TEventListRow &row = listing.rows.back();
+        listing.totals.Add(distance, row.timed ? row.hundredths : -1, row.event.calories);
+    });
+    return listing;
+}
+
+// Elapsed times that could not be added are reported once for the listing.
+void ReportUnreadableTimes(const TEventTotals &totals, const char *procedure)
+{
+    if (totals.unreadableTimes > 0)
+        ReportException(MAIN_UNIT, procedure,
+                        std::runtime_error(QStringLiteral("%1 elapsed time(s) of this list are not valid times "
+                                                          "and were left out of the total time.")
+                                               .arg(totals.unreadableTimes)
+                                               .toStdString()));
+}
+
+// The listing of a selected node by criterion; nullopt when the node lists
+// nothing (a saved search of an unknown kind).
+std::optional<TEventListFilter> CriterionFilter(const TMainState &st, QTreeWidgetItem *selected, const QDate &today)
+{
+    const int type = NodeTypeOf(selected);
+    TEventListFilter filter = UserFilter(st, type == NODE_PLANNED_EVENTS ? EVENT_PLANNED : EVENT_LOGGED);
+    switch (type) {
+    case NODE_ROOT:
+    case NODE_EVENT_HISTORY:
+    case NODE_PLANNED_EVENTS:
+        return filter;
+    case NODE_MONTH_TO_DATE: {
+        const QDate first(today.year(), today.month(), 1);
+        filter.dates = TDateBounds::Between(first, first.addMonths(1).addDays(-1));
+        return filter;
+    }
+    case NODE_YEAR_TO_DATE:
+        filter.dates = TDateBounds::Between(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
+        return filter;
+    case NODE_EVENT_TYPE: {
+        const TTreeNode *node = AsNode(selected);
+        filter.eventTypeId = node->referenceId > 0 ? node->referenceId : GetEventTypeID(selected->text(0));
+        return filter;
+    }
+    case NODE_COURSE: {
+        const TTreeNode *node = AsNode(selected);
+        filter.courseId = node->referenceId > 0 ? node->referenceId : GetCourseID(selected->text(0));
+        return filter;
+    }
+    case NODE_SAVED_SEARCH: {
+        const TSavedSearchRecord &search = AsNode(selected)->search();
+        const std::optional<TDateBounds> bounds = SearchBounds(search.kind, search.start, search.end);
+        if (!bounds)
+            return std::nullopt;
+        filter.dates = *bounds;
+        return filter;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+bool Within(const TDateBounds &bounds, const QDate &day)
+{
+    return (!bounds.from || day >= *bounds.from) && (!bounds.to || day <= *bounds.to);
+}
+
+// A click on a column header turns the sort direction and sorts by the column.
+// Both lists report a failure under the event list's handler name.
+void SortByColumn(const std::function<void()> &sort)
+{
+    const TWaitCursor wait;
+    try {
+        gblSortOrder = -gblSortOrder;
+        sort();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "lstDetailsColumnClick", e);
+    }
+}
+} // namespace
+
+TEventListController::TEventListController(Ui::frmMain *form, TEventTreeController &tree, TMainState &state,
+                                           QObject *parent)
+    : QObject(parent)
+    , m_form(form)
+    , m_tree(tree)
+    , m_state(state)
+    , m_model(new TEventListModel(this))
+{
+    QTreeView *list = form->lstDetails;
+    list->setModel(m_model);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setIconSize(QSize(16, 16));
+    list->setUniformRowHeights(true);
+    list->setItemsExpandable(false);
+    list->header()->setSectionsClickable(true);
+    connect(list->header(), &QHeaderView::sectionClicked, this, [this](int column) { ColumnClick(column); });
+
+    QTreeWidget *gear = form->lsvGearSummary;
+    gear->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gear->header()->setSectionsClickable(true);
+    connect(gear->header(), &QHeaderView::sectionClicked, this, [this](int column) { GearColumnClick(column); });
+
+    // Initial and minimum widths; the saved layout and the column limits
+    // adjust them later at start.
+    const int listWidths[] = {20, 80, 73, 75, 75, 60, 75, 100, 75, 50};
+    for (int c = 0; c < 10; ++c)
+        list->header()->resizeSection(c, listWidths[c]);
+}
+
+// ---------------------------------------------------------------- listings
+
+bool TEventListController::ShowNode(QTreeWidgetItem *node)
+{
+    switch (NodeTypeOf(node)) {
+    case NODE_ROOT:
+    case NODE_EVENT_HISTORY:
+    case NODE_EVENT_TYPE:
+    case NODE_COURSE:
+    case NODE_PLANNED_EVENTS:
+    case NODE_MONTH_TO_DATE:
+    case NODE_YEAR_TO_DATE:
+    case NODE_SAVED_SEARCH:
+        LoadAllChildEventDetails(node);
+        return true;
+    case NODE_WEEK:
+        LoadChildEventDetails(node, true);
+        return true;
+    case NODE_CURRENT_WEEK:
+        LoadCurrentWeekDetails();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TEventListController::LoadChildEventDetails(QTreeWidgetItem *node, bool withTotals)
+{
+    try {
+        const TTreeNode *week = AsNode(node);
+        if (!week || week->nodeType() != NODE_WEEK || !week->weekStart.isValid())
+            return;
+        const int status = NodeTypeOf(node->parent()) == NODE_PLANNED_EVENTS ? EVENT_PLANNED : EVENT_LOGGED;
+        TListing listing = ListFromStore(m_state, WeekFilter(m_state, status, week->weekStart));
+        const bool empty = listing.rows.empty();
+        m_model->append(std::move(listing.rows));
+        FitColumns();
+        ReportUnreadableTimes(listing.totals, "LoadChildEventDetails");
+        if (!withTotals)
+            return;
+        // An empty week leaves the calories' label as it was.
+        if (empty)
+            ClearTotals(m_form, false);
+        else
+            ShowTotals(m_form, TotalsTexts(listing.totals, m_state.DefaultMeasurementScale, TCaloriesRule::Week));
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadChildEventDetails", e);
+    }
+}
+
+void TEventListController::LoadCurrentWeekDetails()
+{
+    try {
+        // The logged events of this week with their totals, then its planned
+        // events without; an empty part adds nothing.
+        const QDate weekStart = WeekStartOf(m_state, Today());
+        TListing logged = ListFromStore(m_state, WeekFilter(m_state, EVENT_LOGGED, weekStart));
+        TListing planned = ListFromStore(m_state, WeekFilter(m_state, EVENT_PLANNED, weekStart));
+        const bool anyLogged = !logged.rows.empty();
+        m_model->append(std::move(logged.rows));
+        m_model->append(std::move(planned.rows));
+        FitColumns();
+        ReportUnreadableTimes(logged.totals, "LoadChildEventDetails");
+        if (anyLogged)
+            ShowTotals(m_form, TotalsTexts(logged.totals, m_state.DefaultMeasurementScale, TCaloriesRule::Week));
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadChildEventDetails", e);
+    }
+}
+
+void TEventListController::LoadAllChildEventDetails(QTreeWidgetItem *node)
+{
+    try {
+        const std::optional<TEventListFilter> filter = CriterionFilter(m_state, node, Today());
+        TListing listing;
+        if (filter)
+            listing = ListFromStore(m_state, *filter);
+        const bool empty = listing.rows.empty();
+        m_model->append(std::move(listing.rows));
+        FitColumns();
+        ReportUnreadableTimes(listing.totals, "LoadAllChildEventDetails");
+        if (empty)
+            ClearTotals(m_form, true);
+        else
+            ShowTotals(m_form,
+                       TotalsTexts(listing.totals, m_state.DefaultMeasurementScale, TCaloriesRule::Criterion));
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadAllChildEventDetails", e);
+    }
+}
+
+void TEventListController::FitColumns()
+{
+    // A column grows to show the texts of the rows on screen (laying out
+    // the texts of thousands of rows would take longer than listing them) and
+    // never shrinks below the width the user gave it; the column limits
+    // still hold.
+    QTreeView *list = m_form->lstDetails;
+    QHeaderView *header = list->header();
+    header->setResizeContentsPrecision(0);
+    for (int c = 1; c < header->count(); ++c) {
+        if (list->isColumnHidden(c))
+            continue;
+        const int wanted =
+            qMax(static_cast<QAbstractItemView *>(list)->sizeHintForColumn(c), header->sectionSizeHint(c));
+        if (wanted > header->sectionSize(c))
+            header->resizeSection(c, wanted);
+    }
+}
+
+void TEventListController::Clear()
+{
+    try {
+        ClearTotals(m_form, true);
+        // A reset clears the selection without announcing it.
+        m_model->clear();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "ClearSummaryInfoDetails", e);
+    }
+    m_form->lstDetails->update();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TEventListController::ColumnClick(int column)
+{
+    SortByColumn([this, column] { m_model->sortByColumn(column, gblSortOrder); });
+}
+
+void TEventListController::GearColumnClick(int column)
+{
+    // The gear rows compare by the column in the direction of gblSortOrder,
+    // so the view always sorts "ascending".
+    SortByColumn([this, column] { m_form->lsvGearSummary->sortItems(column, Qt::AscendingOrder); });
+}
+
+void TEventListController::LoadGearSummary()
+{
+    // A failed reconciliation is reported once and the gear is listed with
+    // the totals it has; the cache refill reports its own failure.
+    try {
+        if (TdbModule *db = dbModule())
+            db->ReconcileGearMileage();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadGearSummary", e);
+    }
+    QTreeWidget *list = m_form->lsvGearSummary;
+    list->setUpdatesEnabled(false);
+    try {
+        list->clear();
+        QList<QTreeWidgetItem *> rows;
+        for (const auto &gear : gblGearInfo) {
+            auto *row = new TGearRow;
+            row->bought = gear->gear_buy_date;
+            row->setText(0, QString::number(gear->gear_id));
+            row->setText(1, gear->gear_name);
+            row->setText(2, gear->gear_type ? gear->gear_type->gt_name : QString());
+            row->setText(3, gear->gear_initial_distance);
+            row->setText(4, gear->gear_total_distance);
+            row->setText(5, ProgramDateText(gear->gear_buy_date));
+            row->setText(6, gear->gear_active ? QStringLiteral("Active") : QStringLiteral("Inactive"));
+            rows.append(row);
+        }
+        list->addTopLevelItems(rows);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadGearSummary", e);
+    }
+    list->setUpdatesEnabled(true);
+}
+
+// ---------------------------------------------------------------- rows
+
+int TEventListController::RowCount() const { return m_model->rowCount(); }
+
+QString TEventListController::Text(int row, int column) const { return m_model->text(row, column); }
+
+TEventKey TEventListController::RowEvent(int row) const
+{
+    return row >= 0 && row < m_model->rowCount() ? m_model->row(row).key() : TEventKey{};
+}
+
+QList<int> TEventListController::SelectedRows() const
+{
+    QList<int> rows;
+    if (const QItemSelectionModel *selection = m_form->lstDetails->selectionModel())
+        for (const QModelIndex &index : selection->selectedRows())
+            rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TEventListController::SelectRow(int row)
+{
+    QTreeView *list = m_form->lstDetails;
+    list->clearSelection();
+    if (row >= 0 && row < m_model->rowCount())
+        list->setCurrentIndex(m_model->index(row, 0));
+}
+
+void TEventListController::ClearRows() { m_model->clear(); }
+
+QTreeWidgetItem *TEventListController::SelectedEventNode() const
+{
+    const QList<int> rows = SelectedRows();
+    return rows.size() == 1 ? m_tree.FindEventNode(m_model->row(rows.front()).key()) : nullptr;
+}
+
+// ---------------------------------------------------------------- the store's notice
+
+bool TEventListController::Touches(const TStoreChangeSet &changes, QTreeWidgetItem *node) const
+{
+    if (changes.events.empty())
+        return false;
+    // The days the node lists; a node without limits of days (a branch, a
+    // group entry) is touched by any change of an event.
+    TDateBounds days;
+    switch (NodeTypeOf(node)) {
+    case NODE_WEEK:
+        days = TDateBounds::Between(AsNode(node)->weekStart, AsNode(node)->weekStart.addDays(6));
+        break;
+    case NODE_CURRENT_WEEK: {
+        const QDate weekStart = WeekStartOf(m_state, Today());
+        days = TDateBounds::Between(weekStart, weekStart.addDays(6));
+        break;
+    }
+    case NODE_ROOT:
+    case NODE_EVENT_HISTORY:
+    case NODE_PLANNED_EVENTS:
+    case NODE_EVENT_TYPE:
+    case NODE_COURSE:
+    case NODE_MONTH_TO_DATE:
+    case NODE_YEAR_TO_DATE:
+    case NODE_SAVED_SEARCH: {
+        const std::optional<TEventListFilter> filter = CriterionFilter(m_state, node, Today());
+        if (!filter)
+            return false;
+        days = filter->dates;
+        break;
+    }
+    default:
+        return false;
+    }
+    QSet<int> listed;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        listed.insert(m_model->row(row).event.id);
+    return std::any_of(changes.events.begin(), changes.events.end(), [&](const TEventChange &change) {
+        return listed.contains(change.eventId) || (change.date.isValid() && Within(days, change.date));
+    });
+}
+
+void TEventListController::FollowStore(const TStoreChangeSet &changes, QTreeWidgetItem *current)
+{
+    try {
+        if (!Touches(changes, current))
+            return;
+        QList<TEventKey> selected;
+        for (const int row : SelectedRows())
+            selected.append(m_model->row(row).key());
+        // Emptied without handing control to the event loop: the notice may
+        // come while a dialog is open.
+        ClearTotals(m_form, true);
+        m_model->clear();
+        ShowNode(current);
+        // The rows that were selected and are still listed stay selected.
+        QItemSelectionModel *selection = m_form->lstDetails->selectionModel();
+        bool first = true;
+        for (int row = 0; selection && !selected.isEmpty() && row < m_model->rowCount(); ++row) {
+            if (!selected.contains(m_model->row(row).key()))
+                continue;
+            if (first)
+                SelectRow(row);
+            else
+                selection->select(m_model->index(row, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            first = false;
+        }
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "FollowStore", e);
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The main window's event list with its totals, and the gear summary. It lists
+// what a tree node stands for (a week, a branch, a group entry, a period, a
+// saved search), keeps the rows as a model over numbers, sorts them by column,
+// and lists the current node anew when the store's change notice touches what
+// it lists, keeping the selected rows selected.
+
+#include "EventTree.h"
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+namespace Ui {
+class frmMain;
+}
+class QTreeWidgetItem;
+class TEventListModel;
+class TEventTreeController;
+struct TMainState;
+struct TStoreChangeSet;
+
+class TEventListController : public QObject {
+    Q_OBJECT
+public:
+    TEventListController(Ui::frmMain *form, TEventTreeController &tree, TMainState &state, QObject *parent = nullptr);
+
+    TEventListModel *Model() const { return m_model; }
+
+    // ---- listing
+    // Lists what the node stands for with its totals; any other node lists
+    // nothing. Returns whether the node is one the list shows.
+    bool ShowNode(QTreeWidgetItem *node);
+    // A week's events; the totals only when asked.
+    void LoadChildEventDetails(QTreeWidgetItem *week, bool withTotals);
+    // The events of the current node's criterion (a branch, the root, a group
+    // entry, a period, a saved search) with their totals.
+    void LoadAllChildEventDetails(QTreeWidgetItem *node);
+    // "Current Week": this week's logged events with totals, then its planned ones.
+    void LoadCurrentWeekDetails();
+    // Empties the list and the totals (ClearSummaryInfoDetails).
+    void Clear();
+    // Widens the list's columns to their texts, within their limits.
+    void FitColumns();
+    void LoadGearSummary();
+    void ColumnClick(int column);
+    void GearColumnClick(int column);
+
+    // ---- rows
+    int RowCount() const;
+    QString Text(int row, int column) const;   // as the list shows it
+    TEventKey RowEvent(int row) const;
+    QList<int> SelectedRows() const;           // ascending
+    void SelectRow(int row);                   // the only selected and current row
+    void ClearRows();
+    // The event node of the list's selected row (exactly one selected), or nullptr.
+    QTreeWidgetItem *SelectedEventNode() const;
+
+    // ---- the store's change notice
+    // Lists the node anew when the changes touch what it lists (an event of
+    // its rows, or a date within its period); the selected rows whose events
+    // are still listed stay selected.
+    void FollowStore(const TStoreChangeSet &changes, QTreeWidgetItem *current);
+
+    // Today, for "Current Week", "Month to Date" and "Year to Date".
+    std::function<QDate()> Today;
+
+private:
+    bool Touches(const TStoreChangeSet &changes, QTreeWidgetItem *node) const;
+
+    Ui::frmMain *m_form;
+    TEventTreeController &m_tree;
+    TMainState &m_state;
+    TEventListModel *m_model;
+};

@@ -1,0 +1,137 @@
+#pragma once
+// The main window's event tree: it builds the fixed nodes and the branches
+// "Planned Events" and "Event History" (whose weeks fill when first opened or
+// needed), places, finds and deletes event nodes by their identity, keeps the
+// saved date searches under "Date Range", and follows the store's change
+// notice: what another part of the program stored, changed or deleted shows
+// in the tree without the part that wrote it touching the tree.
+//
+// It reads the user, the class filter, the week start and the caption
+// template from the state it is given, at the moment it needs them.
+
+#include "EventTree.h"
+#include "Records.h"
+
+#include <QDate>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class TdbModule;
+struct TMainState;
+struct TStoreChangeSet;
+struct TLoadedEventNode;
+
+class TEventTreeController : public QObject {
+    Q_OBJECT
+public:
+    TEventTreeController(QTreeWidget *tree, TMainState &state, QObject *parent = nullptr);
+    ~TEventTreeController() override;
+
+    QTreeWidget *Widget() const { return m_tree; }
+
+    // ---- building
+    // Clears the tree and builds it for the state's user and class filter,
+    // with the initial selection of the preferences as the current node. The
+    // tree raises no selection signal for it; the caller lists the result.
+    void Build();
+    // Clears the tree (releasing every node's data) and forgets the fixed nodes.
+    void Clear();
+    void LoadEventTypeNodes(QTreeWidgetItem *parent);
+    void LoadCourseNodes(QTreeWidgetItem *parent);
+    // A child of a group renamed after its reference entry was.
+    void RenameGroupChild(int groupNodeType, const QString &oldCaption, const QString &newCaption);
+
+    // ---- finding and placing
+    QTreeWidgetItem *FindTargetNode(QTreeWidgetItem *parent, const QString &caption);
+    QTreeWidgetItem *GetYoungerSiblingNode(QTreeWidgetItem *parent, const QString &weekCaption);
+    QString GetDefaultNodeCaption(const TEventInfoStructure &event) const;
+    // Places an event under its week in "Event History" or "Planned Events"
+    // and returns its node. copyTitle false: the node keeps no title and is
+    // captioned by the template.
+    QTreeWidgetItem *PlaceEventNode(const TEventInfoStructure &event, QTreeWidgetItem *branch, bool copyTitle = true);
+    // The event node of a stable identity, nullptr when the event is not in
+    // the tree. Loads the event's branch and week when they are not loaded yet.
+    QTreeWidgetItem *FindEventNode(const TEventKey &key);
+    // The node of the identity when it is made already; loads nothing.
+    QTreeWidgetItem *MadeEventNode(const TEventKey &key) const;
+    // The branch that holds events of the status.
+    QTreeWidgetItem *BranchOf(int status) const;
+    // The week node of a branch that starts on the day, nullptr when there is none.
+    QTreeWidgetItem *WeekNode(QTreeWidgetItem *branch, const QDate &weekStart) const;
+    // Fills a branch or a week node that has not been filled yet.
+    void EnsureChildrenLoaded(QTreeWidgetItem *node);
+    // Deletes a node and, when its week became empty, the week too. A moved
+    // selection is listed once, through SelectionMoved.
+    void DeleteEventNode(QTreeWidgetItem *node);
+    // An event node captioned by the template, its title dropped.
+    void CaptionByTemplate(QTreeWidgetItem *node);
+
+    // ---- label editing and drags
+    void Edited(QTreeWidgetItem *node, const QString &text);
+    bool DragOver(QObject *source, QTreeWidgetItem *target) const;
+    void DragDrop(QTreeWidgetItem *target);
+
+    // ---- saved date searches (MainSearches.cpp)
+    QTreeWidgetItem *FindSavedSearchNode(const QString &caption, const QTreeWidgetItem *except = nullptr) const;
+    // A new search node under "Date Range", stored at once.
+    QTreeWidgetItem *AddSavedSearch(const QString &caption, const TSavedSearchRecord &search);
+    void SaveSearchToRegistry(const QString &caption, int kind, const QDate &start, const QDate &end, int order);
+    void ReadSearchesFromRegistry(QTreeWidgetItem *parent);
+    void DeleteUserDateSearch(const QString &caption);
+    // The layout save's rewrite of every search with its position.
+    void SaveSearchesToRegistry();
+    // A label edit of a saved search: false when refused (empty, or the
+    // caption of another search); the node then keeps its caption.
+    bool RenameSavedSearch(QTreeWidgetItem *node, const QString &text);
+
+    // ---- the store's change notice
+    // Places stored events of the user that pass the class filter, places
+    // changed ones anew (another week, another branch) and removes deleted
+    // ones with the weeks they empty. Branches and weeks not loaded yet stay
+    // so. A moved node that was selected stays selected.
+    void FollowStore(TdbModule &store, const TStoreChangeSet &changes);
+
+    // What the window does when a change of the tree moved the selection
+    // without a selection signal (the new current node, maybe nullptr).
+    std::function<void(QTreeWidgetItem *)> SelectionMoved;
+
+    // The fixed nodes of the tree while it exists; all nullptr after Clear.
+    QTreeWidgetItem *gblEventHistoryNode = nullptr;
+    QTreeWidgetItem *gblPlannedEventsNode = nullptr;
+    QTreeWidgetItem *gblActivitySummaryNode = nullptr;
+    QTreeWidgetItem *gblGearNode = nullptr;
+    QTreeWidgetItem *gblCurrentWeekNode = nullptr;
+    QTreeWidgetItem *gblMonthToDateNode = nullptr;
+    QTreeWidgetItem *gblYearToDateNode = nullptr;
+    QTreeWidgetItem *gblByEventTypeNode = nullptr;
+    QTreeWidgetItem *gblByCourseNode = nullptr;
+    QTreeWidgetItem *gblDateRangeNode = nullptr;
+    QTreeWidgetItem *gblGraphsNode = nullptr;
+
+private:
+    // Makes the node of the preferences' initial selection current.
+    void SelectInitialNode();
+    // The week node before which a new week starting on the day belongs.
+    QTreeWidgetItem *YoungerWeekNode(QTreeWidgetItem *parent, const QDate &weekStart) const;
+    QDate WeekStartOf(const QDate &day) const;
+    QTreeWidgetItem *MakeWeek(QTreeWidgetItem *branch, const QDate &weekStart, bool pending);
+    const std::shared_ptr<TEventNodeIndex> &EventIndex();
+    // Places a loaded event where the tree shows it: in its week when that is
+    // loaded, making the week in a loaded branch; nullptr when its place is
+    // not loaded yet.
+    QTreeWidgetItem *PlaceLoaded(TLoadedEventNode &&loaded);
+    // Whether an event of the day has a loaded place in either branch: a
+    // branch filled already, or the day's week made and filled.
+    bool ShowsPlaceOf(const QDate &day) const;
+    void FollowStored(int eventId, TLoadedEventNode *loaded);
+    void FollowDeleted(TdbModule &store, int eventId, const QDate &date);
+
+    QTreeWidget *m_tree;
+    TMainState &m_state;
+    std::shared_ptr<TEventNodeIndex> m_eventIndex;
+};

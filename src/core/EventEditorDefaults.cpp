@@ -1,0 +1,151 @@
+// The event editor's remembered weather and vital statistics.
+
+#include "EventEditorDefaults.h"
+
+#include "Records.h"
+#include "Settings.h"
+
+#include <cmath>
+
+namespace {
+
+QString Name(const char *name) { return QString::fromLatin1(name); }
+
+// A whole number; a missing one is written with its default and absent.
+std::optional<int> IntSetting(QSettings &s, const char *name, int defaultValue)
+{
+    int value = 0;
+    if (ReadInt(s, Name(name), value))
+        return value;
+    if (!s.contains(Name(name)))
+        s.setValue(Name(name), defaultValue);
+    return std::nullopt;
+}
+
+std::optional<bool> BoolSetting(QSettings &s, const char *name)
+{
+    int value = 0;
+    if (ReadInt(s, Name(name), value))
+        return value != 0;
+    if (!s.contains(Name(name)))
+        s.setValue(Name(name), false);
+    return std::nullopt;
+}
+
+std::optional<QString> TextSetting(QSettings &s, const char *name, const QString &defaultValue)
+{
+    if (s.contains(Name(name)))
+        return s.value(Name(name)).toString();
+    s.setValue(Name(name), defaultValue);
+    return std::nullopt;
+}
+
+template <typename T> void Keep(QSettings &s, const char *name, const std::optional<T> &value)
+{
+    if (value)
+        s.setValue(Name(name), *value);
+}
+
+} // namespace
+
+int TemperatureInScale(int value, int from, int to)
+{
+    if (from == to || (from != TEMP_CELSIUS && from != TEMP_FAHRENHEIT))
+        return value;
+    const double converted = to == TEMP_CELSIUS ? (value - 32) * 5.0 / 9.0 : value * 9.0 / 5.0 + 32;
+    return int(std::lround(converted));
+}
+
+TWeatherDefaults ReadWeatherDefaults(QSettings &s, int temperatureScale)
+{
+    TWeatherDefaults d;
+    d.weather = BoolSetting(s, "UseWeatherConditions");
+    // The condition is kept by its identity: its place in the list moves
+    // when conditions are added. A place without an identity is of an older
+    // version and still taken.
+    int id = 0;
+    if (ReadInt(s, Name("ConditionsID"), id))
+        d.conditionId = id;
+    else
+        d.conditionIndex = IntSetting(s, "Conditions", -1);
+    d.precipitation = BoolSetting(s, "UsePecipitation");
+    d.precipitationValue = IntSetting(s, "Preciptation", 0);
+    d.precipitationUnitIndex = IntSetting(s, "PrecipIndex", -1);
+    d.temperature = BoolSetting(s, "UseTemperature");
+    d.temperatureValue = IntSetting(s, "Temperature", 0);
+    int scale = 0;
+    if (d.temperatureValue && ReadInt(s, Name("TemperatureScale"), scale))
+        d.temperatureValue = TemperatureInScale(*d.temperatureValue, scale, temperatureScale);
+    d.temperatureValue = d.temperatureValue.value_or(0);
+    d.humidity = BoolSetting(s, "UseHumidity");
+    d.humidityValue = IntSetting(s, "Humidity", 0);
+    d.winds = BoolSetting(s, "UseWinds");
+    d.windBand = IntSetting(s, "Winds", 0);
+    return d;
+}
+
+void WriteWeatherDefaults(QSettings &s, const TWeatherDefaults &d, int temperatureScale)
+{
+    Keep(s, "UseWeatherConditions", d.weather);
+    Keep(s, "Conditions", d.conditionIndex);
+    if (d.conditionId)
+        s.setValue(Name("ConditionsID"), *d.conditionId);
+    else
+        s.remove(Name("ConditionsID"));
+    Keep(s, "UsePecipitation", d.precipitation);
+    Keep(s, "Preciptation", d.precipitationValue);
+    Keep(s, "PrecipIndex", d.precipitationUnitIndex);
+    Keep(s, "UseTemperature", d.temperature);
+    Keep(s, "Temperature", d.temperatureValue);
+    s.setValue(Name("TemperatureScale"), temperatureScale);
+    Keep(s, "UseHumidity", d.humidity);
+    Keep(s, "Humidity", d.humidityValue);
+    Keep(s, "UseWinds", d.winds);
+    Keep(s, "Winds", d.windBand);
+}
+
+std::unique_ptr<QSettings> OpenVitalDefaults(int user)
+{
+    return OpenSettingsKey(QStringLiteral("VitalStats/User%1").arg(user));
+}
+
+TVitalDefaults ReadVitalDefaults(QSettings &s, const QString &userWeight)
+{
+    TVitalDefaults d;
+    d.hrRest = BoolSetting(s, "UseHRResting");
+    d.hrRestValue = IntSetting(s, "HRResting", 0);
+    d.hrZone = BoolSetting(s, "UseHRInZone");
+    d.hrZoneValue = IntSetting(s, "HRInZone", 0);
+    d.hrZoneIndex = IntSetting(s, "TargetHRZone", -1);
+    d.hrMax = BoolSetting(s, "UseHRMax");
+    d.hrMaxValue = IntSetting(s, "HRMax", 0);
+    d.hrChron = BoolSetting(s, "UseHRChron");
+    d.hrChronValue = IntSetting(s, "HRChron", 0);
+    d.weight = BoolSetting(s, "UseWeight");
+    const QString weight = TextSetting(s, "Weight", QStringLiteral("0")).value_or(QString());
+    d.weightText = weight.isEmpty() ? userWeight : weight;
+    d.sleep = BoolSetting(s, "UseSleep");
+    d.sleepText = TextSetting(s, "Sleep", QStringLiteral("0"));
+    d.bodyFat = BoolSetting(s, "UseBodyFat");
+    d.bodyFatText = TextSetting(s, "BodyFat", QStringLiteral("0"));
+    return d;
+}
+
+void WriteVitalDefaults(QSettings &s, const TVitalDefaults &d)
+{
+    Keep(s, "UseHRResting", d.hrRest);
+    Keep(s, "HRResting", d.hrRestValue);
+    Keep(s, "UseHRInZone", d.hrZone);
+    Keep(s, "HRInZone", d.hrZoneValue);
+    Keep(s, "TargetHRZone", d.hrZoneIndex);
+    Keep(s, "UseHRMax", d.hrMax);
+    Keep(s, "HRMax", d.hrMaxValue);
+    Keep(s, "UseHRChron", d.hrChron);
+    Keep(s, "HRChron", d.hrChronValue);
+    Keep(s, "UseWeight", d.weight);
+    Keep(s, "Weight", d.weightText);
+    Keep(s, "UseSleep", d.sleep);
+    Keep(s, "Sleep", d.sleepText);
+    Keep(s, "UseBodyFat", d.bodyFat);
+    Keep(s, "BodyFat", d.bodyFatText);
+}

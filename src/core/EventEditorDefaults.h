@@ -1,0 +1,64 @@
+#pragma once
+// The weather and vital statistics the event editor remembers from one event
+// to the next: what is kept in the settings (groups "WxConditions" and
+// "VitalStats/User<id>") and how a remembered value becomes an entry. A
+// value that is not remembered is absent (read) and its control is left as
+// it is; reading writes a missing value back with its default, as the
+// settings have always been filled in.
+
+#include <QSettings>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+struct TWeatherDefaults {
+    std::optional<bool> weather;
+    std::optional<int> conditionId;      // the condition, by its identity
+    std::optional<int> conditionIndex;   // its place in the list, as older versions kept it
+    std::optional<bool> precipitation;
+    std::optional<int> precipitationValue;
+    std::optional<int> precipitationUnitIndex;
+    std::optional<bool> temperature;
+    std::optional<int> temperatureValue;   // in the scale of today
+    std::optional<bool> humidity;
+    std::optional<int> humidityValue;
+    std::optional<bool> winds;
+    std::optional<int> windBand;
+};
+
+struct TVitalDefaults {
+    std::optional<bool> hrRest;
+    std::optional<int> hrRestValue;
+    std::optional<bool> hrZone;
+    std::optional<int> hrZoneValue;
+    std::optional<int> hrZoneIndex;   // the target zone's place in its list
+    std::optional<bool> hrMax;
+    std::optional<int> hrMaxValue;
+    std::optional<bool> hrChron;
+    std::optional<int> hrChronValue;
+    std::optional<bool> weight;
+    std::optional<QString> weightText;   // read: always given (the user's weight when none is kept)
+    std::optional<bool> sleep;
+    std::optional<QString> sleepText;
+    std::optional<bool> bodyFat;
+    std::optional<QString> bodyFatText;
+};
+
+// The remembered weather, its temperature turned into temperatureScale (it
+// is kept with the scale it was entered in). The temperature is always
+// given: 0 when none is kept.
+TWeatherDefaults ReadWeatherDefaults(QSettings &s, int temperatureScale);
+// Keeps every value given; a condition without an identity removes the kept
+// one. temperatureScale: the scale of the temperature kept.
+void WriteWeatherDefaults(QSettings &s, const TWeatherDefaults &d, int temperatureScale);
+
+// The vital statistics belong to a user: each user's are kept apart.
+std::unique_ptr<QSettings> OpenVitalDefaults(int user);
+// userWeight: the weight offered when none (or an empty one) is kept.
+TVitalDefaults ReadVitalDefaults(QSettings &s, const QString &userWeight);
+void WriteVitalDefaults(QSettings &s, const TVitalDefaults &d);
+
+// A whole temperature from one scale into another, rounded; an unknown
+// scale leaves it as it is.
+int TemperatureInScale(int value, int from, int to);
