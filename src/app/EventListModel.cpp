@@ -172,14 +172,14 @@ void TEventListModel::append(std::vector<TEventListRow> rows)
     endInsertRows();
 }
 
-void TEventListModel::sortByColumn(int column, int direction)
+namespace {
+using TRowCompare = std::function<int(const TEventListRow &, const TEventListRow &)>;
+
+// The key of each column (the sort keys of the list: the class letter, the
+// date, the elapsed time, distance, pace and speed as numbers, the type and
+// course names, the start time and the calories); empty for no column.
+TRowCompare ColumnCompare(int column, const std::vector<TEventListRow> &rows)
 {
-    if (m_rows.size() < 2)
-        return;
-    // The key of each column (the sort keys of the list: the class letter,
-    // the date, the elapsed time, distance, pace and speed as numbers, the
-    // type and course names, the start time and the calories).
-    std::function<int(const TEventListRow &, const TEventListRow &)> compare;
     switch (column) {
     case 0: {
         QHash<int, int> ranks;
@@ -191,46 +191,49 @@ void TEventListModel::sortByColumn(int column, int direction)
             for (const int other : classes)
                 if (QString::localeAwareCompare(ClassLetter(other), ClassLetter(c)) < 0)
                     ++ranks[c];
-        compare = [ranks](const TEventListRow &a, const TEventListRow &b) {
+        return [ranks](const TEventListRow &a, const TEventListRow &b) {
             return Sign(ranks.value(a.event.eventClass, -1), ranks.value(b.event.eventClass, -1));
         };
-        break;
     }
     case 1:
-        compare = [](const TEventListRow &a, const TEventListRow &b) {
+        return [](const TEventListRow &a, const TEventListRow &b) {
             return Sign(double(a.event.date.toJulianDay()), double(b.event.date.toJulianDay()));
         };
-        break;
     case 2:
-        compare = [](const TEventListRow &a, const TEventListRow &b) {
+        return [](const TEventListRow &a, const TEventListRow &b) {
             return Sign(double(a.hundredths), double(b.hundredths));
         };
-        break;
-    case 3: compare = [](const TEventListRow &a, const TEventListRow &b) { return Sign(a.distance, b.distance); }; break;
-    case 4: compare = [](const TEventListRow &a, const TEventListRow &b) { return Sign(PaceKey(a), PaceKey(b)); }; break;
-    case 5: compare = [](const TEventListRow &a, const TEventListRow &b) { return Sign(SpeedKey(a), SpeedKey(b)); }; break;
+    case 3: return [](const TEventListRow &a, const TEventListRow &b) { return Sign(a.distance, b.distance); };
+    case 4: return [](const TEventListRow &a, const TEventListRow &b) { return Sign(PaceKey(a), PaceKey(b)); };
+    case 5: return [](const TEventListRow &a, const TEventListRow &b) { return Sign(SpeedKey(a), SpeedKey(b)); };
     case 6: {
         const QHash<int, int> ranks = NameRanks(
-            m_rows, [](const TEventListRow &r) { return r.event.eventTypeId; }, [](int id) { return GetEventTypeNameValue(id); });
-        compare = [ranks](const TEventListRow &a, const TEventListRow &b) {
+            rows, [](const TEventListRow &r) { return r.event.eventTypeId; }, [](int id) { return GetEventTypeNameValue(id); });
+        return [ranks](const TEventListRow &a, const TEventListRow &b) {
             return Sign(ranks.value(a.event.eventTypeId), ranks.value(b.event.eventTypeId));
         };
-        break;
     }
     case 7: {
         const QHash<int, int> ranks = NameRanks(
-            m_rows, [](const TEventListRow &r) { return r.event.courseId; }, [](int id) { return GetCourseNameValue(id); });
-        compare = [ranks](const TEventListRow &a, const TEventListRow &b) {
+            rows, [](const TEventListRow &r) { return r.event.courseId; }, [](int id) { return GetCourseNameValue(id); });
+        return [ranks](const TEventListRow &a, const TEventListRow &b) {
             return Sign(ranks.value(a.event.courseId), ranks.value(b.event.courseId));
         };
-        break;
     }
-    case 8: compare = [](const TEventListRow &a, const TEventListRow &b) { return Sign(StartKey(a), StartKey(b)); }; break;
-    case 9:
-        compare = [](const TEventListRow &a, const TEventListRow &b) { return Sign(a.event.calories, b.event.calories); };
-        break;
-    default: return;
+    case 8: return [](const TEventListRow &a, const TEventListRow &b) { return Sign(StartKey(a), StartKey(b)); };
+    case 9: return [](const TEventListRow &a, const TEventListRow &b) { return Sign(a.event.calories, b.event.calories); };
+    default: return {};
     }
+}
+} // namespace
+
+void TEventListModel::sortByColumn(int column, int direction)
+{
+    if (m_rows.size() < 2)
+        return;
+    const TRowCompare compare = ColumnCompare(column, m_rows);
+    if (!compare)
+        return;
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // The new order as positions of the old rows.

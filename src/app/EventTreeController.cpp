@@ -3,7 +3,6 @@
 // saved searches, and following the store's change notice.
 
 #include "EventTreeController.h"
-#include "WaitCursor.h"
 
 #include "AppState.h"
 #include "DataModule.h"
@@ -14,7 +13,6 @@
 #include "Lookups.h"
 #include "StoreChanges.h"
 
-#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -293,10 +291,9 @@ void TEventTreeController::Build()
 
     gblByEventTypeNode = NewNode(NODE_BY_EVENT_TYPE, QStringLiteral("By Event Type"), IMG_GROUP);
     gblActivitySummaryNode->addChild(gblByEventTypeNode);
-    LoadEventTypeNodes(gblByEventTypeNode);
     gblByCourseNode = NewNode(NODE_BY_COURSE, QStringLiteral("By Course"), IMG_GROUP);
     gblActivitySummaryNode->addChild(gblByCourseNode);
-    LoadCourseNodes(gblByCourseNode);
+    LoadGroupNodes();
 
     // A branch only learns whether it has events; its weeks come when it is
     // opened or needed.
@@ -356,47 +353,67 @@ void TEventTreeController::SelectInitialNode()
         m_tree->setCurrentItem(initial);
 }
 
-void TEventTreeController::LoadEventTypeNodes(QTreeWidgetItem *parent)
+namespace {
+// The reference entries a group lists, in the caches' order.
+using TGroupEntries = std::vector<std::pair<int, QString>>;
+
+TGroupEntries EventTypeEntries()
 {
-    try {
-        if (!parent)
-            return;
-        QList<QTreeWidgetItem *> nodes;
-        for (const auto &type : gblEventTypes) {
-            TTreeNode *node = NewNode(NODE_EVENT_TYPE, type->et_name, IMG_NEW_EVENT);
-            node->referenceId = type->et_id;
-            nodes.append(node);
-        }
-        parent->addChildren(nodes);
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "LoadEventTypeNodes", e);
-    }
+    TGroupEntries entries;
+    for (const auto &type : gblEventTypes)
+        entries.emplace_back(type->et_id, type->et_name);
+    return entries;
 }
 
-void TEventTreeController::LoadCourseNodes(QTreeWidgetItem *parent)
+TGroupEntries CourseEntries()
 {
-    try {
-        if (!parent)
-            return;
-        QList<QTreeWidgetItem *> nodes;
-        for (const auto &course : gblCourseInfo) {
-            TTreeNode *node = NewNode(NODE_COURSE, course->crs_name, IMG_COURSE_MAP);
-            node->referenceId = course->crs_id;
-            nodes.append(node);
-        }
-        parent->addChildren(nodes);
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "LoadCourseNodes", e);
-    }
+    TGroupEntries entries;
+    for (const auto &course : gblCourseInfo)
+        entries.emplace_back(course->crs_id, course->crs_name);
+    return entries;
 }
 
-void TEventTreeController::RenameGroupChild(int groupNodeType, const QString &oldCaption, const QString &newCaption)
+// Makes the group's children the entries: a child keeps its node (and so its
+// selection and expansion) while its entry is there, takes the entry's name,
+// and goes when the entry went; an entry without a child gets one in its place.
+void SyncGroup(QTreeWidgetItem *group, int nodeType, int image, const TGroupEntries &entries)
 {
-    QTreeWidgetItem *group = groupNodeType == NODE_BY_COURSE        ? gblByCourseNode
-                             : groupNodeType == NODE_BY_EVENT_TYPE ? gblByEventTypeNode
-                                                                   : nullptr;
-    if (QTreeWidgetItem *child = FindTargetNode(group, oldCaption))
-        child->setText(0, newCaption);
+    QHash<int, QTreeWidgetItem *> children;
+    for (int i = 0; i < group->childCount(); ++i)
+        if (const TTreeNode *child = AsNode(group->child(i)))
+            children.insert(child->referenceId, group->child(i));
+    QSet<int> listed;
+    int position = 0;
+    for (const auto &[id, name] : entries) {
+        if (listed.contains(id))
+            continue;   // the first entry of an identifier wins, as in the lookups
+        listed.insert(id);
+        QTreeWidgetItem *child = children.value(id);
+        if (!child) {
+            auto *node = NewNode(nodeType, name, image);
+            node->referenceId = id;
+            group->insertChild(std::min(position, group->childCount()), node);
+        } else if (child->text(0) != name) {
+            child->setText(0, name);
+        }
+        ++position;
+    }
+    for (auto it = children.cbegin(); it != children.cend(); ++it)
+        if (!listed.contains(it.key()))
+            delete it.value();
+}
+} // namespace
+
+void TEventTreeController::LoadGroupNodes()
+{
+    try {
+        if (gblByEventTypeNode)
+            SyncGroup(gblByEventTypeNode, NODE_EVENT_TYPE, IMG_NEW_EVENT, EventTypeEntries());
+        if (gblByCourseNode)
+            SyncGroup(gblByCourseNode, NODE_COURSE, IMG_COURSE_MAP, CourseEntries());
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadGroupNodes", e);
+    }
 }
 
 // ---------------------------------------------------------------- finding and placing
@@ -714,6 +731,8 @@ void TEventTreeController::DragDrop(QTreeWidgetItem *target)
 
 void TEventTreeController::FollowStore(TdbModule &store, const TStoreChangeSet &changes)
 {
+    if (changes.Touches(REF_EVENT_TYPES) || changes.Touches(REF_COURSES))
+        LoadGroupNodes();
     if (changes.events.empty() || !gblEventHistoryNode || !gblPlannedEventsNode)
         return;
     try {

@@ -41,10 +41,10 @@ public:
     void Build();
     // Clears the tree (releasing every node's data) and forgets the fixed nodes.
     void Clear();
-    void LoadEventTypeNodes(QTreeWidgetItem *parent);
-    void LoadCourseNodes(QTreeWidgetItem *parent);
-    // A child of a group renamed after its reference entry was.
-    void RenameGroupChild(int groupNodeType, const QString &oldCaption, const QString &newCaption);
+    // Lists the event types under "By Event Type" and the courses under "By
+    // Course" as the caches hold them; run again when they change, it keeps
+    // the nodes of entries still there, renamed as they are now.
+    void LoadGroupNodes();
 
     // ---- finding and placing
     QTreeWidgetItem *FindTargetNode(QTreeWidgetItem *parent, const QString &caption);
@@ -65,8 +65,9 @@ public:
     QTreeWidgetItem *WeekNode(QTreeWidgetItem *branch, const QDate &weekStart) const;
     // Fills a branch or a week node that has not been filled yet.
     void EnsureChildrenLoaded(QTreeWidgetItem *node);
-    // Deletes a node and, when its week became empty, the week too. A moved
-    // selection is listed once, through SelectionMoved.
+    // Deletes a node and, when its week became empty, the week too. A deleted
+    // selected event leaves its week selected while the week holds events;
+    // the moved selection is listed once, through SelectionMoved.
     void DeleteEventNode(QTreeWidgetItem *node);
     // An event node captioned by the template, its title dropped.
     void CaptionByTemplate(QTreeWidgetItem *node);
@@ -93,7 +94,8 @@ public:
     // Places stored events of the user that pass the class filter, places
     // changed ones anew (another week, another branch) and removes deleted
     // ones with the weeks they empty. Branches and weeks not loaded yet stay
-    // so. A moved node that was selected stays selected.
+    // so. A moved node that was selected stays selected. Changed event types
+    // and courses are listed anew under their groups.
     void FollowStore(TdbModule &store, const TStoreChangeSet &changes);
 
     // What the window does when a change of the tree moved the selection

@@ -149,11 +149,6 @@ void TfrmMain::CheckFilterEntries()
     }
 }
 
-void TfrmMain::RenameGroupChild(int groupNodeType, const QString &oldCaption, const QString &newCaption)
-{
-    m_tree->RenameGroupChild(groupNodeType, oldCaption, newCaption);
-}
-
 // ---------------------------------------------------------------- tree events
 
 void TfrmMain::trvEventsDblClick(QTreeWidgetItem *node)

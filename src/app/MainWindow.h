@@ -174,7 +174,6 @@ public:
 
     // ---- TMainWindowServices
     void HelpContents() override { actHelpContentsExecute(); }
-    void RenameGroupChild(int groupNodeType, const QString &oldCaption, const QString &newCaption) override;
 
     // ---- actions (created by CreateActions)
     QAction *actNewEvent = nullptr;

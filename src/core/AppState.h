@@ -85,14 +85,12 @@ extern double gblFontScale;
 void SetStatusMessageHandler(std::function<void(const QString &)> handler);
 
 // What the dialogs need of the main window without depending on it: the help
-// command and the renaming of the "By Event Type" and "By Course" children.
+// command. (What they change in the store reaches the window's views through
+// the store's change notice.)
 class TMainWindowServices {
 public:
     virtual ~TMainWindowServices() = default;
     virtual void HelpContents() = 0;
-    // Renames the first child of the "By Course" (NODE_BY_COURSE) or "By Event
-    // Type" (NODE_BY_EVENT_TYPE) node whose caption equals oldCaption exactly.
-    virtual void RenameGroupChild(int groupNodeType, const QString &oldCaption, const QString &newCaption) = 0;
 };
 
 // The main window's services; nullptr while there is no main window (tests).

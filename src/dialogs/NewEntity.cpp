@@ -878,10 +878,7 @@ bool TfrmNewEntity::UpdateEntity()
                                           ui->edtDistance->text(), unitId, dateText, ui->edtCourseMap->text(),
                                           raceChecked, raceId, raceName, ui->edtWebSite->text().trimmed(), newRace,
                                           m_oldCourse);
-            if (stored) {
-                if (MainWindowServices())
-                    MainWindowServices()->RenameGroupChild(NODE_BY_COURSE, m_oldCourse.crs_name, ui->edtName->text());
-            }
+            // The tree's "By Course" child follows the store's notice.
             break;
         }
 
@@ -890,11 +887,6 @@ bool TfrmNewEntity::UpdateEntity()
                 break;
             stored = db->UpdateEventType(EntityID, ui->edtName->text(), ui->memDesc->toPlainText(),
                                          ui->cboEventType->currentIndex(), m_oldEventType);
-            if (stored) {
-                if (MainWindowServices())
-                    MainWindowServices()->RenameGroupChild(NODE_BY_EVENT_TYPE, m_oldEventType.et_name,
-                                                           ui->edtName->text());
-            }
             break;
 
         case FORM_MODE_MODIFY_RACE:

@@ -96,7 +96,7 @@ private slots:
     void buildingListsTheFinalSelectionOnce();
     void labelEditing();
     void dragOfSavedSearches();
-    void renameGroupChild();
+    void groupChildrenFollowTheStore();
     void deletingTheSelectedNodeListsTheNewSelection();
     void exportWalksEveryEventOfAnUnopenedTree();
     void openedTreeMatchesTheWholeLoad_data();
@@ -524,15 +524,48 @@ void TestEventTree::dragOfSavedSearches()
     QCOMPARE(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0)->child(0), event);
 }
 
-void TestEventTree::renameGroupChild()
+// The children of "By Course" and "By Event Type" follow what the store
+// commits, whoever wrote it: a renamed entry keeps its node under its new
+// name, a new entry gets a node, and a rolled-back rename shows nothing.
+void TestEventTree::groupChildrenFollowTheStore()
 {
     TWindowFixture f;
     f.w->LoadUserEvents();
-    f.w->RenameGroupChild(NODE_BY_COURSE, QStringLiteral("Treadmill"), QStringLiteral("Gym Treadmill"));
-    f.w->RenameGroupChild(NODE_BY_EVENT_TYPE, QStringLiteral("Ride"), QStringLiteral("Road Ride"));
-    QVERIFY(Captions(f.w->Tree().gblByCourseNode).contains(QStringLiteral("Gym Treadmill")));
-    QVERIFY(!Captions(f.w->Tree().gblByCourseNode).contains(QStringLiteral("Treadmill")));
-    QVERIFY(Captions(f.w->Tree().gblByEventTypeNode).contains(QStringLiteral("Road Ride")));
+    TdbModule &db = *dbModule();
+    QTreeWidgetItem *courses = f.w->Tree().gblByCourseNode;
+    QTreeWidgetItem *types = f.w->Tree().gblByEventTypeNode;
+    const int treadmill = GetCourseID(QStringLiteral("Treadmill"));
+    const int ride = GetEventTypeID(QStringLiteral("Ride"));
+    QVERIFY(treadmill > 0 && ride > 0);
+    QTreeWidgetItem *treadmillNode = courses->child(int(Captions(courses).indexOf(QStringLiteral("Treadmill"))));
+    QVERIFY(treadmillNode);
+    f.tree()->setCurrentItem(treadmillNode);
+
+    const TCourseInfoStructure course = db.GetCourseInfo(treadmill);
+    QVERIFY(db.UpdateCourseInfo(treadmill, QStringLiteral("Gym Treadmill"), course.crs_desc, course.crs_length,
+                                course.crs_length_type, ProgramDateText(course.crs_date), course.ci_filename, false, -1, QString(),
+                                QString(), false, course));
+    const TEventTypeStructure type = db.GetEventTypeInfo(ride);
+    QVERIFY(db.UpdateEventType(ride, QStringLiteral("Road Ride"), type.et_desc, type.et_class, type));
+    QVERIFY(db.SaveNewEventType(QStringLiteral("Hill Repeats"), QString(), EVENT_CLASS_RUN));
+
+    QVERIFY(Captions(courses).contains(QStringLiteral("Gym Treadmill")));
+    QVERIFY(!Captions(courses).contains(QStringLiteral("Treadmill")));
+    QCOMPARE(f.tree()->currentItem(), treadmillNode);   // the same node, renamed
+    QCOMPARE(treadmillNode->text(0), QStringLiteral("Gym Treadmill"));
+    QVERIFY(Captions(types).contains(QStringLiteral("Road Ride")));
+    QVERIFY(!Captions(types).contains(QStringLiteral("Ride")));
+    QCOMPARE(Captions(types).count(QStringLiteral("Hill Repeats")), 1);
+
+    const QStringList before = Captions(types);
+    try {
+        db.Transaction([&] {
+            db.UpdateEventType(ride, QStringLiteral("Gravel"), type.et_desc, type.et_class, type);
+            throw std::runtime_error("rolled back");
+        });
+    } catch (const std::runtime_error &) {
+    }
+    QCOMPARE(Captions(types), before);
 }
 
 void TestEventTree::deletingTheSelectedNodeListsTheNewSelection()

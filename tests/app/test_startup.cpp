@@ -360,6 +360,16 @@ private slots:
             w.close();
             QCOMPARE(Stored(QStringLiteral("ExpandReports")).toInt(), 1);
             QCOMPARE(Stored(QStringLiteral("Height"), QStringLiteral("Main")).toInt(), 500);
+            // The value names stored settings already hold, one a pane and column.
+            QStringList keys = OpenSettingsKey(QStringLiteral("Main"))->childKeys();
+            keys.sort();
+            QStringList expected{"WindowState", "Top", "Left", "Height", "Width", "TreeWidth", "HeaderHeight",
+                                 "LapListHeight", "DetailsDate", "DetailsTime", "DetailsDistance", "DetailsPace",
+                                 "DetailsSpeed", "DetailsType", "DetailsCourse", "DetailsStartTime", "LapID",
+                                 "LapTime", "LapDistance", "LapType", "LapPace", "LapSpeed", "LapCalories",
+                                 "LapNotes"};
+            expected.sort();
+            QCOMPARE(keys, expected);
             // A second close or exit writes nothing more.
             auto s = OpenSettingsKey();
             s->setValue(QStringLiteral("ExpandReports"), 0);

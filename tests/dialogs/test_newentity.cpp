@@ -1,5 +1,5 @@
 // The reference-data dialog: set-up by kind, the entries each kind requires,
-// the new-user choices, saving new and changed entities, the tree renames and
+// the new-user choices, saving new and changed entities, the notice of renames and
 // the close question at start-up.
 
 #include "TestSupport.h"
@@ -10,6 +10,7 @@
 #include "Lookups.h"
 #include "NewEntity.h"
 #include "Settings.h"
+#include "StoreChanges.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,19 +28,11 @@
 
 namespace {
 
-struct TRename {
-    int group;
-    QString from;
-    QString to;
-};
-
 class TFakeMainWindow final : public TMainWindowServices {
 public:
     TFakeMainWindow() { SetMainWindowServices(this); }
     ~TFakeMainWindow() override { SetMainWindowServices(nullptr); }
     void HelpContents() override { ++helpCalls; }
-    void RenameGroupChild(int group, const QString &from, const QString &to) override { renames.push_back({group, from, to}); }
-    std::vector<TRename> renames;
     int helpCalls = 0;
 };
 
@@ -632,10 +625,11 @@ private slots:
         QTest::newRow("event type") << int(FORM_MODE_MODIFY_EVENT_TYPE);
     }
 
+    // The dialog leaves the tree alone: the store's notice names the kind
+    // renamed, once, and the tree follows the notice.
     void modifyRenamesTreeNode()
     {
         QFETCH(int, mode);
-        TFakeMainWindow mainWindow;
         int id = 0;
         if (mode == FORM_MODE_MODIFY_COURSE) {
             id = db().SaveNewCourse(QStringLiteral("Hill Loop"), QStringLiteral("hilly"), QStringLiteral("4"),
@@ -657,6 +651,10 @@ private slots:
         }
         name->setText(QStringLiteral("hill loop"));
         QVERIFY(Ctl<QPushButton>(dialog, "btnOK")->isEnabled());
+        std::vector<TStoreChangeSet> notices;
+        const QMetaObject::Connection listening = QObject::connect(
+            &TStoreChanges::Instance(), &TStoreChanges::Changed,
+            [&](TdbModule *, const TStoreChangeSet &changes) { notices.push_back(changes); });
         QTest::mouseClick(Ctl<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
 
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -664,10 +662,9 @@ private slots:
                                    ? QueryCell(db(), QStringLiteral("select crs_name from course where crs_id = ?"), {id})
                                    : QueryCell(db(), QStringLiteral("select et_name from event_type where et_id = ?"), {id});
         QCOMPARE(stored, QStringLiteral("hill loop"));
-        QCOMPARE(int(mainWindow.renames.size()), 1);
-        QCOMPARE(mainWindow.renames[0].group, mode == FORM_MODE_MODIFY_COURSE ? NODE_BY_COURSE : NODE_BY_EVENT_TYPE);
-        QCOMPARE(mainWindow.renames[0].from, QStringLiteral("Hill Loop"));
-        QCOMPARE(mainWindow.renames[0].to, QStringLiteral("hill loop"));
+        QObject::disconnect(listening);
+        QCOMPARE(int(notices.size()), 1);
+        QVERIFY(notices[0].Touches(mode == FORM_MODE_MODIFY_COURSE ? REF_COURSES : REF_EVENT_TYPES));
         // The caches know the new name at once: lists and captions find it.
         if (mode == FORM_MODE_MODIFY_COURSE)
             QCOMPARE(GetCourseNameValue(id), QStringLiteral("hill loop"));

@@ -41,7 +41,6 @@ QString Cell(const TStringArray &grid, int column, int row = 0)
 class THelpCounter final : public TMainWindowServices {
 public:
     void HelpContents() override { ++calls; }
-    void RenameGroupChild(int, const QString &, const QString &) override {}
     int calls = 0;
 };
 
