@@ -44,6 +44,7 @@ class TEventNodeIndex {
 public:
     TTreeNode *find(const TEventKey &key) const { return m_nodes.value(key, nullptr); }
     int size() const { return int(m_nodes.size()); }
+    QList<TTreeNode *> nodes() const { return m_nodes.values(); }
 
 private:
     friend class TTreeNode;

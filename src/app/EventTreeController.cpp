@@ -416,6 +416,20 @@ void TEventTreeController::LoadGroupNodes()
     }
 }
 
+void TEventTreeController::CaptionUntitledEvents()
+{
+    // An event without a title is captioned by the template, which names its
+    // type and course: a renamed type or course shows in those captions.
+    for (TTreeNode *node : EventIndex()->nodes()) {
+        const TEventInfoStructure *event = node->event();
+        if (!event || !event->evt_title.trimmed().isEmpty())
+            continue;
+        const QString caption = GetDefaultNodeCaption(*event);
+        if (node->text(0) != caption)
+            node->setText(0, caption);
+    }
+}
+
 // ---------------------------------------------------------------- finding and placing
 
 QTreeWidgetItem *TEventTreeController::FindTargetNode(QTreeWidgetItem *parent, const QString &caption)
@@ -731,8 +745,10 @@ void TEventTreeController::DragDrop(QTreeWidgetItem *target)
 
 void TEventTreeController::FollowStore(TdbModule &store, const TStoreChangeSet &changes)
 {
-    if (changes.Touches(REF_EVENT_TYPES) || changes.Touches(REF_COURSES))
+    if (changes.Touches(REF_EVENT_TYPES) || changes.Touches(REF_COURSES)) {
         LoadGroupNodes();
+        CaptionUntitledEvents();
+    }
     if (changes.events.empty() || !gblEventHistoryNode || !gblPlannedEventsNode)
         return;
     try {

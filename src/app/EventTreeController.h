@@ -132,6 +132,8 @@ private:
     bool ShowsPlaceOf(const QDate &day) const;
     void FollowStored(int eventId, TLoadedEventNode *loaded);
     void FollowDeleted(TdbModule &store, int eventId, const QDate &date);
+    // Captions every event node without a title by the template again.
+    void CaptionUntitledEvents();
 
     QTreeWidget *m_tree;
     TMainState &m_state;

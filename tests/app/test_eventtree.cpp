@@ -530,7 +530,11 @@ void TestEventTree::dragOfSavedSearches()
 void TestEventTree::groupChildrenFollowTheStore()
 {
     TWindowFixture f;
+    const int untitled = StoreLogged(Event(QDate(2024, 5, 8)));
+    const int titled = StoreLogged(Event(QDate(2024, 5, 9), QStringLiteral("Long Run"), QStringLiteral("5"),
+                                         QStringLiteral("Hill day")));
     f.w->LoadUserEvents();
+    Opened(*f.w, f.w->Tree().gblEventHistoryNode);
     TdbModule &db = *dbModule();
     QTreeWidgetItem *courses = f.w->Tree().gblByCourseNode;
     QTreeWidgetItem *types = f.w->Tree().gblByEventTypeNode;
@@ -556,6 +560,11 @@ void TestEventTree::groupChildrenFollowTheStore()
     QVERIFY(Captions(types).contains(QStringLiteral("Road Ride")));
     QVERIFY(!Captions(types).contains(QStringLiteral("Ride")));
     QCOMPARE(Captions(types).count(QStringLiteral("Hill Repeats")), 1);
+    // An event without a title is captioned by the template, which names its
+    // course; a titled one keeps its title.
+    QVERIFY2(Made(*f.w, EVENT_LOGGED, untitled)->text(0).contains(QStringLiteral("Gym Treadmill")),
+             qPrintable(Made(*f.w, EVENT_LOGGED, untitled)->text(0)));
+    QCOMPARE(Made(*f.w, EVENT_LOGGED, titled)->text(0), QStringLiteral("Hill day"));
 
     const QStringList before = Captions(types);
     try {
