@@ -23,14 +23,6 @@ namespace {
 TdbModule *theModule = nullptr;
 std::atomic<int> connectionCounter{0};
 
-[[noreturn]] void RaiseDatabaseError(const QSqlError &error, const QString &path = QString())
-{
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.text();
-    throw TDatabaseError(DatabaseErrorText(error.nativeErrorCode(), text, path));
-}
-
 // What tells a data file from the same file changed: its size, the change
 // counter in its header (every commit adds one) and its modification time.
 struct TFileStamp {
@@ -169,6 +161,14 @@ QString DatabaseErrorText(const QString &nativeCode, const QString &engineText, 
             + gblLineBreak + QStringLiteral("(") + engineText + QStringLiteral(")");
     }
     return QStringLiteral("A database error has occured. ") + engineText;
+}
+
+void RaiseDatabaseError(const QSqlError &error, const QString &path)
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    throw TDatabaseError(DatabaseErrorText(error.nativeErrorCode(), text, path));
 }
 
 namespace {
