@@ -32,17 +32,9 @@ const QString &PageQuery()
     return query;
 }
 
-// "?, ?, ..., ?" for a batch: the statement text depends on the batch size
-// only; the identifiers are bound (unused places get -1, which no event has).
-QString Placeholders(int count)
-{
-    QString text;
-    for (int i = 0; i < count; ++i)
-        text += i ? QStringLiteral(", ?") : QStringLiteral("?");
-    return text;
-}
-
-// The laps, gear and weather of one batch.
+// The laps, gear and weather of one batch. The statement text depends on the
+// batch size only; the identifiers are bound (unused places get -1, which no
+// event has).
 void LoadBatchDetails(TdbModule &db, std::vector<TEventInfoStructure> &batch, int batchSize)
 {
     QHash<int, size_t> index;
