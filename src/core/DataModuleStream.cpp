@@ -94,7 +94,6 @@ void ForEachUserEventRecord(TdbModule &db, const TEventListFilter &filter,
                     return;
                 TEventInfoStructure e;
                 ReadEventRecordRow(q, status, eventClass, e);
-                e.lap_count = 0;
                 batch.push_back(std::move(e));
             });
             if (!batch.empty())
