@@ -183,7 +183,6 @@ public:
 
     static TEditorMode RulesOf(int mode);
     const TEditorMode &Rules() const { return m_rules; }
-    int Mode() const { return m_rules.mode; }
     bool HasStored() const { return m_hasStored; }
     const TEventInfoStructure &Stored() const { return m_stored; }
     // A stored event whose laps, gear and weather were never read reads them

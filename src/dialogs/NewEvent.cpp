@@ -222,7 +222,6 @@ TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedReco
 {
     ui->setupUi(this);
     KeepInsideScreen(this);
-    Mode = mode;
     // A tree node whose details were never shown has not loaded its laps,
     // gear and weather yet; the copy loads them so that nothing is lost.
     if (dbModule())

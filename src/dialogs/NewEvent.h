@@ -77,7 +77,6 @@ public:
     TEventEditor Editor;
 
     // ---- the dialog's data
-    int Mode = FORM_MODE_NONE;
     int &EventID = Editor.EventID;
     int EventClass = 0;
     float &Calories = Editor.Calories;
