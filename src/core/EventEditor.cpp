@@ -669,7 +669,6 @@ void TEventEditor::AddResult(const TEventEntry &entry, const TEditorContext &con
 {
     const bool added = m_rules.okSave == TSaveRoutine::NewEvent || m_rules.okSave == TSaveRoutine::NewPlannedEvent;
     SavedEvents.push_back(ResultRecord(entry, context, added ? NewEventID : EventID, Calories));
-    SavedEventCount = int(SavedEvents.size());
 }
 
 const char *TEventEditor::ProcedureOf(TSaveRoutine routine)

@@ -255,7 +255,7 @@ public:
     float Calories = 0;        // the stored event's calories, then those stored last
     bool DataChanged = false;
     std::vector<TEventInfoStructure> SavedEvents;
-    int SavedEventCount = 0;
+    int SavedEventCount() const { return int(SavedEvents.size()); }
 
 private:
     TEditorMode m_rules;

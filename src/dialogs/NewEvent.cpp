@@ -396,7 +396,6 @@ void TfrmNewEvent::FormCreate()
 {
     Loading = true;
     DataChanged = false;
-    SavedEventCount = 0;
     SavedEvents.clear();
 
     GetFormLayout();
