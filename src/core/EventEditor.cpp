@@ -227,7 +227,7 @@ TEntryCheck TEventEditor::CheckEntries(const TEventEntry &e) const
         c.missing += c.timeMissing;
         c.distanceMissing = !distanceIsNumber || (!other && distance == 0);
         c.missing += c.distanceMissing;
-        if (IsMultisport(e) && e.laps.empty())
+        if (LapsMissing(e.eventClass, e.laps.size()))
             ++c.missing;
     } else {
         // A planned event needs a time or a distance.
