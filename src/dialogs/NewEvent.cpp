@@ -18,7 +18,6 @@
 #include "ListLoaders.h"
 #include "Lookups.h"
 #include "NewEntity.h"
-#include "Numbers.h"
 #include "TimeBoxTyping.h"
 #include "UiHelpers.h"
 
@@ -35,7 +34,6 @@
 #include <QTextCursor>
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 using namespace neweditor;
