@@ -53,7 +53,7 @@ QString NotANumber(const char *what, const QString &text)
 double TypedNumber(const QString &text, const char *what)
 {
     double value = 0;
-    if (!TryParseNumber(text.trimmed(), value) || !std::isfinite(value))
+    if (!TryParseNumber(text, value))
         throw std::runtime_error(NotANumber(what, text).toStdString());
     return value;
 }
@@ -218,8 +218,7 @@ TEntryCheck TEventEditor::CheckEntries(const TEventEntry &e) const
     // every mode, never an error. So is a distance above the largest, and a
     // time that does not fit two-digit hours once its parts are carried.
     double distance = 0;
-    const bool distanceIsNumber = TryParseNumber(e.distance.trimmed(), distance) && std::isfinite(distance)
-        && distance <= kEventMaxDistance;
+    const bool distanceIsNumber = TryParseNumber(e.distance, distance) && distance <= kEventMaxDistance;
     const bool timeFits = TimeFitsOnceCarried(e.elapsed);
     const bool validTime = IsValidTime(e.elapsedShown) && timeFits;
 
@@ -228,7 +227,7 @@ TEntryCheck TEventEditor::CheckEntries(const TEventEntry &e) const
         c.missing += c.timeMissing;
         c.distanceMissing = !distanceIsNumber || (!other && distance == 0);
         c.missing += c.distanceMissing;
-        if (IsMultisport(e) && e.laps.empty())
+        if (LapsMissing(e.eventClass, e.laps.size()))
             ++c.missing;
     } else {
         // A planned event needs a time or a distance.
@@ -266,11 +265,9 @@ QString TEventEditor::VitalNumbersMessage(const TEventEntry &e)
     } numbers[] = {{e.weight, e.weightText, "weight"},
                    {e.sleep, e.sleepText, "hours of sleep"},
                    {e.bodyFat, e.bodyFatText, "body fat"}};
-    for (const auto &n : numbers) {
-        double value = 0;
-        if (n.checked && !TryParseNumber(n.text.trimmed(), value))
+    for (const auto &n : numbers)
+        if (n.checked && !IsValidNumber(n.text))
             return NotANumber(n.what, n.text);
-    }
     return QString();
 }
 
@@ -313,7 +310,7 @@ TEventTypeList TEventEditor::LapTypesOffered(int eventClass, const TEventTypeLis
 TCourseOffer TEventEditor::CourseOffer(const TCourseInfoStructure &course)
 {
     double length = 0;
-    if (!TryParseNumber(course.crs_length.trimmed(), length))
+    if (!TryParseNumber(course.crs_length, length))
         throw std::runtime_error(
             QStringLiteral("\"%1\" is not a valid floating point value").arg(course.crs_length).toStdString());
     TCourseOffer offer;
@@ -672,7 +669,6 @@ void TEventEditor::AddResult(const TEventEntry &entry, const TEditorContext &con
 {
     const bool added = m_rules.okSave == TSaveRoutine::NewEvent || m_rules.okSave == TSaveRoutine::NewPlannedEvent;
     SavedEvents.push_back(ResultRecord(entry, context, added ? NewEventID : EventID, Calories));
-    SavedEventCount = int(SavedEvents.size());
 }
 
 const char *TEventEditor::ProcedureOf(TSaveRoutine routine)

@@ -183,7 +183,6 @@ public:
 
     static TEditorMode RulesOf(int mode);
     const TEditorMode &Rules() const { return m_rules; }
-    int Mode() const { return m_rules.mode; }
     bool HasStored() const { return m_hasStored; }
     const TEventInfoStructure &Stored() const { return m_stored; }
     // A stored event whose laps, gear and weather were never read reads them
@@ -256,7 +255,7 @@ public:
     float Calories = 0;        // the stored event's calories, then those stored last
     bool DataChanged = false;
     std::vector<TEventInfoStructure> SavedEvents;
-    int SavedEventCount = 0;
+    int SavedEventCount() const { return int(SavedEvents.size()); }
 
 private:
     TEditorMode m_rules;

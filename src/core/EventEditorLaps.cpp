@@ -71,7 +71,7 @@ TLapCheck TEventEditor::CheckLapEntry(const TLapInput &lap, bool carryTime)
     }
 
     double distance = 0;
-    if (!TryParseNumber(lap.distance.trimmed(), distance)) {
+    if (!TryParseNumber(lap.distance, distance)) {
         check.message = QStringLiteral("The lap distance \"%1\" is not a valid number.").arg(lap.distance);
         return check;
     }

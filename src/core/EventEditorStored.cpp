@@ -16,7 +16,7 @@ namespace {
 int WholeNumber(const QString &text)
 {
     double value = 0;
-    if (!TryParseNumber(text.trimmed(), value) || !std::isfinite(value))
+    if (!TryParseNumber(text, value))
         throw std::runtime_error(QStringLiteral("\"%1\" is not a valid number.").arg(text).toStdString());
     return int(std::lround(value));
 }

@@ -18,7 +18,6 @@
 #include "ListLoaders.h"
 #include "Lookups.h"
 #include "NewEntity.h"
-#include "Numbers.h"
 #include "TimeBoxTyping.h"
 #include "UiHelpers.h"
 
@@ -35,7 +34,6 @@
 #include <QTextCursor>
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 using namespace neweditor;
@@ -222,7 +220,6 @@ TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedReco
 {
     ui->setupUi(this);
     KeepInsideScreen(this);
-    Mode = mode;
     // A tree node whose details were never shown has not loaded its laps,
     // gear and weather yet; the copy loads them so that nothing is lost.
     if (dbModule())
@@ -397,7 +394,6 @@ void TfrmNewEvent::FormCreate()
 {
     Loading = true;
     DataChanged = false;
-    SavedEventCount = 0;
     SavedEvents.clear();
 
     GetFormLayout();

@@ -5,8 +5,8 @@
 // TEventEditor (Editor): the mode, chosen by the caller, decides the caption,
 // the controls shown, which stored record fills the controls and which save
 // routine runs; the form copies its controls into the editor's entries and
-// shows its answers. The caller reads DataChanged, SavedEvents and
-// SavedEventCount (the editor's results) after the dialog has closed.
+// shows its answers. The caller reads DataChanged and SavedEvents (the
+// editor's results) after the dialog has closed.
 //
 // Edited marks. Qt reports changes made in code as well as the user's, so the
 // marks of what the user changed are kept in an explicit model: a tag per
@@ -72,23 +72,19 @@ public:
     static std::unique_ptr<TfrmNewEvent> CreateWithParam(QWidget *owner, const TEventInfoStructure *storedRecord,
                                                          int mode);
 
-    // The rules and the results; the members below that name a result are
-    // the editor's own.
+    // The rules and the results (EventID, NewEventID, Calories and
+    // SavedEventCount are read from the editor); the members below that name
+    // a result are the editor's own.
     TEventEditor Editor;
 
     // ---- the dialog's data
-    int Mode = FORM_MODE_NONE;
-    int &EventID = Editor.EventID;
     int EventClass = 0;
-    float &Calories = Editor.Calories;
     bool VitalsUsed = false;
     bool Loading = false;
     int LessMoreValue = LESS_VIEW;
-    int &NewEventID = Editor.NewEventID;
     bool GearCheckClicked = false;
     bool &DataChanged = Editor.DataChanged;
     std::vector<TEventInfoStructure> &SavedEvents = Editor.SavedEvents;
-    int &SavedEventCount = Editor.SavedEventCount;
 
     // Runs the reference-data dialog of the "..." buttons; replaceable so that
     // tests need not drive a second modal dialog.

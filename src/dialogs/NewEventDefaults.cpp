@@ -245,6 +245,6 @@ void TfrmNewEvent::FormClose()
                              frmMainState().DefaultTemperatureScale);
         WriteVitalDefaults(*OpenVitalDefaults(frmMainState().CurrentUser), VitalsOfControls(ui.get()));
     });
-    if (SavedEventCount > 0)
+    if (!SavedEvents.empty())
         DataChanged = true;
 }

@@ -979,7 +979,7 @@ private slots:
         adding.AddResult(LoadedRun(), context);
         QVERIFY(adding.NewEventID > 0);
         QVERIFY(adding.DataChanged);
-        QCOMPARE(adding.SavedEventCount, 1);
+        QCOMPARE(adding.SavedEventCount(), 1);
         QCOMPARE(adding.SavedEvents[0].evt_id, adding.NewEventID);
         QCOMPARE(adding.SavedEvents[0].evt_calories, 262.0f);
         QCOMPARE(QueryCell(db, QStringLiteral("select evt_calories from event where evt_id = ?"), {adding.NewEventID})
@@ -1013,7 +1013,7 @@ private slots:
         TEventEditor failing(FORM_MODE_NEW_EVENT, nullptr);
         QVERIFY_THROWS_EXCEPTION(std::exception, failing.Save(TSaveRoutine::NewEvent, {}, RunEntry(), context));
         QVERIFY(!failing.DataChanged);
-        QCOMPARE(failing.SavedEventCount, 0);
+        QCOMPARE(failing.SavedEventCount(), 0);
         db.RunSQL(QStringLiteral("alter table broken rename to event"));
         QCOMPARE(QString::fromLatin1(TEventEditor::ProcedureOf(TSaveRoutine::PlannedEventChanges)),
                  QStringLiteral("SavePlannedEventChanges"));

@@ -246,7 +246,7 @@ private slots:
         QTEST(E(&d, "mskEventTime")->displayText(), "time");
         QCOMPARE(C(&d, "cboEventClass")->currentText(), QStringLiteral("Run"));
         QCOMPARE(C(&d, "cboDistance")->currentText(), QStringLiteral("Mile(s)"));
-        QCOMPARE(d.EventID, stored ? record.evt_id : 0);
+        QCOMPARE(d.Editor.EventID, stored ? record.evt_id : 0);
         if (stored)
             QCOMPARE(C(&d, "cboCourse")->currentText(), QStringLiteral("General"));
 
@@ -254,7 +254,7 @@ private slots:
         for (const char *name : {"lblType", "lblCourse", "lblEventTime", "lblDistance", "lblClass"})
             QVERIFY2(L(&d, name)->font().bold() == boldLabels.split(QLatin1Char(' ')).contains(QLatin1String(name)), name);
         QVERIFY(!d.DataChanged);
-        QCOMPARE(d.SavedEventCount, 0);
+        QCOMPARE(d.Editor.SavedEventCount(), 0);
         QVERIFY(m_ui->messages.empty());
     }
 
@@ -378,7 +378,7 @@ private slots:
         QVERIFY(d.VitalsUsed);
         QCOMPARE(W<QPlainTextEdit>(&d, "memNotes")->toPlainText(), QStringLiteral("Felt good"));
         QCOMPARE(W<QListWidget>(&d, "cklGear")->item(1)->checkState(), Qt::Checked);
-        QCOMPARE(d.Calories, 210.0f);
+        QCOMPARE(d.Editor.Calories, 210.0f);
         QCOMPARE(W<QTimeEdit>(&d, "dtpStartTime")->time(), QTime(7, 30));
 
         // The marks left by the set-up: only the stored title keeps its mark;
@@ -852,13 +852,13 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QVERIFY(m_ui->messages.empty());
         QVERIFY(d.DataChanged);
-        QCOMPARE(d.SavedEventCount, 1);
-        QVERIFY(d.NewEventID > 0);
+        QCOMPARE(d.Editor.SavedEventCount(), 1);
+        QVERIFY(d.Editor.NewEventID > 0);
 
         const TStringArray event = db().Query(
             QStringLiteral("select evt_id, evt_title, evt_distance, evt_date, evt_start_time, evt_end_time, evt_calories, "
                            "evt_type, evt_wx_id, evt_notes, evt_crs_id from event"));
-        QCOMPARE(Cell(event, 0).toInt(), d.NewEventID);
+        QCOMPARE(Cell(event, 0).toInt(), d.Editor.NewEventID);
         QCOMPARE(Cell(event, 1), QStringLiteral("Park loop"));
         QCOMPARE(Cell(event, 2), QStringLiteral("5"));
         QCOMPARE(Cell(event, 3), QStringLiteral("2024-03-09"));
@@ -904,7 +904,7 @@ private slots:
 
         // The result record: what the main window places in the tree.
         const TEventInfoStructure &r = d.SavedEvents.front();
-        QCOMPARE(r.evt_id, d.NewEventID);
+        QCOMPARE(r.evt_id, d.Editor.NewEventID);
         QCOMPARE(r.node_type, EVENT_LOGGED);
         QCOMPARE(r.evt_title, QStringLiteral("Park loop"));
         QCOMPARE(r.evt_calories, 262.0f);
@@ -944,7 +944,7 @@ private slots:
         QVERIFY(B(&d, "btnSave")->isEnabled());
         B(&d, "btnSave")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(d.SavedEventCount, 1);
+        QCOMPARE(d.Editor.SavedEventCount(), 1);
         const TEventInfoStructure &r = d.SavedEvents.front();
         const bool planned = mode == FORM_MODE_NEW_PLANNED_EVENT || mode == FORM_MODE_MODIFY_PLANNED_EVENT;
         QCOMPARE(r.node_type, planned ? EVENT_PLANNED : EVENT_LOGGED);
@@ -997,7 +997,7 @@ private slots:
         B(&d, saveNew ? "btnApply" : "btnSave")->click();
 
         QVERIFY(d.result() != QDialog::Accepted);
-        QCOMPARE(d.SavedEventCount, 0);
+        QCOMPARE(d.Editor.SavedEventCount(), 0);
         QVERIFY(d.SavedEvents.empty());
         QCOMPARE(m_ui->count(QStringLiteral("An error has occurred")), 1);
         QCOMPARE(E(&d, "edtTitle")->text(), QStringLiteral("Kept"));
@@ -1013,7 +1013,7 @@ private slots:
 
         // Once the store works again, the same entries are stored.
         B(&d, saveNew ? "btnApply" : "btnSave")->click();
-        QCOMPARE(d.SavedEventCount, 1);
+        QCOMPARE(d.Editor.SavedEventCount(), 1);
         QCOMPARE(TableCount(db(), QStringLiteral("event")), 1);
     }
 
@@ -1048,7 +1048,7 @@ private slots:
         B(&d, "btnApply")->click();
 
         QVERIFY(d.result() != QDialog::Accepted);
-        QCOMPARE(d.SavedEventCount, 1);
+        QCOMPARE(d.Editor.SavedEventCount(), 1);
         QCOMPARE(d.SavedEvents[0].evt_calories, 224.0f);
         QCOMPARE(d.SavedEvents[0].laps[1].el_calories, 0.0f);
         QCOMPARE(QueryCell(db(), QStringLiteral("select sum(el_calories) from event_lap")).toDouble(), 224.0);
@@ -1079,7 +1079,7 @@ private slots:
         QCOMPARE(Laps(&d)->topLevelItem(0)->text(0), QStringLiteral("1"));
         B(&d, "btnSave")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(d.SavedEventCount, 2);
+        QCOMPARE(d.Editor.SavedEventCount(), 2);
         QCOMPARE(d.SavedEvents[1].evt_calories, 47.0f);   // 46.9
         QVERIFY(d.SavedEvents[1].evt_id > d.SavedEvents[0].evt_id);
         QCOMPARE(TableCount(db(), QStringLiteral("event")), 2);
@@ -1157,7 +1157,7 @@ private slots:
             W<QTimeEdit>(&d, "dtpStartTime")->setTime(QTime(17, 5));
             B(&d, "btnCancel")->click();
             QCOMPARE(d.result(), int(QDialog::Rejected));
-            QCOMPARE(d.SavedEventCount, 0);
+            QCOMPARE(d.Editor.SavedEventCount(), 0);
         }
         auto wx = OpenSettingsKey(QStringLiteral("WxConditions"));
         QCOMPARE(wx->value(QStringLiteral("UseWeatherConditions")).toBool(), true);
@@ -1285,7 +1285,7 @@ private slots:
         TfrmNewEvent d(nullptr, &record, FORM_MODE_MODIFY_EVENT);
         B(&d, "btnSave")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(d.SavedEventCount, 1);
+        QCOMPARE(d.Editor.SavedEventCount(), 1);
         const QString storedNow = QueryCell(
             db(), QStringLiteral("select coalesce(evt_title, '<null>') from event where evt_id = ?"), {record.evt_id});
         QCOMPARE(storedNow, title);
@@ -1578,7 +1578,7 @@ private slots:
 
         QVERIFY(d.result() != QDialog::Accepted);
         QVERIFY(d.isVisible());
-        QCOMPARE(d.SavedEventCount, 0);
+        QCOMPARE(d.Editor.SavedEventCount(), 0);
         QVERIFY(d.SavedEvents.empty());
         QCOMPARE(m_ui->count(QStringLiteral("An error has occurred")), 1);
         QVERIFY(ErrorLogText(m_db->path()).contains(procedure));
@@ -1590,7 +1590,7 @@ private slots:
         db().RunSQL(QStringLiteral("drop trigger refuse"));
         B(&d, "btnSave")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(d.SavedEventCount, 1);
+        QCOMPARE(d.Editor.SavedEventCount(), 1);
         QCOMPARE(EventCell("evt_title", record.evt_id), QStringLiteral("Changed"));
         QCOMPARE(EventCell("evt_distance", record.evt_id), QStringLiteral("9"));
         if (logged) {
