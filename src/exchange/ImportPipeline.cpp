@@ -8,6 +8,7 @@
 #include "EventLimits.h"
 #include "Numbers.h"
 #include "ImportErrorLog.h"
+#include "ImportNumbers.h"
 #include "Importer.h"
 #include "Lookups.h"
 #include "TimeZones.h"
@@ -50,7 +51,7 @@ namespace {
 bool NumberWithin(const QString &text, double minimum, double maximum)
 {
     double value = 0;
-    return TryParseNumber(text.trimmed(), value) && std::isfinite(value) && value >= minimum && value <= maximum;
+    return ParseUserNumber(text, value) && value >= minimum && value <= maximum;
 }
 
 // An elapsed time as the editor keeps it: two-digit hours, minutes and
@@ -148,7 +149,7 @@ QString CheckImportLimits(TImportedEvent &event, QStringList &leftOut)
         const QString code = GetSystemLookupTableValue(w.scale_id);
         const bool ranged = WeatherRange(code, minimum, maximum);
         double value = 0;
-        const bool readable = TryParseNumber(w.text.trimmed(), value) && std::isfinite(value);
+        const bool readable = ParseUserNumber(w.text, value);
         if (readable && (!ranged || (value >= minimum && value <= maximum))) {
             weather.push_back(std::move(w));
             continue;
