@@ -85,7 +85,7 @@ bool WeatherRange(const QString &scaleCode, double &minimum, double &maximum)
 
 QString CheckImportLimits(TImportedEvent &event, QStringList &leftOut)
 {
-    const QString maxDistance = FloatToStr(kEventMaxDistance);
+    static const QString maxDistance = FloatToStr(kEventMaxDistance);
     if (!NumberWithin(event.distance, 0, kEventMaxDistance))
         return QStringLiteral("The distance \"%1\" is not a number from 0 to %2.").arg(event.distance, maxDistance);
     if (!EditorElapsed(event.elapsed))
