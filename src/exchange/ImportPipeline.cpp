@@ -137,8 +137,9 @@ QString CheckImportLimits(TImportedEvent &event, QStringList &leftOut)
     }
 
     const QString temperature = event.temperature.trimmed();
-    if (temperature != QLatin1String("-1") && IsValidNumber(temperature)
-        && !NumberWithin(temperature, kEventMinTemperature, kEventMaxTemperature)) {
+    double degrees = 0;
+    if (temperature != QLatin1String("-1") && ParseUserNumber(temperature, degrees)
+        && (degrees < kEventMinTemperature || degrees > kEventMaxTemperature)) {
         leftOut << QStringLiteral("Temperature %1 (not from %2 to %3)")
                        .arg(temperature, FloatToStr(kEventMinTemperature), FloatToStr(kEventMaxTemperature));
         event.temperature = QStringLiteral("-1");
