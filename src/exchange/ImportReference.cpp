@@ -156,15 +156,6 @@ QString ImportShoes(const TImportContext &context, const QString &name, int scal
     return trimmed;
 }
 
-int ImportEventTypeCreate(const TImportContext &context, const QString &name, const QString &description,
-                          int eventClass)
-{
-    const int id = context.FindOrCreateEventType(name, description, eventClass);
-    if (id < 1)
-        FailNotMade(context, QStringLiteral("The event type \"%1\" could not be created.").arg(name.trimmed()));
-    return id;
-}
-
 int GearTypeIdNamed(TdbModule &store, const QString &name)
 {
     TStringArray types;
