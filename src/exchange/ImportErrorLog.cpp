@@ -25,15 +25,24 @@ QStringList ImportErrorBlock(const QString &startTime, int lapCount, const QStri
     };
 }
 
-bool WriteImportErrorEntry(const QString &logPath, const QString &startTime, int lapCount, const QString &notes)
+namespace {
+// Appends the lines of one block to the day's log; false when they could not
+// all be written.
+bool AppendBlock(const QString &logPath, const QStringList &block)
 {
     QFile file(logPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return false;
-    const QByteArray text = ImportErrorBlock(startTime, lapCount, notes).join(QLatin1Char('\n')).toUtf8() + '\n';
+    const QByteArray text = block.join(QLatin1Char('\n')).toUtf8() + '\n';
     if (file.write(text) != text.size())
         return false;
     return file.flush();
+}
+} // namespace
+
+bool WriteImportErrorEntry(const QString &logPath, const QString &startTime, int lapCount, const QString &notes)
+{
+    return AppendBlock(logPath, ImportErrorBlock(startTime, lapCount, notes));
 }
 
 QStringList ImportLeftOutBlock(const QString &startTime, const QStringList &leftOut)
@@ -53,13 +62,7 @@ QStringList ImportLeftOutBlock(const QString &startTime, const QStringList &left
 
 bool WriteImportLeftOutEntry(const QString &logPath, const QString &startTime, const QStringList &leftOut)
 {
-    QFile file(logPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return false;
-    const QByteArray text = ImportLeftOutBlock(startTime, leftOut).join(QLatin1Char('\n')).toUtf8() + '\n';
-    if (file.write(text) != text.size())
-        return false;
-    return file.flush();
+    return AppendBlock(logPath, ImportLeftOutBlock(startTime, leftOut));
 }
 
 QString ImportErrorLogMessage(const QString &logPath)

@@ -5,8 +5,6 @@
 #include "Numbers.h"
 #include "Records.h"
 
-#include <QLocale>
-
 #include <cmath>
 
 QString ImportDistanceText(double value, int decimals)
@@ -25,27 +23,9 @@ double ImportUserDistance(const QString &distance, int scaleId, int userScaleId)
     return float(DistanceInMeasurementSystem(distance, scaleId, imperial ? MEASURE_IMPERIAL : MEASURE_METRIC));
 }
 
-bool ParseDeviceNumber(const QString &text, double &value)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.contains(QLatin1Char(',')))
-        return false;
-    bool ok = false;
-    const double parsed = QLocale::c().toDouble(trimmed, &ok);
-    if (!ok || !std::isfinite(parsed))
-        return false;
-    value = parsed;
-    return true;
-}
-
-bool ParseUserNumber(const QString &text, double &value)
-{
-    double parsed = 0;
-    if (!TryParseNumber(text.trimmed(), parsed))
-        return false;
-    value = parsed;
-    return true;
-}
+// The program's own number reading already takes both separators, trims, and
+// leaves the value alone when it fails.
+bool ParseUserNumber(const QString &text, double &value) { return TryParseNumber(text, value); }
 
 bool ParseUserInteger(const QString &text, int &value)
 {

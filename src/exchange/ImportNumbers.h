@@ -13,8 +13,6 @@ QString ImportDistanceText(double value, int decimals);
 // that is not a number. Unknown scales pass the value unchanged.
 double ImportUserDistance(const QString &distance, int scaleId, int userScaleId);
 
-// Numbers of the device maker's files: the C locale, '.' only, the whole text.
-bool ParseDeviceNumber(const QString &text, double &value);
 // Numbers of the user's own files: '.' or ',' as the separator, the whole text.
 // Infinity, NaN and texts beyond a double's range ("1e999") are no numbers.
 bool ParseUserNumber(const QString &text, double &value);

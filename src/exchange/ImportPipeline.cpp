@@ -8,6 +8,7 @@
 #include "EventLimits.h"
 #include "Numbers.h"
 #include "ImportErrorLog.h"
+#include "ImportNumbers.h"
 #include "Importer.h"
 #include "Lookups.h"
 #include "TimeZones.h"
@@ -50,7 +51,7 @@ namespace {
 bool NumberWithin(const QString &text, double minimum, double maximum)
 {
     double value = 0;
-    return TryParseNumber(text.trimmed(), value) && std::isfinite(value) && value >= minimum && value <= maximum;
+    return ParseUserNumber(text, value) && value >= minimum && value <= maximum;
 }
 
 // An elapsed time as the editor keeps it: two-digit hours, minutes and
@@ -84,7 +85,7 @@ bool WeatherRange(const QString &scaleCode, double &minimum, double &maximum)
 
 QString CheckImportLimits(TImportedEvent &event, QStringList &leftOut)
 {
-    const QString maxDistance = FloatToStr(kEventMaxDistance);
+    static const QString maxDistance = FloatToStr(kEventMaxDistance);
     if (!NumberWithin(event.distance, 0, kEventMaxDistance))
         return QStringLiteral("The distance \"%1\" is not a number from 0 to %2.").arg(event.distance, maxDistance);
     if (!EditorElapsed(event.elapsed))
@@ -136,8 +137,9 @@ QString CheckImportLimits(TImportedEvent &event, QStringList &leftOut)
     }
 
     const QString temperature = event.temperature.trimmed();
-    if (temperature != QLatin1String("-1") && IsValidNumber(temperature)
-        && !NumberWithin(temperature, kEventMinTemperature, kEventMaxTemperature)) {
+    double degrees = 0;
+    if (temperature != QLatin1String("-1") && ParseUserNumber(temperature, degrees)
+        && (degrees < kEventMinTemperature || degrees > kEventMaxTemperature)) {
         leftOut << QStringLiteral("Temperature %1 (not from %2 to %3)")
                        .arg(temperature, FloatToStr(kEventMinTemperature), FloatToStr(kEventMaxTemperature));
         event.temperature = QStringLiteral("-1");
@@ -148,7 +150,7 @@ QString CheckImportLimits(TImportedEvent &event, QStringList &leftOut)
         const QString code = GetSystemLookupTableValue(w.scale_id);
         const bool ranged = WeatherRange(code, minimum, maximum);
         double value = 0;
-        const bool readable = TryParseNumber(w.text.trimmed(), value) && std::isfinite(value);
+        const bool readable = ParseUserNumber(w.text, value);
         if (readable && (!ranged || (value >= minimum && value <= maximum))) {
             weather.push_back(std::move(w));
             continue;

@@ -9,6 +9,11 @@
 
 namespace {
 [[noreturn]] void Fail(const QString &message) { throw std::runtime_error(message.toStdString()); }
+// Fails with the reason the tally gave the creation that just failed.
+[[noreturn]] void FailNotMade(const TImportContext &context, const QString &fallback)
+{
+    Fail(context.created->failures.isEmpty() ? fallback : context.created->failures.last());
+}
 QString ProgramDate(const QDate &day) { return day.toString(QStringLiteral("MM/dd/yyyy")); }
 
 TdbModule &StoreOf(const TImportContext &context)
@@ -34,6 +39,32 @@ bool Create(const TImportContext &context, const QString &what, const std::funct
 QString CourseKey(const QString &name) { return name.trimmed().toCaseFolded(); }
 QString EventTypeKey(const QString &name) { return name.trimmed().toCaseFolded(); }
 QString GearKey(const QString &name) { return name.trimmed().toUpper(); }
+
+// The find-or-create of every kind of reference data: an empty name is none
+// (-1); one the import or the caches know gives its identifier; else `make`
+// stores the item in a savepoint of its own and gives the new identifier,
+// which the import notes under its key and counts.
+template <typename Make>
+int FindOrCreate(const TImportContext &context, const QString &trimmed,
+                 int (TImportContext::*find)(const QString &) const, const char *kind, QHash<QString, int> &made,
+                 QString (*key)(const QString &), int &count, Make make)
+{
+    if (trimmed.isEmpty())
+        return -1;
+    int id = (context.*find)(trimmed);
+    if (id > 0)
+        return id;
+    const QString what = QStringLiteral("The %1 \"%2\"").arg(QLatin1String(kind), trimmed);
+    if (!Create(context, what, [&] {
+            id = make();
+            if (id < 1)
+                throw std::runtime_error("The data file gave it no identifier.");
+        }))
+        return -1;
+    made.insert(key(trimmed), id);
+    ++count;
+    return id;
+}
 } // namespace
 
 int TImportContext::CourseID(const QString &name) const
@@ -58,23 +89,13 @@ int TImportContext::FindOrCreateCourse(const QString &name, const QString &descr
                                        int lengthScaleId) const
 {
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return -1;
-    int id = CourseID(trimmed);
-    if (id > 0)
-        return id;
-    const QString what = QStringLiteral("The course \"%1\"").arg(trimmed);
-    if (!Create(*this, what, [&] {
-            const QString newId = StoreOf(*this).SaveNewCourse(trimmed, description, length, lengthScaleId,
-                                                               ProgramDate(Now().date()), QString());
-            id = newId.toInt();
-            if (id < 1)
-                throw std::runtime_error("The data file gave it no identifier.");
-        }))
-        return -1;
-    made->courses.insert(CourseKey(trimmed), id);
-    ++created->courses;
-    return id;
+    return FindOrCreate(*this, trimmed, &TImportContext::CourseID, "course", made->courses, CourseKey,
+                        created->courses, [&] {
+                            return StoreOf(*this)
+                                .SaveNewCourse(trimmed, description, length, lengthScaleId, ProgramDate(Now().date()),
+                                               QString())
+                                .toInt();
+                        });
 }
 
 int TImportContext::FindOrCreateCourse(const QString &name, const QString &description, double lengthMetres) const
@@ -86,45 +107,22 @@ int TImportContext::FindOrCreateCourse(const QString &name, const QString &descr
 int TImportContext::FindOrCreateEventType(const QString &name, const QString &description, int eventClass) const
 {
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return -1;
-    int id = EventTypeID(trimmed);
-    if (id > 0)
-        return id;
-    const QString what = QStringLiteral("The event type \"%1\"").arg(trimmed);
-    if (!Create(*this, what, [&] {
-            StoreOf(*this).SaveNewEventType(trimmed, description, eventClass);
-            id = int(StoreOf(*this).LastInsertId());
-            if (id < 1)
-                throw std::runtime_error("The data file gave it no identifier.");
-        }))
-        return -1;
-    made->eventTypes.insert(EventTypeKey(trimmed), id);
-    ++created->eventTypes;
-    return id;
+    return FindOrCreate(*this, trimmed, &TImportContext::EventTypeID, "event type", made->eventTypes, EventTypeKey,
+                        created->eventTypes, [&] {
+                            StoreOf(*this).SaveNewEventType(trimmed, description, eventClass);
+                            return int(StoreOf(*this).LastInsertId());
+                        });
 }
 
 int TImportContext::FindOrCreateGear(const QString &name, const QString &gearTypeName, int scaleId) const
 {
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return -1;
-    int id = GearID(trimmed);
-    if (id > 0)
-        return id;
-    const QString what = QStringLiteral("The gear \"%1\"").arg(trimmed);
-    if (!Create(*this, what, [&] {
-            TdbModule &store = StoreOf(*this);
-            store.SaveNewGear(trimmed, GearTypeIdNamed(store, gearTypeName), ProgramDate(Now().date()), QStringLiteral("0"),
-                              scaleId, true);
-            id = int(store.LastInsertId());
-            if (id < 1)
-                throw std::runtime_error("The data file gave it no identifier.");
-        }))
-        return -1;
-    made->gear.insert(GearKey(trimmed), id);
-    ++created->gear;
-    return id;
+    return FindOrCreate(*this, trimmed, &TImportContext::GearID, "gear", made->gear, GearKey, created->gear, [&] {
+        TdbModule &store = StoreOf(*this);
+        store.SaveNewGear(trimmed, GearTypeIdNamed(store, gearTypeName), ProgramDate(Now().date()), QStringLiteral("0"),
+                          scaleId, true);
+        return int(store.LastInsertId());
+    });
 }
 
 int ImportEventTypeID(const QString &name, const TImportDefaults &defaults, int &eventClass)
@@ -144,8 +142,7 @@ int ImportCourseID(const TImportContext &context, const QString &name, const QSt
         return context.defaults.courseId;
     const int id = context.FindOrCreateCourse(name, QString(), lengthText, lengthScaleId);
     if (id < 1)
-        Fail(context.created->failures.isEmpty() ? QStringLiteral("The course \"%1\" could not be created.").arg(name)
-                                                 : context.created->failures.last());
+        FailNotMade(context, QStringLiteral("The course \"%1\" could not be created.").arg(name));
     return id;
 }
 
@@ -155,20 +152,8 @@ QString ImportShoes(const TImportContext &context, const QString &name, int scal
     if (trimmed.isEmpty())
         return QStringLiteral("-1");
     if (context.FindOrCreateGear(trimmed, QStringLiteral("Shoes"), scaleId) < 1)
-        Fail(context.created->failures.isEmpty() ? QStringLiteral("The gear \"%1\" could not be created.").arg(trimmed)
-                                                 : context.created->failures.last());
+        FailNotMade(context, QStringLiteral("The gear \"%1\" could not be created.").arg(trimmed));
     return trimmed;
-}
-
-int ImportEventTypeCreate(const TImportContext &context, const QString &name, const QString &description,
-                          int eventClass)
-{
-    const int id = context.FindOrCreateEventType(name, description, eventClass);
-    if (id < 1)
-        Fail(context.created->failures.isEmpty()
-                 ? QStringLiteral("The event type \"%1\" could not be created.").arg(name.trimmed())
-                 : context.created->failures.last());
-    return id;
 }
 
 int GearTypeIdNamed(TdbModule &store, const QString &name)

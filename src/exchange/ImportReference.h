@@ -22,9 +22,6 @@ int ImportCourseID(const TImportContext &context, const QString &name, const QSt
 // active gear of the type "Shoes" (or of no type when there is none) in the
 // given scale when missing. The name as the pipeline links it.
 QString ImportShoes(const TImportContext &context, const QString &name, int scaleId);
-// The event type of that name created when missing, of the given class; its id.
-int ImportEventTypeCreate(const TImportContext &context, const QString &name, const QString &description,
-                          int eventClass);
 
 // The identifier of the gear type of that name (any letter case), 0 when
 // there is none; raises what the store raises.

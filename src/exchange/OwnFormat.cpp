@@ -582,7 +582,7 @@ struct TOwnFormatReader::TPrivate {
             QStringLiteral("HRTime"),   QStringLiteral("HRNotes"),   QStringLiteral("Weight"),
             QStringLiteral("Sleep"),    QStringLiteral("BodyFat"),   QStringLiteral("GearInfo"),
             QStringLiteral("Name"),     QStringLiteral("Desc"),      QStringLiteral("Length"),
-            QStringLiteral("EventInfo"), QStringLiteral("Course"),   QStringLiteral("EventType")};
+            QStringLiteral("EventInfo")};
         for (const QString &k : known)
             if (k == name)
                 return k;
@@ -635,7 +635,6 @@ int TOwnFormatReader::Check()
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
-            throw TImportError(TypeMessage(d->fileName));
         case QXmlStreamReader::EntityReference:
             throw TImportError(TypeMessage(d->fileName));
         case QXmlStreamReader::StartElement:
@@ -655,9 +654,9 @@ int TOwnFormatReader::Check()
             break;
         }
     }
+    if (!rootSeen)
+        throw TImportError(InvalidOwnFormatMessage());
     if (xml.hasError()) {
-        if (!rootSeen)
-            throw TImportError(InvalidOwnFormatMessage());
         throw TImportError(QStringLiteral("The file \"%1\" is not well-formed XML (line %2, column %3: %4), so nothing "
                                           "of it was imported.")
                                .arg(d->fileName)
@@ -665,8 +664,6 @@ int TOwnFormatReader::Check()
                                .arg(xml.columnNumber())
                                .arg(xml.errorString()));
     }
-    if (!rootSeen)
-        throw TImportError(InvalidOwnFormatMessage());
     d->checked = true;
     d->Restart();
     return events;
@@ -856,12 +853,10 @@ public:
                     EventError(QStringLiteral("The duration \"%1\" is not a time.").arg(duration));
             }
             const QString courseName = info.Value(QLatin1String("Course")).trimmed();
-            if (m_badCourses.contains(courseName.toUpper()))
-                EventError(m_badCourses.value(courseName.toUpper()));
+            FailIfNotMade(m_badCourses, courseName);
             event.courseId = courseName.isEmpty() ? -1 : m_context.CourseID(courseName);
             const QString typeName = info.Value(QLatin1String("EventType")).trimmed();
-            if (m_badTypes.contains(typeName.toUpper()))
-                EventError(m_badTypes.value(typeName.toUpper()));
+            FailIfNotMade(m_badTypes, typeName);
             event.eventTypeId = typeName.isEmpty() ? m_context.defaults.eventTypeId : m_context.EventTypeID(typeName);
             event.eventClass = RequiredInteger(info, QLatin1String("Class"), QStringLiteral("class"));
             event.title = info.Value(QLatin1String("Title"));
@@ -886,6 +881,14 @@ private:
     {
         names.insert(name.toUpper(), reason);
         m_context.created->failures << reason;
+    }
+
+    // An event naming a course or type that was not made fails with its reason.
+    static void FailIfNotMade(const QHash<QString, QString> &names, const QString &name)
+    {
+        const auto bad = names.constFind(name.toUpper());
+        if (bad != names.constEnd())
+            EventError(*bad);
     }
 
     // A vital or weather value that is not readable is left out, and the
@@ -936,12 +939,11 @@ private:
             return;
         auto integer = [&](const char *tag, const QString &name) {
             const QString text = vitals->Value(QLatin1String(tag)).trimmed();
+            // Left at -1 ("none") when absent or unreadable.
             int value = -1;
-            if (!text.isEmpty() && !ParseUserInteger(text, value)) {
+            if (!text.isEmpty() && !ParseUserInteger(text, value))
                 LeftOut(event, name, text, QStringLiteral("not a whole number"));
-                value = -1;
-            }
-            return text.isEmpty() ? -1 : value;
+            return value;
         };
         // Kept as written: the pipeline holds them to the editor's range and
         // names one that is no number there, with the range.

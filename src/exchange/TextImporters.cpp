@@ -62,8 +62,7 @@ QString OptionalNumberText(const QString &text, const QString &fallback, const Q
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return fallback;
-    if (!IsValidNumber(trimmed))
-        throw TLineError(QStringLiteral("The %1 \"%2\" is not a valid number.").arg(what, trimmed));
+    RequiredNumber(trimmed, what);
     return trimmed;
 }
 

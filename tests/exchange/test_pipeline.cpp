@@ -349,7 +349,7 @@ private slots:
             TImportedEvent e = Run(QDate(2007, 5, 1), QTime(6, 0), QStringLiteral("3"));
             const TImportContext &context = pipeline.Context();
             e.courseId = ImportCourseID(context, QStringLiteral("Hill loop"), e.distance, context.distanceScaleId);
-            e.eventTypeId = ImportEventTypeCreate(context, QStringLiteral("Hill Repeats"), QString(), EVENT_CLASS_RUN);
+            e.eventTypeId = context.FindOrCreateEventType(QStringLiteral("Hill Repeats"), QString(), EVENT_CLASS_RUN);
             e.gearName = ImportShoes(context, QStringLiteral("Racers"), context.distanceScaleId);
             QVERIFY(e.courseId > 0 && context.EventTypeID(QStringLiteral("Hill Repeats")) > 0 && e.gearName == "Racers");
             QCOMPARE(pipeline.Submit(e), TImportPipeline::Stored);
@@ -401,7 +401,7 @@ private slots:
             for (int i = 0; i < 2; ++i) {
                 TImportedEvent e = Run(QDate(2007, 5, 1 + i), QTime(6, 0), QStringLiteral("3"));
                 e.courseId = ImportCourseID(context, courses[i], e.distance, context.distanceScaleId);
-                e.eventTypeId = ImportEventTypeCreate(context, types[i], QString(), EVENT_CLASS_RUN);
+                e.eventTypeId = context.FindOrCreateEventType(types[i], QString(), EVENT_CLASS_RUN);
                 e.gearName = ImportShoes(context, shoes[i], context.distanceScaleId);
                 QCOMPARE(pipeline.Submit(e), TImportPipeline::Stored);
                 cachesKnewEarly = cachesKnewEarly || GetCourseID(QStringLiteral("Hill loop")) > 0
