@@ -18,8 +18,6 @@ constexpr double kKilometresPerMile = 1.609344;
 constexpr double kYardsPerMile = 1760.0;
 constexpr double kMetresPerKilometre = 1000.0;
 
-const QString kZeroDuration = QStringLiteral("00:00:00.00");
-
 [[noreturn]] void Fail(const QString &message) { throw TConversionError(message); }
 
 // ---------------------------------------------------------------- distances
@@ -379,7 +377,7 @@ int GetScaleIDFromLapDistance(const QString &lapDistance)
 
 QString GetAverageSpeed(const QString &distance, const QString &duration, bool withUnit, int measurementSystem)
 {
-    if (duration == kZeroDuration || distance == QLatin1String("0"))
+    if (duration == kZeroTime || distance == QLatin1String("0"))
         return kNotAvailable;
     double value = 0;
     ReadPeriodNumber(distance, false, value);
@@ -388,7 +386,7 @@ QString GetAverageSpeed(const QString &distance, const QString &duration, bool w
 
 QString GetAverageSpeed(const QString &distance, int scaleId, const QString &duration, int measurementSystem)
 {
-    if (duration == kZeroDuration || distance == QLatin1String("0"))
+    if (duration == kZeroTime || distance == QLatin1String("0"))
         return kNotAvailable;
     // Zero minutes in any spelling ("0:00:00.00", "00:00:00.50") has no
     // speed, whichever form the text is read in below.

@@ -21,6 +21,9 @@
 // distance or time, calories of a planned event.
 inline const QString kNotAvailable = QStringLiteral("N/A");
 
+// A duration of nothing, as the program writes durations.
+inline const QString kZeroTime = QStringLiteral("00:00:00.00");
+
 // A text that a conversion could not read (a duration, a number, a wind band).
 class TConversionError : public std::runtime_error {
 public:

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr const char *UNIT = "NewEvent";
-const QString kZeroTime = QStringLiteral("00:00:00.00");
 
 // Whether an elapsed time keeps two-digit hours once its seconds and minutes
 // are carried into range ("99:99:99.99" would become "100:40:39.99").

@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kZeroTime = QStringLiteral("00:00:00.00");
-
 // hh:mm:ss.zz as a time of day (hours below 24, minutes and seconds below
 // 60) in full, two digits each; empty when the text is no such time.
 QString LapClockTime(const QString &typed)

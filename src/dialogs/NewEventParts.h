@@ -21,7 +21,6 @@ class TfrmNewEvent;
 namespace neweditor {
 
 inline constexpr const char *UNIT = "NewEvent";
-inline const QString kZeroTime = QStringLiteral("00:00:00.00");
 inline const QString kBlankTime = QStringLiteral("__:__:__.__");
 
 // Lap list columns; the full time of a row is kept in the first column's data.

@@ -27,7 +27,6 @@
 
 namespace {
 constexpr const char *TOOLS_UNIT = "Tools";
-const QString kZeroTime = QStringLiteral("00:00:00.00");
 const QString kBlankTime = QStringLiteral("__:__:__.__");
 
 // The unit word of a distance unit's display name: "Mile(s)" -> "mile", or

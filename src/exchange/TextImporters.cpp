@@ -15,7 +15,6 @@
 namespace {
 constexpr int CSV_FIELDS = 8;
 constexpr int COOL_RUNNING_FIELDS = 17;
-const QString kZeroTime = QStringLiteral("00:00:00.00");
 
 // A line that cannot be read fails its own event.
 class TLineError : public std::runtime_error {
