@@ -44,7 +44,6 @@ inline TImportContext RunImportContext(TImportPrompt &prompt)
     context.userId = frmMainState().CurrentUser;
     context.userWeight = QStringLiteral("70");
     context.distanceScaleId = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI"));
-    context.measurementSystem = MEASURE_IMPERIAL;
     context.temperatureScale = TEMP_FAHRENHEIT;
     context.store = dbModule();
     context.programFolder = GetAppPath();

@@ -111,7 +111,6 @@ double ImportOnce(const QString &path)
     context.userId = userId;
     context.userWeight = QStringLiteral("70");
     context.distanceScaleId = ScaleId("SCALE_DISTANCE_KM");
-    context.measurementSystem = MEASURE_IMPERIAL;
     context.temperatureScale = TEMP_FAHRENHEIT;
     context.store = &db.db();
     context.programFolder = GetAppPath();

@@ -41,7 +41,6 @@ struct TImportContext {
     int userId = -1;
     QString userWeight;          // the user's default weight, a number text
     int distanceScaleId = 0;     // lookup id of the user's distance unit (miles or kilometres)
-    int measurementSystem = MEASURE_IMPERIAL;   // that unit as MEASURE_IMPERIAL or MEASURE_METRIC
     int temperatureScale = TEMP_FAHRENHEIT;
 
     TImportFilter filter;

@@ -446,7 +446,6 @@ TImportContext TImportContext::ForUser(const TMainState &state, TdbModule *store
     context.userId = state.CurrentUser;
     context.userWeight = state.CurrentUserWeight;
     context.distanceScaleId = state.DistanceScaleID;
-    context.measurementSystem = state.DefaultMeasurementScale;
     context.temperatureScale = state.DefaultTemperatureScale;
     context.store = store;
     context.programFolder = programFolder;

@@ -77,7 +77,6 @@ int RunChild(const QStringList &args)
     context.userId = userId;
     context.userWeight = QStringLiteral("70");
     context.distanceScaleId = GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI"));
-    context.measurementSystem = MEASURE_IMPERIAL;
     context.temperatureScale = TEMP_FAHRENHEIT;
     context.store = &db;
     context.programFolder = GetAppPath();
