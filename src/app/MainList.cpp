@@ -3,6 +3,8 @@
 // layout of the right-hand side; and the event list's column limits.
 
 #include "EventListController.h"
+#include "ChartController.h"
+#include "DetailPanes.h"
 #include "EventTreeController.h"
 #include "MainWindow.h"
 #include "WaitCursor.h"
@@ -101,11 +103,11 @@ void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
 {
     switch (NodeTypeOf(node)) {
     case NODE_PLANNED_EVENT:
-        LoadPlannedEventInfoDetails(node);
+        m_details->ShowPlannedEvent(node);
         SetCalendarDate(node);
         break;
     case NODE_LOGGED_EVENT:
-        LoadEventInfoDetails(node);
+        m_details->ShowEvent(node);
         SetCalendarDate(node);
         break;
     case NODE_GEAR:
@@ -133,7 +135,7 @@ void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
         m_list->ShowNode(node);
         break;
     case NODE_GRAPHS:
-        ShowGraphsNode();
+        m_chart->ShowGraphs();
         break;
     default:
         m_list->ShowNode(node);
@@ -159,9 +161,9 @@ void TfrmMain::lstDetailsSelectItem()
             ClearEventInfoDetails();
             QTreeWidgetItem *node = m_tree->FindEventNode(m_list->RowEvent(row));
             if (NodeTypeOf(node) == NODE_PLANNED_EVENT)
-                LoadPlannedEventInfoDetails(node);
+                m_details->ShowPlannedEvent(node);
             else if (NodeTypeOf(node) == NODE_LOGGED_EVENT)
-                LoadEventInfoDetails(node);
+                m_details->ShowEvent(node);
         }
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "lstDetailsSelectItem", e);

@@ -3,6 +3,7 @@
 // filter, and the refresh command. The store's change notice reaches the
 // controllers through the window's one slot (MainWindow.cpp).
 
+#include "CalendarController.h"
 #include "EventListController.h"
 #include "EventTreeController.h"
 #include "MainWindow.h"
@@ -82,7 +83,7 @@ void TfrmMain::LoadUserEvents()
         }
     }
     // Another user or filter marks other days.
-    RefreshCalendarMarks();
+    m_calendar->RefreshMarks();
     trvEventsChange(tree->currentItem());
 }
 
