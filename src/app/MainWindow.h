@@ -12,13 +12,11 @@
 //                    chart page, the tray and the status message, and their wiring
 
 #include "AppState.h"
-#include "ChartData.h"
 #include "EventTree.h"
 #include "Records.h"
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QSet>
 
 #include <functional>
 #include <memory>
