@@ -112,6 +112,7 @@ private slots:
     void changedEventsMove_data();
     void changedEventsMove();
     void deletedEventsGoWithTheWeeksTheyEmpty();
+    void aDeletionThatMovesTheSelectionListsTheWeekOnce();
     void aRolledBackGroupChangesNothing();
     void anotherStoresWritesAreNotShown();
 };
@@ -1033,6 +1034,24 @@ void TestEventTree::deletedEventsGoWithTheWeeksTheyEmpty()
     QCOMPARE(f.tree()->currentItem(), itsWeek);
     QCOMPARE(ListedIds(*f.w), QList<int>{kept});
     QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+// The selected event deleted in the store: the selection handler lists the
+// week it moved to, and the notice does not list that week a second time.
+void TestEventTree::aDeletionThatMovesTheSelectionListsTheWeekOnce()
+{
+    TWindowFixture f;
+    const int kept = StoreLogged(Event(QDate(2024, 6, 4)));
+    const int selected = StoreLogged(Event(QDate(2024, 6, 5)));
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *week = Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0);
+    f.tree()->setCurrentItem(Made(*f.w, EVENT_LOGGED, selected));
+    QSignalSpy resets(f.form()->lstDetails->model(), &QAbstractItemModel::modelReset);
+    dbModule()->DeleteEvent(selected, QStringLiteral("5"), ScaleId("SCALE_DISTANCE_MI"));
+    QCOMPARE(f.tree()->currentItem(), week);
+    QCOMPARE(ListedIds(*f.w), QList<int>{kept});
+    // Emptied once and listed once.
+    QCOMPARE(resets.count(), 2);
 }
 
 // A group of writes that is rolled back says nothing: the tree and the list
