@@ -103,10 +103,9 @@ double ImportOnce(const QString &path)
 {
     TTestDatabase db;
     // Connected again: the program's own settings, not the tests' unsynchronised writes.
+    // The connection fills the caches.
     db.db().Connect();
     const int userId = db.addUser(QStringLiteral("Pat"), QStringLiteral("70"));
-    gblGetEventTypes();
-    gblGetCourseInfo();
     TNoPrompt prompt;
     TImportContext context;
     context.userId = userId;

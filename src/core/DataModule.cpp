@@ -23,14 +23,6 @@ namespace {
 TdbModule *theModule = nullptr;
 std::atomic<int> connectionCounter{0};
 
-[[noreturn]] void RaiseDatabaseError(const QSqlError &error, const QString &path = QString())
-{
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.text();
-    throw TDatabaseError(DatabaseErrorText(error.nativeErrorCode(), text, path));
-}
-
 // What tells a data file from the same file changed: its size, the change
 // counter in its header (every commit adds one) and its modification time.
 struct TFileStamp {
@@ -155,6 +147,14 @@ TdbModule::TConnectResult CheckWholeFile(const QString &path, int busyTimeoutMs)
     sqlite3_close_v2(handle);
     return result;
 }
+
+// "The data file", followed by its path when there is one: the subject of the
+// messages about a file that another program holds.
+QString DataFileNamed(const QString &path)
+{
+    return path.isEmpty() ? QStringLiteral("The data file")
+                          : QStringLiteral("The data file ") + QDir::toNativeSeparators(path);
+}
 } // namespace
 
 QString DatabaseErrorText(const QString &nativeCode, const QString &engineText, const QString &path)
@@ -162,13 +162,20 @@ QString DatabaseErrorText(const QString &nativeCode, const QString &engineText, 
     bool numeric = false;
     const int primary = nativeCode.toInt(&numeric) & 0xff;   // extended codes keep the primary one below
     if (numeric && (primary == 5 || primary == 6)) {          // SQLITE_BUSY, SQLITE_LOCKED
-        const QString file = path.isEmpty() ? QStringLiteral("The data file")
-                                            : QStringLiteral("The data file ") + QDir::toNativeSeparators(path);
-        return file + QStringLiteral(" is locked by another program; nothing was changed. Close that program or "
-                                     "wait until it has finished, then try again.")
+        return DataFileNamed(path)
+            + QStringLiteral(" is locked by another program; nothing was changed. Close that program or "
+                             "wait until it has finished, then try again.")
             + gblLineBreak + QStringLiteral("(") + engineText + QStringLiteral(")");
     }
     return QStringLiteral("A database error has occured. ") + engineText;
+}
+
+void RaiseDatabaseError(const QSqlError &error, const QString &path)
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    throw TDatabaseError(DatabaseErrorText(error.nativeErrorCode(), text, path));
 }
 
 namespace {
@@ -371,8 +378,7 @@ void TdbModule::HoldWritesUntilChecked()
                                             "Nothing was written to it."));
     case TConnectResult::Locked:
         // Named as the store's other locked message names it.
-        throw TDatabaseError((m_path.isEmpty() ? QStringLiteral("The data file")
-                                               : QStringLiteral("The data file ") + QDir::toNativeSeparators(m_path))
+        throw TDatabaseError(DataFileNamed(m_path)
                              + QStringLiteral(" could not be checked: it is locked by another program. Nothing was "
                                               "written to it."));
     default:

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QTime>
@@ -55,6 +56,9 @@ private:
 // (busy or locked), with the engine's own text after it for the error log;
 // the engine's text alone for anything else.
 QString DatabaseErrorText(const QString &nativeCode, const QString &engineText, const QString &path);
+// Raises TDatabaseError for a failure that Qt's layer reported, in the words
+// of DatabaseErrorText.
+[[noreturn]] void RaiseDatabaseError(const QSqlError &error, const QString &path = QString());
 
 using TSqlParams = QVariantList;
 

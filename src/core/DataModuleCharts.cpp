@@ -3,24 +3,11 @@
 
 #include "ChartData.h"
 #include "DataModule.h"
+#include "EventRecordRow.h"
 #include "Records.h"
 
 #include <QHash>
 #include <QSqlQuery>
-
-namespace {
-QString Text(const QSqlQuery &q, int column)
-{
-    const QVariant v = q.value(column);
-    return v.isNull() ? QString() : v.toString();
-}
-
-int IntOr(const QSqlQuery &q, int column, int none)
-{
-    const QVariant v = q.value(column);
-    return v.isNull() ? none : v.toInt();
-}
-} // namespace
 
 std::vector<TChartEvent> GetChartEvents(TdbModule &db, int userId, const QDate &first, const QDate &last)
 {
@@ -41,18 +28,18 @@ std::vector<TChartEvent> GetChartEvents(TdbModule &db, int userId, const QDate &
                         return;   // a second vitals row adds nothing
                     TChartEvent e;
                     e.evt_id = id;
-                    e.date = QDate::fromString(Text(q, 1), Qt::ISODate);
+                    e.date = QDate::fromString(ColumnText(q, 1), Qt::ISODate);
                     if (!e.date.isValid())
                         throw TDatabaseError(
-                            QStringLiteral("The event date \"%1\" is not a valid date.").arg(Text(q, 1)));
-                    e.eventClass = IntOr(q, 2, EVENT_CLASS_NONE);
-                    e.distance = Text(q, 3);
-                    e.scaleId = IntOr(q, 4, 0);
-                    e.elapsed = Text(q, 5);
-                    e.hrResting = IntOr(q, 6, 0);
-                    e.hrChron = IntOr(q, 7, 0);
-                    e.hrMax = IntOr(q, 8, 0);
-                    e.hrInZone = IntOr(q, 9, 0);
+                            QStringLiteral("The event date \"%1\" is not a valid date.").arg(ColumnText(q, 1)));
+                    e.eventClass = ColumnIntOr(q, 2, EVENT_CLASS_NONE);
+                    e.distance = ColumnText(q, 3);
+                    e.scaleId = ColumnIntOr(q, 4, 0);
+                    e.elapsed = ColumnText(q, 5);
+                    e.hrResting = ColumnIntOr(q, 6, 0);
+                    e.hrChron = ColumnIntOr(q, 7, 0);
+                    e.hrMax = ColumnIntOr(q, 8, 0);
+                    e.hrInZone = ColumnIntOr(q, 9, 0);
                     indexOf.insert(id, events.size());
                     events.push_back(std::move(e));
                 });
@@ -68,10 +55,10 @@ std::vector<TChartEvent> GetChartEvents(TdbModule &db, int userId, const QDate &
                     if (it == indexOf.cend())
                         return;
                     TChartLap lap;
-                    lap.eventClass = IntOr(q, 1, EVENT_CLASS_NONE);
-                    lap.distance = Text(q, 2);
-                    lap.scaleId = IntOr(q, 3, 0);
-                    lap.time = Text(q, 4);
+                    lap.eventClass = ColumnIntOr(q, 1, EVENT_CLASS_NONE);
+                    lap.distance = ColumnText(q, 2);
+                    lap.scaleId = ColumnIntOr(q, 3, 0);
+                    lap.time = ColumnText(q, 4);
                     events[it.value()].laps.push_back(std::move(lap));
                 });
     return events;

@@ -19,6 +19,14 @@ int ColumnIntOr(const QSqlQuery &q, int column, int none)
     return v.isNull() ? none : v.toInt();
 }
 
+QString Placeholders(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return text;
+}
+
 QString EventRecordSelect()
 {
     return QStringLiteral("select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_wx_id, evt_distance, "

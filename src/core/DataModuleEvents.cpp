@@ -5,6 +5,7 @@
 #include "Conversions.h"
 #include "DataModule.h"
 #include "DataModuleBinding.h"
+#include "DataModuleImport.h"
 #include "EventText.h"
 #include "Numbers.h"
 
@@ -378,9 +379,5 @@ int TdbModule::GetEventID(int userId, const QString &distance, int scaleId, cons
     }
     sql += QStringLiteral(" order by evt_id");
     // Distances are compared as real distances, whatever unit each was stored in.
-    const TStringArray grid = Query(sql, params);
-    for (size_t row = 0; !grid.empty() && row < grid[0].size(); ++row)
-        if (IsSameRealDistance(grid[1][row], grid[2][row].toInt(), distance, scaleId))
-            return grid[0][row].toInt();
-    return 0;
+    return FirstEventOfSameDistance(Query(sql, params), distance, scaleId);
 }

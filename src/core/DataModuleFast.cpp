@@ -266,12 +266,8 @@ void TdbModule::ExecuteQt(const QString &sql, const TSqlParams &params, const st
         prepared = *it;
     } else {
         prepared = std::make_shared<TPreparedQt>(database());
-        if (!prepared->query.prepare(sql)) {
-            const QSqlError error = prepared->query.lastError();
-            throw TDatabaseError(DatabaseErrorText(error.nativeErrorCode(),
-                                                   error.databaseText().isEmpty() ? error.text() : error.databaseText(),
-                                                   m_path));
-        }
+        if (!prepared->query.prepare(sql))
+            RaiseDatabaseError(prepared->query.lastError(), m_path);
         if (it == cache.queries.constEnd())
             cache.queries.insert(sql, prepared);
     }
@@ -287,12 +283,8 @@ void TdbModule::ExecuteQt(const QString &sql, const TSqlParams &params, const st
     QSqlQuery &query = prepared->query;
     for (int i = 0; i < params.size(); ++i)
         query.bindValue(i, params.at(i));
-    if (!query.exec()) {
-        const QSqlError error = query.lastError();
-        throw TDatabaseError(DatabaseErrorText(error.nativeErrorCode(),
-                                               error.databaseText().isEmpty() ? error.text() : error.databaseText(),
-                                               m_path));
-    }
+    if (!query.exec())
+        RaiseDatabaseError(query.lastError(), m_path);
     use(query);
 }
 

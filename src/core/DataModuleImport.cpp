@@ -23,11 +23,13 @@ int FindImportDuplicate(TdbModule &db, int userId, const QString &distance, int 
         // kind and day instead of every event of the user.
         params << (startTime.isValid() ? startTime.toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("00:00:00"))
                << EVENT_PLANNED << EVENT_LOGGED;
-    // The distance is compared as a real distance, not as text: the same
-    // event stored in miles comes back in kilometres after a change of units.
-    const TStringArray grid = db.Query(sql, params);
-    for (size_t row = 0; !grid.empty() && row < grid[0].size(); ++row)
-        if (IsSameRealDistance(grid[1][row], grid[2][row].toInt(), distance, scaleId))
-            return grid[0][row].toInt();
+    return FirstEventOfSameDistance(db.Query(sql, params), distance, scaleId);
+}
+
+int FirstEventOfSameDistance(const TStringArray &rows, const QString &distance, int scaleId)
+{
+    for (size_t row = 0; !rows.empty() && row < rows[0].size(); ++row)
+        if (IsSameRealDistance(rows[1][row], rows[2][row].toInt(), distance, scaleId))
+            return rows[0][row].toInt();
     return 0;
 }

@@ -32,17 +32,9 @@ const QString &PageQuery()
     return query;
 }
 
-// "?, ?, ..., ?" for a batch: the statement text depends on the batch size
-// only; the identifiers are bound (unused places get -1, which no event has).
-QString Placeholders(int count)
-{
-    QString text;
-    for (int i = 0; i < count; ++i)
-        text += i ? QStringLiteral(", ?") : QStringLiteral("?");
-    return text;
-}
-
-// The laps, gear and weather of one batch.
+// The laps, gear and weather of one batch. The statement text depends on the
+// batch size only; the identifiers are bound (unused places get -1, which no
+// event has).
 void LoadBatchDetails(TdbModule &db, std::vector<TEventInfoStructure> &batch, int batchSize)
 {
     QHash<int, size_t> index;
@@ -102,7 +94,6 @@ void ForEachUserEventRecord(TdbModule &db, const TEventListFilter &filter,
                     return;
                 TEventInfoStructure e;
                 ReadEventRecordRow(q, status, eventClass, e);
-                e.lap_count = 0;
                 batch.push_back(std::move(e));
             });
             if (!batch.empty())

@@ -105,16 +105,11 @@ constexpr int kIdsPerStatement = 200;
 
 const QString &RecordsByIdQuery()
 {
-    static const QString query = [] {
-        QStringList marks;
-        for (int i = 0; i < kIdsPerStatement; ++i)
-            marks << QStringLiteral("?");
-        // The rows are found by their keys; the user and the status only
-        // test them ("+" keeps the user's index from being walked instead).
-        return EventRecordSelect()
-            + QStringLiteral("where evt_id in (%1) and +evt_user_id = ? and +evt_type = ?")
-                  .arg(marks.join(QLatin1Char(',')));
-    }();
+    // The rows are found by their keys; the user and the status only test
+    // them ("+" keeps the user's index from being walked instead).
+    static const QString query = EventRecordSelect()
+        + QStringLiteral("where evt_id in (%1) and +evt_user_id = ? and +evt_type = ?")
+              .arg(Placeholders(kIdsPerStatement));
     return query;
 }
 } // namespace

@@ -36,6 +36,8 @@ void ReadEventRecordRow(const QSqlQuery &q, int status, int eventClass, TEventIn
 // A column's text, empty for NULL; a column's number, `none` for NULL.
 QString ColumnText(const QSqlQuery &q, int column);
 int ColumnIntOr(const QSqlQuery &q, int column, int none);
+// "?, ?, ..., ?": count places for the values of an "in (...)" list.
+QString Placeholders(int count);
 
 // The detail rows of whole records. Each query selects the event id first and
 // then the columns below, in this order; the readers take the row after the id.
