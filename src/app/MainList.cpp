@@ -13,7 +13,6 @@
 
 #include "AppState.h"
 #include "ErrorLog.h"
-#include "EventListModel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,7 +11,6 @@
 
 #include "ui_MainWindow.h"
 
-#include "DataModule.h"
 #include "ErrorLog.h"
 
 #include <QAction>
