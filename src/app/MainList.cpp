@@ -2,9 +2,9 @@
 // the list's controller), its event, the gear summary or the chart, and the
 // layout of the right-hand side; and the event list's column limits.
 
-#include "EventListController.h"
 #include "ChartController.h"
 #include "DetailPanes.h"
+#include "EventListController.h"
 #include "EventTreeController.h"
 #include "MainWindow.h"
 #include "WaitCursor.h"
