@@ -369,6 +369,7 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
 
     double treeMs = 0, historyMs = 0, slowestMs = 0, importMs = 0, importStoreMs = 0;
     double importClosedMs = 0, importClosedStoreMs = 0;
+    const int importCount = std::max(1, events / 10);
     QString slowestNode;
     {
         auto *w = new TfrmMain;
@@ -381,25 +382,27 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
         treeMs = Ms(t);
 
         QTreeWidget *tree = w->trvEvents();
+        TEventTreeController &branches = w->Tree();
         t.restart();
-        tree->setCurrentItem(w->Tree().gblEventHistoryNode);
+        tree->setCurrentItem(branches.gblEventHistoryNode);
         QApplication::processEvents();
         historyMs = Ms(t);
         // The first listing after start is a selection like any other.
         slowestMs = historyMs;
-        slowestNode = w->Tree().gblEventHistoryNode->text(0) + QStringLiteral(", first listing");
+        slowestNode = branches.gblEventHistoryNode->text(0) + QStringLiteral(", first listing");
 
-        QList<QTreeWidgetItem *> nodes = {tree->topLevelItem(0), w->Tree().gblEventHistoryNode, w->Tree().gblPlannedEventsNode,
-                                          w->Tree().gblCurrentWeekNode, w->Tree().gblMonthToDateNode, w->Tree().gblYearToDateNode,
-                                          w->Tree().gblGearNode};
-        if (w->Tree().gblByEventTypeNode && w->Tree().gblByEventTypeNode->childCount() > 0)
-            nodes << w->Tree().gblByEventTypeNode->child(0);
-        if (w->Tree().gblByCourseNode && w->Tree().gblByCourseNode->childCount() > 1)
-            nodes << w->Tree().gblByCourseNode->child(1);
-        w->Tree().EnsureChildrenLoaded(w->Tree().gblEventHistoryNode);
-        if (w->Tree().gblEventHistoryNode && w->Tree().gblEventHistoryNode->childCount() > 0) {
-            QTreeWidgetItem *week = w->Tree().gblEventHistoryNode->child(0);
-            w->Tree().EnsureChildrenLoaded(week);
+        QList<QTreeWidgetItem *> nodes = {tree->topLevelItem(0),          branches.gblEventHistoryNode,
+                                          branches.gblPlannedEventsNode, branches.gblCurrentWeekNode,
+                                          branches.gblMonthToDateNode,   branches.gblYearToDateNode,
+                                          branches.gblGearNode};
+        if (branches.gblByEventTypeNode && branches.gblByEventTypeNode->childCount() > 0)
+            nodes << branches.gblByEventTypeNode->child(0);
+        if (branches.gblByCourseNode && branches.gblByCourseNode->childCount() > 1)
+            nodes << branches.gblByCourseNode->child(1);
+        branches.EnsureChildrenLoaded(branches.gblEventHistoryNode);
+        if (branches.gblEventHistoryNode && branches.gblEventHistoryNode->childCount() > 0) {
+            QTreeWidgetItem *week = branches.gblEventHistoryNode->child(0);
+            branches.EnsureChildrenLoaded(week);
             nodes << week;
             if (week->childCount() > 0)
                 nodes << week->child(0);
@@ -425,8 +428,8 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
                 slowestNode = node->text(0);
             }
         }
-        importClosedMs = TimeImportPlacing(w, std::max(1, events / 10), false, importClosedStoreMs);
-        importMs = TimeImportPlacing(w, std::max(1, events / 10), true, importStoreMs);
+        importClosedMs = TimeImportPlacing(w, importCount, false, importClosedStoreMs);
+        importMs = TimeImportPlacing(w, importCount, true, importStoreMs);
         w->mnuMainExitClick();
         delete w;
     }
@@ -444,10 +447,10 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
     std::printf("slowest selection: %.1f ms (%.2f x tree query, plain SQLite; %s)\n", slowestMs, ratio(slowestMs),
                 qPrintable(slowestNode));
     std::printf("%d imported events stored and placed in the tree as started: %.1f ms (%.2f x tree query, plain SQLite)\n",
-                std::max(1, events / 10), importClosedMs, ratio(importClosedMs));
+                importCount, importClosedMs, ratio(importClosedMs));
     std::printf("  of which storing them (the same events stored alone): %.1f ms\n", importClosedStoreMs);
     std::printf("%d imported events stored and placed in the opened tree: %.1f ms (%.2f x tree query, plain SQLite)\n",
-                std::max(1, events / 10), importMs, ratio(importMs));
+                importCount, importMs, ratio(importMs));
     std::printf("  of which storing them (the same events stored alone): %.1f ms\n", importStoreMs);
     std::printf("peak memory of the program: %ld KiB\n", PeakKiB());
     std::fflush(stdout);

@@ -31,7 +31,6 @@ class TCalendarController : public QObject {
 public:
     TCalendarController(TMonthCalendarEx *calendar, TCalendarSources sources, QObject *parent);
 
-    TMonthCalendarEx *Calendar() const { return m_calendar; }
     // The year of the day the calendar shows.
     int Year() const { return m_year; }
     // Shows the day (today, at start-up) and takes its year.

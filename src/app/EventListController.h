@@ -26,8 +26,6 @@ class TEventListController : public QObject {
 public:
     TEventListController(Ui::frmMain *form, TEventTreeController &tree, TMainState &state, QObject *parent = nullptr);
 
-    TEventListModel *Model() const { return m_model; }
-
     // ---- listing
     // Lists what the node stands for with its totals; any other node lists
     // nothing. Returns whether the node is one the list shows.

@@ -8,6 +8,7 @@
 
 #include "ui_MainWindow.h"
 
+#include "DetailPanes.h"
 #include "ErrorLog.h"
 #include "ImageList.h"
 #include "Lookups.h"
@@ -269,7 +270,7 @@ void TfrmMain::EnableUserControls()
         bool mapExists = false;
         bool webSiteExists = false;
         if (eventSelected) {
-            const TEventInfoStructure *shown = EventOf(m_tree->FindEventNode(ShownEvent()));
+            const TEventInfoStructure *shown = EventOf(m_tree->FindEventNode(m_details->Shown()));
             if (!shown)
                 shown = EventOf(selected);
             if (shown) {

@@ -12,7 +12,9 @@
 
 #include "ui_MainWindow.h"
 
+#include "CalendarController.h"
 #include "DataModule.h"
+#include "DetailPanes.h"
 #include "ErrorLog.h"
 #include "EventListController.h"
 #include "EventTreeController.h"
@@ -113,7 +115,7 @@ void DeleteSavedSearch(TfrmMain &window, QTreeWidgetItem *search)
     // that took its place.
     if (tree->currentItem() != selected && tree->currentItem() != dateRange)
         window.RefreshCurrentNode();
-    window.RefreshCalendarMarks();
+    window.calendar()->RefreshMarks();
 }
 } // namespace
 
@@ -257,7 +259,7 @@ void TfrmMain::actNewUserExecute()
 void TfrmMain::actViewCourseMapExecute()
 {
     try {
-        if (const TEventInfoStructure *event = EventOf(m_tree->FindEventNode(ShownEvent())))
+        if (const TEventInfoStructure *event = EventOf(m_tree->FindEventNode(m_details->Shown())))
             ViewCourseMap(GetCourseFileName(event->evt_crs_id), this);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "actViewCourseMapExecute", e);
@@ -267,7 +269,7 @@ void TfrmMain::actViewCourseMapExecute()
 void TfrmMain::actViewRaceWebsiteExecute()
 {
     try {
-        if (const TEventInfoStructure *event = EventOf(m_tree->FindEventNode(ShownEvent())))
+        if (const TEventInfoStructure *event = EventOf(m_tree->FindEventNode(m_details->Shown())))
             ViewCourseInfo(GetRaceWebSite(event->evt_crs_id), QStringLiteral("open"), this);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "actViewRaceWebsiteExecute", e);

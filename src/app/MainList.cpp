@@ -2,6 +2,8 @@
 // the list's controller), its event, the gear summary or the chart, and the
 // layout of the right-hand side; and the event list's column limits.
 
+#include "ChartController.h"
+#include "DetailPanes.h"
 #include "EventListController.h"
 #include "EventTreeController.h"
 #include "MainWindow.h"
@@ -11,7 +13,6 @@
 
 #include "AppState.h"
 #include "ErrorLog.h"
-#include "EventListModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,11 +102,11 @@ void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
 {
     switch (NodeTypeOf(node)) {
     case NODE_PLANNED_EVENT:
-        LoadPlannedEventInfoDetails(node);
+        m_details->ShowPlannedEvent(node);
         SetCalendarDate(node);
         break;
     case NODE_LOGGED_EVENT:
-        LoadEventInfoDetails(node);
+        m_details->ShowEvent(node);
         SetCalendarDate(node);
         break;
     case NODE_GEAR:
@@ -133,7 +134,7 @@ void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
         m_list->ShowNode(node);
         break;
     case NODE_GRAPHS:
-        ShowGraphsNode();
+        m_chart->ShowGraphs();
         break;
     default:
         m_list->ShowNode(node);
@@ -159,9 +160,9 @@ void TfrmMain::lstDetailsSelectItem()
             ClearEventInfoDetails();
             QTreeWidgetItem *node = m_tree->FindEventNode(m_list->RowEvent(row));
             if (NodeTypeOf(node) == NODE_PLANNED_EVENT)
-                LoadPlannedEventInfoDetails(node);
+                m_details->ShowPlannedEvent(node);
             else if (NodeTypeOf(node) == NODE_LOGGED_EVENT)
-                LoadEventInfoDetails(node);
+                m_details->ShowEvent(node);
         }
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "lstDetailsSelectItem", e);

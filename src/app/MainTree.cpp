@@ -3,6 +3,7 @@
 // filter, and the refresh command. The store's change notice reaches the
 // controllers through the window's one slot (MainWindow.cpp).
 
+#include "CalendarController.h"
 #include "EventListController.h"
 #include "EventTreeController.h"
 #include "MainWindow.h"
@@ -10,7 +11,6 @@
 
 #include "ui_MainWindow.h"
 
-#include "DataModule.h"
 #include "ErrorLog.h"
 
 #include <QAction>
@@ -82,7 +82,7 @@ void TfrmMain::LoadUserEvents()
         }
     }
     // Another user or filter marks other days.
-    RefreshCalendarMarks();
+    m_calendar->RefreshMarks();
     trvEventsChange(tree->currentItem());
 }
 

@@ -1,8 +1,7 @@
 // The views' controllers of the main window: the month calendar, the detail
 // panes, the chart page, the tray and the status message. The window makes
 // them, hands each what it asks for (the store, the user and unit, the tree's
-// nodes, today) and wires their signals; the few forwarders below serve the
-// window's own callers.
+// nodes, today) and wires their signals.
 
 #include "MainWindow.h"
 
@@ -63,13 +62,3 @@ void TfrmMain::ClearEventInfoDetails()
     m_details->Clear();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
-
-void TfrmMain::LoadEventInfoDetails(QTreeWidgetItem *node) { m_details->ShowEvent(node); }
-
-void TfrmMain::LoadPlannedEventInfoDetails(QTreeWidgetItem *node) { m_details->ShowPlannedEvent(node); }
-
-TEventKey TfrmMain::ShownEvent() const { return m_details->Shown(); }
-
-void TfrmMain::RefreshCalendarMarks() { m_calendar->RefreshMarks(); }
-
-void TfrmMain::ShowGraphsNode() { m_chart->ShowGraphs(); }

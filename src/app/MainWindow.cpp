@@ -193,8 +193,13 @@ void TfrmMain::StoreChanged(TdbModule *store, const TStoreChangeSet &changes)
     try {
         // The tree and the list come first: the calendar and the panes ask
         // them for nodes.
+        QTreeWidgetItem *current = ui->trvEvents->currentItem();
         m_tree->FollowStore(*store, changes);
-        m_list->FollowStore(changes, ui->trvEvents->currentItem());
+        // A change that moved the selection had the new node listed by the
+        // selection handler, from the store as it is now: listing it again
+        // would read the same events twice.
+        if (ui->trvEvents->currentItem() == current)
+            m_list->FollowStore(changes, current);
         m_calendar->StoreChanged(changes);
         m_details->StoreChanged(changes);
         // The status bar names the current user as the store has it now.

@@ -12,13 +12,11 @@
 //                    chart page, the tray and the status message, and their wiring
 
 #include "AppState.h"
-#include "ChartData.h"
 #include "EventTree.h"
 #include "Records.h"
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -106,12 +104,8 @@ public:
     TChartController *chart() const { return m_chart; }
     TTrayController *tray() const { return m_tray; }
     TStatusMessage *statusMessage() const { return m_statusMessage.get(); }
-    // Forwarded to the detail panes for the tree, list and commands.
+    // Empties the detail panes and lets them repaint before a slow listing.
     void ClearEventInfoDetails();
-    void LoadEventInfoDetails(QTreeWidgetItem *node);
-    void LoadPlannedEventInfoDetails(QTreeWidgetItem *node);
-    // The event whose details are shown (the detail pages' "tag").
-    TEventKey ShownEvent() const;
 
     // ---- following the store
     // The one listener of the window to the store's change notice: the views
@@ -119,9 +113,6 @@ public:
     // their order (tree, list, calendar, detail panes). Other stores are not
     // the window's business.
     void StoreChanged(TdbModule *store, const TStoreChangeSet &changes);
-
-    // What selecting "Graphs" does (see TChartController::ShowGraphs).
-    void ShowGraphsNode();
 
     // ---- commands
     void actNewEventExecute();
@@ -150,8 +141,6 @@ public:
     // Runs the date search dialog modally; tests answer it through RunDateSearch.
     std::function<int(TfrmDateSearch &)> RunDateSearch;
     int RunDateSearchDialog(TfrmDateSearch &dialog);
-    // Recomputes the calendar's bold days (after events were added, changed or deleted).
-    void RefreshCalendarMarks();
     // The Help menu's "About...".
     void mnuAboutClick();
     // What the import command does with the import dialog's results, which

@@ -221,7 +221,7 @@ void TestDetails::panesFollowTheStore()
     // the tree has no other event to select in its stead (with another event
     // in its week, the tree selects the week, whose list shows that event).
     db.DeleteEvent(f.triathlon, QStringLiteral("32.1"), ScaleId("SCALE_DISTANCE_MI"));
-    QCOMPARE(f.w->ShownEvent(), run);
+    QCOMPARE(f.w->details()->Shown(), run);
     db.DeleteEvent(f.run, QStringLiteral("6.25"), ScaleId("SCALE_DISTANCE_MI"));
     QCOMPARE(laps->topLevelItemCount(), 0);
     QVERIFY(f.form()->lblEventDate->text().isEmpty());

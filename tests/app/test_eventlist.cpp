@@ -3,6 +3,7 @@
 
 #include "AppState.h"
 #include "DataModule.h"
+#include "DetailPanes.h"
 #include "EventTree.h"
 #include "ImageList.h"
 #include "Lookups.h"
@@ -210,7 +211,7 @@ void TestEventList::totalsOfEachNodeKind()
         // The first row is selected and its event shown.
         QCOMPARE(f.w->List().SelectedRows(), QList<int>{0});
         QVERIFY(f.w->List().SelectedEventNode());
-        QCOMPARE(f.w->ShownEvent(), KeyOf(*EventOf(f.w->List().SelectedEventNode())));
+        QCOMPARE(f.w->details()->Shown(), KeyOf(*EventOf(f.w->List().SelectedEventNode())));
         QCOMPARE(f.form()->stkHeader->currentWidget(), f.list());
     }
     QCOMPARE(f.ui.messages.size(), size_t(0));
@@ -393,18 +394,18 @@ void TestEventList::rowsKeepNamingTheirEventAfterADeletion()
     QCOMPARE(f.tree()->currentItem(), f.w->Tree().gblEventHistoryNode);
 
     f.selectRow(2);
-    QCOMPARE(f.w->ShownEvent(), (TEventKey{EVENT_LOGGED, oldest}));
+    QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, oldest}));
     QCOMPARE(f.form()->lblEventDate->text(), QStringLiteral("03/05/2024"));
     QCOMPARE(EventOf(f.w->List().SelectedEventNode())->evt_id, oldest);
 
     f.selectRow(0);
-    QCOMPARE(f.w->ShownEvent(), (TEventKey{EVENT_LOGGED, newest}));
+    QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, newest}));
     QCOMPARE(f.form()->lblEventDate->text(), QStringLiteral("05/07/2024"));
 
     // The deleted event's row names nothing and shows nothing.
     f.selectRow(1);
     QVERIFY(!f.w->List().SelectedEventNode());
-    QCOMPARE(f.w->ShownEvent(), (TEventKey{EVENT_LOGGED, newest}));
+    QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, newest}));
     QCOMPARE(f.form()->lblEventDate->text(), QStringLiteral("05/07/2024"));
     QCOMPARE(f.ui.messages.size(), size_t(0));
 
@@ -488,7 +489,7 @@ void TestEventList::eventDetails()
     QVERIFY(node && triathlon != node);
     f.select(node);
 
-    QCOMPARE(f.w->ShownEvent(), (TEventKey{EVENT_LOGGED, id}));
+    QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, id}));
     QCOMPARE(f.form()->stkHeader->currentWidget(), f.form()->pnlEventDetails);
     QCOMPARE(f.form()->lblEventDate->text(), QStringLiteral("05/07/2024"));
     QCOMPARE(f.form()->lblEventStartTime->text(), QStringLiteral("6:05 AM"));
@@ -542,7 +543,7 @@ void TestEventList::eventDetails()
     // Reached through the list, the list's totals stay.
     f.select(f.w->Tree().gblEventHistoryNode);
     f.selectRow(1);
-    QCOMPARE(f.w->ShownEvent(), (TEventKey{EVENT_LOGGED, id}));
+    QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, id}));
     QCOMPARE(laps->topLevelItemCount(), 2);
     QCOMPARE(f.totals(), (QStringList{"36.2 Mile(s)", "02:50:00.00", "4:41 min/mile", "12.78 mph", "2024"}));
     QCOMPARE(f.ui.messages.size(), size_t(0));
@@ -557,7 +558,7 @@ void TestEventList::plannedEventDetails()
     QVERIFY(node);
     f.select(node);
 
-    QCOMPARE(f.w->ShownEvent(), (TEventKey{EVENT_PLANNED, id}));
+    QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_PLANNED, id}));
     QCOMPARE(f.form()->lblEventDate->text(), QStringLiteral("06/04/2024"));
     QCOMPARE(f.totals(), (QStringList{"4 Mile(s)", "00:40:00.00", "N/A", "N/A", "N/A"}));
     QCOMPARE(f.form()->lsvLapData->topLevelItemCount(), 0);

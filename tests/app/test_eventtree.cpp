@@ -4,6 +4,7 @@
 
 #include "AppState.h"
 #include "DataModule.h"
+#include "DetailPanes.h"
 #include "EventChanges.h"
 #include "EventTree.h"
 #include "ImageList.h"
@@ -111,6 +112,7 @@ private slots:
     void changedEventsMove_data();
     void changedEventsMove();
     void deletedEventsGoWithTheWeeksTheyEmpty();
+    void aDeletionThatMovesTheSelectionListsTheWeekOnce();
     void aRolledBackGroupChangesNothing();
     void anotherStoresWritesAreNotShown();
 };
@@ -408,7 +410,7 @@ void TestEventTree::initialSelection()
     QCOMPARE(f.form()->stkRight->currentWidget()->objectName(), rightSide);
     if (selection == 0 || selection == 1) {
         // The selected event is shown in the detail panes.
-        QCOMPARE(f.w->ShownEvent(), KeyOf(*EventOf(f.tree()->currentItem())));
+        QCOMPARE(f.w->details()->Shown(), KeyOf(*EventOf(f.tree()->currentItem())));
         QCOMPARE(f.form()->stkHeader->currentWidget(), f.form()->pnlEventDetails);
     }
 }
@@ -821,8 +823,8 @@ void TestEventTree::showingAnEventMakesOnlyItsWeek()
 
     QTreeWidgetItem *branch = f.w->Tree().gblEventHistoryNode;
     QCOMPARE(f.tree()->currentItem(), f.w->Tree().gblCurrentWeekNode);
-    QVERIFY(f.w->ShownEvent().isValid());
-    QTreeWidgetItem *shown = f.w->Tree().FindEventNode(f.w->ShownEvent());
+    QVERIFY(f.w->details()->Shown().isValid());
+    QTreeWidgetItem *shown = f.w->Tree().FindEventNode(f.w->details()->Shown());
     QVERIFY(shown);
     QCOMPARE(branch->childCount(), 1);
     QTreeWidgetItem *week = branch->child(0);
@@ -836,7 +838,7 @@ void TestEventTree::showingAnEventMakesOnlyItsWeek()
     QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 1);
     f.w->mnuFilterAllClick();
     branch = f.w->Tree().gblEventHistoryNode;
-    shown = f.w->Tree().FindEventNode(f.w->ShownEvent());
+    shown = f.w->Tree().FindEventNode(f.w->details()->Shown());
     week = shown->parent();
     // Weeks made later take their places by date, older and younger.
     QVERIFY(f.w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, ride}));
@@ -846,7 +848,7 @@ void TestEventTree::showingAnEventMakesOnlyItsWeek()
 
     // Opened by the user: every week once, in order, the made ones kept.
     f.tree()->expandItem(branch);
-    QCOMPARE(f.w->Tree().FindEventNode(f.w->ShownEvent()), shown);
+    QCOMPARE(f.w->Tree().FindEventNode(f.w->details()->Shown()), shown);
     QCOMPARE(shown->parent(), week);
     QStringList opened;
     for (int w = 0; w < Opened(*f.w, branch)->childCount(); ++w) {
@@ -862,7 +864,7 @@ void TestEventTree::showingAnEventMakesOnlyItsWeek()
     }
     QCOMPARE(opened, whole);
     f.tree()->setCurrentItem(shown);
-    QCOMPARE(f.w->ShownEvent(), KeyOf(*EventOf(shown)));
+    QCOMPARE(f.w->details()->Shown(), KeyOf(*EventOf(shown)));
     QCOMPARE(f.ui.messages.size(), size_t(0));
 }
 
@@ -980,7 +982,7 @@ void TestEventTree::changedEventsMove()
     QCOMPARE(after->parent()->text(0), week);
     QCOMPARE(after->parent()->parent(), f.w->Tree().BranchOf(nowStatus));
     QCOMPARE(f.tree()->currentItem(), after);
-    QCOMPARE(f.w->ShownEvent(), (TEventKey{nowStatus, id}));
+    QCOMPARE(f.w->details()->Shown(), (TEventKey{nowStatus, id}));
     if (logIt)
         QVERIFY(!Made(*f.w, EVENT_PLANNED, id));
     // One node for the event, and no week left empty.
@@ -1032,6 +1034,24 @@ void TestEventTree::deletedEventsGoWithTheWeeksTheyEmpty()
     QCOMPARE(f.tree()->currentItem(), itsWeek);
     QCOMPARE(ListedIds(*f.w), QList<int>{kept});
     QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+// The selected event deleted in the store: the selection handler lists the
+// week it moved to, and the notice does not list that week a second time.
+void TestEventTree::aDeletionThatMovesTheSelectionListsTheWeekOnce()
+{
+    TWindowFixture f;
+    const int kept = StoreLogged(Event(QDate(2024, 6, 4)));
+    const int selected = StoreLogged(Event(QDate(2024, 6, 5)));
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *week = Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0);
+    f.tree()->setCurrentItem(Made(*f.w, EVENT_LOGGED, selected));
+    QSignalSpy resets(f.form()->lstDetails->model(), &QAbstractItemModel::modelReset);
+    dbModule()->DeleteEvent(selected, QStringLiteral("5"), ScaleId("SCALE_DISTANCE_MI"));
+    QCOMPARE(f.tree()->currentItem(), week);
+    QCOMPARE(ListedIds(*f.w), QList<int>{kept});
+    // Emptied once and listed once.
+    QCOMPARE(resets.count(), 2);
 }
 
 // A group of writes that is rolled back says nothing: the tree and the list
