@@ -129,12 +129,6 @@ TEventListFilter WeekFilter(const TMainState &st, int status, const QDate &weekS
     return filter;
 }
 
-// The first day of the week that holds the date.
-QDate WeekStartOf(const TMainState &st, const QDate &date)
-{
-    return date.addDays(-DaysBackToWeekStart(date, st.WeekStartsOn));
-}
-
 // The events of a filter as rows, with their totals summed in the same pass.
 struct TListing {
     std::vector<TEventListRow> rows;
@@ -311,7 +305,7 @@ void TEventListController::LoadCurrentWeekDetails()
     try {
         // The logged events of this week with their totals, then its planned
         // events without; an empty part adds nothing.
-        const QDate weekStart = WeekStartOf(m_state, Today());
+        const QDate weekStart = WeekStartOf(Today(), m_state.WeekStartsOn);
         TListing logged = ListFromStore(m_state, WeekFilter(m_state, EVENT_LOGGED, weekStart));
         TListing planned = ListFromStore(m_state, WeekFilter(m_state, EVENT_PLANNED, weekStart));
         const bool anyLogged = !logged.rows.empty();
@@ -476,7 +470,7 @@ bool TEventListController::Touches(const TStoreChangeSet &changes, QTreeWidgetIt
         days = TDateBounds::Between(AsNode(node)->weekStart, AsNode(node)->weekStart.addDays(6));
         break;
     case NODE_CURRENT_WEEK: {
-        const QDate weekStart = WeekStartOf(m_state, Today());
+        const QDate weekStart = WeekStartOf(Today(), m_state.WeekStartsOn);
         days = TDateBounds::Between(weekStart, weekStart.addDays(6));
         break;
     }

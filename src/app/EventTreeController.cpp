@@ -471,7 +471,7 @@ QTreeWidgetItem *TEventTreeController::YoungerWeekNode(QTreeWidgetItem *parent, 
 
 QDate TEventTreeController::WeekStartOf(const QDate &day) const
 {
-    return day.addDays(-DaysBackToWeekStart(day, m_state.WeekStartsOn));
+    return ::WeekStartOf(day, m_state.WeekStartsOn);
 }
 
 QTreeWidgetItem *TEventTreeController::MakeWeek(QTreeWidgetItem *branch, const QDate &weekStart, bool pending)

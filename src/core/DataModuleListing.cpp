@@ -228,9 +228,7 @@ std::vector<QDate> ListEventWeeks(TdbModule &db, int userId, int status, int cla
     std::vector<QDate> weeks;
     if (!ClassFilterSelectsAny(classFilter))
         return weeks;
-    auto weekStartOf = [weekStartsOn](const QDate &day) {
-        return day.addDays(-DaysBackToWeekStart(day, weekStartsOn));
-    };
+    auto weekStartOf = [weekStartsOn](const QDate &day) { return WeekStartOf(day, weekStartsOn); };
     if (classFilter != 0 || weekStartsOn < 1 || weekStartsOn > 7) {
         // The class comes from the cache, so the days are filtered here.
         for (const QDate &day : ListEventDays(db, userId, status, classFilter)) {

@@ -127,7 +127,7 @@ std::vector<TWeekGroup> LoadEventWeeks(TdbModule &db, const TTreeEventsQuery &qu
             return;
         // Rows come newest first, so a new week starts whenever the date
         // leaves the current week.
-        const QDate weekStart = e.evt_date.addDays(-DaysBackToWeekStart(e.evt_date, query.weekStartsOn));
+        const QDate weekStart = WeekStartOf(e.evt_date, query.weekStartsOn);
         if (weeks.empty() || weekStart != weeks.back().weekStart)
             weeks.push_back(TWeekGroup{GetEventWeek(e.evt_date, query.weekStartsOn), weekStart, {}});
         CaptionNode(node, query.titleTemplate, lookups);

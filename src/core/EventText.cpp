@@ -16,11 +16,16 @@ int DaysBackToWeekStart(const QDate &date, int weekStartsOn)
     return (programDay - weekStartsOn + 7) % 7;
 }
 
+QDate WeekStartOf(const QDate &date, int weekStartsOn)
+{
+    return date.addDays(-DaysBackToWeekStart(date, weekStartsOn));
+}
+
 QString GetEventWeek(const QDate &date, int weekStartsOn)
 {
     if (!date.isValid())
         throw TConversionError(QStringLiteral("The event date is not a valid date."));
-    const QDate first = date.addDays(-DaysBackToWeekStart(date, weekStartsOn));
+    const QDate first = WeekStartOf(date, weekStartsOn);
     return ProgramDateText(first) + QStringLiteral(" - ") + ProgramDateText(first.addDays(6));
 }
 

@@ -14,6 +14,8 @@
 // converts between that count and QDate::dayOfWeek (1 = Monday ... 7 = Sunday).
 // A weekStartsOn outside 1 to 7 counts as Sunday.
 int DaysBackToWeekStart(const QDate &date, int weekStartsOn);
+// The first day of the date's week, counted the same way.
+QDate WeekStartOf(const QDate &date, int weekStartsOn);
 
 // The caption of the week that holds the date: "MM/dd/yyyy - MM/dd/yyyy", the
 // week starting on weekStartsOn; raises TConversionError for an invalid date.
