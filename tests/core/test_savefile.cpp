@@ -15,9 +15,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QByteArray Read(const QString &path)
@@ -248,6 +252,46 @@ private slots:
         }
         QCOMPARE(QDir(mine).entryList(QDir::Files | QDir::Hidden | QDir::System),
                  (QStringList{QStringLiteral("export.xml"), QStringLiteral("Halvora.add")}));
+    }
+
+    // Another process flips a link between a file of the user's and the
+    // data file as fast as it can while the user saves to the link again
+    // and again: whichever way the link points when it is followed, the
+    // data file is never written.
+    void linkFlippedByAnotherProcessNeverReachesTheDataFile()
+    {
+        TTestDatabase db;
+        QTemporaryDir elsewhere;
+        const QString data = db.db().ConnectPath();
+        const QByteArray dataBefore = Read(data);
+        const QString mine = elsewhere.filePath(QStringLiteral("mine.xml"));
+        Write(mine, "old export");
+        const QString link = elsewhere.filePath(QStringLiteral("export.xml"));
+        QVERIFY(QFile::link(mine, link));
+        const QByteArray linkName = QFile::encodeName(link);
+        std::atomic<bool> stop{false};
+        std::thread flipper([&] {
+            // Each flip puts a new link in place at once, as rename does.
+            const QByteArray next = linkName + ".next";
+            for (bool toData = true; !stop; toData = !toData) {
+                ::unlink(next.constData());
+                if (::symlink(QFile::encodeName(toData ? data : mine).constData(), next.constData()) == 0)
+                    ::rename(next.constData(), linkName.constData());
+            }
+        });
+        int saved = 0;
+        for (int attempt = 0; attempt < 1500; ++attempt) {
+            if (!ProgramFileRefusal(link).isEmpty())
+                continue;
+            TSaveFile file(link);
+            saved += Save(file, "new export") ? 1 : 0;
+        }
+        stop = true;
+        flipper.join();
+        QCOMPARE(Read(data), dataBefore);
+        QCOMPARE(QueryCell(db.db(), QStringLiteral("PRAGMA quick_check")), QStringLiteral("ok"));
+        QVERIFY(saved > 0);
+        QCOMPARE(Read(mine), QByteArray("new export"));
     }
 };
 
