@@ -56,13 +56,18 @@ bool TSaveFile::open()
     const bool exists = ::fstatat(folder, QFile::encodeName(m_place->name()).constData(), &old, 0) == 0;
     if (exists && S_ISDIR(old.st_mode))
         return Fail(QFileDevice::OpenError, qt_error_string(EISDIR));
+    // A device, pipe or socket under the name would be replaced by a plain
+    // file, not written to.
+    if (exists && !S_ISREG(old.st_mode))
+        return Fail(QFileDevice::OpenError, QStringLiteral("It is not an ordinary file."));
     if (const QString refusal = ProgramFileRefusal(*m_place, m_target); !refusal.isEmpty())
         return Refused(refusal);
 
     // A file without a name until it is complete: a program killed while
     // writing leaves nothing behind. Where the file system cannot make one,
     // a new file under a hidden name.
-    int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // (It gets its name through /proc/self/fd, so only where that is there.)
+    int fd = ::access("/proc/self/fd", X_OK) == 0 ? ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
     if (fd < 0) {
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
             const QByteArray name = TemporaryName(m_place->name());

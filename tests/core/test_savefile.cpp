@@ -109,6 +109,12 @@ private slots:
         QVERIFY(QFileInfo(dir.path()).isDir());
         TSaveFile unnamed{QString()};
         QVERIFY(!unnamed.open());
+        // A pipe stays a pipe: it is not replaced by a plain file.
+        const QString pipe = dir.filePath(QStringLiteral("pipe"));
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        TSaveFile toPipe(pipe);
+        QVERIFY(!Save(toPipe, "x"));
+        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
     }
 
     // Other paths to the program's files than the one the program uses.
