@@ -76,8 +76,7 @@ void RequireRow(TdbModule &db, TMissingReferenceError::TKind kind, int id)
     const QString name = QLatin1String(names[kind]);
     throw TMissingReferenceError(kind, id,
                                  QStringLiteral("The %1 of the event (number %2) is no longer in the data file; "
-                                                "another copy of Halvora may have deleted it. Nothing was saved. "
-                                                "Choose another %1 and save again.")
+                                                "another copy of Halvora may have deleted it. Nothing was saved.")
                                      .arg(name)
                                      .arg(id));
 }
