@@ -90,7 +90,7 @@ bool OpenDataFile(TdbModule &db, TfrmMain *window)
             qApp,
             [window, result] {
                 if (window)
-                    ShowMessage(TUiService::Error, TdbModule::ConnectFailureText(result), TUiService::OkButton,
+                    ShowMessage(TUiService::Error, TdbModule::DamageCheckFailureText(result), TUiService::OkButton,
                                 window);
             },
             Qt::QueuedConnection);

@@ -167,6 +167,14 @@ QString DatabaseErrorText(const QString &nativeCode, const QString &engineText, 
                              "wait until it has finished, then try again.")
             + gblLineBreak + QStringLiteral("(") + engineText + QStringLiteral(")");
     }
+    if (numeric && nativeCode.toInt() == 1032) {   // SQLITE_READONLY_DBMOVED
+        // The file the program opened is no longer the one at its path:
+        // whatever is written would go to a file nobody will open again.
+        return DataFileNamed(path)
+            + QStringLiteral(" was removed or replaced by another program while Halvora was running; nothing was "
+                             "written. Please restart Halvora.")
+            + gblLineBreak + QStringLiteral("(") + engineText + QStringLiteral(")");
+    }
     return QStringLiteral("A database error has occured. ") + engineText;
 }
 
@@ -250,6 +258,23 @@ QString TdbModule::ConnectFailureText(TConnectResult result)
             + QStringLiteral("The data file is locked by another program. Please close that program and try again.");
     }
     return QString();
+}
+
+QString TdbModule::DamageCheckFailureText(TConnectResult result)
+{
+    switch (result) {
+    case TConnectResult::Connected:
+        return QString();
+    case TConnectResult::Damaged:
+        return QStringLiteral("The data file is damaged. Please restore a copy of it. Nothing will be written to it.");
+    case TConnectResult::Locked:
+        // HoldWritesUntilChecked checks again before the first write.
+        return QStringLiteral("The check of the data file for damage could not finish: another program holds the "
+                              "file locked. The check will run again at the first change you save.");
+    default:
+        return QStringLiteral("The data file could not be checked for damage; nothing will be written to it. "
+                              "Please restart Halvora.");
+    }
 }
 
 TdbModule::TConnectResult TdbModule::Open()

@@ -53,8 +53,9 @@ private:
 
 // The message of a failure that the engine reported for the data file at
 // path: what happened and what to do for a file that another program holds
-// (busy or locked), with the engine's own text after it for the error log;
-// the engine's text alone for anything else.
+// (busy or locked) or removed or replaced under the running program, with the
+// engine's own text after it for the error log; the engine's text alone for
+// anything else.
 QString DatabaseErrorText(const QString &nativeCode, const QString &engineText, const QString &path);
 // Raises TDatabaseError for a failure that Qt's layer reported, in the words
 // of DatabaseErrorText.
@@ -152,6 +153,10 @@ public:
     // TDatabaseError (and so refuses the write) when it found the file damaged
     // or could not read it.
     void HoldWritesUntilChecked();
+    // What the user reads when the background check ends with result, other
+    // than Connected: the program is connected by then, so unlike the
+    // start-up messages this says what becomes of the writes.
+    static QString DamageCheckFailureText(TConnectResult result);
     // Called, on the checking thread, when the background check finds that
     // the file cannot be used; the result says why.
     void SetDamageReport(std::function<void(TConnectResult)> report) { m_damageReport = std::move(report); }

@@ -44,4 +44,9 @@ inline QVariant Nullable(const std::optional<int> &v) { return v ? QVariant(*v) 
 inline QVariant Nullable(const std::optional<double> &v) { return v ? QVariant(*v) : NullReal(); }
 inline QVariant Nullable(const std::optional<QString> &v) { return v ? QVariant(*v) : NullText(); }
 
+// Raises TMissingReferenceError, naming what is gone, unless the row with the
+// identifier is there; run inside the transaction that writes what points at
+// it, so that another running copy cannot delete it in between.
+void RequireRow(TdbModule &db, TMissingReferenceError::TKind kind, int id);
+
 } // namespace binding

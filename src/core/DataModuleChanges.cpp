@@ -168,6 +168,24 @@ void ReplaceLaps(TdbModule &db, int eventId, const std::vector<TEventLapStructur
     }
 }
 
+// The rows the change makes the event point at. Another running copy may
+// have deleted one since the event was loaded (it deletes only what no event
+// uses yet): the change is refused, naming it, and nothing is written.
+void RequireChangedReferences(TdbModule &db, const TEventChanges &c)
+{
+    if (c.eventTypeId)
+        RequireRow(db, TMissingReferenceError::EventType, *c.eventTypeId);
+    if (c.courseId && *c.courseId && **c.courseId > 0)
+        RequireRow(db, TMissingReferenceError::Course, **c.courseId);
+    if (c.gearIds)
+        for (int gearId : *c.gearIds)
+            RequireRow(db, TMissingReferenceError::Gear, gearId);
+    if (c.laps)
+        for (const TEventLapStructure &lap : *c.laps)
+            if (lap.el_et_id > 0)
+                RequireRow(db, TMissingReferenceError::EventType, lap.el_et_id);
+}
+
 } // namespace
 
 void TdbModule::UpdateEvent(int eventId, const TEventChanges &changes)
@@ -175,6 +193,7 @@ void TdbModule::UpdateEvent(int eventId, const TEventChanges &changes)
     Transaction([&] {
         // What the event added to its gear before the change, as stored.
         const TEventGearShare gearBefore = GetEventGearShare(eventId);
+        RequireChangedReferences(*this, changes);
         UpdateEventRow(*this, eventId, changes);
         if (changes.gearIds)
             ReplaceGearLinks(*this, eventId, *changes.gearIds);

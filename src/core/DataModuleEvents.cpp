@@ -65,16 +65,6 @@ QString Elapsed(const QString &time)
     return time;
 }
 
-} // namespace binding
-
-namespace {
-using namespace binding;
-
-// An optional number of the vitals: none when empty or "-1".
-bool NumberGiven(const QString &text) { return !text.trimmed().isEmpty() && text.trimmed() != QLatin1String("-1"); }
-
-// Raises TMissingReferenceError unless the row with the identifier is there;
-// run inside the transaction that writes what points at it.
 void RequireRow(TdbModule &db, TMissingReferenceError::TKind kind, int id)
 {
     static const char *const statements[] = {
@@ -83,10 +73,21 @@ void RequireRow(TdbModule &db, TMissingReferenceError::TKind kind, int id)
     static const char *const names[] = {"user", "event type", "course", "gear item"};
     if (!db.Query(QString::fromLatin1(statements[kind]), {id}).empty())
         return;
-    throw TMissingReferenceError(kind, id, QStringLiteral("The %1 %2 of the event does not exist in the data file.")
-                                               .arg(QLatin1String(names[kind]))
-                                               .arg(id));
+    const QString name = QLatin1String(names[kind]);
+    throw TMissingReferenceError(kind, id,
+                                 QStringLiteral("The %1 of the event (number %2) is no longer in the data file; "
+                                                "another copy of Halvora may have deleted it. Nothing was saved.")
+                                     .arg(name)
+                                     .arg(id));
 }
+
+} // namespace binding
+
+namespace {
+using namespace binding;
+
+// An optional number of the vitals: none when empty or "-1".
+bool NumberGiven(const QString &text) { return !text.trimmed().isEmpty() && text.trimmed() != QLatin1String("-1"); }
 
 // The rows the event row points at: its user, type and course (when given).
 void RequireEventReferences(TdbModule &db, const TEventInfoStructure &record)

@@ -232,9 +232,11 @@ void TfrmExport::btnOKClick()
 {
     Exported = false;
     ExportedCount = 0;
-    // The data file, its journal, the settings or the log named here (or a
-    // link to one) would be overwritten with the export: refuse it before
-    // anything is written, and leave the dialog open for another name.
+    // The data file, its journal, the settings or the log named here, by
+    // whatever path, would be overwritten with the export: refused before
+    // anything is written or remembered, and the dialog stays open for
+    // another name. The export checks again where it makes and replaces
+    // the file.
     const QString refusal = ProgramFileRefusal(ui->edtExportFile->text().trimmed());
     if (!refusal.isEmpty()) {
         ShowMessage(TUiService::Error, refusal, TUiService::OkButton, this);

@@ -6,6 +6,7 @@
 #include "ImportReference.h"
 #include "Lookups.h"
 #include "Numbers.h"
+#include "SaveFile.h"
 #include "TextImporters.h"
 
 #include <QBuffer>
@@ -342,25 +343,32 @@ int ExportOwnFormatFile(const QString &path, const TExportFeed &feed, const QStr
 {
     if (path.trimmed().isEmpty())
         throw std::runtime_error("No export file was named.");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        WriteFailed(file, path);
+    // Never onto the program's own files, checked where the file is made and
+    // again where it replaces the old one.
+    TSaveFile file(path);
+    const auto failed = [&file, &path] {
+        throw std::runtime_error((file.refusal().isEmpty()
+                                      ? ExportWriteFailureMessage(path, file.error(), file.errorString())
+                                      : file.refusal())
+                                     .toStdString());
+    };
+    if (!file.open())
+        failed();
     int count = 0;
     try {
-        count = WriteOwnFormat(file, path, feed, userName, appVersion);
+        count = WriteOwnFormat(file.device(), path, feed, userName, appVersion);
     } catch (const std::exception &) {
-        if (file.error() == QFileDevice::NoError) {
-            // Not the file's fault (the events could not be read): nothing is replaced.
-            file.cancelWriting();
-            throw;
-        }
-        // After a failed write the save file refuses to replace the old file;
-        // only in trying does it learn the true reason (a full disk).
-        file.commit();
-        WriteFailed(file, path);
+        // Nothing is replaced, whether the events could not be read or the
+        // file could not be written; only for the latter is the file's own
+        // reason (a full disk) the one to tell.
+        const bool notWritten = file.device().error() != QFileDevice::NoError;
+        file.cancelWriting();
+        if (notWritten)
+            failed();
+        throw;
     }
     if (!file.commit())
-        WriteFailed(file, path);
+        failed();
     return count;
 }
 

@@ -58,8 +58,9 @@ using TExportFeed = std::function<void(const TExportSink &)>;
 int WriteOwnFormat(QIODevice &device, const QString &fileName, const TExportFeed &feed, const QString &userName,
                    const QString &appVersion);
 // Writes the file through a save file: an old file is replaced only once the
-// new one is complete, and is left as it was on any failure. The number of
-// events written; throws std::runtime_error with the reason.
+// new one is complete, and is left as it was on any failure; the program's own
+// files are refused, by whatever path they are named. The number of events
+// written; throws std::runtime_error with the reason.
 int ExportOwnFormatFile(const QString &path, const TExportFeed &feed, const QString &userName,
                         const QString &appVersion);
 // What the user reads when the file could not be written: what happened and

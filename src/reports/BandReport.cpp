@@ -2,7 +2,7 @@
 
 #include "BandReport.h"
 
-#include "ProgramFiles.h"
+#include "SaveFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -280,31 +279,26 @@ void TBandReport::Render(QPagedPaintDevice *device)
 
 bool TBandReport::ExportPdf(const QString &fileName, QString *error)
 {
-    // Never onto the data file, its journal, the settings or the log.
-    if (const QString refusal = ProgramFileRefusal(fileName); !refusal.isEmpty()) {
+    // Never onto the data file, its journal, the settings or the log; an old
+    // file is replaced only by a complete new one.
+    TSaveFile file(fileName);
+    const auto failed = [&file, error] {
         if (error)
-            *error = refusal;
+            *error = file.refusal().isEmpty() ? file.errorString() : file.refusal();
         return false;
-    }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    };
+    if (!file.open())
+        return failed();
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&file.device());
         writer.setResolution(600);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Halvora"));
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), orientation, QMarginsF(0, 0, 0, 0)));
         Render(&writer);
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (!file.commit())
+        return failed();
     return true;
 }
 

@@ -1,0 +1,305 @@
+// Writing where the user chose: the old file is replaced only by a complete
+// new one, and the program's own files are refused however the path reaches
+// them (a hard link, a bind mount of the folder, /proc/self/root, /dev/fd/N)
+// and whatever another process does to the path while the file is written.
+
+#include "DataModule.h"
+#include "ProgramFiles.h"
+#include "SaveFile.h"
+#include "Settings.h"
+#include "TestSupportCore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QByteArray Read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void Write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+}
+
+// Writes bytes through a save file; whether it was committed.
+bool Save(TSaveFile &file, const QByteArray &bytes)
+{
+    if (!file.open())
+        return false;
+    file.device().write(bytes);
+    return file.commit();
+}
+
+bool HardLink(const QString &from, const QString &to)
+{
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// A mount namespace of this process's own, so that it may bind folders
+// without changing what anybody else sees; false where the system refuses.
+bool OwnMountNamespace()
+{
+    static const bool made =
+        unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return made;
+}
+} // namespace
+
+class TestSaveFile : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { TSaveFile::StageHook = nullptr; }
+
+    // A new file, an old one replaced (keeping its permissions), a folder
+    // that is not there: nothing but the target is ever left in the folder.
+    void replacesTheOldFileOnlyWhenComplete()
+    {
+        TTestDatabase db;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("events.xml"));
+        {
+            TSaveFile file(path);
+            QVERIFY(Save(file, "first"));
+        }
+        QCOMPARE(Read(path), QByteArray("first"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        {
+            TSaveFile file(path);
+            QVERIFY(file.open());
+            file.device().write("second, not finished");
+            QCOMPARE(Read(path), QByteArray("first"));
+            file.cancelWriting();
+        }
+        QCOMPARE(Read(path), QByteArray("first"));
+        {
+            TSaveFile file(path);
+            QVERIFY(file.open());
+            file.device().write("abandoned");
+        }   // dropped without a commit
+        QCOMPARE(Read(path), QByteArray("first"));
+        {
+            TSaveFile file(path);
+            QVERIFY(Save(file, "third"));
+        }
+        QCOMPARE(Read(path), QByteArray("third"));
+        QCOMPARE(QFile::permissions(path) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("events.xml")});
+
+        TSaveFile nowhere(dir.filePath(QStringLiteral("no/such/folder/events.xml")));
+        QVERIFY(!nowhere.open());
+        QVERIFY(!nowhere.errorString().isEmpty());
+        QVERIFY(nowhere.refusal().isEmpty());
+        TSaveFile folder(dir.path());
+        QVERIFY(!Save(folder, "x"));
+        QVERIFY(QFileInfo(dir.path()).isDir());
+        TSaveFile unnamed{QString()};
+        QVERIFY(!unnamed.open());
+        // A pipe stays a pipe: it is not replaced by a plain file.
+        const QString pipe = dir.filePath(QStringLiteral("pipe"));
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        TSaveFile toPipe(pipe);
+        QVERIFY(!Save(toPipe, "x"));
+        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    }
+
+    // Other paths to the program's files than the one the program uses.
+    void secondPathsToProgramFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("role");
+        QTest::newRow("a hard link to the data file") << "hard link" << "data file";
+        QTest::newRow("the data file through /proc/self/root") << "proc root" << "data file";
+        QTest::newRow("the data file as /dev/fd/N") << "dev fd" << "data file";
+        QTest::newRow("the data folder mounted elsewhere") << "bind" << "data file";
+        QTest::newRow("a journal not made yet, in the data folder mounted elsewhere") << "bind journal"
+                                                                                      << "data file's journal";
+        QTest::newRow("a hard link to the settings file") << "settings hard link" << "settings file";
+    }
+    void secondPathsToProgramFilesAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, role);
+        TTestDatabase db;
+        QTemporaryDir elsewhere;
+        const QString data = db.db().ConnectPath();
+        auto settings = OpenSettingsKey();
+        settings->setValue(QStringLiteral("Probe"), 1);
+        settings->sync();
+        QFile held(data);
+        QString target;
+        QByteArray unmount;
+        auto release = qScopeGuard([&unmount] {
+            if (!unmount.isEmpty())
+                umount2(unmount.constData(), MNT_DETACH);
+        });
+        if (kind == QLatin1String("hard link"))
+            QVERIFY(HardLink(data, target = elsewhere.filePath(QStringLiteral("events.xml"))));
+        else if (kind == QLatin1String("proc root"))
+            target = QStringLiteral("/proc/self/root") + QFileInfo(data).canonicalFilePath();
+        else if (kind == QLatin1String("dev fd")) {
+            QVERIFY(held.open(QIODevice::ReadOnly));
+            target = QStringLiteral("/dev/fd/%1").arg(held.handle());
+        } else if (kind.startsWith(QLatin1String("bind"))) {
+            const QByteArray point = QFile::encodeName(elsewhere.path());
+            if (!OwnMountNamespace()
+                || mount(QFile::encodeName(QFileInfo(data).absolutePath()).constData(), point.constData(), nullptr,
+                         MS_BIND, nullptr) != 0)
+                QSKIP("this system does not let the test bind a folder");
+            unmount = point;
+            target = elsewhere.filePath(kind == QLatin1String("bind") ? QStringLiteral("Halvora.add")
+                                                                       : QStringLiteral("Halvora.add-journal"));
+        } else
+            QVERIFY(HardLink(settings->fileName(), target = elsewhere.filePath(QStringLiteral("report.pdf"))));
+
+        const QByteArray dataBefore = Read(data);
+        const QByteArray settingsBefore = Read(settings->fileName());
+        const QString refusal = ProgramFileRefusal(target);
+        QVERIFY2(refusal.contains(QStringLiteral("own ") + role + QStringLiteral(" (")), qPrintable(refusal));
+        QVERIFY(refusal.contains(QDir::toNativeSeparators(target)));
+        TSaveFile file(target);
+        QVERIFY(!Save(file, "not for the program's files"));
+        QCOMPARE(file.refusal(), refusal);
+        QCOMPARE(Read(data), dataBefore);
+        QCOMPARE(Read(settings->fileName()), settingsBefore);
+        QVERIFY(!QFile::exists(data + QStringLiteral("-journal")));
+        QVERIFY(db.db().Connected());
+        QCOMPARE(QueryCell(db.db(), QStringLiteral("PRAGMA quick_check")), QStringLiteral("ok"));
+    }
+
+    // Another process changes the path while the file is written: right
+    // after the check, or after the last check just before the replace.
+    // The data file is never written, and what the save does is the sound
+    // one for the path as it then is.
+    void pathChangedWhileWriting_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<QString>("swap");
+        QTest::addColumn<bool>("saved");
+        const int opened = int(TSaveFile::TStage::Opened);
+        const int replacing = int(TSaveFile::TStage::Replacing);
+        // The link the user named, flipped to the data file: the file it led
+        // to when checked is the one written.
+        QTest::newRow("link flipped after the check") << opened << "flip link" << true;
+        QTest::newRow("link flipped before the replace") << replacing << "flip link" << true;
+        // A folder on the path flipped to the data folder: the folder found
+        // at the check is the one written in.
+        QTest::newRow("folder flipped after the check") << opened << "flip folder" << true;
+        // The target itself turned into a second name of the data file:
+        // caught by the last check; after it, the rename replaces the name
+        // and never what it leads to.
+        QTest::newRow("hard link put in after the check") << opened << "hard link" << false;
+        QTest::newRow("hard link put in before the replace") << replacing << "hard link" << true;
+        QTest::newRow("symbolic link put in after the check") << opened << "symbolic link" << false;
+        QTest::newRow("symbolic link put in before the replace") << replacing << "symbolic link" << true;
+    }
+    void pathChangedWhileWriting()
+    {
+        QFETCH(int, stage);
+        QFETCH(QString, swap);
+        QFETCH(bool, saved);
+        TTestDatabase db;
+        QTemporaryDir elsewhere;
+        const QString data = db.db().ConnectPath();
+        const QByteArray dataBefore = Read(data);
+        // The user's folder "mine" reached through the link "via"; in it the
+        // file Halvora.add (a name the user may pick) and the link export.xml
+        // to it.
+        const QString mine = elsewhere.filePath(QStringLiteral("mine"));
+        QVERIFY(QDir().mkpath(mine));
+        const QString via = elsewhere.filePath(QStringLiteral("via"));
+        QVERIFY(QFile::link(mine, via));
+        const QString real = mine + QStringLiteral("/Halvora.add");
+        Write(real, "old export");
+        const QString link = mine + QStringLiteral("/export.xml");
+        QVERIFY(QFile::link(real, link));
+        const QString target = swap == QLatin1String("flip folder") ? via + QStringLiteral("/Halvora.add") : link;
+
+        TSaveFile::StageHook = [&](TSaveFile::TStage at) {
+            if (int(at) != stage)
+                return;
+            if (swap == QLatin1String("flip link")) {
+                QVERIFY(QFile::remove(link) && QFile::link(data, link));
+            } else if (swap == QLatin1String("flip folder")) {
+                QVERIFY(QFile::remove(via) && QFile::link(QFileInfo(data).absolutePath(), via));
+            } else if (swap == QLatin1String("hard link")) {
+                QVERIFY(QFile::remove(real) && HardLink(data, real));
+            } else {
+                QVERIFY(QFile::remove(real) && QFile::link(data, real));
+            }
+        };
+        TSaveFile file(target);
+        QVERIFY(file.open());
+        file.device().write("new export");
+        QCOMPARE(file.commit(), saved);
+        TSaveFile::StageHook = nullptr;
+
+        QCOMPARE(Read(data), dataBefore);
+        QCOMPARE(QueryCell(db.db(), QStringLiteral("PRAGMA quick_check")), QStringLiteral("ok"));
+        if (saved) {
+            QVERIFY(!QFileInfo(real).isSymLink());
+            QCOMPARE(Read(real), QByteArray("new export"));
+        } else {
+            QVERIFY2(file.refusal().contains(QStringLiteral("own data file")), qPrintable(file.errorString()));
+        }
+        QCOMPARE(QDir(mine).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 (QStringList{QStringLiteral("export.xml"), QStringLiteral("Halvora.add")}));
+    }
+
+    // Another process flips a link between a file of the user's and the
+    // data file as fast as it can while the user saves to the link again
+    // and again: whichever way the link points when it is followed, the
+    // data file is never written.
+    void linkFlippedByAnotherProcessNeverReachesTheDataFile()
+    {
+        TTestDatabase db;
+        QTemporaryDir elsewhere;
+        const QString data = db.db().ConnectPath();
+        const QByteArray dataBefore = Read(data);
+        const QString mine = elsewhere.filePath(QStringLiteral("mine.xml"));
+        Write(mine, "old export");
+        const QString link = elsewhere.filePath(QStringLiteral("export.xml"));
+        QVERIFY(QFile::link(mine, link));
+        const QByteArray linkName = QFile::encodeName(link);
+        std::atomic<bool> stop{false};
+        std::thread flipper([&] {
+            // Each flip puts a new link in place at once, as rename does.
+            const QByteArray next = linkName + ".next";
+            for (bool toData = true; !stop; toData = !toData) {
+                ::unlink(next.constData());
+                if (::symlink(QFile::encodeName(toData ? data : mine).constData(), next.constData()) == 0)
+                    ::rename(next.constData(), linkName.constData());
+            }
+        });
+        int saved = 0;
+        for (int attempt = 0; attempt < 1500; ++attempt) {
+            if (!ProgramFileRefusal(link).isEmpty())
+                continue;
+            TSaveFile file(link);
+            saved += Save(file, "new export") ? 1 : 0;
+        }
+        stop = true;
+        flipper.join();
+        QCOMPARE(Read(data), dataBefore);
+        QCOMPARE(QueryCell(db.db(), QStringLiteral("PRAGMA quick_check")), QStringLiteral("ok"));
+        QVERIFY(saved > 0);
+        QCOMPARE(Read(mine), QByteArray("new export"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaveFile)
+#include "test_savefile.moc"
