@@ -135,17 +135,22 @@ struct TListing {
     TEventTotals totals;
 };
 
+// Appends the row of one event and adds its distance, time and calories to
+// the listing's totals.
+void AddEventToList(TListing &listing, TListedEvent &event, TDistanceConverter &distanceOf)
+{
+    const double distance = distanceOf(event.distance, event.scaleId);
+    listing.rows.push_back(MakeEventListRow(std::move(event), distance));
+    const TEventListRow &row = listing.rows.back();
+    listing.totals.Add(distance, row.timed ? row.hundredths : -1, row.event.calories);
+}
+
 TListing ListFromStore(const TMainState &st, const TEventListFilter &filter)
 {
     TListing listing;
     TDistanceConverter distanceOf(st.DefaultMeasurementScale);
     TdbModule &db = RequiredDbModule();
-    ListEvents(db, filter, [&](TListedEvent &e) {
-        const double distance = distanceOf(e.distance, e.scaleId);
-        listing.rows.push_back(MakeEventListRow(std::move(e), distance));
-        const TEventListRow &row = listing.rows.back();
-        listing.totals.Add(distance, row.timed ? row.hundredths : -1, row.event.calories);
-    });
+    ListEvents(db, filter, [&](TListedEvent &e) { AddEventToList(listing, e, distanceOf); });
     return listing;
 }
 
@@ -161,8 +166,10 @@ void ReportUnreadableTimes(const TEventTotals &totals, const char *procedure)
 }
 
 // The listing of a selected node by criterion; nullopt when the node lists
-// nothing (a saved search of an unknown kind).
-std::optional<TEventListFilter> CriterionFilter(const TMainState &st, QTreeWidgetItem *selected, const QDate &today)
+// nothing (a saved search of an unknown kind). A saved search lists by the
+// selected search, the one copied from its node.
+std::optional<TEventListFilter> CriterionFilter(const TMainState &st, QTreeWidgetItem *selected, const QDate &today,
+                                                const TSavedSearchRecord &selectedSearch)
 {
     const int type = NodeTypeOf(selected);
     TEventListFilter filter = UserFilter(st, type == NODE_PLANNED_EVENTS ? EVENT_PLANNED : EVENT_LOGGED);
@@ -190,7 +197,7 @@ std::optional<TEventListFilter> CriterionFilter(const TMainState &st, QTreeWidge
         return filter;
     }
     case NODE_SAVED_SEARCH: {
-        const TSavedSearchRecord &search = AsNode(selected)->search();
+        const TSavedSearchRecord &search = selectedSearch;
         const std::optional<TDateBounds> bounds = SearchBounds(search.kind, search.start, search.end);
         if (!bounds)
             return std::nullopt;
@@ -236,7 +243,7 @@ TEventListController::TEventListController(Ui::frmMain *form, TEventTreeControll
     list->setUniformRowHeights(true);
     list->setItemsExpandable(false);
     list->header()->setSectionsClickable(true);
-    connect(list->header(), &QHeaderView::sectionClicked, this, [this](int column) { ColumnClick(column); });
+    connect(list->header(), &QHeaderView::sectionClicked, this, [this](int column) { lstDetailsColumnClick(column); });
 
     QTreeWidget *gear = form->lsvGearSummary;
     gear->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -260,11 +267,22 @@ bool TEventListController::ShowNode(QTreeWidgetItem *node)
     case NODE_EVENT_TYPE:
     case NODE_COURSE:
     case NODE_PLANNED_EVENTS:
-    case NODE_MONTH_TO_DATE:
-    case NODE_YEAR_TO_DATE:
-    case NODE_SAVED_SEARCH:
         LoadAllChildEventDetails(node);
         return true;
+    case NODE_MONTH_TO_DATE:
+        LoadCurrentMonthDetails();
+        return true;
+    case NODE_YEAR_TO_DATE:
+        LoadCurrentYearDetails();
+        return true;
+    case NODE_SAVED_SEARCH: {
+        const TSavedSearchRecord &search = AsNode(node)->search();
+        SelectedSearchStart = search.start;
+        SelectedSearchEnd = search.end;
+        SelectedSearchKind = search.kind;
+        LoadAllChildEventDetails(node);
+        return true;
+    }
     case NODE_WEEK:
         LoadChildEventDetails(node, true);
         return true;
@@ -323,7 +341,7 @@ void TEventListController::LoadCurrentWeekDetails()
 void TEventListController::LoadAllChildEventDetails(QTreeWidgetItem *node)
 {
     try {
-        const std::optional<TEventListFilter> filter = CriterionFilter(m_state, node, Today());
+        const std::optional<TEventListFilter> filter = CriterionFilter(m_state, node, Today(), SelectedSearch());
         TListing listing;
         if (filter)
             listing = ListFromStore(m_state, *filter);
@@ -339,6 +357,33 @@ void TEventListController::LoadAllChildEventDetails(QTreeWidgetItem *node)
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadAllChildEventDetails", e);
     }
+}
+
+void TEventListController::LoadCurrentMonthDetails()
+{
+    try {
+        LoadAllChildEventDetails(m_tree.gblMonthToDateNode);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadCurrentMonthDetails", e);
+    }
+}
+
+void TEventListController::LoadCurrentYearDetails()
+{
+    try {
+        LoadAllChildEventDetails(m_tree.gblYearToDateNode);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadCurrentYearDetails", e);
+    }
+}
+
+TSavedSearchRecord TEventListController::SelectedSearch() const
+{
+    TSavedSearchRecord search;
+    search.start = SelectedSearchStart;
+    search.end = SelectedSearchEnd;
+    search.kind = SelectedSearchKind;
+    return search;
 }
 
 void TEventListController::FitColumns()
@@ -373,7 +418,7 @@ void TEventListController::Clear()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TEventListController::ColumnClick(int column)
+void TEventListController::lstDetailsColumnClick(int column)
 {
     SortByColumn([this, column] { m_model->sortByColumn(column, gblSortOrder); });
 }
@@ -482,7 +527,7 @@ bool TEventListController::Touches(const TStoreChangeSet &changes, QTreeWidgetIt
     case NODE_MONTH_TO_DATE:
     case NODE_YEAR_TO_DATE:
     case NODE_SAVED_SEARCH: {
-        const std::optional<TEventListFilter> filter = CriterionFilter(m_state, node, Today());
+        const std::optional<TEventListFilter> filter = CriterionFilter(m_state, node, Today(), SelectedSearch());
         if (!filter)
             return false;
         days = filter->dates;

@@ -37,12 +37,18 @@ public:
     void LoadAllChildEventDetails(QTreeWidgetItem *node);
     // "Current Week": this week's logged events with totals, then its planned ones.
     void LoadCurrentWeekDetails();
+    // "Month to Date" and "Year to Date": the logged events of the current
+    // month or year with their totals.
+    void LoadCurrentMonthDetails();
+    void LoadCurrentYearDetails();
     // Empties the list and the totals (ClearSummaryInfoDetails).
     void Clear();
     // Widens the list's columns to their texts, within their limits.
     void FitColumns();
     void LoadGearSummary();
-    void ColumnClick(int column);
+    // A click on a column's header: the sort direction turns, and the rows
+    // sort by the column.
+    void lstDetailsColumnClick(int column);
     void GearColumnClick(int column);
 
     // ---- rows
@@ -64,7 +70,14 @@ public:
     // Today, for "Current Week", "Month to Date" and "Year to Date".
     std::function<QDate()> Today;
 
+    // The saved search listed last, copied from its node whenever it is
+    // listed (selected or listed again); its listing reads these.
+    QDate SelectedSearchStart;
+    QDate SelectedSearchEnd;
+    int SelectedSearchKind = SEARCH_ALL_DATES;
+
 private:
+    TSavedSearchRecord SelectedSearch() const;
     bool Touches(const TStoreChangeSet &changes, QTreeWidgetItem *node) const;
 
     Ui::frmMain *m_form;

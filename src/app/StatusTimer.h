@@ -23,23 +23,23 @@ class TQtOneShotTimer final : public TOneShotTimer {
 public:
     explicit TQtOneShotTimer(int intervalMs)
     {
-        m_timer.setSingleShot(true);
-        m_timer.setInterval(intervalMs);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        timStatusTimer.setSingleShot(true);
+        timStatusTimer.setInterval(intervalMs);
+        QObject::connect(&timStatusTimer, &QTimer::timeout, [this] {
             if (OnTimeout)
                 OnTimeout();
         });
     }
     void Start() override
     {
-        if (!m_timer.isActive())
-            m_timer.start();
+        if (!timStatusTimer.isActive())
+            timStatusTimer.start();
     }
-    void Stop() override { m_timer.stop(); }
-    bool IsActive() const override { return m_timer.isActive(); }
+    void Stop() override { timStatusTimer.stop(); }
+    bool IsActive() const override { return timStatusTimer.isActive(); }
 
 private:
-    QTimer m_timer;
+    QTimer timStatusTimer;
 };
 
 class QLabel;
@@ -61,5 +61,5 @@ public:
 
 private:
     QLabel *m_panel = nullptr;
-    std::unique_ptr<TOneShotTimer> m_timer;
+    std::unique_ptr<TOneShotTimer> timStatusTimer;
 };

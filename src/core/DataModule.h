@@ -62,6 +62,8 @@ QString DatabaseErrorText(const QString &nativeCode, const QString &engineText, 
 
 using TSqlParams = QVariantList;
 
+struct TTreeEventsQuery;   // EventListing.h
+
 // One event node as the tree loader hands it to the main window.
 struct TLoadedEventNode {
     TEventInfoStructure record;
@@ -226,6 +228,10 @@ public:
     void UpdateEvent(int eventId, const TEventChanges &changes);
     // The calories stored for an event; raises when the event does not exist.
     float GetEventCalories(int eventId);
+    // The week and event nodes of one branch of the event tree (the query's
+    // user, status and class filter, within its dates), newest week first,
+    // captions and images included. Raises TDatabaseError on a failed query.
+    std::vector<TWeekGroup> GetUserEvents(const TTreeEventsQuery &query);
 
     // ---- the month calendar: the days between first and last (both included)
     // on which the user has events that the class filter lets through

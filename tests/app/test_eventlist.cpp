@@ -363,9 +363,9 @@ void TestEventList::sortingComparesTheFiguresShown()
     std::reverse(descending.begin(), descending.end());
 
     // The first click sorts descending, every further click reverses.
-    f.w->List().ColumnClick(column);
+    f.w->List().lstDetailsColumnClick(column);
     QCOMPARE(order(), descending);
-    f.w->List().ColumnClick(column);
+    f.w->List().lstDetailsColumnClick(column);
     QCOMPARE(order(), ascending);
 }
 
@@ -649,9 +649,9 @@ void TestEventList::sortingMixedRowsOnEveryColumn()
     };
     QStringList descending = ascending;
     std::reverse(descending.begin(), descending.end());
-    f.w->List().ColumnClick(column);
+    f.w->List().lstDetailsColumnClick(column);
     QCOMPARE(matches(descending), QStringLiteral("ok"));
-    f.w->List().ColumnClick(column);
+    f.w->List().lstDetailsColumnClick(column);
     QCOMPARE(matches(ascending), QStringLiteral("ok"));
     QCOMPARE(f.ui.messages.size(), size_t(0));
 }
