@@ -154,17 +154,6 @@ TListing ListFromStore(const TMainState &st, const TEventListFilter &filter)
     return listing;
 }
 
-// Elapsed times that could not be added are reported once for the listing.
-void ReportUnreadableTimes(const TEventTotals &totals, const char *procedure)
-{
-    if (totals.unreadableTimes > 0)
-        ReportException(MAIN_UNIT, procedure,
-                        std::runtime_error(QStringLiteral("%1 elapsed time(s) of this list are not valid times "
-                                                          "and were left out of the total time.")
-                                               .arg(totals.unreadableTimes)
-                                               .toStdString()));
-}
-
 // The listing of a selected node by criterion; nullopt when the node lists
 // nothing (a saved search of an unknown kind). A saved search lists by the
 // selected search, the one copied from its node.
@@ -305,7 +294,7 @@ void TEventListController::LoadChildEventDetails(QTreeWidgetItem *node, bool wit
         const bool empty = listing.rows.empty();
         m_model->append(std::move(listing.rows));
         FitColumns();
-        ReportUnreadableTimes(listing.totals, "LoadChildEventDetails");
+        ReportUnaddedTimes(listing.totals.unreadableTimes);
         if (!withTotals)
             return;
         // An empty week leaves the calories' label as it was.
@@ -330,7 +319,7 @@ void TEventListController::LoadCurrentWeekDetails()
         m_model->append(std::move(logged.rows));
         m_model->append(std::move(planned.rows));
         FitColumns();
-        ReportUnreadableTimes(logged.totals, "LoadChildEventDetails");
+        ReportUnaddedTimes(logged.totals.unreadableTimes);
         if (anyLogged)
             ShowTotals(m_form, TotalsTexts(logged.totals, m_state.DefaultMeasurementScale, TCaloriesRule::Week));
     } catch (const std::exception &e) {
@@ -348,7 +337,7 @@ void TEventListController::LoadAllChildEventDetails(QTreeWidgetItem *node)
         const bool empty = listing.rows.empty();
         m_model->append(std::move(listing.rows));
         FitColumns();
-        ReportUnreadableTimes(listing.totals, "LoadAllChildEventDetails");
+        ReportUnaddedTimes(listing.totals.unreadableTimes);
         if (empty)
             ClearTotals(m_form, true);
         else

@@ -95,6 +95,10 @@ struct TReportTotals {
     QString averageSpeed;
     QString totalTime;
     QString totalDistance;
+    // Elapsed times that could not be added, left out of the total time; the
+    // first of them as stored.
+    int unaddedTimes = 0;
+    QString firstUnaddedTime;
 };
 
 // One row of a bulk read (TdbModule::ReadRowsFast); valid only inside the reader.

@@ -131,6 +131,8 @@ private slots:
     void plannedEventDetails();
     void sortingMixedRowsOnEveryColumn_data();
     void sortingMixedRowsOnEveryColumn();
+    void unreadableTimeLeftOutOfTheTotals_data();
+    void unreadableTimeLeftOutOfTheTotals();
 };
 
 // Weeks start on Sunday; the user is imperial unless the row says metric.
@@ -657,4 +659,43 @@ void TestEventList::sortingMixedRowsOnEveryColumn()
 }
 
 QTEST_MAIN(TestEventList)
+// A stored elapsed time that the time addition cannot read (one written by
+// another program, with a section of three digits) adds nothing to the total
+// time; its distance and calories still count, and the listing reports it
+// once under the time addition's name.
+void TestEventList::unreadableTimeLeftOutOfTheTotals_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::newRow("week") << "week";
+    QTest::newRow("event history") << "history";
+}
+
+void TestEventList::unreadableTimeLeftOutOfTheTotals()
+{
+    QFETCH(QString, node);
+    TListFixture f;
+    TRecordingReports reports;
+    StoreLogged(TListEvent{QDate(2024, 5, 7), "Long Run", "Treadmill", "3", "00:30:00.00", 300});
+    StoreLogged(TListEvent{QDate(2024, 5, 8), "Long Run", "Treadmill", "2", "00:20:00.00", 0});
+    for (const char *bad : {"100:00:00.00", "00:100:00.0"}) {
+        const int id = StoreLogged(TListEvent{QDate(2024, 5, 6), "Long Run", "Treadmill", "0.5", "00:10:00.00", 125});
+        f.db.db().RunSQL(QStringLiteral("update event set evt_end_time = ? where evt_id = ?"),
+                         {QString::fromLatin1(bad), id});
+    }
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *target = node == QLatin1String("week")
+        ? Child(f.w->Tree().gblEventHistoryNode, QStringLiteral("05/05/2024 - 05/11/2024"))
+        : f.w->Tree().gblEventHistoryNode;
+    QVERIFY(target);
+    reports.reports.clear();
+    f.select(target);
+
+    QCOMPARE(f.rows(), 4);
+    QCOMPARE(f.totals(), (QStringList{"6 Mile(s)", "00:50:00.00", "8:20 min/mile", "7.2 mph", "550"}));
+    QCOMPARE(reports.reports.size(), size_t(1));
+    QCOMPARE(reports.reports[0].UnitName, QStringLiteral("Main"));
+    QCOMPARE(reports.reports[0].ProcedureName, QStringLiteral("GetEventTime"));
+    QVERIFY(reports.reports[0].ErrorMessage.startsWith(QStringLiteral("2 elapsed time(s)")));
+}
+
 #include "test_eventlist.moc"
