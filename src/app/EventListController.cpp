@@ -19,6 +19,7 @@
 #include "StoreChanges.h"
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QLabel>
 #include <QSet>
 #include <QTreeView>
@@ -424,11 +425,18 @@ void TEventListController::LoadGearSummary()
     // A failed reconciliation is reported once and the gear is listed with
     // the totals it has; the cache refill reports its own failure.
     try {
+        // The reconciliation's own notice needs no filling: it follows.
+        const QScopedValueRollback reconciling(m_reconciling, true);
         if (TdbModule *db = dbModule())
             db->ReconcileGearMileage();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadGearSummary", e);
     }
+    FillGearSummary();
+}
+
+void TEventListController::FillGearSummary()
+{
     QTreeWidget *list = m_form->lsvGearSummary;
     list->setUpdatesEnabled(false);
     try {
@@ -494,7 +502,12 @@ QTreeWidgetItem *TEventListController::SelectedEventNode() const
 
 bool TEventListController::Touches(const TStoreChangeSet &changes, QTreeWidgetItem *node) const
 {
-    if (changes.events.empty())
+    // The rows show the names of event types and courses and an image by the
+    // event type's class or a race course, and the class filter picks the
+    // rows by that class: a change of these touches every listing.
+    const bool shownReference =
+        changes.Touches(REF_EVENT_TYPES) || changes.Touches(REF_COURSES) || changes.Touches(REF_RACES);
+    if (changes.events.empty() && !shownReference)
         return false;
     // The days the node lists; a node without limits of days (a branch, a
     // group entry) is touched by any change of an event.
@@ -525,6 +538,8 @@ bool TEventListController::Touches(const TStoreChangeSet &changes, QTreeWidgetIt
     default:
         return false;
     }
+    if (shownReference)
+        return true;
     QSet<int> listed;
     for (int row = 0; row < m_model->rowCount(); ++row)
         listed.insert(m_model->row(row).event.id);
@@ -536,6 +551,14 @@ bool TEventListController::Touches(const TStoreChangeSet &changes, QTreeWidgetIt
 void TEventListController::FollowStore(const TStoreChangeSet &changes, QTreeWidgetItem *current)
 {
     try {
+        // The gear summary shows the gear and gear type names as the cache
+        // holds them; it is filled again without reconciling the totals,
+        // which would be a write of its own.
+        if (NodeTypeOf(current) == NODE_GEAR) {
+            if (!m_reconciling && (changes.Touches(REF_GEAR) || changes.Touches(REF_GEAR_TYPES)))
+                FillGearSummary();
+            return;
+        }
         if (!Touches(changes, current))
             return;
         QList<TEventKey> selected;

@@ -63,8 +63,9 @@ public:
 
     // ---- the store's change notice
     // Lists the node anew when the changes touch what it lists (an event of
-    // its rows, or a date within its period); the selected rows whose events
-    // are still listed stay selected.
+    // its rows, a date within its period, or the event types, courses and
+    // races its rows show); the selected rows whose events are still listed
+    // stay selected. The gear summary follows the gear and its types.
     void FollowStore(const TStoreChangeSet &changes, QTreeWidgetItem *current);
 
     // Today, for "Current Week", "Month to Date" and "Year to Date".
@@ -78,10 +79,13 @@ public:
 
 private:
     TSavedSearchRecord SelectedSearch() const;
+    // The gear summary's rows from the gear cache as it is.
+    void FillGearSummary();
     bool Touches(const TStoreChangeSet &changes, QTreeWidgetItem *node) const;
 
     Ui::frmMain *m_form;
     TEventTreeController &m_tree;
     TMainState &m_state;
     TEventListModel *m_model;
+    bool m_reconciling = false;   // LoadGearSummary is reconciling the gear totals
 };

@@ -133,6 +133,7 @@ private slots:
     void sortingMixedRowsOnEveryColumn();
     void unreadableTimeLeftOutOfTheTotals_data();
     void unreadableTimeLeftOutOfTheTotals();
+    void listFollowsTheReferenceDataItShows();
 };
 
 // Weeks start on Sunday; the user is imperial unless the row says metric.
@@ -696,6 +697,57 @@ void TestEventList::unreadableTimeLeftOutOfTheTotals()
     QCOMPARE(reports.reports[0].UnitName, QStringLiteral("Main"));
     QCOMPARE(reports.reports[0].ProcedureName, QStringLiteral("GetEventTime"));
     QVERIFY(reports.reports[0].ErrorMessage.startsWith(QStringLiteral("2 elapsed time(s)")));
+}
+
+// What another window stores while the list is shown (the reference-data
+// dialog, Data Management) shows in the list at once: the names of event
+// types and courses in its rows, the rows an event type's new class lets
+// through the class filter, and the gear summary's names.
+void TestEventList::listFollowsTheReferenceDataItShows()
+{
+    TListFixture f;
+    TdbModule &db = *dbModule();
+    AddGear(QStringLiteral("Pegasus"));
+    StoreLogged(TListEvent{QDate(2024, 5, 7), "Long Run", "Treadmill", "3"});
+    StoreLogged(TListEvent{QDate(2024, 5, 6), "Ride", "General", "20"});
+    frmMainState().FilterByClass = 1;   // Run events only
+    f.w->LoadUserEvents();
+    f.select(f.w->Tree().gblEventHistoryNode);
+    QCOMPARE(f.column(6), QStringList{"Long Run"});
+    // The view repaints only what it is told of.
+    QSignalSpy told(f.list()->model(), &QAbstractItemModel::modelReset);
+
+    const int longRun = GetEventTypeID(QStringLiteral("Long Run"));
+    const TEventTypeStructure type = db.GetEventTypeInfo(longRun);
+    QVERIFY(db.UpdateEventType(longRun, QStringLiteral("Easy Run"), type.et_desc, type.et_class, type));
+    QVERIFY(told.count() > 0);
+    QCOMPARE(f.column(6), QStringList{"Easy Run"});
+    told.clear();
+
+    const int treadmill = GetCourseID(QStringLiteral("Treadmill"));
+    const TCourseInfoStructure course = db.GetCourseInfo(treadmill);
+    QVERIFY(db.UpdateCourseInfo(treadmill, QStringLiteral("Gym Treadmill"), course.crs_desc, course.crs_length,
+                                course.crs_length_type, ProgramDateText(course.crs_date), course.ci_filename, false,
+                                -1, QString(), QString(), false, course));
+    QVERIFY(told.count() > 0);
+    QCOMPARE(f.column(7), QStringList{"Gym Treadmill"});
+
+    // "Ride" becomes a run: the filter lets it through now, with the run's image.
+    const int ride = GetEventTypeID(QStringLiteral("Ride"));
+    const TEventTypeStructure rideType = db.GetEventTypeInfo(ride);
+    QVERIFY(db.UpdateEventType(ride, rideType.et_name, rideType.et_desc, EVENT_CLASS_RUN, rideType));
+    QCOMPARE(f.column(6), (QStringList{"Easy Run", "Ride"}));
+    QCOMPARE(f.iconKey(1), MainImage(IMG_RUN).cacheKey());
+    QCOMPARE(f.totals().first(), QStringLiteral("23 Mile(s)"));
+
+    // The gear summary names the gear types as they are now.
+    f.select(f.w->Tree().gblGearNode);
+    QCOMPARE(f.form()->lsvGearSummary->topLevelItemCount(), 1);
+    const auto gearType = gblGearInfo.front()->gear_type;
+    QVERIFY(gearType);
+    QVERIFY(db.UpdateGearType(gearType->gt_id, QStringLiteral("Racing Flats")));
+    QCOMPARE(f.form()->lsvGearSummary->topLevelItem(0)->text(2), QStringLiteral("Racing Flats"));
+    QCOMPARE(f.ui.messages.size(), size_t(0));
 }
 
 #include "test_eventlist.moc"
