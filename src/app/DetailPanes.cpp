@@ -268,8 +268,10 @@ void TDetailPanes::ShowTotals(const TEventInfoStructure &e, bool planned)
     if (!planned && e.evt_distance != QLatin1String("0") &&
         e.evt_end_time != QLatin1String("00:00:00.00")) {
         const int system = m_sources.measurementSystem();
-        ui->lblAvgPace->setText(Figure([&] { return GetAveragePace(e.evt_distance, e.evt_scale_id, e.evt_end_time, system); }));
-        ui->lblAvgSpeed->setText(Figure([&] { return GetAverageSpeed(e.evt_distance, e.evt_scale_id, e.evt_end_time, system); }));
+        ui->lblAvgPace->setText(
+            Figure([&] { return GetAveragePace(e.evt_distance, e.evt_scale_id, e.evt_end_time, system); }));
+        ui->lblAvgSpeed->setText(
+            Figure([&] { return GetAverageSpeed(e.evt_distance, e.evt_scale_id, e.evt_end_time, system); }));
     } else {
         ui->lblAvgPace->setText(kNotAvailable);
         ui->lblAvgSpeed->setText(kNotAvailable);
