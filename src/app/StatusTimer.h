@@ -23,23 +23,23 @@ class TQtOneShotTimer final : public TOneShotTimer {
 public:
     explicit TQtOneShotTimer(int intervalMs)
     {
-        timStatusTimer.setSingleShot(true);
-        timStatusTimer.setInterval(intervalMs);
-        QObject::connect(&timStatusTimer, &QTimer::timeout, [this] {
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(intervalMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (OnTimeout)
                 OnTimeout();
         });
     }
     void Start() override
     {
-        if (!timStatusTimer.isActive())
-            timStatusTimer.start();
+        if (!m_timer.isActive())
+            m_timer.start();
     }
-    void Stop() override { timStatusTimer.stop(); }
-    bool IsActive() const override { return timStatusTimer.isActive(); }
+    void Stop() override { m_timer.stop(); }
+    bool IsActive() const override { return m_timer.isActive(); }
 
 private:
-    QTimer timStatusTimer;
+    QTimer m_timer;
 };
 
 class QLabel;
