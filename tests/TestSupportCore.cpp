@@ -139,7 +139,7 @@ std::vector<TWeekGroup> UserEvents(TdbModule &db, int status)
     query.classFilter = state.FilterByClass;
     query.weekStartsOn = state.WeekStartsOn;
     query.titleTemplate = state.DefaultTitle;
-    return LoadEventWeeks(db, query);
+    return db.GetUserEvents(query);
 }
 
 int ScaleId(const char *code) { return GetSystemLookupTableID(QString::fromLatin1(code)); }

@@ -54,7 +54,7 @@ void TCalendarController::SetUpLook()
 
 void TCalendarController::StartAt(const QDate &day)
 {
-    m_year = day.year();
+    m_calendarYear = day.year();
     m_calendar->setSelectedDate(day);
 }
 
@@ -69,7 +69,7 @@ void TCalendarController::SetWeekStart(int weekStartsOn)
 void TCalendarController::DateChanged()
 {
     try {
-        m_year = m_calendar->Date().year();
+        m_calendarYear = m_calendar->Date().year();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "moCalChange", e);
     }

@@ -31,8 +31,9 @@ class TCalendarController : public QObject {
 public:
     TCalendarController(TMonthCalendarEx *calendar, TCalendarSources sources, QObject *parent);
 
-    // The year of the day the calendar shows.
-    int Year() const { return m_year; }
+    // The year of the day the calendar shows: the year its bold days are
+    // asked for.
+    int CalendarYear() const { return m_calendarYear; }
     // Shows the day (today, at start-up) and takes its year.
     void StartAt(const QDate &day);
     // The week's first day, 1 = Sunday ... 7 = Saturday; any other value
@@ -61,7 +62,7 @@ private:
 
     TMonthCalendarEx *m_calendar = nullptr;
     TCalendarSources m_sources;
-    int m_year = 0;
+    int m_calendarYear = 0;
 };
 
 // The first event node of the day under the branches, in their order: a

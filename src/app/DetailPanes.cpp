@@ -178,6 +178,18 @@ void TDetailPanes::ReadDetails(TEventInfoStructure &e)
     }
 }
 
+template <typename Convert> QString TDetailPanes::Figure(Convert convert)
+{
+    try {
+        return convert();
+    } catch (const TConversionError &error) {
+        const QString reason = QString::fromStdString(error.what());
+        if (!m_unreadable.contains(reason))
+            m_unreadable.append(reason);
+        return QString();
+    }
+}
+
 void TDetailPanes::ShowLaps(const TEventInfoStructure &e)
 {
     QTreeWidget *laps = ui->lsvLapData;
@@ -196,8 +208,8 @@ void TDetailPanes::ShowLaps(const TEventInfoStructure &e)
         if (TryParseNumber(lap.el_distance, distance) && distance > 0) {
             // The lap's distance is converted from its own scale into the
             // user's unit, the unit that the pace and speed are shown in.
-            row->setText(4, GetAveragePace(lap.el_distance, lap.el_scale_id, time, system));
-            row->setText(5, GetAverageSpeed(lap.el_distance, lap.el_scale_id, time, system));
+            row->setText(4, Figure([&] { return GetAveragePace(lap.el_distance, lap.el_scale_id, time, system); }));
+            row->setText(5, Figure([&] { return GetAverageSpeed(lap.el_distance, lap.el_scale_id, time, system); }));
         } else {
             row->setText(4, kNotAvailable);
             row->setText(5, kNotAvailable);
@@ -241,7 +253,8 @@ void TDetailPanes::ShowMetrics(const TEventInfoStructure &e)
         else if (code == QLatin1String("SCALE_HUMIDITY"))
             SetMetric(grid, QStringLiteral("Humidity"), w.text + QLatin1Char('%'));
         else if (code == QLatin1String("SCALE_WINDS"))
-            SetMetric(grid, QStringLiteral("Winds"), GetWindStrength(w.text, m_sources.measurementSystem()));
+            SetMetric(grid, QStringLiteral("Winds"),
+                      Figure([&] { return GetWindStrength(w.text, m_sources.measurementSystem()); }));
     }
 }
 
@@ -255,8 +268,10 @@ void TDetailPanes::ShowTotals(const TEventInfoStructure &e, bool planned)
     if (!planned && e.evt_distance != QLatin1String("0") &&
         e.evt_end_time != QLatin1String("00:00:00.00")) {
         const int system = m_sources.measurementSystem();
-        ui->lblAvgPace->setText(GetAveragePace(e.evt_distance, e.evt_scale_id, e.evt_end_time, system));
-        ui->lblAvgSpeed->setText(GetAverageSpeed(e.evt_distance, e.evt_scale_id, e.evt_end_time, system));
+        ui->lblAvgPace->setText(
+            Figure([&] { return GetAveragePace(e.evt_distance, e.evt_scale_id, e.evt_end_time, system); }));
+        ui->lblAvgSpeed->setText(
+            Figure([&] { return GetAverageSpeed(e.evt_distance, e.evt_scale_id, e.evt_end_time, system); }));
     } else {
         ui->lblAvgPace->setText(kNotAvailable);
         ui->lblAvgSpeed->setText(kNotAvailable);
@@ -266,6 +281,9 @@ void TDetailPanes::ShowTotals(const TEventInfoStructure &e, bool planned)
 
 void TDetailPanes::ShowEvent(QTreeWidgetItem *node)
 {
+    // A figure that cannot be computed from what is stored stays empty and
+    // the rest of the event is shown; the showing names them once.
+    m_unreadable.clear();
     try {
         TEventInfoStructure *e = EventOf(node);
         if (!e)
@@ -280,6 +298,10 @@ void TDetailPanes::ShowEvent(QTreeWidgetItem *node)
             ui->lstGear->addItem(g.gear_name);
         if (ui->trvEvents->currentItem() == node)
             ShowTotals(*e, false);
+        if (!m_unreadable.isEmpty())
+            throw std::runtime_error(
+                (QStringLiteral("Figures of this event left empty: ") + m_unreadable.join(QLatin1Char(' ')))
+                    .toStdString());
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadEventInfoDetails", e);
     }

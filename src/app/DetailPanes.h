@@ -8,6 +8,7 @@
 #include "EventTree.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 
@@ -58,6 +59,11 @@ private:
     void ShowTotals(const TEventInfoStructure &e, bool planned);
     void ReadDetails(TEventInfoStructure &e);
     void Forget();
+    // A figure computed from stored texts; empty when a text cannot be read,
+    // the reason kept for the one report of the showing.
+    template <typename Convert> QString Figure(Convert convert);
+
+    QStringList m_unreadable;   // of the event being shown
 
     Ui::frmMain *ui = nullptr;
     TDetailSources m_sources;

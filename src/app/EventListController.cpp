@@ -19,6 +19,7 @@
 #include "StoreChanges.h"
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QLabel>
 #include <QSet>
 #include <QTreeView>
@@ -135,34 +136,30 @@ struct TListing {
     TEventTotals totals;
 };
 
+// Appends the row of one event and adds its distance, time and calories to
+// the listing's totals.
+void AddEventToList(TListing &listing, TListedEvent &event, TDistanceConverter &distanceOf)
+{
+    const double distance = distanceOf(event.distance, event.scaleId);
+    listing.rows.push_back(MakeEventListRow(std::move(event), distance));
+    const TEventListRow &row = listing.rows.back();
+    listing.totals.Add(distance, row.timed ? row.hundredths : -1, row.event.calories);
+}
+
 TListing ListFromStore(const TMainState &st, const TEventListFilter &filter)
 {
     TListing listing;
     TDistanceConverter distanceOf(st.DefaultMeasurementScale);
     TdbModule &db = RequiredDbModule();
-    ListEvents(db, filter, [&](TListedEvent &e) {
-        const double distance = distanceOf(e.distance, e.scaleId);
-        listing.rows.push_back(MakeEventListRow(std::move(e), distance));
-        const TEventListRow &row = listing.rows.back();
-        listing.totals.Add(distance, row.timed ? row.hundredths : -1, row.event.calories);
-    });
+    ListEvents(db, filter, [&](TListedEvent &e) { AddEventToList(listing, e, distanceOf); });
     return listing;
 }
 
-// Elapsed times that could not be added are reported once for the listing.
-void ReportUnreadableTimes(const TEventTotals &totals, const char *procedure)
-{
-    if (totals.unreadableTimes > 0)
-        ReportException(MAIN_UNIT, procedure,
-                        std::runtime_error(QStringLiteral("%1 elapsed time(s) of this list are not valid times "
-                                                          "and were left out of the total time.")
-                                               .arg(totals.unreadableTimes)
-                                               .toStdString()));
-}
-
 // The listing of a selected node by criterion; nullopt when the node lists
-// nothing (a saved search of an unknown kind).
-std::optional<TEventListFilter> CriterionFilter(const TMainState &st, QTreeWidgetItem *selected, const QDate &today)
+// nothing (a saved search of an unknown kind). A saved search lists by the
+// selected search, the one copied from its node.
+std::optional<TEventListFilter> CriterionFilter(const TMainState &st, QTreeWidgetItem *selected, const QDate &today,
+                                                const TSavedSearchRecord &selectedSearch)
 {
     const int type = NodeTypeOf(selected);
     TEventListFilter filter = UserFilter(st, type == NODE_PLANNED_EVENTS ? EVENT_PLANNED : EVENT_LOGGED);
@@ -190,7 +187,7 @@ std::optional<TEventListFilter> CriterionFilter(const TMainState &st, QTreeWidge
         return filter;
     }
     case NODE_SAVED_SEARCH: {
-        const TSavedSearchRecord &search = AsNode(selected)->search();
+        const TSavedSearchRecord &search = selectedSearch;
         const std::optional<TDateBounds> bounds = SearchBounds(search.kind, search.start, search.end);
         if (!bounds)
             return std::nullopt;
@@ -236,7 +233,7 @@ TEventListController::TEventListController(Ui::frmMain *form, TEventTreeControll
     list->setUniformRowHeights(true);
     list->setItemsExpandable(false);
     list->header()->setSectionsClickable(true);
-    connect(list->header(), &QHeaderView::sectionClicked, this, [this](int column) { ColumnClick(column); });
+    connect(list->header(), &QHeaderView::sectionClicked, this, [this](int column) { lstDetailsColumnClick(column); });
 
     QTreeWidget *gear = form->lsvGearSummary;
     gear->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -260,11 +257,22 @@ bool TEventListController::ShowNode(QTreeWidgetItem *node)
     case NODE_EVENT_TYPE:
     case NODE_COURSE:
     case NODE_PLANNED_EVENTS:
-    case NODE_MONTH_TO_DATE:
-    case NODE_YEAR_TO_DATE:
-    case NODE_SAVED_SEARCH:
         LoadAllChildEventDetails(node);
         return true;
+    case NODE_MONTH_TO_DATE:
+        LoadCurrentMonthDetails();
+        return true;
+    case NODE_YEAR_TO_DATE:
+        LoadCurrentYearDetails();
+        return true;
+    case NODE_SAVED_SEARCH: {
+        const TSavedSearchRecord &search = AsNode(node)->search();
+        SelectedSearchStart = search.start;
+        SelectedSearchEnd = search.end;
+        SelectedSearchKind = search.kind;
+        LoadAllChildEventDetails(node);
+        return true;
+    }
     case NODE_WEEK:
         LoadChildEventDetails(node, true);
         return true;
@@ -287,7 +295,7 @@ void TEventListController::LoadChildEventDetails(QTreeWidgetItem *node, bool wit
         const bool empty = listing.rows.empty();
         m_model->append(std::move(listing.rows));
         FitColumns();
-        ReportUnreadableTimes(listing.totals, "LoadChildEventDetails");
+        ReportUnaddedTimes(listing.totals.unreadableTimes);
         if (!withTotals)
             return;
         // An empty week leaves the calories' label as it was.
@@ -312,7 +320,7 @@ void TEventListController::LoadCurrentWeekDetails()
         m_model->append(std::move(logged.rows));
         m_model->append(std::move(planned.rows));
         FitColumns();
-        ReportUnreadableTimes(logged.totals, "LoadChildEventDetails");
+        ReportUnaddedTimes(logged.totals.unreadableTimes);
         if (anyLogged)
             ShowTotals(m_form, TotalsTexts(logged.totals, m_state.DefaultMeasurementScale, TCaloriesRule::Week));
     } catch (const std::exception &e) {
@@ -323,14 +331,14 @@ void TEventListController::LoadCurrentWeekDetails()
 void TEventListController::LoadAllChildEventDetails(QTreeWidgetItem *node)
 {
     try {
-        const std::optional<TEventListFilter> filter = CriterionFilter(m_state, node, Today());
+        const std::optional<TEventListFilter> filter = CriterionFilter(m_state, node, Today(), SelectedSearch());
         TListing listing;
         if (filter)
             listing = ListFromStore(m_state, *filter);
         const bool empty = listing.rows.empty();
         m_model->append(std::move(listing.rows));
         FitColumns();
-        ReportUnreadableTimes(listing.totals, "LoadAllChildEventDetails");
+        ReportUnaddedTimes(listing.totals.unreadableTimes);
         if (empty)
             ClearTotals(m_form, true);
         else
@@ -339,6 +347,33 @@ void TEventListController::LoadAllChildEventDetails(QTreeWidgetItem *node)
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadAllChildEventDetails", e);
     }
+}
+
+void TEventListController::LoadCurrentMonthDetails()
+{
+    try {
+        LoadAllChildEventDetails(m_tree.gblMonthToDateNode);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadCurrentMonthDetails", e);
+    }
+}
+
+void TEventListController::LoadCurrentYearDetails()
+{
+    try {
+        LoadAllChildEventDetails(m_tree.gblYearToDateNode);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadCurrentYearDetails", e);
+    }
+}
+
+TSavedSearchRecord TEventListController::SelectedSearch() const
+{
+    TSavedSearchRecord search;
+    search.start = SelectedSearchStart;
+    search.end = SelectedSearchEnd;
+    search.kind = SelectedSearchKind;
+    return search;
 }
 
 void TEventListController::FitColumns()
@@ -373,7 +408,7 @@ void TEventListController::Clear()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TEventListController::ColumnClick(int column)
+void TEventListController::lstDetailsColumnClick(int column)
 {
     SortByColumn([this, column] { m_model->sortByColumn(column, gblSortOrder); });
 }
@@ -390,11 +425,18 @@ void TEventListController::LoadGearSummary()
     // A failed reconciliation is reported once and the gear is listed with
     // the totals it has; the cache refill reports its own failure.
     try {
+        // The reconciliation's own notice needs no filling: it follows.
+        const QScopedValueRollback reconciling(m_reconciling, true);
         if (TdbModule *db = dbModule())
             db->ReconcileGearMileage();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadGearSummary", e);
     }
+    FillGearSummary();
+}
+
+void TEventListController::FillGearSummary()
+{
     QTreeWidget *list = m_form->lsvGearSummary;
     list->setUpdatesEnabled(false);
     try {
@@ -460,7 +502,12 @@ QTreeWidgetItem *TEventListController::SelectedEventNode() const
 
 bool TEventListController::Touches(const TStoreChangeSet &changes, QTreeWidgetItem *node) const
 {
-    if (changes.events.empty())
+    // The rows show the names of event types and courses and an image by the
+    // event type's class or a race course, and the class filter picks the
+    // rows by that class: a change of these touches every listing.
+    const bool shownReference =
+        changes.Touches(REF_EVENT_TYPES) || changes.Touches(REF_COURSES) || changes.Touches(REF_RACES);
+    if (changes.events.empty() && !shownReference)
         return false;
     // The days the node lists; a node without limits of days (a branch, a
     // group entry) is touched by any change of an event.
@@ -482,7 +529,7 @@ bool TEventListController::Touches(const TStoreChangeSet &changes, QTreeWidgetIt
     case NODE_MONTH_TO_DATE:
     case NODE_YEAR_TO_DATE:
     case NODE_SAVED_SEARCH: {
-        const std::optional<TEventListFilter> filter = CriterionFilter(m_state, node, Today());
+        const std::optional<TEventListFilter> filter = CriterionFilter(m_state, node, Today(), SelectedSearch());
         if (!filter)
             return false;
         days = filter->dates;
@@ -491,6 +538,8 @@ bool TEventListController::Touches(const TStoreChangeSet &changes, QTreeWidgetIt
     default:
         return false;
     }
+    if (shownReference)
+        return true;
     QSet<int> listed;
     for (int row = 0; row < m_model->rowCount(); ++row)
         listed.insert(m_model->row(row).event.id);
@@ -502,6 +551,14 @@ bool TEventListController::Touches(const TStoreChangeSet &changes, QTreeWidgetIt
 void TEventListController::FollowStore(const TStoreChangeSet &changes, QTreeWidgetItem *current)
 {
     try {
+        // The gear summary shows the gear and gear type names as the cache
+        // holds them; it is filled again without reconciling the totals,
+        // which would be a write of its own.
+        if (NodeTypeOf(current) == NODE_GEAR) {
+            if (!m_reconciling && (changes.Touches(REF_GEAR) || changes.Touches(REF_GEAR_TYPES)))
+                FillGearSummary();
+            return;
+        }
         if (!Touches(changes, current))
             return;
         QList<TEventKey> selected;

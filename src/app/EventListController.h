@@ -37,12 +37,18 @@ public:
     void LoadAllChildEventDetails(QTreeWidgetItem *node);
     // "Current Week": this week's logged events with totals, then its planned ones.
     void LoadCurrentWeekDetails();
+    // "Month to Date" and "Year to Date": the logged events of the current
+    // month or year with their totals.
+    void LoadCurrentMonthDetails();
+    void LoadCurrentYearDetails();
     // Empties the list and the totals (ClearSummaryInfoDetails).
     void Clear();
     // Widens the list's columns to their texts, within their limits.
     void FitColumns();
     void LoadGearSummary();
-    void ColumnClick(int column);
+    // A click on a column's header: the sort direction turns, and the rows
+    // sort by the column.
+    void lstDetailsColumnClick(int column);
     void GearColumnClick(int column);
 
     // ---- rows
@@ -57,18 +63,29 @@ public:
 
     // ---- the store's change notice
     // Lists the node anew when the changes touch what it lists (an event of
-    // its rows, or a date within its period); the selected rows whose events
-    // are still listed stay selected.
+    // its rows, a date within its period, or the event types, courses and
+    // races its rows show); the selected rows whose events are still listed
+    // stay selected. The gear summary follows the gear and its types.
     void FollowStore(const TStoreChangeSet &changes, QTreeWidgetItem *current);
 
     // Today, for "Current Week", "Month to Date" and "Year to Date".
     std::function<QDate()> Today;
 
+    // The saved search listed last, copied from its node whenever it is
+    // listed (selected or listed again); its listing reads these.
+    QDate SelectedSearchStart;
+    QDate SelectedSearchEnd;
+    int SelectedSearchKind = SEARCH_ALL_DATES;
+
 private:
+    TSavedSearchRecord SelectedSearch() const;
+    // The gear summary's rows from the gear cache as it is.
+    void FillGearSummary();
     bool Touches(const TStoreChangeSet &changes, QTreeWidgetItem *node) const;
 
     Ui::frmMain *m_form;
     TEventTreeController &m_tree;
     TMainState &m_state;
     TEventListModel *m_model;
+    bool m_reconciling = false;   // LoadGearSummary is reconciling the gear totals
 };

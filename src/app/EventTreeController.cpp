@@ -165,7 +165,7 @@ protected:
         }
         case QEvent::DragMove: {
             auto *e = static_cast<QDragMoveEvent *>(event);
-            if (m_controller->DragOver(e->source(), tree->itemAt(e->position().toPoint())))
+            if (m_controller->trvEventsDragOver(e->source(), tree->itemAt(e->position().toPoint())))
                 e->acceptProposedAction();
             else
                 e->ignore();
@@ -174,8 +174,8 @@ protected:
         case QEvent::Drop: {
             auto *e = static_cast<QDropEvent *>(event);
             QTreeWidgetItem *target = tree->itemAt(e->position().toPoint());
-            if (m_controller->DragOver(e->source(), target)) {
-                m_controller->DragDrop(target);
+            if (m_controller->trvEventsDragOver(e->source(), target)) {
+                m_controller->trvEventsDragDrop(target);
                 // A copy action tells the view that nothing is to be removed.
                 e->setDropAction(Qt::CopyAction);
                 e->accept();
@@ -291,9 +291,10 @@ void TEventTreeController::Build()
 
     gblByEventTypeNode = NewNode(NODE_BY_EVENT_TYPE, QStringLiteral("By Event Type"), IMG_GROUP);
     gblActivitySummaryNode->addChild(gblByEventTypeNode);
+    LoadEventTypeNodes(gblByEventTypeNode);
     gblByCourseNode = NewNode(NODE_BY_COURSE, QStringLiteral("By Course"), IMG_GROUP);
     gblActivitySummaryNode->addChild(gblByCourseNode);
-    LoadGroupNodes();
+    LoadCourseNodes(gblByCourseNode);
 
     // A branch only learns whether it has events; its weeks come when it is
     // opened or needed.
@@ -404,15 +405,23 @@ void SyncGroup(QTreeWidgetItem *group, int nodeType, int image, const TGroupEntr
 }
 } // namespace
 
-void TEventTreeController::LoadGroupNodes()
+void TEventTreeController::LoadEventTypeNodes(QTreeWidgetItem *parent)
 {
     try {
-        if (gblByEventTypeNode)
-            SyncGroup(gblByEventTypeNode, NODE_EVENT_TYPE, IMG_NEW_EVENT, EventTypeEntries());
-        if (gblByCourseNode)
-            SyncGroup(gblByCourseNode, NODE_COURSE, IMG_COURSE_MAP, CourseEntries());
+        if (parent)
+            SyncGroup(parent, NODE_EVENT_TYPE, IMG_NEW_EVENT, EventTypeEntries());
     } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "LoadGroupNodes", e);
+        ReportException(MAIN_UNIT, "LoadEventTypeNodes", e);
+    }
+}
+
+void TEventTreeController::LoadCourseNodes(QTreeWidgetItem *parent)
+{
+    try {
+        if (parent)
+            SyncGroup(parent, NODE_COURSE, IMG_COURSE_MAP, CourseEntries());
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "LoadCourseNodes", e);
     }
 }
 
@@ -650,7 +659,7 @@ void TEventTreeController::EnsureChildrenLoaded(QTreeWidgetItem *item)
             query.titleTemplate = st.DefaultTitle;
             query.dates = TDateBounds::Between(node->weekStart, node->weekStart.addDays(6));
             QList<QTreeWidgetItem *> events;
-            for (TWeekGroup &group : LoadEventWeeks(*db, query))
+            for (TWeekGroup &group : db->GetUserEvents(query))
                 for (TLoadedEventNode &loaded : group.events) {
                     if (EventIndex()->find(KeyOf(loaded.record)))
                         continue;   // placed here already
@@ -707,7 +716,7 @@ void TEventTreeController::Edited(QTreeWidgetItem *node, const QString &text)
     }
 }
 
-bool TEventTreeController::DragOver(QObject *source, QTreeWidgetItem *target) const
+bool TEventTreeController::trvEventsDragOver(QObject *source, QTreeWidgetItem *target) const
 {
     try {
         // Only the tree's own drags: a saved search onto another one.
@@ -719,7 +728,7 @@ bool TEventTreeController::DragOver(QObject *source, QTreeWidgetItem *target) co
     }
 }
 
-void TEventTreeController::DragDrop(QTreeWidgetItem *target)
+void TEventTreeController::trvEventsDragDrop(QTreeWidgetItem *target)
 {
     try {
         QTreeWidgetItem *selected = m_tree->currentItem();
@@ -746,7 +755,8 @@ void TEventTreeController::DragDrop(QTreeWidgetItem *target)
 void TEventTreeController::FollowStore(TdbModule &store, const TStoreChangeSet &changes)
 {
     if (changes.Touches(REF_EVENT_TYPES) || changes.Touches(REF_COURSES)) {
-        LoadGroupNodes();
+        LoadEventTypeNodes(gblByEventTypeNode);
+        LoadCourseNodes(gblByCourseNode);
         CaptionUntitledEvents();
     }
     if (changes.events.empty() || !gblEventHistoryNode || !gblPlannedEventsNode)

@@ -41,10 +41,11 @@ public:
     void Build();
     // Clears the tree (releasing every node's data) and forgets the fixed nodes.
     void Clear();
-    // Lists the event types under "By Event Type" and the courses under "By
-    // Course" as the caches hold them; run again when they change, it keeps
-    // the nodes of entries still there, renamed as they are now.
-    void LoadGroupNodes();
+    // List the event types (or the courses) as the caches hold them under the
+    // parent; run again when they change, each keeps the nodes of entries
+    // still there, renamed as they are now.
+    void LoadEventTypeNodes(QTreeWidgetItem *parent);
+    void LoadCourseNodes(QTreeWidgetItem *parent);
 
     // ---- finding and placing
     QTreeWidgetItem *FindTargetNode(QTreeWidgetItem *parent, const QString &caption);
@@ -74,8 +75,10 @@ public:
 
     // ---- label editing and drags
     void Edited(QTreeWidgetItem *node, const QString &text);
-    bool DragOver(QObject *source, QTreeWidgetItem *target) const;
-    void DragDrop(QTreeWidgetItem *target);
+    // Accepts only a saved search dragged within the tree onto another one.
+    bool trvEventsDragOver(QObject *source, QTreeWidgetItem *target) const;
+    // Moves the selected node to just before the target.
+    void trvEventsDragDrop(QTreeWidgetItem *target);
 
     // ---- saved date searches (MainSearches.cpp)
     QTreeWidgetItem *FindSavedSearchNode(const QString &caption, const QTreeWidgetItem *except = nullptr) const;

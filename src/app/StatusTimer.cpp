@@ -22,18 +22,18 @@ TStatusMessage::~TStatusMessage() { SetStatusMessageHandler(nullptr); }
 
 void TStatusMessage::SetTimer(std::unique_ptr<TOneShotTimer> timer)
 {
-    m_timer = std::move(timer);
-    m_timer->OnTimeout = [this] { timStatusTimerTimer(); };
+    timStatusTimer = std::move(timer);
+    timStatusTimer->OnTimeout = [this] { timStatusTimerTimer(); };
     SetStatusMessageHandler([this](const QString &text) {
         m_panel->setText(text);
-        m_timer->Start();
+        timStatusTimer->Start();
     });
 }
 
 void TStatusMessage::timStatusTimerTimer()
 {
     try {
-        m_timer->Stop();
+        timStatusTimer->Stop();
         m_panel->clear();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "timStatusTimerTimer", e);

@@ -61,5 +61,5 @@ public:
 
 private:
     QLabel *m_panel = nullptr;
-    std::unique_ptr<TOneShotTimer> m_timer;
+    std::unique_ptr<TOneShotTimer> timStatusTimer;
 };

@@ -218,7 +218,8 @@ void FollowStoreChanges(TdbModule *store, const TStoreChangeSet &changes)
         gblGetRaceInfo();
     if (changes.Touches(REF_GEAR_TYPES))
         gblGetGearTypes();
-    if (changes.Touches(REF_GEAR))
+    // Each gear item holds its type's name as it was read.
+    if (changes.Touches(REF_GEAR) || changes.Touches(REF_GEAR_TYPES))
         gblGetGearInfo();
     if (changes.Touches(REF_WEATHER))
         gblGetWxConditions();

@@ -63,6 +63,8 @@ QString DatabaseErrorText(const QString &nativeCode, const QString &engineText, 
 
 using TSqlParams = QVariantList;
 
+struct TTreeEventsQuery;   // EventListing.h
+
 // One event node as the tree loader hands it to the main window.
 struct TLoadedEventNode {
     TEventInfoStructure record;
@@ -94,6 +96,10 @@ struct TReportTotals {
     QString averageSpeed;
     QString totalTime;
     QString totalDistance;
+    // Elapsed times that could not be added, left out of the total time; the
+    // first of them as stored.
+    int unaddedTimes = 0;
+    QString firstUnaddedTime;
 };
 
 // One row of a bulk read (TdbModule::ReadRowsFast); valid only inside the reader.
@@ -231,6 +237,10 @@ public:
     void UpdateEvent(int eventId, const TEventChanges &changes);
     // The calories stored for an event; raises when the event does not exist.
     float GetEventCalories(int eventId);
+    // The week and event nodes of one branch of the event tree (the query's
+    // user, status and class filter, within its dates), newest week first,
+    // captions and images included. Raises TDatabaseError on a failed query.
+    std::vector<TWeekGroup> GetUserEvents(const TTreeEventsQuery &query);
 
     // ---- the month calendar: the days between first and last (both included)
     // on which the user has events that the class filter lets through

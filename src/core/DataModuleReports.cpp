@@ -87,11 +87,14 @@ TReportTotals TdbModule::GetReportDetails(int userId, const QString &startText, 
                      + QLatin1String(kPeriodCondition),
                  PeriodParams(userId, bounds, classFilter), [&](const QSqlQuery &q) {
                      distanceSum += GetEventDistance(Text(q.value(0)), q.value(1).toInt(), measurementScale);
+                     // A time that cannot be added leaves the total as it was;
+                     // the report names it once.
                      QString sum;
-                     if (!GetEventTime(totalTime, FormatTime(Text(q.value(2))), sum))
-                         throw TDatabaseError(QStringLiteral("The elapsed time \"%1\" cannot be added.")
-                                                  .arg(Text(q.value(2))));
-                     totalTime = sum;
+                     if (GetEventTime(totalTime, FormatTime(Text(q.value(2))), sum)) {
+                         totalTime = sum;
+                     } else if (totals.unaddedTimes++ == 0) {
+                         totals.firstUnaddedTime = Text(q.value(2));
+                     }
                      calorieSum += q.value(3).toFloat();
                      ++count;
                  });

@@ -114,13 +114,13 @@ const QString &RecordsByIdQuery()
 }
 } // namespace
 
-std::vector<TWeekGroup> LoadEventWeeks(TdbModule &db, const TTreeEventsQuery &query)
+std::vector<TWeekGroup> TdbModule::GetUserEvents(const TTreeEventsQuery &query)
 {
     std::vector<TWeekGroup> weeks;
     if (!ClassFilterSelectsAny(query.classFilter))
         return weeks;   // any other filter value keeps no event
     TTreeLookups lookups;
-    ReadEventRecords(db, query.userId, query.status, query.dates, [&](const QSqlQuery &q) {
+    ReadEventRecords(*this, query.userId, query.status, query.dates, [&](const QSqlQuery &q) {
         TLoadedEventNode node;
         TEventInfoStructure &e = node.record;
         if (!ReadEventRecord(q, query.status, query.classFilter, lookups, e))

@@ -124,8 +124,9 @@ bool GetEventStatusDate(TdbModule &db, int userId, int eventId, int &status, QDa
 std::vector<TEventInfoStructure> GetUserEventRecords(TdbModule &db, const TEventListFilter &filter, bool bothStatuses,
                                                      bool withDetails);
 
-// The week and event nodes of one branch of the event tree, as the tree
-// loader gives them (captions and images included), limited to the bounds.
+// Which events of the event tree TdbModule::GetUserEvents loads: the user's
+// events of one status that pass the class filter, limited to the bounds, with
+// what their captions need.
 struct TTreeEventsQuery {
     int userId = 0;
     int status = EVENT_LOGGED;
@@ -134,8 +135,6 @@ struct TTreeEventsQuery {
     QString titleTemplate;       // the default caption's template
     TDateBounds dates;
 };
-struct TWeekGroup;
-std::vector<TWeekGroup> LoadEventWeeks(TdbModule &db, const TTreeEventsQuery &query);
 // The event nodes of the identifiers that belong to the query's user and pass
 // its class filter, planned or logged (each record says which), in a few
 // queries for any number of identifiers; the query's status and dates are not

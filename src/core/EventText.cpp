@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "DataModule.h"
+#include "ErrorLog.h"
 #include "Lookups.h"
 #include "Numbers.h"
 
@@ -144,6 +145,18 @@ bool GetEventTime(const QString &total, const QString &time, QString &result)
         result = total;
         return false;
     }
+}
+
+void ReportUnaddedTimes(int count, const QString &firstTime)
+{
+    if (count <= 0)
+        return;
+    QString message = QStringLiteral("%1 elapsed time(s) could not be added and were left out of the total time")
+                          .arg(count);
+    if (!firstTime.isNull())
+        message += QStringLiteral(" (\"%1\" is not a time of the form 00:00:00.00)").arg(firstTime);
+    // The main window's time addition reports its failures, wherever it adds.
+    ReportException(QStringLiteral("Main"), QStringLiteral("GetEventTime"), message + QLatin1Char('.'));
 }
 
 float GetEventCalories(const TEventInfoStructure &record) { return record.evt_calories; }

@@ -44,6 +44,11 @@ QString BuildDefaultNodeCaption(const QString &titleTemplate, const TEventInfoSt
 // total unchanged and the answer is false; nothing is reported (the caller
 // decides).
 bool GetEventTime(const QString &total, const QString &time, QString &result);
+// Reports, once for whatever the user asked to see (a list, a report, a
+// calendar), the elapsed times that GetEventTime could not add: the total went
+// on without them. firstTime names one of them for the log. Nothing when count
+// is 0.
+void ReportUnaddedTimes(int count, const QString &firstTime = QString());
 
 // The calories of an event record.
 float GetEventCalories(const TEventInfoStructure &record);

@@ -4,6 +4,7 @@
 
 #include "AppState.h"
 #include "ErrorLog.h"
+#include "EventText.h"
 #include "UiService.h"
 #include "WaitCursor.h"
 
@@ -105,10 +106,17 @@ void ViewReport(const QString &StartDate, const QString &EndDate, int ClassFilte
             TWaitCursor wait;
             report = CreateActivityReport(db, StartDate, EndDate, ClassFilter, Title, Detailed, context);
         }
+        ReportUnaddedTimes(report->UnaddedTimes, report->FirstUnaddedTime);
         if (show)
             show(*report, Preview);
         else
             ShowReport(*report, Preview, parent);
+        if (!report->UnreadableFigures.isEmpty()) {
+            QStringList reasons = report->UnreadableFigures.values();
+            reasons.sort();
+            ReportException(QStringLiteral("rptDetailedActivity"), QStringLiteral("rptDetailsNeedData"),
+                            QStringLiteral("Figures of the report left empty: ") + reasons.join(QLatin1Char(' ')));
+        }
     } catch (const std::exception &e) {
         ReportException("Globals", "ViewReport", e);
     }

@@ -9,6 +9,7 @@
 #include "Conversions.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
+#include "EventText.h"
 #include "ListLoaders.h"
 #include "Lookups.h"
 #include "Numbers.h"
@@ -309,18 +310,27 @@ void TfrmTools::btnViewCalendarClick(bool print)
         const int filter = ui->cmbCalEventType->currentIndex() < 0 ? 0 : ui->cmbCalEventType->currentIndex();
         const QDate date = ui->moCal->selectedDate();
         std::unique_ptr<TBandReport> report;
+        // Elapsed times the months could not add: reported once for the calendar.
+        int unaddedTimes = 0;
+        QString firstUnaddedTime;
         {
             TWaitCursor wait;
             const TCalendarMonth first =
                 BuildCalendarMonth(db, state.CurrentUser, date, filter, state.DistanceScaleID);
+            unaddedTimes = first.unaddedTimes;
+            firstUnaddedTime = first.firstUnaddedTime;
             if (ui->radMonthOne->isChecked()) {
                 report = CreateMonthlyCalendar(first);
             } else {
                 const TCalendarMonth second =
                     BuildCalendarMonth(db, state.CurrentUser, date.addMonths(1), filter, state.DistanceScaleID);
+                if (unaddedTimes == 0)
+                    firstUnaddedTime = second.firstUnaddedTime;
+                unaddedTimes += second.unaddedTimes;
                 report = CreateBiMonthlyCalendar(first, second);
             }
         }
+        ReportUnaddedTimes(unaddedTimes, firstUnaddedTime);
         ShowDocument(*report, !print);
     } catch (const std::exception &e) {
         ReportException(TOOLS_UNIT, "btnViewCalendarClick", e);

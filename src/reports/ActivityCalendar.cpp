@@ -22,12 +22,15 @@ QString ClassLetter(const TEventInfoStructure &e)
     }
 }
 
-QString AddTime(const QString &total, const QString &time)
+// Adds a time to a running total; a time that cannot be added leaves the
+// total as it was and is counted.
+template <typename Sums> void AddTime(QString &total, const QString &time, Sums &sums)
 {
     QString sum;
-    if (!GetEventTime(total, FormatTime(time), sum))
-        throw std::runtime_error("An elapsed time could not be added.");
-    return sum;
+    if (GetEventTime(total, FormatTime(time), sum))
+        total = sum;
+    else if (sums.unaddedTimes++ == 0)
+        sums.firstUnaddedTime = time;
 }
 
 // The sum of a total time without zero hundredths, also beyond 99 hours.
@@ -173,7 +176,7 @@ TDayActivity GetUserActivity(TdbModule &db, int userId, const QDate &date, int c
     const std::vector<TEventInfoStructure> events = db.GetUserActivity(userId, classFilter, date);
     for (const auto &e : events) {
         day.distance += GetEventDistance(e.evt_distance, e.evt_scale_id, measurementSystem);
-        day.time = AddTime(day.time, e.evt_end_time);
+        AddTime(day.time, e.evt_end_time, day);
         day.letters += ClassLetter(e);
     }
     day.events = int(events.size());
@@ -212,7 +215,10 @@ TCalendarMonth BuildCalendarMonth(TdbModule &db, int userId, const QDate &date, 
             continue;
         cell.activity = GetUserActivity(db, userId, cell.date, classFilter, distanceScaleId);
         month.distance += cell.activity.distance;
-        month.time = AddTime(month.time, cell.activity.time);
+        if (cell.activity.unaddedTimes > 0 && month.unaddedTimes == 0)
+            month.firstUnaddedTime = cell.activity.firstUnaddedTime;
+        month.unaddedTimes += cell.activity.unaddedTimes;
+        AddTime(month.time, cell.activity.time, month);
     }
     const int used = month.leading + days;
     month.rows = (used + 6) / 7;

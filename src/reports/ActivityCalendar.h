@@ -20,6 +20,10 @@ struct TDayActivity {
     QString letters;
     QString summary;
     int events = 0;
+    // Elapsed times that could not be added, left out of the time; the first
+    // of them as stored.
+    int unaddedTimes = 0;
+    QString firstUnaddedTime;
 };
 
 // A day of the calendar's grid.
@@ -40,6 +44,8 @@ struct TCalendarMonth {
     QString time = QStringLiteral("00:00:00.00");
     QString distanceText;           // "123.45 miles"
     QString timeText;               // "12:30:00"
+    int unaddedTimes = 0;           // of all its days, and of the month's own sum
+    QString firstUnaddedTime;
 };
 
 // Sums one day: the user's events of the date of the class filter (0 all,
@@ -48,7 +54,9 @@ struct TCalendarMonth {
 // failure.
 TDayActivity GetUserActivity(TdbModule &db, int userId, const QDate &date, int classFilter, int distanceScaleId);
 
-// The month that holds the date, with every month cell filled.
+// The month that holds the date, with every month cell filled. The elapsed
+// times that could not be added are counted, not reported: the command that
+// shows the calendar reports them once (ReportUnaddedTimes).
 TCalendarMonth BuildCalendarMonth(TdbModule &db, int userId, const QDate &date, int classFilter, int distanceScaleId);
 
 // The printable calendars.

@@ -285,10 +285,22 @@ bool TrptDetails::rptDetailsNeedData()
     auto orNone = [](const QString &text) {
         return text.isEmpty() || text == kNotAvailable ? kNone : text;
     };
-    detail.setText(QStringLiteral("lblEventAvgSpeed"),
-                   orNone(GetAverageSpeed(e.evt_distance, e.evt_scale_id, e.evt_end_time, MeasurementScale)));
-    detail.setText(QStringLiteral("lblEventAvgPace"),
-                   orNone(GetAveragePace(e.evt_distance, e.evt_scale_id, e.evt_end_time, MeasurementScale)));
+    // A figure that cannot be computed leaves its field empty; the rest of
+    // the row and the report are printed.
+    auto figure = [this](auto convert) {
+        try {
+            return convert();
+        } catch (const TConversionError &error) {
+            UnreadableFigures.insert(QString::fromStdString(error.what()));
+            return QString();
+        }
+    };
+    detail.setText(QStringLiteral("lblEventAvgSpeed"), orNone(figure([&] {
+                       return GetAverageSpeed(e.evt_distance, e.evt_scale_id, e.evt_end_time, MeasurementScale);
+                   })));
+    detail.setText(QStringLiteral("lblEventAvgPace"), orNone(figure([&] {
+                       return GetAveragePace(e.evt_distance, e.evt_scale_id, e.evt_end_time, MeasurementScale);
+                   })));
     const QString calories = FloatToStr(e.evt_calories);
     detail.setText(QStringLiteral("lblEventCalories"), calories == QLatin1String("0") ? kNone : calories);
 
@@ -344,7 +356,8 @@ bool TrptDetails::rptDetailsNeedData()
         else if (code == QLatin1String("SCALE_HUMIDITY"))
             extra.setText(QStringLiteral("lblWxHumidity"), w.text + QLatin1Char('%'));
         else if (code == QLatin1String("SCALE_WINDS"))
-            extra.setText(QStringLiteral("lblWxWinds"), GetWindStrength(w.text, MeasurementScale));
+            extra.setText(QStringLiteral("lblWxWinds"),
+                          figure([&] { return GetWindStrength(w.text, MeasurementScale); }));
         else
             continue;
         ++extraItems;
@@ -396,6 +409,8 @@ std::unique_ptr<TrptDetails> CreateActivityReport(TdbModule &db, const QString &
     const QString fullTitle = title + ReportClassSuffix(classFilter);
     auto report = std::make_unique<TrptDetails>(startDate, endDate, QString::number(classFilter), fullTitle, detailed);
     report->MeasurementScale = context.measurementScale;
+    report->UnaddedTimes = totals.unaddedTimes;
+    report->FirstUnaddedTime = totals.firstUnaddedTime;
     report->FormCreate(db, context.userId);
     report->titleBand.setText(QStringLiteral("lblTotalEventsValue"), totals.eventCount);
     report->titleBand.setText(QStringLiteral("qrlTotalDistance"), totals.totalDistance);

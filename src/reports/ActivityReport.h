@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 
 #include <memory>
 #include <vector>
@@ -47,6 +48,15 @@ public:
     QString Title;
     bool Detailed = false;
     int MeasurementScale = MEASURE_IMPERIAL;   // the unit of speeds, paces and winds
+    // Elapsed times the totals could not add (left out of the total time),
+    // for the command that shows the report to name once.
+    int UnaddedTimes = 0;
+    QString FirstUnaddedTime;
+    // What the rows' figures could not be computed from (a stored time or
+    // wind band that cannot be read): the figure shows as none, and the
+    // command that shows the report names these once, however often the
+    // pages are drawn.
+    QSet<QString> UnreadableFigures;
     std::vector<TEventDetails> Rows;
 
     TReportBand &bndSubVitalInfo() { return subDetails[0]; }

@@ -55,7 +55,7 @@ private slots:
         TMonthCalendarEx *cal = f.form()->moCal;
         cal->setFirstDayOfWeek(Qt::Sunday);
         cal->SetDate(QDate(2007, 1, 15));
-        QCOMPARE(f.w->calendar()->Year(), 2007);
+        QCOMPARE(f.w->calendar()->CalendarYear(), 2007);
         cal->RefreshBoldDays();
         QCOMPARE(cal->BoldDays(), (QSet<QDate>{QDate(2006, 12, 31), QDate(2007, 1, 1), QDate(2007, 1, 9),
                                                QDate(2007, 1, 20)}));
@@ -163,7 +163,7 @@ private slots:
         sources.classFilter = [&filter] { return filter; };
         TCalendarController controller(&calendar, sources, nullptr);
         calendar.SetDate(QDate(2007, 3, 1));
-        QCOMPARE(controller.Year(), 2007);
+        QCOMPARE(controller.CalendarYear(), 2007);
 
         const struct {
             int user;

@@ -94,6 +94,7 @@ private slots:
     void notesMemosShareTheWidth();
     void panesFollowTheStore();
     void panesWithoutAWindow();
+    void unreadableStoredTimesLeaveTheirFiguresEmpty();
 };
 
 void TestDetails::lapColumnsFitTheirTexts()
@@ -275,6 +276,42 @@ void TestDetails::panesWithoutAWindow()
     other.events.push_back({run.evt_id + 1, run.evt_date, TEventChangeKind::Deleted});
     panes.StoreChanged(other);
     QCOMPARE(form.lsvLapData->topLevelItemCount(), 2);
+}
+
+// Times another program stored in a form the conversions cannot read (a
+// section of three digits) leave only their own pace and speed empty: the other
+// laps and the rest of the event are shown, and the showing reports them once.
+void TestDetails::unreadableStoredTimesLeaveTheirFiguresEmpty()
+{
+    TDetailsFixture f;
+    TRecordingReports reports;
+    TdbModule &db = *dbModule();
+    db.RunSQL(QStringLiteral("update event_lap set el_time = ? where el_evt_id = ? and el_lap_id = 1"),
+              {QStringLiteral("100:00:00.00"), f.run});
+    db.RunSQL(QStringLiteral("update event set evt_end_time = ?, evt_notes = ? where evt_id = ?"),
+              {QStringLiteral("00:100:00.0"), QStringLiteral("Windy"), f.run});
+    f.w->LoadUserEvents();
+    reports.reports.clear();
+    f.select(f.run);
+
+    QTreeWidget *laps = f.form()->lsvLapData;
+    QCOMPARE(laps->topLevelItemCount(), 2);
+    QCOMPARE(laps->topLevelItem(0)->text(4), QString());
+    QCOMPARE(laps->topLevelItem(0)->text(5), QString());
+    QVERIFY(laps->topLevelItem(1)->text(4).endsWith(QStringLiteral("min/mile")));
+    QCOMPARE(f.form()->memNotes->toPlainText(), QStringLiteral("Windy"));
+    QCOMPARE(f.form()->lblTotalTime->text(), QStringLiteral("00:100:00.0"));
+    QCOMPARE(f.form()->lblAvgPace->text(), QString());
+    QCOMPARE(f.form()->lblCalsBurned->text(), QStringLiteral("640"));
+    QCOMPARE(reports.reports.size(), size_t(1));
+    QCOMPARE(reports.reports[0].UnitName, QStringLiteral("Main"));
+    QCOMPARE(reports.reports[0].ProcedureName, QStringLiteral("LoadEventInfoDetails"));
+    QVERIFY(reports.reports[0].ErrorMessage.contains(QStringLiteral("100:00:00.00")));
+    QVERIFY(reports.reports[0].ErrorMessage.contains(QStringLiteral("00:100:00.0")));
+    // The next event has nothing to report.
+    f.select(f.triathlon);
+    QCOMPARE(laps->topLevelItemCount(), 4);
+    QCOMPARE(reports.reports.size(), size_t(1));
 }
 
 QTEST_MAIN(TestDetails)

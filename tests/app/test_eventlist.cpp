@@ -131,6 +131,9 @@ private slots:
     void plannedEventDetails();
     void sortingMixedRowsOnEveryColumn_data();
     void sortingMixedRowsOnEveryColumn();
+    void unreadableTimeLeftOutOfTheTotals_data();
+    void unreadableTimeLeftOutOfTheTotals();
+    void listFollowsTheReferenceDataItShows();
 };
 
 // Weeks start on Sunday; the user is imperial unless the row says metric.
@@ -363,9 +366,9 @@ void TestEventList::sortingComparesTheFiguresShown()
     std::reverse(descending.begin(), descending.end());
 
     // The first click sorts descending, every further click reverses.
-    f.w->List().ColumnClick(column);
+    f.w->List().lstDetailsColumnClick(column);
     QCOMPARE(order(), descending);
-    f.w->List().ColumnClick(column);
+    f.w->List().lstDetailsColumnClick(column);
     QCOMPARE(order(), ascending);
 }
 
@@ -649,12 +652,102 @@ void TestEventList::sortingMixedRowsOnEveryColumn()
     };
     QStringList descending = ascending;
     std::reverse(descending.begin(), descending.end());
-    f.w->List().ColumnClick(column);
+    f.w->List().lstDetailsColumnClick(column);
     QCOMPARE(matches(descending), QStringLiteral("ok"));
-    f.w->List().ColumnClick(column);
+    f.w->List().lstDetailsColumnClick(column);
     QCOMPARE(matches(ascending), QStringLiteral("ok"));
     QCOMPARE(f.ui.messages.size(), size_t(0));
 }
 
 QTEST_MAIN(TestEventList)
+// A stored elapsed time that the time addition cannot read (one written by
+// another program, with a section of three digits) adds nothing to the total
+// time; its distance and calories still count, and the listing reports it
+// once under the time addition's name.
+void TestEventList::unreadableTimeLeftOutOfTheTotals_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::newRow("week") << "week";
+    QTest::newRow("event history") << "history";
+}
+
+void TestEventList::unreadableTimeLeftOutOfTheTotals()
+{
+    QFETCH(QString, node);
+    TListFixture f;
+    TRecordingReports reports;
+    StoreLogged(TListEvent{QDate(2024, 5, 7), "Long Run", "Treadmill", "3", "00:30:00.00", 300});
+    StoreLogged(TListEvent{QDate(2024, 5, 8), "Long Run", "Treadmill", "2", "00:20:00.00", 0});
+    for (const char *bad : {"100:00:00.00", "00:100:00.0"}) {
+        const int id = StoreLogged(TListEvent{QDate(2024, 5, 6), "Long Run", "Treadmill", "0.5", "00:10:00.00", 125});
+        f.db.db().RunSQL(QStringLiteral("update event set evt_end_time = ? where evt_id = ?"),
+                         {QString::fromLatin1(bad), id});
+    }
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *target = node == QLatin1String("week")
+        ? Child(f.w->Tree().gblEventHistoryNode, QStringLiteral("05/05/2024 - 05/11/2024"))
+        : f.w->Tree().gblEventHistoryNode;
+    QVERIFY(target);
+    reports.reports.clear();
+    f.select(target);
+
+    QCOMPARE(f.rows(), 4);
+    QCOMPARE(f.totals(), (QStringList{"6 Mile(s)", "00:50:00.00", "8:20 min/mile", "7.2 mph", "550"}));
+    QCOMPARE(reports.reports.size(), size_t(1));
+    QCOMPARE(reports.reports[0].UnitName, QStringLiteral("Main"));
+    QCOMPARE(reports.reports[0].ProcedureName, QStringLiteral("GetEventTime"));
+    QVERIFY(reports.reports[0].ErrorMessage.startsWith(QStringLiteral("2 elapsed time(s)")));
+}
+
+// What another window stores while the list is shown (the reference-data
+// dialog, Data Management) shows in the list at once: the names of event
+// types and courses in its rows, the rows an event type's new class lets
+// through the class filter, and the gear summary's names.
+void TestEventList::listFollowsTheReferenceDataItShows()
+{
+    TListFixture f;
+    TdbModule &db = *dbModule();
+    AddGear(QStringLiteral("Pegasus"));
+    StoreLogged(TListEvent{QDate(2024, 5, 7), "Long Run", "Treadmill", "3"});
+    StoreLogged(TListEvent{QDate(2024, 5, 6), "Ride", "General", "20"});
+    frmMainState().FilterByClass = 1;   // Run events only
+    f.w->LoadUserEvents();
+    f.select(f.w->Tree().gblEventHistoryNode);
+    QCOMPARE(f.column(6), QStringList{"Long Run"});
+    // The view repaints only what it is told of.
+    QSignalSpy told(f.list()->model(), &QAbstractItemModel::modelReset);
+
+    const int longRun = GetEventTypeID(QStringLiteral("Long Run"));
+    const TEventTypeStructure type = db.GetEventTypeInfo(longRun);
+    QVERIFY(db.UpdateEventType(longRun, QStringLiteral("Easy Run"), type.et_desc, type.et_class, type));
+    QVERIFY(told.count() > 0);
+    QCOMPARE(f.column(6), QStringList{"Easy Run"});
+    told.clear();
+
+    const int treadmill = GetCourseID(QStringLiteral("Treadmill"));
+    const TCourseInfoStructure course = db.GetCourseInfo(treadmill);
+    QVERIFY(db.UpdateCourseInfo(treadmill, QStringLiteral("Gym Treadmill"), course.crs_desc, course.crs_length,
+                                course.crs_length_type, ProgramDateText(course.crs_date), course.ci_filename, false,
+                                -1, QString(), QString(), false, course));
+    QVERIFY(told.count() > 0);
+    QCOMPARE(f.column(7), QStringList{"Gym Treadmill"});
+
+    // "Ride" becomes a run: the filter lets it through now, with the run's image.
+    const int ride = GetEventTypeID(QStringLiteral("Ride"));
+    const TEventTypeStructure rideType = db.GetEventTypeInfo(ride);
+    QVERIFY(db.UpdateEventType(ride, rideType.et_name, rideType.et_desc, EVENT_CLASS_RUN, rideType));
+    QCOMPARE(f.column(6), (QStringList{"Easy Run", "Ride"}));
+    QCOMPARE(f.iconKey(1), MainImage(IMG_RUN).cacheKey());
+    QCOMPARE(f.totals().first(), QStringLiteral("23 Mile(s)"));
+
+    // The gear summary names the gear types as they are now.
+    f.select(f.w->Tree().gblGearNode);
+    QCOMPARE(f.form()->lsvGearSummary->topLevelItemCount(), 1);
+    const auto gearType = gblGearInfo.front()->gear_type;
+    QVERIFY(gearType);
+    QVERIFY(db.UpdateGearType(gearType->gt_id, QStringLiteral("Racing Flats")));
+    QCOMPARE(f.form()->lsvGearSummary->topLevelItem(0)->text(2), QStringLiteral("Racing Flats"));
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
 #include "test_eventlist.moc"

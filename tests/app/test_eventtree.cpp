@@ -513,13 +513,13 @@ void TestEventTree::dragOfSavedSearches()
 
     // Only a saved search dragged within the tree onto another one is accepted.
     f.tree()->setCurrentItem(event);
-    QVERIFY(!f.w->Tree().DragOver(f.tree(), first));
+    QVERIFY(!f.w->Tree().trvEventsDragOver(f.tree(), first));
     f.tree()->setCurrentItem(second);
-    QVERIFY(!f.w->Tree().DragOver(f.tree(), event));
-    QVERIFY(!f.w->Tree().DragOver(f.form()->lstDetails, first));
-    QVERIFY(f.w->Tree().DragOver(f.tree(), first));
+    QVERIFY(!f.w->Tree().trvEventsDragOver(f.tree(), event));
+    QVERIFY(!f.w->Tree().trvEventsDragOver(f.form()->lstDetails, first));
+    QVERIFY(f.w->Tree().trvEventsDragOver(f.tree(), first));
 
-    f.w->Tree().DragDrop(first);
+    f.w->Tree().trvEventsDragDrop(first);
     QCOMPARE(Captions(f.w->Tree().gblDateRangeNode), (QStringList{"Second", "First"}));
     QCOMPARE(f.tree()->currentItem(), second);
     // The event branch is untouched.

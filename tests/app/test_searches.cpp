@@ -133,7 +133,7 @@ private slots:
 
         // Moved before the first one by a drag; the layout save keeps the order.
         f.tree()->setCurrentItem(f.w->Tree().gblDateRangeNode->child(1));
-        f.w->Tree().DragDrop(node);
+        f.w->Tree().trvEventsDragDrop(node);
         f.w->SaveApplicationLayout();
 
         // A restart shows them again, in that order.

@@ -297,7 +297,7 @@ void TestListing::daysAndWeeks()
     query.weekStartsOn = 1;
     query.titleTemplate = QStringLiteral("+D%-E%+C%+T%-L%");
     query.dates = TDateBounds::Between({2026, 3, 1}, {2026, 3, 7});
-    const auto weeks = LoadEventWeeks(db, query);
+    const auto weeks = db.GetUserEvents(query);
     QCOMPARE(weeks.size(), size_t(1));
     QCOMPARE(weeks[0].caption, QStringLiteral("03/01/2026 - 03/07/2026"));
     QCOMPARE(weeks[0].weekStart, QDate(2026, 3, 1));

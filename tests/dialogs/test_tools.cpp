@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 
+#include "ActivityCalendar.h"
 #include "ActivityReport.h"
 #include "../reports/ReportTestSupport.h"
 #include "AppState.h"
@@ -196,6 +197,82 @@ private slots:
         QCOMPARE(f->cmbPaceDistance->currentIndex(), 3);
         QCOMPARE(f->mskPaceTime->displayText(), QStringLiteral("01:45:00.00"));
         QVERIFY(f->btnPaceBandCreate->isEnabled());
+    }
+
+    // Stored times that the time addition cannot read (a section of three
+    // digits, as another program may have written) are left out of the totals
+    // of the calendar and the report; each document reports them once, under
+    // the time addition's name, and is shown all the same.
+    void unreadableTimesLeftOutAndReportedOnce()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        TRecordingReports reports;
+        t.addUser();
+        gblGetEventTypes();
+        gblGetCourseInfo();
+        const int user = frmMainState().CurrentUser;
+        StoreLogged(LoggedEvent(QDate(2006, 12, 5), QStringLiteral("Tempo"), QStringLiteral("Treadmill"),
+                                QStringLiteral("6"), QStringLiteral("00:45:00.00"), 500));
+        StoreLogged(LoggedEvent(QDate(2006, 12, 6), QStringLiteral("Tempo"), QStringLiteral("Treadmill"),
+                                QStringLiteral("2"), QStringLiteral("00:15:00.00"), 100));
+        for (const auto &[day, bad] : {std::pair{7, "100:00:00.00"}, std::pair{8, "00:100:00.0"}}) {
+            const int id = StoreLogged(LoggedEvent(QDate(2006, 12, day), QStringLiteral("Tempo"),
+                                                   QStringLiteral("Treadmill"), QStringLiteral("1"),
+                                                   QStringLiteral("00:10:00.00"), 50));
+            t.db().RunSQL(QStringLiteral("update event set evt_end_time = ? where evt_id = ?"),
+                          {QString::fromLatin1(bad), id});
+        }
+
+        // The sums go on without them.
+        const TCalendarMonth month =
+            BuildCalendarMonth(t.db(), user, QDate(2006, 12, 1), 0, ScaleId("SCALE_DISTANCE_MI"));
+        QCOMPARE(month.timeText, QStringLiteral("1:00:00"));
+        QCOMPARE(month.unaddedTimes, 2);
+        QCOMPARE(month.firstUnaddedTime, QStringLiteral("100:00:00.00"));
+        const TReportTotals totals =
+            t.db().GetReportDetails(user, QStringLiteral("11/30/2006"), QString(), 0, MEASURE_IMPERIAL);
+        QCOMPARE(totals.totalTime, QStringLiteral("1:00:00"));
+        QCOMPARE(totals.eventCount, QStringLiteral("4"));
+        QCOMPARE(totals.unaddedTimes, 2);
+        QVERIFY(reports.reports.empty());   // counted, not reported, below the command
+
+        TfrmTools tools;
+        tools.Today = QDate(2007, 2, 10);
+        Ui::frmTools *f = tools.form();
+        QTemporaryDir dir;
+        TCaptured doc;
+        Capture(tools, doc, dir);
+        auto expectUnaddedReport = [&reports] {
+            QVERIFY(!reports.reports.empty());
+            QCOMPARE(reports.reports[0].UnitName, QStringLiteral("Main"));
+            QCOMPARE(reports.reports[0].ProcedureName, QStringLiteral("GetEventTime"));
+            QVERIFY(reports.reports[0].ErrorMessage.startsWith(QStringLiteral("2 elapsed time(s)")));
+            QVERIFY(reports.reports[0].ErrorMessage.contains(QStringLiteral("\"100:00:00.00\"")));
+        };
+
+        // Two months: the second has nothing to add, the report stays one.
+        f->moCal->setSelectedDate(QDate(2006, 12, 20));
+        f->radMonthTwo->setChecked(true);
+        f->btnPrintCalendar->click();
+        QCOMPARE(doc.count, 1);
+        QCOMPARE(reports.reports.size(), size_t(1));
+        expectUnaddedReport();
+        reports.reports.clear();
+
+        // The report is shown with its rows: the speed and pace that the bad
+        // times give no figures for read "--", named once after the showing.
+        f->moCalReport->setSelectedDate(QDate(2006, 12, 20));
+        f->cmbRptEventType->setCurrentIndex(0);
+        f->btnViewReport->click();
+        QCOMPARE(doc.count, 2);
+        QCOMPARE(doc.text.count(QStringLiteral("Treadmill - Tempo")), 4);
+        QCOMPARE(doc.text.count(QStringLiteral("--")), 4);   // speed and pace of the two
+        QCOMPARE(reports.reports.size(), size_t(2));
+        expectUnaddedReport();
+        QCOMPARE(reports.reports[1].ProcedureName, QStringLiteral("rptDetailsNeedData"));
+        QVERIFY(reports.reports[1].ErrorMessage.contains(QStringLiteral("\"100:00:00.00\"")));
+        QCOMPARE(ui.messages.size(), size_t(0));
     }
 };
 
