@@ -629,10 +629,14 @@ TEventChanges TEventEditor::BuildChanges(const TEventEntry &was, const TEventEnt
 
 QString TEventEditor::RefusedEntries(TSaveRoutine routine, const TEventEntry &entry)
 {
-    // Only the routines that store vitals read their numbers.
-    if (routine == TSaveRoutine::NewEvent || routine == TSaveRoutine::EventChanges)
-        return VitalNumbersMessage(entry);
-    return QString();
+    // Only the routines that store vitals read their numbers and the time
+    // in zone.
+    if (routine != TSaveRoutine::NewEvent && routine != TSaveRoutine::EventChanges)
+        return QString();
+    if (entry.hrZone && entry.hrTime.isEmpty())
+        return QStringLiteral("The time in zone \"%1\" is not valid.").arg(entry.hrTimeShown) + gblLineBreak
+            + QStringLiteral("Type it as minutes and seconds (40:00) or hours, minutes and seconds (1:05:00).");
+    return VitalNumbersMessage(entry);
 }
 
 void TEventEditor::Save(TSaveRoutine routine, const TEventEntry &loaded, const TEventEntry &entry,

@@ -904,8 +904,7 @@ void TfrmNewEvent::ResetForNextEvent()
     }
     SelectIndex(ui->cboCourse, -1);
     if (Editor.Rules().nextEventClearsDetails) {
-        ui->mskEventTime->clear();
-        CorrectMaskTime(ui->mskEventTime);
+        ui->mskEventTime->setText(kZeroTime);
         ++m_codeWrites;
         for (int i = 0; i < ui->cklGear->count(); ++i)
             ui->cklGear->item(i)->setCheckState(Qt::Unchecked);

@@ -362,10 +362,22 @@ private slots:
         QCOMPARE(TEventEditor::VitalNumbersMessage(e), QStringLiteral("The weight \"heavy\" is not a valid number."));
         e.weightText = QStringLiteral("71,5");
         QCOMPARE(TEventEditor::VitalNumbersMessage(e), QString());
+        // A time in zone that is no duration is refused, not stored as nothing.
+        e.hrZone = true;
+        e.hrTimeShown = QStringLiteral("1:45:30:50");
+        e.hrTime = ReadTypedDuration(e.hrTimeShown);
+        QVERIFY(TEventEditor::RefusedEntries(TSaveRoutine::NewEvent, e).startsWith(
+            QStringLiteral("The time in zone \"1:45:30:50\" is not valid.")));
+        QVERIFY(!TEventEditor::RefusedEntries(TSaveRoutine::EventChanges, e).isEmpty());
+        e.hrTimeShown = QStringLiteral("30:00");
+        e.hrTime = ReadTypedDuration(e.hrTimeShown);
+        QCOMPARE(TEventEditor::RefusedEntries(TSaveRoutine::NewEvent, e), QString());
 
         // Lap entries.
         const QString numberRule = gblLineBreak + QStringLiteral("A lap number is a whole number from 1 to 500.");
         const QString timeRule = gblLineBreak + QStringLiteral("Hours must be below 24, and minutes and seconds below 60.");
+        const QString typedRule =
+            gblLineBreak + QStringLiteral("Type it as minutes and seconds (12:30) or hours, minutes and seconds (1:05:00).");
         const struct {
             const char *number, *time, *distance;
             bool carry;
@@ -378,11 +390,13 @@ private slots:
             // A changed row is taken as typed, not carried.
             {"3", "00:75:00.00", "2.5", false, QStringLiteral("The lap time \"00:75:00.00\" is not valid.") + timeRule},
             {"3", "00:25:00.00", "1..2", true, QStringLiteral("The lap distance \"1..2\" is not a valid number.")},
+            {"3", "1:45:30:50", "2.5", true, QStringLiteral("The lap time \"1:45:30:50\" is not valid.") + typedRule},
         };
         for (const auto &lap : laps) {
             TLapInput input;
             input.number = QString::fromLatin1(lap.number);
-            input.time = input.timeShown = QString::fromLatin1(lap.time);
+            input.timeShown = QString::fromLatin1(lap.time);
+            input.time = ReadTypedDuration(input.timeShown);
             input.distance = QString::fromLatin1(lap.distance);
             QCOMPARE(TEventEditor::CheckLapEntry(input, lap.carry).message, lap.message);
         }
@@ -416,7 +430,10 @@ private slots:
         QTest::newRow("zero distance") << run << "Long Run" << run << "0" << "Mile(s)" << "00:25:00.00" << false;
         QTest::newRow("no unit") << run << "Long Run" << run << "2.5" << "" << "00:25:00.00" << false;
         QTest::newRow("zero time") << run << "Long Run" << run << "2.5" << "Mile(s)" << "00:00:00.00" << false;
-        QTest::newRow("blank time") << run << "Long Run" << run << "2.5" << "Mile(s)" << "__:__:__.__" << false;
+        QTest::newRow("empty time") << run << "Long Run" << run << "2.5" << "Mile(s)" << "" << false;
+        QTest::newRow("zero typed short") << run << "Long Run" << run << "2.5" << "Mile(s)" << "0:00" << false;
+        // Offered, so that Add says why the time is refused.
+        QTest::newRow("no duration") << run << "Long Run" << run << "2.5" << "Mile(s)" << "1:45:30:50" << true;
         QTest::newRow("leg without type") << multi << "" << int(EVENT_CLASS_NONE) << "2.5" << "Mile(s)"
                                           << "00:25:00.00" << false;
         QTest::newRow("transition") << multi << "Transition" << int(EVENT_CLASS_OTHER) << "0" << ""
@@ -437,6 +454,7 @@ private slots:
         lap.distanceUnit = unit;
         QFETCH(QString, time);
         lap.timeShown = time;
+        lap.time = ReadTypedDuration(time);
         QTEST(TEventEditor::LapEntryReady(eventClass, lap), "ready");
     }
 
