@@ -190,9 +190,15 @@ public:
     // A stored event whose laps, gear and weather were never read reads them
     // now, so that a save keeps them. Throws when the store fails.
     void LoadStoredDetails(TdbModule &store);
-    // The entries the stored event fills the controls with. Throws when
-    // there is no stored event.
-    TStoredEntry StoredEntry() const;
+    // The entries the stored event fills the controls with; a weight stored
+    // with the unit of the other measurement system is offered in
+    // measurementScale. Throws when there is no stored event.
+    TStoredEntry StoredEntry(int measurementScale) const;
+    // The unit a weight is stored with: the lookup identifier of the
+    // measurement system it was entered in (SCALE_TYPE_IMP, SCALE_TYPE_MET),
+    // and the system of such an identifier (-1 for any other).
+    static int WeightScaleId(int measurementScale);
+    static int MeasurementOfWeightScale(int scaleId);
 
     // ---- validation
     TEntryCheck CheckEntries(const TEventEntry &entry) const;

@@ -495,7 +495,7 @@ void TfrmNewEvent::SetUpMode()
     }
     if (m.storedDetails)
         ClearRegistryDefaults(ui.get());
-    const TStoredEntry stored = Editor.StoredEntry();
+    const TStoredEntry stored = Editor.StoredEntry(frmMainState().DefaultMeasurementScale);
     FillFromStoredRecord(stored.entry, m.storedDetails);
     if (!m.storedDetails)
         return;

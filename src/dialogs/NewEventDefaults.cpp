@@ -215,7 +215,8 @@ void TfrmNewEvent::GetVitalStatistics()
 {
     Guarded("GetVitalStatistics", [&] {
         const TVitalDefaults d = ReadVitalDefaults(*OpenVitalDefaults(frmMainState().CurrentUser),
-                                                   frmMainState().CurrentUserWeight);
+                                                   frmMainState().CurrentUserWeight,
+                                                   frmMainState().DefaultMeasurementScale);
         Put(ui->chkHRRest, d.hrRest);
         Put(ui->updHRRest, d.hrRestValue);
         Put(ui->chkHRZone, d.hrZone);
@@ -243,7 +244,8 @@ void TfrmNewEvent::FormClose()
     Guarded("FormClose", [&] {
         WriteWeatherDefaults(*OpenSettingsKey(QStringLiteral("WxConditions")), WeatherOfControls(ui.get()),
                              frmMainState().DefaultTemperatureScale);
-        WriteVitalDefaults(*OpenVitalDefaults(frmMainState().CurrentUser), VitalsOfControls(ui.get()));
+        WriteVitalDefaults(*OpenVitalDefaults(frmMainState().CurrentUser), VitalsOfControls(ui.get()),
+                           frmMainState().DefaultMeasurementScale);
     });
     if (!SavedEvents.empty())
         DataChanged = true;

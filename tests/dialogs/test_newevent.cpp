@@ -1485,6 +1485,30 @@ private slots:
         QCOMPARE(GearTotal("Trail Shoes"), QStringLiteral("15"));
     }
 
+    // The weight remembered in pounds is offered in kilograms after the
+    // units change to metric, and stored with the kilograms' unit.
+    void rememberedWeightFollowsTheUnits()
+    {
+        frmMainState().DefaultMeasurementScale = MEASURE_IMPERIAL;
+        {
+            TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+            QCOMPARE(X(&d, "chkWeight")->text(), QStringLiteral("Weight (lbs)"));
+            X(&d, "chkWeight")->click();
+            Type(E(&d, "edtWeight"), QStringLiteral("150"));
+            B(&d, "btnCancel")->click();
+        }
+        frmMainState().DefaultMeasurementScale = MEASURE_METRIC;
+        TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+        QCOMPARE(X(&d, "chkWeight")->text(), QStringLiteral("Weight (kgs)"));
+        QVERIFY(X(&d, "chkWeight")->isChecked());
+        QCOMPARE(E(&d, "edtWeight")->text(), QStringLiteral("68"));
+        FillRun(&d);
+        B(&d, "btnSave")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(QueryCell(db(), QStringLiteral("select ev_weight || '/' || ev_weight_scale_id from event_vitals")),
+                 QStringLiteral("68.0/%1").arg(ScaleId("SCALE_TYPE_MET")));
+    }
+
     void eventWithoutVitalsGetsThemWhenEntered_data()
     {
         QTest::addColumn<bool>("enter");
@@ -1519,7 +1543,7 @@ private slots:
                                                     "ev_weight_scale_id || '/' || coalesce(ev_sleep, '-') from "
                                                     "event_vitals where ev_evt_id = ?"),
                                {record.evt_id}),
-                     QStringLiteral("55/71.5/%1/-").arg(frmMainState().DefaultMeasurementScale));
+                     QStringLiteral("55/71.5/%1/-").arg(TEventEditor::WeightScaleId(frmMainState().DefaultMeasurementScale)));
         }
     }
 
