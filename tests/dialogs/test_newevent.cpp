@@ -1486,9 +1486,17 @@ private slots:
     }
 
     // The weight remembered in pounds is offered in kilograms after the
-    // units change to metric, and stored with the kilograms' unit.
+    // units change to metric, and stored with the kilograms' unit; so is the
+    // user's own weight when nothing is remembered yet.
     void rememberedWeightFollowsTheUnits()
     {
+        frmMainState().DefaultMeasurementScale = MEASURE_METRIC;
+        {
+            TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+            QCOMPARE(E(&d, "edtWeight")->text(), QStringLiteral("31.8"));   // Pat's 70 lbs
+            B(&d, "btnCancel")->click();
+        }
+
         frmMainState().DefaultMeasurementScale = MEASURE_IMPERIAL;
         {
             TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
