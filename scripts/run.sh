@@ -3,8 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORA_BUILD_TESTS=OFF
-cmake --build build
+# Only the program: the tests and the benchmarks are not configured here (see
+# the README for them), and only its target is built, with what it needs.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORA_BUILD_TESTS=OFF -DHALVORA_BUILD_BENCH=OFF
+cmake --build build --target Halvora
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # No screen to show it on (a bare server or a container): run it on a
   # virtual one so that it still starts.

@@ -5,6 +5,7 @@
 #include "Records.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <charconv>
 #include <cmath>
@@ -546,6 +547,38 @@ QString StripTimeFromMask(const QString &duration)
     if (text.startsWith(QLatin1Char('0')))
         text.remove(0, 1);
     return text;
+}
+
+QString ReadTypedDuration(const QString &typed)
+{
+    const auto digitsOnly = [](const QString &text, int most) {
+        if (text.size() > most)
+            return false;
+        for (const QChar c : text)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        return true;
+    };
+    const QString text = typed.trimmed();
+    const qsizetype period = text.indexOf(QLatin1Char('.'));
+    const QString fraction = period < 0 ? QString() : text.mid(period + 1);
+    if (!digitsOnly(fraction, 2))
+        return QString();
+    QStringList parts = (period < 0 ? text : text.left(period)).split(QLatin1Char(':'));
+    if (parts.size() > 3)
+        return QString();
+    if (parts.size() == 1) {
+        // Digits alone, as a stopwatch takes them: seconds, minutes, hours.
+        const QString digits = parts.at(0).rightJustified(6, QLatin1Char('0'));
+        const qsizetype hours = digits.size() - 4;
+        parts = {digits.left(hours), digits.mid(hours, 2), digits.right(2)};
+    }
+    while (parts.size() < 3)
+        parts.prepend(QString());
+    if (!digitsOnly(parts.at(0), 3) || !digitsOnly(parts.at(1), 2) || !digitsOnly(parts.at(2), 2))
+        return QString();
+    return ClockText(parts.at(0).toLongLong(), parts.at(1).toLongLong(), parts.at(2).toLongLong()) + QLatin1Char('.')
+        + fraction.leftJustified(2, QLatin1Char('0'));
 }
 
 QString CorrectTimeValue(const QString &duration)

@@ -93,6 +93,18 @@ QString GetImportedEventTime(const QString &first, const QString &second);
 QString FormatTime(const QString &time);                    // "5:30.00" -> "00:05:30.00"
 QString FormatTimeToMask(const QString &time);              // the same, trimmed first
 QString StripTimeFromMask(const QString &duration);         // "00:45:30.00" -> "45:30"
+// A duration as people type it, in the 11-character form: three parts are
+// hours, minutes and seconds ("1:45:30"), two are minutes and seconds
+// ("40:00" is forty minutes), one is seconds; hundredths follow a '.' ("4.5"
+// is four and a half seconds). Digits typed without a ':' fill the seconds,
+// the minutes and then the hours from the right ("4500" is 45:00). An empty
+// part is 0 (":30.50", as the lap list shows half a minute and a bit), and
+// every form the lap list shows reads back to the time it was made from.
+// Parts are placed as typed, not carried ("75:00" -> "00:75:00.00"). Empty
+// for a text that is no duration: a letter, a fourth part, a ':' after the
+// '.', minutes or seconds of more than two digits, hours of more than three,
+// more than two hundredths digits. A blank text is no time: "00:00:00.00".
+QString ReadTypedDuration(const QString &typed);
 // Parts above their range carried: "00:59:75.00" -> "01:00:15.00".
 QString CorrectTimeValue(const QString &duration);
 // True when the text ("h:mm:ss", "hh:mm:ss" or "hh:mm:ss.zz") is a time of day

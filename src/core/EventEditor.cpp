@@ -107,14 +107,16 @@ TEventLapStructure LapRecord(const TEventEntry &e, const TLapEntry &row, int eve
 }
 
 // The heart rates, notes, weight, sleep and body fat; an unchecked entry
-// reads as none (-1). The heart-rate zone is left to the caller.
-void ReadVitals(const TEventEntry &e, TVitalStatsStructure &v)
+// reads as none (-1). A weight is stored with the unit it was entered in.
+// The heart-rate zone is left to the caller.
+void ReadVitals(const TEventEntry &e, const TEditorContext &context, TVitalStatsStructure &v)
 {
     v.ev_hr_resting = e.hrRest ? e.hrRestValue : -1;
     v.ev_hr_chron = e.hrChron ? e.hrChronValue : -1;
     v.ev_hr_max = e.hrMax ? e.hrMaxValue : -1;
     v.ev_hr_notes = e.hrNotes;
     v.ev_weight = e.weight ? e.weightText : QStringLiteral("-1");
+    v.ev_weight_scale_id = e.weight ? TEventEditor::WeightScaleId(context.measurementScale) : 0;
     v.ev_sleep = e.sleep ? e.sleepText : QStringLiteral("-1");
     v.ev_body_fat = e.bodyFat ? e.bodyFatText : QStringLiteral("-1");
 }
@@ -198,6 +200,20 @@ void TEventEditor::LoadStoredDetails(TdbModule &store)
 {
     if (m_hasStored && m_stored.lap_count < 0)
         store.GetEventDetails(m_stored);
+}
+
+int TEventEditor::WeightScaleId(int measurementScale)
+{
+    return LookupId(measurementScale == MEASURE_METRIC ? "SCALE_TYPE_MET" : "SCALE_TYPE_IMP");
+}
+
+int TEventEditor::MeasurementOfWeightScale(int scaleId)
+{
+    if (scaleId > 0 && scaleId == WeightScaleId(MEASURE_IMPERIAL))
+        return MEASURE_IMPERIAL;
+    if (scaleId > 0 && scaleId == WeightScaleId(MEASURE_METRIC))
+        return MEASURE_METRIC;
+    return -1;
 }
 
 // ================================================================ validation
@@ -351,7 +367,7 @@ TEventInfoStructure TEventEditor::NewEventRecord(const TEventEntry &e, const TEd
     r.evt_calories = calories;
 
     TVitalStatsStructure &v = r.vitals;
-    ReadVitals(e, v);
+    ReadVitals(e, context, v);
     v.ev_hr_in_zone = e.hrZone ? e.hrZoneValue : -1;
     v.ev_hr_scale_id = e.hrZoneName.isEmpty() ? -1 : GetHRTableID(e.hrZoneName);
     v.ev_hr_time = e.hrTime;
@@ -394,7 +410,7 @@ TEventInfoStructure TEventEditor::ResultRecord(const TEventEntry &e, const TEdit
         return r;
     }
 
-    ReadVitals(e, v);
+    ReadVitals(e, context, v);
     v.ev_hr_in_zone = e.hrZone ? e.hrZoneValue : -1;
     v.ev_hr_scale_id = e.hrZone ? GetHRTableID(e.hrZoneName) : -1;
     v.ev_hr_time = e.hrZone ? e.hrTime : kZeroTime;
@@ -551,7 +567,7 @@ void AddVitalsChanges(const TEventEntry &was, const TEventEntry &now, const TEdi
     }
     if (rewriteAll || now.weight != was.weight || now.weightText != was.weightText) {
         v.weight = now.weight ? std::optional<double>(TypedNumber(now.weightText, "weight")) : std::nullopt;
-        v.weightScaleId = ValueOrNull(now.weight, context.measurementScale);
+        v.weightScaleId = ValueOrNull(now.weight, TEventEditor::WeightScaleId(context.measurementScale));
     }
     number(v.sleep, &TEventEntry::sleep, &TEventEntry::sleepText, "hours of sleep");
     number(v.bodyFat, &TEventEntry::bodyFat, &TEventEntry::bodyFatText, "body fat");
@@ -629,10 +645,14 @@ TEventChanges TEventEditor::BuildChanges(const TEventEntry &was, const TEventEnt
 
 QString TEventEditor::RefusedEntries(TSaveRoutine routine, const TEventEntry &entry)
 {
-    // Only the routines that store vitals read their numbers.
-    if (routine == TSaveRoutine::NewEvent || routine == TSaveRoutine::EventChanges)
-        return VitalNumbersMessage(entry);
-    return QString();
+    // Only the routines that store vitals read their numbers and the time
+    // in zone.
+    if (routine != TSaveRoutine::NewEvent && routine != TSaveRoutine::EventChanges)
+        return QString();
+    if (entry.hrZone && entry.hrTime.isEmpty())
+        return QStringLiteral("The time in zone \"%1\" is not valid.").arg(entry.hrTimeShown) + gblLineBreak
+            + QStringLiteral("Type it as minutes and seconds (40:00) or hours, minutes and seconds (1:05:00).");
+    return VitalNumbersMessage(entry);
 }
 
 void TEventEditor::Save(TSaveRoutine routine, const TEventEntry &loaded, const TEventEntry &entry,

@@ -67,7 +67,8 @@ struct TLapEntry {
 };
 
 // The values entered, as the controls hold them. An unchosen list entry is
-// -1 or an empty text; a time is its text with unfilled places read as "0".
+// -1 or an empty text; a time is what its box reads (ReadTypedDuration),
+// empty when the box holds no duration.
 struct TEventEntry {
     int eventClass = EVENT_CLASS_NONE;
     QString title;
@@ -78,7 +79,7 @@ struct TEventEntry {
     int courseId = -1;
     QString distance;
     QString distanceUnit;   // "Mile(s)"
-    QString elapsedShown;   // as shown: unfilled places "_"
+    QString elapsedShown;   // as typed
     QString elapsed;
     QString notes;
 
@@ -104,6 +105,7 @@ struct TEventEntry {
     int hrZoneValue = 0;
     QString hrZoneName;
     QString hrTime;
+    QString hrTimeShown;    // as typed
     bool weight = false;
     QString weightText;
     bool sleep = false;
@@ -130,8 +132,8 @@ struct TEntryCheck {
 // The lap entry line as typed.
 struct TLapInput {
     QString number;
-    QString time;           // unfilled places read as "0"
-    QString timeShown;      // as shown: unfilled places "_"
+    QString time;           // as the time box reads it ("00:12:30.00"); empty when it is no time
+    QString timeShown;      // as typed ("12:30")
     QString distance;
     QString distanceUnit;   // "" when none is chosen
     QString type;           // the lap type's name; "" when none is chosen
@@ -188,9 +190,15 @@ public:
     // A stored event whose laps, gear and weather were never read reads them
     // now, so that a save keeps them. Throws when the store fails.
     void LoadStoredDetails(TdbModule &store);
-    // The entries the stored event fills the controls with. Throws when
-    // there is no stored event.
-    TStoredEntry StoredEntry() const;
+    // The entries the stored event fills the controls with; a weight stored
+    // with the unit of the other measurement system is offered in
+    // measurementScale. Throws when there is no stored event.
+    TStoredEntry StoredEntry(int measurementScale) const;
+    // The unit a weight is stored with: the lookup identifier of the
+    // measurement system it was entered in (SCALE_TYPE_IMP, SCALE_TYPE_MET),
+    // and the system of such an identifier (-1 for any other).
+    static int WeightScaleId(int measurementScale);
+    static int MeasurementOfWeightScale(int scaleId);
 
     // ---- validation
     TEntryCheck CheckEntries(const TEventEntry &entry) const;
@@ -206,8 +214,8 @@ public:
     // first, a changed row is taken as typed.
     static TLapCheck CheckLapEntry(const TLapInput &lap, bool carryTime);
     // The lap entry line a row fills when it is chosen to be changed: its
-    // time as the time edit takes it (timeShown; time with the blanks read
-    // as "0"), its distance split into the number and the unit's name.
+    // time read as the time box reads it, its distance split into the number
+    // and the unit's name.
     static TLapInput LapInputOfRow(const TLapEntry &row);
     // Whether the Laps sheet asks for laps: a multisport event has none.
     static bool LapsMissing(int eventClass, size_t lapCount);

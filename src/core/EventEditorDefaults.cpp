@@ -2,6 +2,7 @@
 
 #include "EventEditorDefaults.h"
 
+#include "Numbers.h"
 #include "Records.h"
 #include "Settings.h"
 
@@ -54,6 +55,16 @@ int TemperatureInScale(int value, int from, int to)
         return value;
     const double converted = to == TEMP_CELSIUS ? (value - 32) * 5.0 / 9.0 : value * 9.0 / 5.0 + 32;
     return int(std::lround(converted));
+}
+
+QString WeightInMeasurement(const QString &weight, int from, int to)
+{
+    constexpr double kKilogramsPerPound = 0.45359237;
+    const auto known = [](int system) { return system == MEASURE_IMPERIAL || system == MEASURE_METRIC; };
+    double value = 0;
+    if (from == to || !known(from) || !known(to) || !TryParseNumber(weight, value))
+        return weight;
+    return FloatToStr(RoundTiesEven(to == MEASURE_METRIC ? value * kKilogramsPerPound : value / kKilogramsPerPound, 1));
 }
 
 TWeatherDefaults ReadWeatherDefaults(QSettings &s, int temperatureScale)
@@ -109,7 +120,7 @@ std::unique_ptr<QSettings> OpenVitalDefaults(int user)
     return OpenSettingsKey(QStringLiteral("VitalStats/User%1").arg(user));
 }
 
-TVitalDefaults ReadVitalDefaults(QSettings &s, const QString &userWeight)
+TVitalDefaults ReadVitalDefaults(QSettings &s, const QString &userWeight, int measurementScale)
 {
     TVitalDefaults d;
     d.hrRest = BoolSetting(s, "UseHRResting");
@@ -123,7 +134,13 @@ TVitalDefaults ReadVitalDefaults(QSettings &s, const QString &userWeight)
     d.hrChronValue = IntSetting(s, "HRChron", 0);
     d.weight = BoolSetting(s, "UseWeight");
     const QString weight = TextSetting(s, "Weight", QStringLiteral("0")).value_or(QString());
-    d.weightText = weight.isEmpty() ? userWeight : weight;
+    int scale = 0;
+    if (weight.isEmpty())
+        d.weightText = userWeight;
+    else if (ReadInt(s, Name("WeightScale"), scale))
+        d.weightText = WeightInMeasurement(weight, scale, measurementScale);
+    else
+        d.weightText = weight;
     d.sleep = BoolSetting(s, "UseSleep");
     d.sleepText = TextSetting(s, "Sleep", QStringLiteral("0"));
     d.bodyFat = BoolSetting(s, "UseBodyFat");
@@ -131,7 +148,7 @@ TVitalDefaults ReadVitalDefaults(QSettings &s, const QString &userWeight)
     return d;
 }
 
-void WriteVitalDefaults(QSettings &s, const TVitalDefaults &d)
+void WriteVitalDefaults(QSettings &s, const TVitalDefaults &d, int measurementScale)
 {
     Keep(s, "UseHRResting", d.hrRest);
     Keep(s, "HRResting", d.hrRestValue);
@@ -144,6 +161,8 @@ void WriteVitalDefaults(QSettings &s, const TVitalDefaults &d)
     Keep(s, "HRChron", d.hrChronValue);
     Keep(s, "UseWeight", d.weight);
     Keep(s, "Weight", d.weightText);
+    if (d.weightText)
+        s.setValue(Name("WeightScale"), measurementScale);
     Keep(s, "UseSleep", d.sleep);
     Keep(s, "Sleep", d.sleepText);
     Keep(s, "UseBodyFat", d.bodyFat);

@@ -55,10 +55,19 @@ void WriteWeatherDefaults(QSettings &s, const TWeatherDefaults &d, int temperatu
 
 // The vital statistics belong to a user: each user's are kept apart.
 std::unique_ptr<QSettings> OpenVitalDefaults(int user);
-// userWeight: the weight offered when none (or an empty one) is kept.
-TVitalDefaults ReadVitalDefaults(QSettings &s, const QString &userWeight);
-void WriteVitalDefaults(QSettings &s, const TVitalDefaults &d);
+// userWeight: the weight offered when none (or an empty one) is kept, in
+// measurementScale. A weight kept with the measurement system it was
+// entered in is offered in measurementScale (150 pounds kept, 68 offered to
+// a metric user); one kept without it is offered as it is.
+TVitalDefaults ReadVitalDefaults(QSettings &s, const QString &userWeight, int measurementScale);
+// measurementScale: the system of the weight kept.
+void WriteVitalDefaults(QSettings &s, const TVitalDefaults &d, int measurementScale);
 
 // A whole temperature from one scale into another, rounded; an unknown
 // scale leaves it as it is.
 int TemperatureInScale(int value, int from, int to);
+// A weight typed in one measurement system (MEASURE_IMPERIAL: pounds,
+// MEASURE_METRIC: kilograms) in another, to one decimal ("150" pounds ->
+// "68" kilograms, "70" kilograms -> "154.3" pounds). A text that is no
+// number, and an unknown system, are left as they are.
+QString WeightInMeasurement(const QString &weight, int from, int to);

@@ -47,7 +47,7 @@ bool TEventEditor::LapEntryReady(int eventClass, const TLapInput &lap)
     return (eventClass != EVENT_CLASS_MULTISPORT || !lap.type.isEmpty())
         && ((!lap.distance.isEmpty() && lap.distance != QLatin1String("0")) || kindOther)
         && (!lap.distanceUnit.isEmpty() || kindOther)
-        && ((lap.timeShown != kZeroTime && lap.timeShown != QLatin1String("__:__:__.__")) || kindOther);
+        && ((!lap.timeShown.trimmed().isEmpty() && lap.time != kZeroTime) || kindOther);
 }
 
 TLapCheck TEventEditor::CheckLapEntry(const TLapInput &lap, bool carryTime)
@@ -61,6 +61,11 @@ TLapCheck TEventEditor::CheckLapEntry(const TLapInput &lap, bool carryTime)
         return check;
     }
 
+    if (lap.time.isEmpty()) {
+        check.message = QStringLiteral("The lap time \"%1\" is not valid.").arg(lap.timeShown) + gblLineBreak
+            + QStringLiteral("Type it as minutes and seconds (12:30) or hours, minutes and seconds (1:05:00).");
+        return check;
+    }
     const QString fullTime = LapClockTime(carryTime ? CorrectTimeValue(lap.time) : lap.time);
     if (fullTime.isEmpty()) {
         check.message = QStringLiteral("The lap time \"%1\" is not valid.").arg(lap.timeShown) + gblLineBreak
@@ -88,8 +93,10 @@ TLapInput TEventEditor::LapInputOfRow(const TLapEntry &row)
 {
     TLapInput lap;
     lap.number = row.lap;
-    lap.timeShown = FormatTimeToMask(row.time);
-    lap.time = QString(lap.timeShown).replace(QLatin1Char(' '), QLatin1Char('0')).replace(QLatin1Char('_'), QLatin1Char('0'));
+    // The row's time read as the time box reads what is typed, so that the
+    // box offers the time the row shows.
+    lap.time = ReadTypedDuration(row.time);
+    lap.timeShown = lap.time;
     lap.distance = GetDistance(row.distance);
     // The unit's name as the unit list shows it, read through its identifier.
     lap.distanceUnit = GetDistanceValue(GetScaleIDFromLapDistance(row.distance));

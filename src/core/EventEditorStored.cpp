@@ -4,6 +4,7 @@
 #include "EventEditor.h"
 
 #include "Conversions.h"
+#include "EventEditorDefaults.h"
 #include "Lookups.h"
 #include "Numbers.h"
 
@@ -79,7 +80,7 @@ void FillVitalText(const QString &value, bool &checked, QString &text)
     text = value == QLatin1String("-1") ? QString() : value;
 }
 
-void FillVitals(const TVitalStatsStructure &v, TStoredEntry &s)
+void FillVitals(const TVitalStatsStructure &v, int measurementScale, TStoredEntry &s)
 {
     TEventEntry &e = s.entry;
     e.hrRest = v.ev_hr_resting > 0;
@@ -95,6 +96,9 @@ void FillVitals(const TVitalStatsStructure &v, TStoredEntry &s)
     e.hrMax = v.ev_hr_max > 0;
     e.hrMaxValue = e.hrMax ? v.ev_hr_max : 0;
     FillVitalText(v.ev_weight, e.weight, e.weightText);
+    if (e.weight)
+        e.weightText = WeightInMeasurement(e.weightText, TEventEditor::MeasurementOfWeightScale(v.ev_weight_scale_id),
+                                           measurementScale);
     FillVitalText(v.ev_sleep, e.sleep, e.sleepText);
     FillVitalText(v.ev_body_fat, e.bodyFat, e.bodyFatText);
     e.hrNotes = v.ev_hr_notes;
@@ -114,7 +118,7 @@ TLapEntry LapRow(const TEventLapStructure &lap)
 
 } // namespace
 
-TStoredEntry TEventEditor::StoredEntry() const
+TStoredEntry TEventEditor::StoredEntry(int measurementScale) const
 {
     if (!m_hasStored)
         throw std::runtime_error("The stored event is not available.");
@@ -126,7 +130,7 @@ TStoredEntry TEventEditor::StoredEntry() const
         s.failure = QString::fromUtf8(e.what());
         return s;
     }
-    FillVitals(m_stored.vitals, s);
+    FillVitals(m_stored.vitals, measurementScale, s);
     for (const TEventLapStructure &lap : m_stored.laps)
         s.entry.laps.push_back(LapRow(lap));
     s.entry.checkedGear = m_stored.gear;

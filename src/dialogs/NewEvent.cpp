@@ -495,7 +495,7 @@ void TfrmNewEvent::SetUpMode()
     }
     if (m.storedDetails)
         ClearRegistryDefaults(ui.get());
-    const TStoredEntry stored = Editor.StoredEntry();
+    const TStoredEntry stored = Editor.StoredEntry(frmMainState().DefaultMeasurementScale);
     FillFromStoredRecord(stored.entry, m.storedDetails);
     if (!m.storedDetails)
         return;
@@ -904,8 +904,7 @@ void TfrmNewEvent::ResetForNextEvent()
     }
     SelectIndex(ui->cboCourse, -1);
     if (Editor.Rules().nextEventClearsDetails) {
-        ui->mskEventTime->clear();
-        CorrectMaskTime(ui->mskEventTime);
+        ui->mskEventTime->setText(kZeroTime);
         ++m_codeWrites;
         for (int i = 0; i < ui->cklGear->count(); ++i)
             ui->cklGear->item(i)->setCheckState(Qt::Unchecked);

@@ -214,8 +214,15 @@ void TfrmNewEvent::GetWeatherConditions()
 void TfrmNewEvent::GetVitalStatistics()
 {
     Guarded("GetVitalStatistics", [&] {
-        const TVitalDefaults d = ReadVitalDefaults(*OpenVitalDefaults(frmMainState().CurrentUser),
-                                                   frmMainState().CurrentUserWeight);
+        // The user's own weight is in the measurement system the user was
+        // made with; the editor offers it in today's.
+        const TMainState &state = frmMainState();
+        QString userWeight = state.CurrentUserWeight;
+        if (TdbModule *store = dbModule())
+            if (const auto user = store->GetUser(state.CurrentUser))
+                userWeight = WeightInMeasurement(userWeight, user->ui_scale_id, state.DefaultMeasurementScale);
+        const TVitalDefaults d =
+            ReadVitalDefaults(*OpenVitalDefaults(state.CurrentUser), userWeight, state.DefaultMeasurementScale);
         Put(ui->chkHRRest, d.hrRest);
         Put(ui->updHRRest, d.hrRestValue);
         Put(ui->chkHRZone, d.hrZone);
@@ -243,7 +250,8 @@ void TfrmNewEvent::FormClose()
     Guarded("FormClose", [&] {
         WriteWeatherDefaults(*OpenSettingsKey(QStringLiteral("WxConditions")), WeatherOfControls(ui.get()),
                              frmMainState().DefaultTemperatureScale);
-        WriteVitalDefaults(*OpenVitalDefaults(frmMainState().CurrentUser), VitalsOfControls(ui.get()));
+        WriteVitalDefaults(*OpenVitalDefaults(frmMainState().CurrentUser), VitalsOfControls(ui.get()),
+                           frmMainState().DefaultMeasurementScale);
     });
     if (!SavedEvents.empty())
         DataChanged = true;

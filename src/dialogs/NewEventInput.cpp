@@ -8,6 +8,7 @@
 #include "ui_NewEvent.h"
 
 #include "ListLoaders.h"
+#include "TimeBoxTyping.h"
 #include "UiHelpers.h"
 
 #include <QSignalBlocker>
@@ -108,9 +109,9 @@ void TfrmNewEvent::EnableWeatherControls()
 void TfrmNewEvent::edtDistanceKeyUp() { ZeroWhenEmpty(ui->edtDistance); }
 void TfrmNewEvent::edtLapDistanceKeyUp() { ZeroWhenEmpty(ui->edtLapDistance); }
 
-void TfrmNewEvent::mskEventTimeExit() { CorrectMaskTime(ui->mskEventTime); }
-void TfrmNewEvent::mskLapTimeExit() { CorrectMaskTime(ui->mskLapTime); }
-void TfrmNewEvent::mskHRTimeExit() { CorrectMaskTime(ui->mskHRTime); }
+void TfrmNewEvent::mskEventTimeExit() { CorrectTimeBox(ui->mskEventTime); }
+void TfrmNewEvent::mskLapTimeExit() { CorrectTimeBox(ui->mskLapTime); }
+void TfrmNewEvent::mskHRTimeExit() { CorrectTimeBox(ui->mskHRTime); }
 
 void TfrmNewEvent::edtTitleChange() { MarkChanged(ui->edtTitle, true, true); }
 void TfrmNewEvent::dtpDateChange() { MarkChanged(ui->dtpDate, true, true); }

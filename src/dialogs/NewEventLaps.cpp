@@ -7,6 +7,7 @@
 
 #include "Conversions.h"
 #include "ListLoaders.h"
+#include "TimeBoxTyping.h"
 #include "UiService.h"
 #include "UiHelpers.h"
 
@@ -75,7 +76,6 @@ void TfrmNewEvent::lsvLapDataClick()
         const TLapInput lap = TEventEditor::LapInputOfRow(LapEntryOfRow(row));
         ui->updLapID->setValue(lap.number.toInt());
         ui->mskLapTime->setText(lap.timeShown);
-        CorrectMaskTime(ui->mskLapTime);
         ui->edtLapDistance->setText(lap.distance);
         SelectIndex(ui->cboLapDistance, IndexOfName(ui->cboLapDistance, lap.distanceUnit));
         if (IsMultisport())
@@ -117,8 +117,8 @@ TLapInput TfrmNewEvent::LapInputFromControls() const
 {
     TLapInput lap;
     lap.number = edtLapID->text();
-    lap.time = MaskValue(ui->mskLapTime);
-    lap.timeShown = ui->mskLapTime->displayText();
+    lap.time = TimeBoxValue(ui->mskLapTime);
+    lap.timeShown = ui->mskLapTime->text();
     lap.distance = ui->edtLapDistance->text();
     lap.distanceUnit = ui->cboLapDistance->currentText();
     lap.type = ui->cboLapType->currentText();

@@ -1,6 +1,6 @@
 #pragma once
-// What the event editor's source files share: its report unit, the time
-// texts, the lap list's columns and the readers of its time edits.
+// What the event editor's source files share: its report unit, the lap
+// list's columns and the helpers of its controls.
 
 #include "Conversions.h"
 #include "ErrorLog.h"
@@ -21,7 +21,6 @@ class TfrmNewEvent;
 namespace neweditor {
 
 inline constexpr const char *UNIT = "NewEvent";
-inline const QString kBlankTime = QStringLiteral("__:__:__.__");
 
 // Lap list columns; the full time of a row is kept in the first column's data.
 enum { COL_LAP = 0, COL_TIME = 1, COL_DISTANCE = 2, COL_TYPE = 3, COL_NOTES = 4 };
@@ -31,13 +30,6 @@ inline constexpr int FULL_TIME_ROLE = Qt::UserRole;
 template <typename Work> void Guarded(const char *procedure, Work &&work)
 {
     RunReported(UNIT, procedure, std::forward<Work>(work));
-}
-
-// The text of a time edit with its unfilled places read as "0", as leaving
-// the edit would correct it.
-inline QString MaskValue(const QLineEdit *edit)
-{
-    return edit->displayText().replace(QLatin1Char('_'), QLatin1Char('0'));
 }
 
 // Turns a control's caption bold or back, without touching an unchanged font.

@@ -11,6 +11,7 @@
 #include "DataModule.h"
 #include "ErrorLog.h"
 #include "ListLoaders.h"
+#include "TimeBoxTyping.h"
 #include "UiService.h"
 #include "UiHelpers.h"
 
@@ -50,7 +51,8 @@ void ReadVitals(const Ui::TfrmNewEvent *f, TEventEntry &e)
     e.hrZone = f->chkHRZone->isChecked();
     e.hrZoneValue = f->updHRZone->value();
     e.hrZoneName = f->cboHRZone->currentText();
-    e.hrTime = MaskValue(f->mskHRTime);
+    e.hrTime = TimeBoxValue(f->mskHRTime);
+    e.hrTimeShown = f->mskHRTime->text();
     e.weight = f->chkWeight->isChecked();
     e.weightText = f->edtWeight->text();
     e.sleep = f->chkSleep->isChecked();
@@ -91,8 +93,8 @@ TEventEntry TfrmNewEvent::EntryFromControls() const
         e.courseId = course->crs_id;
     e.distance = ui->edtDistance->text();
     e.distanceUnit = ui->cboDistance->currentText();
-    e.elapsedShown = ui->mskEventTime->displayText();
-    e.elapsed = MaskValue(ui->mskEventTime);
+    e.elapsedShown = ui->mskEventTime->text();
+    e.elapsed = TimeBoxValue(ui->mskEventTime);
     e.notes = ui->memNotes->toPlainText();
     ReadWeather(ui.get(), e);
     ReadVitals(ui.get(), e);

@@ -28,7 +28,6 @@
 
 namespace {
 constexpr const char *TOOLS_UNIT = "Tools";
-const QString kBlankTime = QStringLiteral("__:__:__.__");
 
 // The unit word of a distance unit's display name: "Mile(s)" -> "mile", or
 // "miles" for a distance above 1.
@@ -157,7 +156,8 @@ void TfrmTools::SavePreferences()
         s->setValue(QStringLiteral("PaceScale"), ui->radImperial->isChecked() ? 1 : 0);
         s->setValue(QStringLiteral("PaceBandDistanceValue"), ui->edtPaceDistance->text());
         s->setValue(QStringLiteral("PaceBandGoalDistance"), ui->cmbPaceDistance->currentIndex());
-        s->setValue(QStringLiteral("PaceBandGoalTime"), ui->mskPaceTime->displayText());
+        const QString goal = TimeBoxValue(ui->mskPaceTime);
+        s->setValue(QStringLiteral("PaceBandGoalTime"), goal.isEmpty() ? kZeroTime : goal);
         s->sync();
         if (s->status() != QSettings::NoError)
             throw std::runtime_error("The tools' settings could not be saved.");
@@ -177,8 +177,9 @@ void TfrmTools::done(int result)
 
 bool TfrmTools::TimeMissing(const QLineEdit *edit)
 {
-    const QString shown = edit->displayText();
-    return shown == kBlankTime || shown == kZeroTime;
+    // A blank or zero time, and a text that is no duration.
+    const QString read = TimeBoxValue(edit);
+    return read.isEmpty() || read == kZeroTime;
 }
 
 void TfrmTools::SetBold(QLabel *label, bool bold)
@@ -223,11 +224,11 @@ void TfrmTools::btnCalcEstimateClick()
     const int two = ui->cmbDistanceTwo->currentData().toInt();
     if (ui->cmbDistanceOne->currentIndex() < 0 || ui->cmbDistanceTwo->currentIndex() < 0)
         return;
-    CorrectMaskTime(ui->mskEditOne);
+    CorrectTimeBox(ui->mskEditOne);
     // A time that cannot be read is reported here, once.
     RunReported(TOOLS_UNIT, "btnCalcEstimateClick", [&] {
         ui->lblTargetRaceTime->setText(EstimateRaceTime(distances[size_t(one)].Distance,
-                                                        distances[size_t(two)].Distance, ui->mskEditOne->text()));
+                                                        distances[size_t(two)].Distance, TimeBoxValue(ui->mskEditOne)));
     });
     EnableRaceEstimateControls();
 }
@@ -266,7 +267,7 @@ void TfrmTools::btnPaceBandCreateClick(bool create)
 {
     try {
         edtPaceDistanceChange();
-        CorrectMaskTime(ui->mskPaceTime);
+        CorrectTimeBox(ui->mskPaceTime);
         const QString listText = ui->cmbPaceDistance->currentText();
         const QString distanceText = ui->edtPaceDistance->text();
         double distance = 0;
@@ -275,7 +276,7 @@ void TfrmTools::btnPaceBandCreateClick(bool create)
         const bool imperial = ui->radImperial->isChecked();
         const int system = imperial ? MEASURE_IMPERIAL : MEASURE_METRIC;
         const QString paceUnit = imperial ? QStringLiteral("min/mile") : QStringLiteral("min/km");
-        const QString goal = ui->mskPaceTime->text();
+        const QString goal = TimeBoxValue(ui->mskPaceTime);
         const QString pace = GetAveragePace(distanceText, system, unitId, goal);
         ui->lblTargetPace->setText(pace + QLatin1Char(' ') + paceUnit);
         if (create)

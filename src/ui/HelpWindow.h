@@ -19,4 +19,8 @@ private:
 
 // Shows the help file in the program's own window, one window for the
 // program: an open one is brought to the front (and shows the file again).
+// While a dialog runs modally the window belongs to that dialog, so that it
+// takes clicks, links and scrolling beside it (a window of the program's
+// other than the dialog's own waits until the dialog closes); when the
+// dialog closes, the window goes back to the one it came from, or to parent.
 THelpWindow *ShowHelpWindow(const QString &helpFile, QWidget *parent);

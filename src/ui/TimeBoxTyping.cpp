@@ -1,17 +1,17 @@
 #include "TimeBoxTyping.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QKeyEvent>
+#include "Conversions.h"
+
+#include <QFocusEvent>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPointer>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 namespace {
 
-bool IsSeparator(QChar c) { return c == QLatin1Char(':') || c == QLatin1Char('.'); }
+// "100:00:00.00" and a digit more while a change is typed.
+constexpr int kLongestTypedTime = 12;
 
 class TTimeBoxTyping final : public QObject {
 public:
@@ -22,97 +22,70 @@ protected:
     {
         if (watched != m_edit)
             return false;
-        if (event->type() == QEvent::KeyPress) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (key->matches(QKeySequence::Paste)) {
-                if (!m_edit->isReadOnly())
-                    TypeIntoTimeBox(m_edit, QApplication::clipboard()->text());
-                return true;
-            }
-            const QString text = key->text();
-            if (text.size() == 1 && IsSeparator(text.at(0)) && !m_edit->isReadOnly())
-                return CloseSection(text.at(0));
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            // A click that enters the box selects the whole entry once the
+            // press arrives (the press would otherwise place the cursor);
+            // the keyboard and the program enter it selected at once. A
+            // return to the window keeps the cursor where it was.
+            m_selectOnPress = reason == Qt::MouseFocusReason;
+            if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
+                && reason != Qt::PopupFocusReason)
+                m_edit->selectAll();
             return false;
         }
-        if (event->type() == QEvent::ContextMenu) {
-            // The menu's Paste takes the text as typed too.
-            auto *menuEvent = static_cast<QContextMenuEvent *>(event);
-            QPointer<QMenu> menu = m_edit->createStandardContextMenu();
-            if (!menu)
-                return false;
-            for (QAction *action : menu->actions()) {
-                if (action->objectName() == QLatin1String("edit-paste")) {
-                    action->disconnect();
-                    QPointer<QLineEdit> edit = m_edit;
-                    connect(action, &QAction::triggered, this, [edit] {
-                        if (edit)
-                            TypeIntoTimeBox(edit, QApplication::clipboard()->text());
-                    });
-                }
+        case QEvent::FocusOut:
+            m_selectOnPress = false;
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+                CorrectTimeBox(m_edit);
+            return false;
+        case QEvent::MouseButtonPress:
+            if (m_selectOnPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                m_selectOnPress = false;
+                m_swallowRelease = true;
+                m_edit->selectAll();
+                return true;
             }
-            menu->exec(menuEvent->globalPos());
-            delete menu;
-            return true;
+            m_selectOnPress = false;
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (m_swallowRelease) {
+                m_swallowRelease = false;
+                return true;
+            }
+            return false;
+        default:
+            return false;
         }
-        return false;
     }
 
 private:
-    // The separator closes the section the cursor is in: the digits typed into
-    // it so far move to its right end, zeros fill its left, and the cursor
-    // passes the separator. Returns false where the box's own handling holds
-    // (a selection, nothing typed yet, a full section, another separator).
-    bool CloseSection(QChar separator)
-    {
-        if (m_edit->hasSelectedText())
-            return false;
-        const QString shown = m_edit->displayText();
-        const int cursor = m_edit->cursorPosition();
-        int start = cursor;
-        while (start > 0 && !IsSeparator(shown.at(start - 1)))
-            --start;
-        int end = cursor;
-        while (end < shown.size() && !IsSeparator(shown.at(end)))
-            ++end;
-        if (end >= shown.size() || shown.at(end) != separator)
-            return false;
-        const int typed = cursor - start;
-        const int width = end - start;
-        if (typed <= 0 || typed >= width)
-            return false;
-        QString digits = shown.mid(start, typed);
-        for (QChar &c : digits)
-            if (!c.isDigit())
-                c = QLatin1Char('0');
-        m_edit->setCursorPosition(start);
-        m_edit->insert(QString(width - typed, QLatin1Char('0')) + digits);
-        m_edit->setCursorPosition(end + 1);
-        return true;
-    }
-
     QLineEdit *m_edit;
+    bool m_selectOnPress = false;
+    bool m_swallowRelease = false;
 };
 
 } // namespace
 
 void InstallTimeBoxTyping(QLineEdit *edit)
 {
-    if (edit)
-        new TTimeBoxTyping(edit);
-}
-
-void TypeIntoTimeBox(QLineEdit *edit, const QString &text)
-{
     if (!edit)
         return;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            continue;
-        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue()
-                        : c == QLatin1Char(':') ? Qt::Key_Colon
-                        : c == QLatin1Char('.') ? Qt::Key_Period
-                                                : Qt::Key_unknown;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-    }
+    const QString text = edit->text();
+    edit->setInputMask(QString());
+    edit->setMaxLength(kLongestTypedTime);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9:.]*")), edit));
+    edit->setPlaceholderText(QStringLiteral("h:mm:ss"));
+    edit->setText(text);
+    new TTimeBoxTyping(edit);
+}
+
+QString TimeBoxValue(const QLineEdit *edit) { return edit ? ReadTypedDuration(edit->text()) : QString(); }
+
+void CorrectTimeBox(QLineEdit *edit)
+{
+    const QString read = TimeBoxValue(edit);
+    if (!read.isEmpty() && read != edit->text())
+        edit->setText(read);
 }

@@ -1,15 +1,26 @@
 #pragma once
-// Typing into the masked time boxes ("99:99:99.99") as people type times: a
-// separator typed after fewer digits than its section holds right-aligns what
-// was typed ("1:45:30" gives 01:45:30, not 10:45:30), and a pasted time is
-// taken the same way, as if it had been typed.
+// The boxes that hold a duration (an event's time, a lap's, the time in a
+// heart-rate zone, the tools' race and goal times) take the time as people
+// type it: "40:00" is forty minutes, "1:45:30" an hour and three quarters
+// (ReadTypedDuration). The box holds what was typed until it is left, then
+// shows what it read in full ("00:40:00.00"); a text it cannot read stays as
+// typed, so that the user sees it and nothing reads it as something else.
+//
+// A box entered with the mouse or the keyboard selects its whole entry, so
+// that what is typed replaces it; a later click places the cursor, for a
+// change of one digit.
 
 class QLineEdit;
 class QString;
 
-// Makes the time box take typed separators and pasted text as described above.
+// Makes the line edit such a box: no input mask, digits and the separators
+// ':' and '.' only, the whole entry selected when the box is entered.
 void InstallTimeBoxTyping(QLineEdit *edit);
 
-// Types the text into the time box at its cursor (replacing a selection), one
-// character after the other, as the keyboard would.
-void TypeIntoTimeBox(QLineEdit *edit, const QString &text);
+// What the box reads, in the 11-character form; empty when its text is no
+// duration.
+QString TimeBoxValue(const QLineEdit *edit);
+
+// Shows what the box reads in full, as leaving it does; a text that is no
+// duration is left as it is.
+void CorrectTimeBox(QLineEdit *edit);

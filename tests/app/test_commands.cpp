@@ -77,8 +77,8 @@ void EnterRun(TfrmNewEvent *dialog, const QDate &date, const QString &distance, 
     edtDistance->selectAll();
     QTest::keyClicks(edtDistance, distance);
     elapsed->setFocus();
-    elapsed->home(false);
-    QTest::keyClicks(elapsed, QString(time).remove(QLatin1Char(':')).remove(QLatin1Char('.')));
+    elapsed->selectAll();
+    QTest::keyClicks(elapsed, time);
     QVERIFY2(ok->isEnabled(), "OK stays disabled");
     ok->click();
 }

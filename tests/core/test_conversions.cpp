@@ -670,6 +670,61 @@ private slots:
         QCOMPARE(StripTimeFromMask(duration), shown);
     }
 
+    // Durations as people type them; "" means the text is no duration.
+    void typedDuration_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("two parts are minutes") << "40:00" << "00:40:00.00";
+        QTest::newRow("a lap of 12:30") << "12:30" << "00:12:30.00";
+        QTest::newRow("a 5 km of 22:30") << "22:30" << "00:22:30.00";
+        QTest::newRow("three parts are hours") << "1:45:30" << "01:45:30.00";
+        QTest::newRow("full form unchanged") << "01:45:30.12" << "01:45:30.12";
+        QTest::newRow("one hundredths digit") << "12:3:4.5" << "12:03:04.50";
+        QTest::newRow("one part is seconds") << "45" << "00:00:45.00";
+        QTest::newRow("digits fill from the right") << "4500" << "00:45:00.00";
+        QTest::newRow("digits with an hour") << "13000" << "01:30:00.00";
+        QTest::newRow("minutes not carried") << "75:00" << "00:75:00.00";
+        QTest::newRow("empty parts are zero") << "40:" << "00:40:00.00";
+        QTest::newRow("three-digit hours") << "100:00:00" << "100:00:00.00";
+        QTest::newRow("blank is no time") << "  " << "00:00:00.00";
+        QTest::newRow("blanks around") << " 40:00 " << "00:40:00.00";
+        QTest::newRow("':' in the seconds") << "1:45:30:50" << "";
+        QTest::newRow("':' after the '.'") << "45:30.5:0" << "";
+        QTest::newRow("'.' in the hours") << "1.45:30" << "";
+        QTest::newRow("two periods") << "45.30.5" << "";
+        QTest::newRow("three-digit minutes") << "1:450:00" << "";
+        QTest::newRow("three-digit seconds") << "45:300" << "";
+        QTest::newRow("three hundredths digits") << "45:30.505" << "";
+        QTest::newRow("four-digit hours") << "1000:00:00" << "";
+        QTest::newRow("too many digits") << "10000000" << "";
+        QTest::newRow("a letter") << "4O:00" << "";
+        QTest::newRow("a minus") << "-40:00" << "";
+    }
+
+    void typedDuration()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, read);
+        QCOMPARE(ReadTypedDuration(typed), read);
+    }
+
+    // What the lap list and the totals show of a time reads back as that time.
+    void typedDurationReadsWhatIsShown_data()
+    {
+        QTest::addColumn<QString>("duration");
+        for (const char *d : {"00:45:30.00", "01:45:30.50", "00:00:30.50", "00:00:00.00", "00:05:30.00", "10:00:00.00",
+                              "00:52:10.00", "00:12:30.00", "00:00:05.00", "00:00:00.50", "01:00:00.00",
+                              "123:04:05.06"})
+            QTest::newRow(d) << QString::fromLatin1(d);
+    }
+
+    void typedDurationReadsWhatIsShown()
+    {
+        QFETCH(QString, duration);
+        QCOMPARE(ReadTypedDuration(StripTimeFromMask(duration)), duration);
+    }
+
     void correctTimeValue_data()
     {
         QTest::addColumn<QString>("duration");

@@ -362,10 +362,22 @@ private slots:
         QCOMPARE(TEventEditor::VitalNumbersMessage(e), QStringLiteral("The weight \"heavy\" is not a valid number."));
         e.weightText = QStringLiteral("71,5");
         QCOMPARE(TEventEditor::VitalNumbersMessage(e), QString());
+        // A time in zone that is no duration is refused, not stored as nothing.
+        e.hrZone = true;
+        e.hrTimeShown = QStringLiteral("1:45:30:50");
+        e.hrTime = ReadTypedDuration(e.hrTimeShown);
+        QVERIFY(TEventEditor::RefusedEntries(TSaveRoutine::NewEvent, e).startsWith(
+            QStringLiteral("The time in zone \"1:45:30:50\" is not valid.")));
+        QVERIFY(!TEventEditor::RefusedEntries(TSaveRoutine::EventChanges, e).isEmpty());
+        e.hrTimeShown = QStringLiteral("30:00");
+        e.hrTime = ReadTypedDuration(e.hrTimeShown);
+        QCOMPARE(TEventEditor::RefusedEntries(TSaveRoutine::NewEvent, e), QString());
 
         // Lap entries.
         const QString numberRule = gblLineBreak + QStringLiteral("A lap number is a whole number from 1 to 500.");
         const QString timeRule = gblLineBreak + QStringLiteral("Hours must be below 24, and minutes and seconds below 60.");
+        const QString typedRule =
+            gblLineBreak + QStringLiteral("Type it as minutes and seconds (12:30) or hours, minutes and seconds (1:05:00).");
         const struct {
             const char *number, *time, *distance;
             bool carry;
@@ -378,11 +390,13 @@ private slots:
             // A changed row is taken as typed, not carried.
             {"3", "00:75:00.00", "2.5", false, QStringLiteral("The lap time \"00:75:00.00\" is not valid.") + timeRule},
             {"3", "00:25:00.00", "1..2", true, QStringLiteral("The lap distance \"1..2\" is not a valid number.")},
+            {"3", "1:45:30:50", "2.5", true, QStringLiteral("The lap time \"1:45:30:50\" is not valid.") + typedRule},
         };
         for (const auto &lap : laps) {
             TLapInput input;
             input.number = QString::fromLatin1(lap.number);
-            input.time = input.timeShown = QString::fromLatin1(lap.time);
+            input.timeShown = QString::fromLatin1(lap.time);
+            input.time = ReadTypedDuration(input.timeShown);
             input.distance = QString::fromLatin1(lap.distance);
             QCOMPARE(TEventEditor::CheckLapEntry(input, lap.carry).message, lap.message);
         }
@@ -416,7 +430,10 @@ private slots:
         QTest::newRow("zero distance") << run << "Long Run" << run << "0" << "Mile(s)" << "00:25:00.00" << false;
         QTest::newRow("no unit") << run << "Long Run" << run << "2.5" << "" << "00:25:00.00" << false;
         QTest::newRow("zero time") << run << "Long Run" << run << "2.5" << "Mile(s)" << "00:00:00.00" << false;
-        QTest::newRow("blank time") << run << "Long Run" << run << "2.5" << "Mile(s)" << "__:__:__.__" << false;
+        QTest::newRow("empty time") << run << "Long Run" << run << "2.5" << "Mile(s)" << "" << false;
+        QTest::newRow("zero typed short") << run << "Long Run" << run << "2.5" << "Mile(s)" << "0:00" << false;
+        // Offered, so that Add says why the time is refused.
+        QTest::newRow("no duration") << run << "Long Run" << run << "2.5" << "Mile(s)" << "1:45:30:50" << true;
         QTest::newRow("leg without type") << multi << "" << int(EVENT_CLASS_NONE) << "2.5" << "Mile(s)"
                                           << "00:25:00.00" << false;
         QTest::newRow("transition") << multi << "Transition" << int(EVENT_CLASS_OTHER) << "0" << ""
@@ -437,6 +454,7 @@ private slots:
         lap.distanceUnit = unit;
         QFETCH(QString, time);
         lap.timeShown = time;
+        lap.time = ReadTypedDuration(time);
         QTEST(TEventEditor::LapEntryReady(eventClass, lap), "ready");
     }
 
@@ -670,7 +688,7 @@ private slots:
                                                     TypeId("Long Run"), QStringLiteral("first"))
                                                .Gear(m_trail)
                                                .Build();
-        const TStoredEntry s = TEventEditor(FORM_MODE_MODIFY_EVENT, &record).StoredEntry();
+        const TStoredEntry s = TEventEditor(FORM_MODE_MODIFY_EVENT, &record).StoredEntry(MEASURE_IMPERIAL);
         const TEventEntry &e = s.entry;
         QCOMPARE(e.title, QStringLiteral("Hills"));
         QCOMPARE(e.date, QDate(2005, 6, 24));
@@ -710,7 +728,7 @@ private slots:
     {
         // No weather, no vitals: nothing checked, vitals unused.
         const TEventInfoStructure plain = TEventBuilder().Build();
-        const TStoredEntry none = TEventEditor(FORM_MODE_MODIFY_EVENT, &plain).StoredEntry();
+        const TStoredEntry none = TEventEditor(FORM_MODE_MODIFY_EVENT, &plain).StoredEntry(MEASURE_IMPERIAL);
         QVERIFY(!none.entry.weather && none.measured.empty());
         QVERIFY(!none.entry.hrRest && !none.entry.weight && !none.vitalsUsed);
 
@@ -718,7 +736,7 @@ private slots:
         TVitalStatsStructure notes = NoVitals();
         notes.ev_hr_notes = QStringLiteral("tired");
         const TEventInfoStructure noted = TEventBuilder().Vitals(notes).Build();
-        QVERIFY(TEventEditor(FORM_MODE_MODIFY_EVENT, &noted).StoredEntry().vitalsUsed);
+        QVERIFY(TEventEditor(FORM_MODE_MODIFY_EVENT, &noted).StoredEntry(MEASURE_IMPERIAL).vitalsUsed);
 
         // A measurement that is not a number is listed last, checked without
         // its value, and the vitals and laps after it are not read.
@@ -731,7 +749,7 @@ private slots:
                                             .Vitals(rest)
                                             .Lap(1, QStringLiteral("25:00"), QStringLiteral("2.5"))
                                             .Build();
-        const TStoredEntry s = TEventEditor(FORM_MODE_MODIFY_EVENT, &bad).StoredEntry();
+        const TStoredEntry s = TEventEditor(FORM_MODE_MODIFY_EVENT, &bad).StoredEntry(MEASURE_IMPERIAL);
         QCOMPARE(s.failure, QStringLiteral("\"warm\" is not a valid number."));
         QCOMPARE(s.measured, (std::vector<TWeatherKind>{TWeatherKind::Humidity, TWeatherKind::Temperature}));
         QCOMPARE(s.entry.humidityValue, 40);
@@ -739,7 +757,7 @@ private slots:
         QVERIFY(!s.entry.hrRest && s.entry.laps.empty());
 
         // The adding modes have no stored event.
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, TEventEditor(FORM_MODE_NEW_EVENT, nullptr).StoredEntry());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, TEventEditor(FORM_MODE_NEW_EVENT, nullptr).StoredEntry(MEASURE_IMPERIAL));
     }
 
     // ------------------------------------------------------------ remembered weather and vitals
@@ -831,7 +849,7 @@ private slots:
         // Nothing kept: the user's weight is offered, the rest absent, and
         // the texts' defaults are written.
         auto first = OpenVitalDefaults(1);
-        const TVitalDefaults none = ReadVitalDefaults(*first, userWeight);
+        const TVitalDefaults none = ReadVitalDefaults(*first, userWeight, MEASURE_IMPERIAL);
         QCOMPARE(none.weightText, std::optional<QString>(userWeight));
         QVERIFY(!none.hrRest && !none.hrRestValue && !none.hrZoneIndex && !none.sleepText && !none.weight);
         QCOMPARE(first->value(QStringLiteral("Sleep")).toString(), QStringLiteral("0"));
@@ -853,8 +871,8 @@ private slots:
         d.sleepText = QStringLiteral("7");
         d.bodyFat = false;
         d.bodyFatText = QString();
-        WriteVitalDefaults(*first, d);
-        const TVitalDefaults back = ReadVitalDefaults(*first, userWeight);
+        WriteVitalDefaults(*first, d, MEASURE_IMPERIAL);
+        const TVitalDefaults back = ReadVitalDefaults(*first, userWeight, MEASURE_IMPERIAL);
         QCOMPARE(back.hrRestValue, std::optional<int>(48));
         QCOMPARE(back.hrZoneIndex, std::optional<int>(2));
         QCOMPARE(back.hrChron, std::optional<bool>(true));
@@ -866,10 +884,81 @@ private slots:
 
         // An empty weight kept offers the user's; another user has his own.
         d.weightText = QString();
-        WriteVitalDefaults(*first, d);
-        QCOMPARE(ReadVitalDefaults(*first, userWeight).weightText, std::optional<QString>(userWeight));
-        const TVitalDefaults second = ReadVitalDefaults(*OpenVitalDefaults(2), userWeight);
+        WriteVitalDefaults(*first, d, MEASURE_IMPERIAL);
+        QCOMPARE(ReadVitalDefaults(*first, userWeight, MEASURE_IMPERIAL).weightText, std::optional<QString>(userWeight));
+        const TVitalDefaults second = ReadVitalDefaults(*OpenVitalDefaults(2), userWeight, MEASURE_IMPERIAL);
         QVERIFY(!second.hrRest && !second.sleepText);
+    }
+
+    // A weight keeps its meaning across a change of units: remembered, stored
+    // and offered again, it carries the measurement system it was entered in.
+    void weightKeepsItsUnit_data()
+    {
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("converted");
+        const int imperial = MEASURE_IMPERIAL, metric = MEASURE_METRIC;
+        QTest::newRow("pounds to kilograms") << "150" << imperial << metric << "68";
+        QTest::newRow("kilograms to pounds") << "70" << metric << imperial << "154.3";
+        QTest::newRow("decimal comma") << "68,5" << metric << imperial << "151";
+        QTest::newRow("same system") << "150" << imperial << imperial << "150";
+        QTest::newRow("unknown system") << "150" << -1 << metric << "150";
+        QTest::newRow("no number") << "heavy" << imperial << metric << "heavy";
+    }
+
+    void weightKeepsItsUnit()
+    {
+        QFETCH(QString, weight);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, converted);
+        QCOMPARE(WeightInMeasurement(weight, from, to), converted);
+
+        // Remembered in one system, offered in the other.
+        auto kept = OpenVitalDefaults(7);
+        TVitalDefaults d;
+        d.weight = true;
+        d.weightText = weight;
+        WriteVitalDefaults(*kept, d, from);
+        QCOMPARE(ReadVitalDefaults(*kept, QStringLiteral("64"), to).weightText, std::optional<QString>(converted));
+
+        // Stored with its unit, offered in the other system when modified.
+        TVitalStatsStructure vitals = NoVitals();
+        vitals.ev_weight = weight;
+        vitals.ev_weight_scale_id = from < 0 ? 0 : TEventEditor::WeightScaleId(from);
+        const TEventInfoStructure record = TEventBuilder().Vitals(vitals).Build();
+        QCOMPARE(TEventEditor(FORM_MODE_MODIFY_EVENT, &record).StoredEntry(to).entry.weightText, converted);
+    }
+
+    // New and changed events store the weight's unit; metric is a unit too,
+    // never the "none" of 0.
+    void weightIsStoredWithItsUnit()
+    {
+        QVERIFY(TEventEditor::WeightScaleId(MEASURE_IMPERIAL) > 0);
+        QVERIFY(TEventEditor::WeightScaleId(MEASURE_METRIC) > 0);
+        QVERIFY(TEventEditor::WeightScaleId(MEASURE_METRIC) != TEventEditor::WeightScaleId(MEASURE_IMPERIAL));
+        QCOMPARE(TEventEditor::WeightScaleId(MEASURE_METRIC), ScaleId("SCALE_TYPE_MET"));
+        for (const int system : {MEASURE_IMPERIAL, MEASURE_METRIC}) {
+            TEditorContext context = Context();
+            context.measurementScale = system;
+            TEventEntry e = RunEntry();
+            e.weight = true;
+            e.weightText = QStringLiteral("71.5");
+            const TEventEditor adding(FORM_MODE_NEW_EVENT, nullptr);
+            QCOMPARE(adding.NewEventRecord(e, context).vitals.ev_weight_scale_id, TEventEditor::WeightScaleId(system));
+            QCOMPARE(TEventEditor::MeasurementOfWeightScale(TEventEditor::WeightScaleId(system)), system);
+
+            const TEventEntry loaded = LoadedRun();
+            TEventEntry now = loaded;
+            now.weight = true;
+            now.weightText = QStringLiteral("72");
+            const TEventChanges c = TEventEditor(FORM_MODE_MODIFY_EVENT, nullptr).BuildChanges(loaded, now, context);
+            QVERIFY(c.vitals.weightScaleId.has_value());
+            QCOMPARE(*c.vitals.weightScaleId, std::optional<int>(TEventEditor::WeightScaleId(system)));
+        }
+        TEventEntry unweighed = RunEntry();
+        QCOMPARE(TEventEditor(FORM_MODE_NEW_EVENT, nullptr).NewEventRecord(unweighed, Context()).vitals.ev_weight_scale_id, 0);
     }
 
     // ------------------------------------------------------------ the change set
@@ -924,7 +1013,8 @@ private slots:
         QCOMPARE(*c.weather[0].value, 18.0);
         QCOMPARE(c.weather[0].scaleId, ScaleId("SCALE_TEMP_CEL"));
         QCOMPARE(**c.vitals.weight, 71.5);
-        QCOMPARE(**c.vitals.weightScaleId, int(MEASURE_METRIC));
+        // A metric weight is stored with its unit, not with the 0 that reads as none.
+        QCOMPARE(**c.vitals.weightScaleId, ScaleId("SCALE_TYPE_MET"));
         // Unlisted gear (retired) keeps its link; the listed one follows its mark.
         QCOMPARE(*c.gearIds, std::vector<int>{m_retired});
         // Laps are stored whole, for the event, with their calories and trimmed notes.

@@ -11,12 +11,16 @@
 #include "Lookups.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -53,13 +57,13 @@ private slots:
         QTest::addColumn<QString>("boldLabel");
         const int logged = FORM_MODE_NEW_EVENT;
         const int planned = FORM_MODE_NEW_PLANNED_EVENT;
-        QTest::newRow("logged, carried into range") << logged << "00750000" << "5" << true << "";
-        QTest::newRow("logged, hours overflow") << logged << "99999999" << "5" << false << "lblEventTime";
-        QTest::newRow("planned, hours overflow") << planned << "99999999" << "5" << false << "lblEventTime";
-        QTest::newRow("logged, largest distance") << logged << "00500000" << "100000" << true << "";
-        QTest::newRow("logged, distance too large") << logged << "00500000" << "100000.01" << false << "lblDistance";
-        QTest::newRow("logged, 23 nines") << logged << "00500000" << QString(23, QLatin1Char('9')) << false << "lblDistance";
-        QTest::newRow("planned, distance too large") << planned << "00500000" << "250000" << false << "lblDistance";
+        QTest::newRow("logged, carried into range") << logged << "00:75:00.00" << "5" << true << "";
+        QTest::newRow("logged, hours overflow") << logged << "99:99:99.99" << "5" << false << "lblEventTime";
+        QTest::newRow("planned, hours overflow") << planned << "99:99:99.99" << "5" << false << "lblEventTime";
+        QTest::newRow("logged, largest distance") << logged << "00:50:00.00" << "100000" << true << "";
+        QTest::newRow("logged, distance too large") << logged << "00:50:00.00" << "100000.01" << false << "lblDistance";
+        QTest::newRow("logged, 23 nines") << logged << "00:50:00.00" << QString(23, QLatin1Char('9')) << false << "lblDistance";
+        QTest::newRow("planned, distance too large") << planned << "00:50:00.00" << "250000" << false << "lblDistance";
     }
 
     void entriesOutOfRangeAreMissing()
@@ -75,34 +79,79 @@ private slots:
         Choose(&d, "cboCourse", QStringLiteral("General"));
         Choose(&d, "cboDistance", QStringLiteral("Mile(s)"));
         Type(E(&d, "edtDistance"), distance);
-        E(&d, "mskEventTime")->setCursorPosition(0);
+        E(&d, "mskEventTime")->selectAll();
         QTest::keyClicks(E(&d, "mskEventTime"), time);
         QCOMPARE(W<QPushButton>(&d, "btnSave")->isEnabled(), ok);
         if (!boldLabel.isEmpty())
             QVERIFY(W<QLabel>(&d, boldLabel.toLatin1().constData())->font().bold());
     }
 
-    // Every time box of the editor and of the Tools dialog right-aligns a
-    // one-digit hour, and the event keeps the time that was typed.
-    void timeBoxesTakeShortSections()
+    // Every duration box reads two parts as minutes and seconds and three as
+    // hours, minutes and seconds, shows that reading once it is left, and
+    // the event keeps the time that was typed: its time, its lap (which the
+    // lap list shows as typed) and its time in zone.
+    void durationBoxesReadTimesAsTyped()
     {
         TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
         TfrmTools tools;
         W<QCheckBox>(&d, "chkHRZone")->setChecked(true);
-        for (QLineEdit *box : {E(&d, "mskEventTime"), E(&d, "mskLapTime"), E(&d, "mskHRTime"),
-                               E(&tools, "mskEditOne"), E(&tools, "mskPaceTime")}) {
-            box->selectAll();
-            QTest::keyClicks(box, QStringLiteral("1:45:30"));
-            QVERIFY2(box->displayText().startsWith(QStringLiteral("01:45:30")), qPrintable(box->objectName()));
+        W<QSpinBox>(&d, "updHRZone")->setValue(140);
+        Choose(&d, "cboHRZone", QStringLiteral("Aerobic (71 - 80%)"));
+        const struct {
+            QLineEdit *box;
+            const char *typed, *shown;
+        } boxes[] = {{E(&d, "mskEventTime"), "40:00", "00:40:00.00"},
+                     {E(&d, "mskHRTime"), "30:00", "00:30:00.00"},
+                     {E(&tools, "mskEditOne"), "22:30", "00:22:30.00"},
+                     {E(&tools, "mskPaceTime"), "1:45:00", "01:45:00.00"}};
+        for (const auto &b : boxes) {
+            Type(b.box, QString::fromLatin1(b.typed));
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(b.box, &out);
+            QCOMPARE(b.box->text(), QString::fromLatin1(b.shown));
         }
         Choose(&d, "cboEventClass", QStringLiteral("Run"));
         Choose(&d, "cboEventType", QStringLiteral("Long Run"));
         Choose(&d, "cboCourse", QStringLiteral("General"));
         Choose(&d, "cboDistance", QStringLiteral("Mile(s)"));
         Type(E(&d, "edtDistance"), QStringLiteral("5"));
+
+        // A lap typed as the lap list shows laps is shown as it was typed.
+        Type(E(&d, "edtLapDistance"), QStringLiteral("1.5"));
+        Choose(&d, "cboLapDistance", QStringLiteral("Mile(s)"));
+        Type(E(&d, "mskLapTime"), QStringLiteral("12:30"));
+        W<QPushButton>(&d, "btnAddLap")->click();
+        auto *laps = W<QTreeWidget>(&d, "lsvLapData");
+        QCOMPARE(laps->topLevelItemCount(), 1);
+        QCOMPARE(laps->topLevelItem(0)->text(1), QStringLiteral("12:30"));
+        QCOMPARE(laps->topLevelItem(0)->data(0, Qt::UserRole).toString(), QStringLiteral("00:12:30.00"));
+        // Chosen again, the row offers the lap's time in the box.
+        laps->setCurrentItem(laps->topLevelItem(0));
+        QCOMPARE(E(&d, "mskLapTime")->text(), QStringLiteral("00:12:30.00"));
+
         QTest::mouseClick(W<QPushButton>(&d, "btnSave"), Qt::LeftButton);
-        const TStringArray stored = m_f->db.db().Query(QStringLiteral("select evt_end_time from event"));
-        QCOMPARE(stored.empty() ? QString() : stored[0].at(0), QStringLiteral("01:45:30.00"));
+        QVERIFY(m_f->ui.messages.empty());
+        const TStringArray stored =
+            m_f->db.db().Query(QStringLiteral("select e.evt_end_time, v.ev_hr_time, l.el_time from event e "
+                                              "join event_vitals v on v.ev_evt_id = e.evt_id "
+                                              "join event_lap l on l.el_evt_id = e.evt_id"));
+        // One row, read column by column.
+        QCOMPARE(stored.size(), size_t(3));
+        QCOMPARE(stored[0].size(), size_t(1));
+        QCOMPARE((QStringList{stored[0].at(0), stored[1].at(0), stored[2].at(0)}),
+                 (QStringList{"00:40:00.00", "00:30:00.00", "12:30"}));
+
+        // The Tools dialog reads 5 km in 22:30 and a goal of 1:45:00 the same way.
+        Choose(&tools, "cmbDistanceOne", QStringLiteral("5k"));
+        Choose(&tools, "cmbDistanceTwo", QStringLiteral("10k"));
+        W<QPushButton>(&tools, "btnCalcEstimate")->click();
+        // 1350 s x 2^1.06 = 2814.7 s
+        QCOMPARE(W<QLabel>(&tools, "lblTargetRaceTime")->text(), QStringLiteral("46:55"));
+        Choose(&tools, "cmbPaceDistance", QStringLiteral("Kilometer(s)"));
+        W<QRadioButton>(&tools, "radMetric")->setChecked(true);
+        Type(E(&tools, "edtPaceDistance"), QStringLiteral("21"));
+        W<QPushButton>(&tools, "btnPaceCalculate")->click();
+        QCOMPARE(W<QLabel>(&tools, "lblTargetPace")->text(), QStringLiteral("5:00 min/km"));
     }
 
     // A planned event's time is carried into range when it is stored, as in
@@ -115,8 +164,8 @@ private slots:
         Choose(&d, "cboCourse", QStringLiteral("General"));
         Choose(&d, "cboDistance", QStringLiteral("Mile(s)"));
         Type(E(&d, "edtDistance"), QStringLiteral("5"));
-        E(&d, "mskEventTime")->setCursorPosition(0);
-        QTest::keyClicks(E(&d, "mskEventTime"), QStringLiteral("00750000"));
+        E(&d, "mskEventTime")->selectAll();
+        QTest::keyClicks(E(&d, "mskEventTime"), QStringLiteral("75:00"));
         QTest::mouseClick(W<QPushButton>(&d, "btnSave"), Qt::LeftButton);
         const TStringArray stored = m_f->db.db().Query(QStringLiteral("select evt_end_time from event"));
         QCOMPARE(stored.empty() ? QString() : stored[0].at(0), QStringLiteral("01:15:00.00"));

@@ -83,10 +83,11 @@ private:
     }
 
     // The user types the digits of a time from the start of a time edit.
-    static void TypeTime(QLineEdit *edit, const QString &digits)
+    // Types a time over the whole entry of a time box.
+    static void TypeTime(QLineEdit *edit, const QString &time)
     {
-        edit->setCursorPosition(0);
-        QTest::keyClicks(edit, digits);
+        edit->selectAll();
+        QTest::keyClicks(edit, time);
     }
 
     static void TypeSpin(QSpinBox *spin, const QString &text)
@@ -97,7 +98,7 @@ private:
 
     // A complete run: Long Run on General, 5 miles in 50 minutes.
     static void FillRun(QWidget *d, const QString &distance = QStringLiteral("5"),
-                        const QString &time = QStringLiteral("00500000"))
+                        const QString &time = QStringLiteral("00:50:00.00"))
     {
         Choose(C(d, "cboEventClass"), QStringLiteral("Run"));
         Choose(C(d, "cboEventType"), QStringLiteral("Long Run"));
@@ -473,22 +474,22 @@ private slots:
 
         const int logged = FORM_MODE_NEW_EVENT;
         const int planned = FORM_MODE_NEW_PLANNED_EVENT;
-        QTest::newRow("complete run") << logged << "Run" << "Long Run" << "General" << "Mile(s)" << "00500000" << "5" << true << "";
-        QTest::newRow("no type") << logged << "Run" << "" << "General" << "Mile(s)" << "00500000" << "5" << false << "lblType";
-        QTest::newRow("no course") << logged << "Run" << "Long Run" << "" << "Mile(s)" << "00500000" << "5" << false << "lblCourse";
-        QTest::newRow("no unit") << logged << "Run" << "Long Run" << "General" << "" << "00500000" << "5" << false << "";
-        QTest::newRow("zero time") << logged << "Run" << "Long Run" << "General" << "Mile(s)" << "00000000" << "5" << false << "lblEventTime";
-        QTest::newRow("hundredth is a time") << logged << "Run" << "Long Run" << "General" << "Mile(s)" << "00000001" << "5" << true << "";
-        QTest::newRow("zero distance") << logged << "Run" << "Long Run" << "General" << "Mile(s)" << "00500000" << "0" << false << "lblDistance";
-        QTest::newRow("empty distance") << logged << "Run" << "Long Run" << "General" << "Mile(s)" << "00500000" << "<empty>" << false << "lblDistance";
-        QTest::newRow("distance not a number") << logged << "Run" << "Long Run" << "General" << "Mile(s)" << "00500000" << "1.2.3" << false << "lblDistance";
-        QTest::newRow("other needs a type only") << logged << "Other" << "Hiking" << "" << "" << "00000000" << "0" << true << "";
-        QTest::newRow("other distance not a number") << logged << "Other" << "Hiking" << "" << "" << "00000000" << "1..2" << false << "lblDistance";
-        QTest::newRow("multisport without laps") << logged << "Multisport" << "Triathlon" << "General" << "Mile(s)" << "01000000" << "10" << false << "";
-        QTest::newRow("planned: distance only") << planned << "Run" << "Race" << "General" << "Mile(s)" << "00000000" << "13.1" << true << "";
-        QTest::newRow("planned: time only") << planned << "Run" << "Race" << "General" << "Mile(s)" << "01300000" << "0" << true << "";
-        QTest::newRow("planned: neither") << planned << "Run" << "Race" << "General" << "Mile(s)" << "00000000" << "0" << false << "lblEventTime lblDistance";
-        QTest::newRow("planned: distance not a number") << planned << "Run" << "Race" << "General" << "Mile(s)" << "01300000" << "1.2.3" << false << "lblDistance";
+        QTest::newRow("complete run") << logged << "Run" << "Long Run" << "General" << "Mile(s)" << "00:50:00.00" << "5" << true << "";
+        QTest::newRow("no type") << logged << "Run" << "" << "General" << "Mile(s)" << "00:50:00.00" << "5" << false << "lblType";
+        QTest::newRow("no course") << logged << "Run" << "Long Run" << "" << "Mile(s)" << "00:50:00.00" << "5" << false << "lblCourse";
+        QTest::newRow("no unit") << logged << "Run" << "Long Run" << "General" << "" << "00:50:00.00" << "5" << false << "";
+        QTest::newRow("zero time") << logged << "Run" << "Long Run" << "General" << "Mile(s)" << "00:00:00.00" << "5" << false << "lblEventTime";
+        QTest::newRow("hundredth is a time") << logged << "Run" << "Long Run" << "General" << "Mile(s)" << "00:00:00.01" << "5" << true << "";
+        QTest::newRow("zero distance") << logged << "Run" << "Long Run" << "General" << "Mile(s)" << "00:50:00.00" << "0" << false << "lblDistance";
+        QTest::newRow("empty distance") << logged << "Run" << "Long Run" << "General" << "Mile(s)" << "00:50:00.00" << "<empty>" << false << "lblDistance";
+        QTest::newRow("distance not a number") << logged << "Run" << "Long Run" << "General" << "Mile(s)" << "00:50:00.00" << "1.2.3" << false << "lblDistance";
+        QTest::newRow("other needs a type only") << logged << "Other" << "Hiking" << "" << "" << "00:00:00.00" << "0" << true << "";
+        QTest::newRow("other distance not a number") << logged << "Other" << "Hiking" << "" << "" << "00:00:00.00" << "1..2" << false << "lblDistance";
+        QTest::newRow("multisport without laps") << logged << "Multisport" << "Triathlon" << "General" << "Mile(s)" << "01:00:00.00" << "10" << false << "";
+        QTest::newRow("planned: distance only") << planned << "Run" << "Race" << "General" << "Mile(s)" << "00:00:00.00" << "13.1" << true << "";
+        QTest::newRow("planned: time only") << planned << "Run" << "Race" << "General" << "Mile(s)" << "01:30:00.00" << "0" << true << "";
+        QTest::newRow("planned: neither") << planned << "Run" << "Race" << "General" << "Mile(s)" << "00:00:00.00" << "0" << false << "lblEventTime lblDistance";
+        QTest::newRow("planned: distance not a number") << planned << "Run" << "Race" << "General" << "Mile(s)" << "01:30:00.00" << "1.2.3" << false << "lblDistance";
     }
 
     void missingEntries()
@@ -556,14 +557,13 @@ private slots:
         QTest::keyClick(distance, Qt::Key_Backspace);
         QCOMPARE(distance->text(), QStringLiteral("0"));
 
-        // Leaving a time edit fills its blanks with zeros.
+        // Leaving a time edit shows in full what it read.
         QLineEdit *time = E(&d, "mskEventTime");
-        time->clear();
-        TypeTime(time, QStringLiteral("013"));
-        QCOMPARE(time->displayText(), QStringLiteral("01:3_:__.__"));
+        TypeTime(time, QStringLiteral("1:30"));
+        QCOMPARE(time->text(), QStringLiteral("1:30"));
         QFocusEvent out(QEvent::FocusOut);
         QApplication::sendEvent(time, &out);
-        QCOMPARE(time->displayText(), QStringLiteral("01:30:00.00"));
+        QCOMPARE(time->text(), QStringLiteral("00:01:30.00"));
     }
 
     void editedMarksFollowTheUser()
@@ -683,7 +683,7 @@ private slots:
         // A single-sport lap needs a distance, a unit and a time.
         Type(E(&d, "edtLapDistance"), QStringLiteral("1"));
         C(&d, "cboLapDistance")->setCurrentIndex(-1);
-        TypeTime(E(&d, "mskLapTime"), QStringLiteral("00080000"));
+        TypeTime(E(&d, "mskLapTime"), QStringLiteral("00:08:00.00"));
         QVERIFY(!add->isEnabled());
         Choose(C(&d, "cboLapDistance"), QStringLiteral("Mile(s)"));
         QVERIFY(add->isEnabled());
@@ -703,7 +703,7 @@ private slots:
         QCOMPARE(d.Tag(laps), int(TAG_MODIFIED));
 
         // 75 minutes added with Add become 1 hour 15 minutes.
-        TypeTime(E(&d, "mskLapTime"), QStringLiteral("00750000"));
+        TypeTime(E(&d, "mskLapTime"), QStringLiteral("00:75:00.00"));
         add->click();
         QCOMPARE(laps->topLevelItemCount(), 4);
         QCOMPARE(laps->topLevelItem(3)->text(1), QStringLiteral("1:15:00"));
@@ -717,13 +717,13 @@ private slots:
         QCOMPARE(E(&d, "mskLapTime")->displayText(), QStringLiteral("00:08:00.00"));
         QCOMPARE(E(&d, "edtLapDistance")->text(), QStringLiteral("1"));
         QCOMPARE(C(&d, "cboLapDistance")->currentText(), QStringLiteral("Mile(s)"));
-        TypeTime(E(&d, "mskLapTime"), QStringLiteral("00750000"));
+        TypeTime(E(&d, "mskLapTime"), QStringLiteral("00:75:00.00"));
         B(&d, "btnSaveLap")->click();
         QCOMPARE(m_ui->messages.size(), size_t(1));
         QVERIFY(m_ui->lastText().contains(QStringLiteral("00:75:00.00")));
         QCOMPARE(laps->topLevelItem(1)->text(1), QStringLiteral("8:00"));
         // A valid change is written and the entry is emptied.
-        TypeTime(E(&d, "mskLapTime"), QStringLiteral("00073000"));
+        TypeTime(E(&d, "mskLapTime"), QStringLiteral("00:07:30.00"));
         Type(E(&d, "edtLapDistance"), QStringLiteral("0.9"));
         B(&d, "btnSaveLap")->click();
         QCOMPARE(laps->topLevelItem(1)->text(1), QStringLiteral("7:30"));
@@ -750,10 +750,10 @@ private slots:
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("distance");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no lap number") << "" << "00080000" << "1" << "lap number";
-        QTest::newRow("lap number 0") << "0" << "00080000" << "1" << "lap number";
-        QTest::newRow("24 hours") << "1" << "24000000" << "1" << "lap time";
-        QTest::newRow("distance not a number") << "1" << "00080000" << "1..5" << "lap distance";
+        QTest::newRow("no lap number") << "" << "00:08:00.00" << "1" << "lap number";
+        QTest::newRow("lap number 0") << "0" << "00:08:00.00" << "1" << "lap number";
+        QTest::newRow("24 hours") << "1" << "24:00:00.00" << "1" << "lap time";
+        QTest::newRow("distance not a number") << "1" << "00:08:00.00" << "1..5" << "lap distance";
     }
 
     void lapEntriesThatAreRefused()
@@ -783,7 +783,7 @@ private slots:
     void multisportLegsAndTheLapsCaption()
     {
         TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
-        FillRun(&d, QStringLiteral("10"), QStringLiteral("01000000"));
+        FillRun(&d, QStringLiteral("10"), QStringLiteral("01:00:00.00"));
         Choose(C(&d, "cboEventClass"), QStringLiteral("Multisport"));
         Choose(C(&d, "cboEventType"), QStringLiteral("Triathlon"));
         QVERIFY(!W<QTabWidget>(&d, "pgcEventData")->isHidden());   // expanded by the class change
@@ -830,7 +830,7 @@ private slots:
         X(&d, "chkHRZone")->click();
         TypeSpin(W<QSpinBox>(&d, "updHRZone"), QStringLiteral("140"));
         Choose(C(&d, "cboHRZone"), QStringLiteral("Aerobic (71 - 80%)"));
-        TypeTime(E(&d, "mskHRTime"), QStringLiteral("00300000"));
+        TypeTime(E(&d, "mskHRTime"), QStringLiteral("00:30:00.00"));
         X(&d, "chkWeight")->click();
         Type(E(&d, "edtWeight"), QStringLiteral("71,5"));
 
@@ -844,8 +844,8 @@ private slots:
 
         // Gear and laps.
         W<QListWidget>(&d, "cklGear")->item(1)->setCheckState(Qt::Checked);   // Trail Shoes
-        AddLap(&d, QString(), QStringLiteral("2.5"), QStringLiteral("Mile(s)"), QStringLiteral("00250000"));
-        AddLap(&d, QString(), QStringLiteral("2.5"), QStringLiteral("Mile(s)"), QStringLiteral("00250000"));
+        AddLap(&d, QString(), QStringLiteral("2.5"), QStringLiteral("Mile(s)"), QStringLiteral("00:25:00.00"));
+        AddLap(&d, QString(), QStringLiteral("2.5"), QStringLiteral("Mile(s)"), QStringLiteral("00:25:00.00"));
         QVERIFY(B(&d, "btnSave")->isEnabled());
 
         B(&d, "btnSave")->click();
@@ -940,7 +940,7 @@ private slots:
         if (mode == FORM_MODE_NEW_EVENT || mode == FORM_MODE_NEW_PLANNED_EVENT)
             FillRun(&d);
         if (mode == FORM_MODE_LOG_PLANNED_EVENT)
-            TypeTime(E(&d, "mskEventTime"), QStringLiteral("01550000"));
+            TypeTime(E(&d, "mskEventTime"), QStringLiteral("01:55:00.00"));
         QVERIFY(B(&d, "btnSave")->isEnabled());
         B(&d, "btnSave")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
@@ -991,7 +991,7 @@ private slots:
         Type(E(&d, "edtTitle"), QStringLiteral("Kept"));
         FillRun(&d);
         if (mode == FORM_MODE_NEW_EVENT)
-            AddLap(&d, QString(), QStringLiteral("5"), QStringLiteral("Mile(s)"), QStringLiteral("00500000"));
+            AddLap(&d, QString(), QStringLiteral("5"), QStringLiteral("Mile(s)"), QStringLiteral("00:50:00.00"));
         db().RunSQL(QStringLiteral("alter table ") + brokenTable + QStringLiteral(" rename to broken"));
 
         B(&d, saveNew ? "btnApply" : "btnSave")->click();
@@ -1035,16 +1035,16 @@ private slots:
         TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
         Type(E(&d, "edtTitle"), QStringLiteral("Brick"));
         W<QDateEdit>(&d, "dtpDate")->setDate(QDate(2024, 7, 4));
-        FillRun(&d, QStringLiteral("10"), QStringLiteral("01000000"));
+        FillRun(&d, QStringLiteral("10"), QStringLiteral("01:00:00.00"));
         Choose(C(&d, "cboEventClass"), QStringLiteral("Multisport"));
         Choose(C(&d, "cboEventType"), QStringLiteral("Triathlon"));
         W<QListWidget>(&d, "cklGear")->item(0)->setCheckState(Qt::Checked);
         QTest::keyClicks(W<QPlainTextEdit>(&d, "memNotes"), QStringLiteral("first"));
         // Swim 20 min: 0.067 x 70 x 20 = 93.8 -> 94; transition 0; ride 38 min:
         // 0.049 x 70 x 38 = 130.34 -> 130.
-        AddLap(&d, QStringLiteral("Laps"), QStringLiteral("0.5"), QStringLiteral("Mile(s)"), QStringLiteral("00200000"));
-        AddLap(&d, QStringLiteral("Transition"), QStringLiteral("0"), QString(), QStringLiteral("00020000"));
-        AddLap(&d, QStringLiteral("Ride"), QStringLiteral("9.5"), QStringLiteral("Mile(s)"), QStringLiteral("00380000"));
+        AddLap(&d, QStringLiteral("Laps"), QStringLiteral("0.5"), QStringLiteral("Mile(s)"), QStringLiteral("00:20:00.00"));
+        AddLap(&d, QStringLiteral("Transition"), QStringLiteral("0"), QString(), QStringLiteral("00:02:00.00"));
+        AddLap(&d, QStringLiteral("Ride"), QStringLiteral("9.5"), QStringLiteral("Mile(s)"), QStringLiteral("00:38:00.00"));
         B(&d, "btnApply")->click();
 
         QVERIFY(d.result() != QDialog::Accepted);
@@ -1074,8 +1074,8 @@ private slots:
         Choose(C(&d, "cboCourse"), QStringLiteral("General"));
         Choose(C(&d, "cboDistance"), QStringLiteral("Mile(s)"));
         Type(E(&d, "edtDistance"), QStringLiteral("0.25"));
-        TypeTime(E(&d, "mskEventTime"), QStringLiteral("00100000"));
-        AddLap(&d, QStringLiteral("Laps"), QStringLiteral("0.25"), QStringLiteral("Mile(s)"), QStringLiteral("00100000"));
+        TypeTime(E(&d, "mskEventTime"), QStringLiteral("00:10:00.00"));
+        AddLap(&d, QStringLiteral("Laps"), QStringLiteral("0.25"), QStringLiteral("Mile(s)"), QStringLiteral("00:10:00.00"));
         QCOMPARE(Laps(&d)->topLevelItem(0)->text(0), QStringLiteral("1"));
         B(&d, "btnSave")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
@@ -1485,6 +1485,38 @@ private slots:
         QCOMPARE(GearTotal("Trail Shoes"), QStringLiteral("15"));
     }
 
+    // The weight remembered in pounds is offered in kilograms after the
+    // units change to metric, and stored with the kilograms' unit; so is the
+    // user's own weight when nothing is remembered yet.
+    void rememberedWeightFollowsTheUnits()
+    {
+        frmMainState().DefaultMeasurementScale = MEASURE_METRIC;
+        {
+            TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+            QCOMPARE(E(&d, "edtWeight")->text(), QStringLiteral("31.8"));   // Pat's 70 lbs
+            B(&d, "btnCancel")->click();
+        }
+
+        frmMainState().DefaultMeasurementScale = MEASURE_IMPERIAL;
+        {
+            TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+            QCOMPARE(X(&d, "chkWeight")->text(), QStringLiteral("Weight (lbs)"));
+            X(&d, "chkWeight")->click();
+            Type(E(&d, "edtWeight"), QStringLiteral("150"));
+            B(&d, "btnCancel")->click();
+        }
+        frmMainState().DefaultMeasurementScale = MEASURE_METRIC;
+        TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+        QCOMPARE(X(&d, "chkWeight")->text(), QStringLiteral("Weight (kgs)"));
+        QVERIFY(X(&d, "chkWeight")->isChecked());
+        QCOMPARE(E(&d, "edtWeight")->text(), QStringLiteral("68"));
+        FillRun(&d);
+        B(&d, "btnSave")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(QueryCell(db(), QStringLiteral("select ev_weight || '/' || ev_weight_scale_id from event_vitals")),
+                 QStringLiteral("68.0/%1").arg(ScaleId("SCALE_TYPE_MET")));
+    }
+
     void eventWithoutVitalsGetsThemWhenEntered_data()
     {
         QTest::addColumn<bool>("enter");
@@ -1519,7 +1551,7 @@ private slots:
                                                     "ev_weight_scale_id || '/' || coalesce(ev_sleep, '-') from "
                                                     "event_vitals where ev_evt_id = ?"),
                                {record.evt_id}),
-                     QStringLiteral("55/71.5/%1/-").arg(frmMainState().DefaultMeasurementScale));
+                     QStringLiteral("55/71.5/%1/-").arg(TEventEditor::WeightScaleId(frmMainState().DefaultMeasurementScale)));
         }
     }
 
@@ -1529,7 +1561,7 @@ private slots:
         db().RunSQL(QStringLiteral("update event set evt_calories = 123 where evt_id = ?"), {record.evt_id});
         const QString before = EventSnapshot(record.evt_id);
         TfrmNewEvent d(nullptr, &record, FORM_MODE_MODIFY_PLANNED_EVENT);
-        TypeTime(E(&d, "mskEventTime"), QStringLiteral("01750000"));
+        TypeTime(E(&d, "mskEventTime"), QStringLiteral("01:75:00.00"));
         B(&d, "btnSave")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(EventCell("evt_end_time", record.evt_id), QStringLiteral("02:15:00.00"));

@@ -74,7 +74,7 @@ private slots:
         Ui::frmTools *f = tools.form();
         f->cmbDistanceOne->setCurrentIndex(7);   // 10k
         f->cmbDistanceTwo->setCurrentIndex(9);   // Half Marathon
-        f->mskEditOne->setText(QStringLiteral("00:50"));
+        f->mskEditOne->setText(QStringLiteral("50:00"));
         QVERIFY(f->btnCalcEstimate->isEnabled());
         QVERIFY(!f->lblRaceFromTime->font().bold());
         f->btnCalcEstimate->click();

@@ -1,36 +1,47 @@
-// Times typed into the masked time boxes as people type them: a separator
-// after fewer digits than its section holds right-aligns what was typed, and
-// a pasted time is taken the same way.
+// The duration boxes: what is typed is read as people type durations and
+// shown in full once the box is left; a box entered with the mouse or the
+// keyboard takes what is typed as a whole, and a later click places the
+// cursor for a change of one digit.
 
 #include "TimeBoxTyping.h"
-#include "UiHelpers.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
 
 namespace {
-const QString kMask = QStringLiteral("99:99:99.99;_");
 const QString kZero = QStringLiteral("00:00:00.00");
 
-// A time box as the dialogs make it, showing zeros, with the cursor at its start.
-struct TTimeBox {
-    QLineEdit edit;
-    explicit TTimeBox(bool selectAll)
+// A window with a duration box as the dialogs make it (the designer's mask
+// and all) and a second box to leave it for.
+struct TTimeBoxWindow {
+    QWidget window;
+    QLineEdit *box = new QLineEdit(&window);
+    QLineEdit *other = new QLineEdit(&window);
+    explicit TTimeBoxWindow(const QString &text = kZero)
     {
-        edit.setInputMask(kMask);
-        edit.setText(kZero);
-        InstallTimeBoxTyping(&edit);
-        if (selectAll)
-            edit.selectAll();
-        else
-            edit.setCursorPosition(0);
+        box->setInputMask(QStringLiteral("99:99:99.99;_"));
+        box->setText(text);
+        InstallTimeBoxTyping(box);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(other);
+        layout->addWidget(box);
+        window.resize(240, 80);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        other->setFocus();
     }
-    QString corrected()
+    bool active() { return QTest::qWaitForWindowActive(&window); }
+    void leave() { other->setFocus(Qt::TabFocusReason); }
+    // A click at the place of the given character position.
+    QPoint pointAt(int position) const
     {
-        CorrectMaskTime(&edit);
-        return edit.text();
+        for (int x = 0; x < box->width(); ++x)
+            if (box->cursorPositionAt(QPoint(x, box->height() / 2)) == position)
+                return QPoint(x, box->height() / 2);
+        return QPoint(box->width() - 2, box->height() / 2);
     }
 };
 } // namespace
@@ -38,53 +49,93 @@ struct TTimeBox {
 class TestTimeBox : public QObject {
     Q_OBJECT
 private slots:
-    void typedTimes_data()
+    // Typed over the whole entry, then left: the box shows what it read;
+    // a text that is no duration stays as typed for the user to see.
+    void typedThenLeft_data()
     {
-        QTest::addColumn<bool>("selectAll");
         QTest::addColumn<QString>("keys");
-        QTest::addColumn<QString>("stored");
-        for (const bool all : {false, true}) {
-            const char *start = all ? "over a selection: " : "from the start: ";
-            auto row = [&](const char *name) -> QTestData & { return QTest::newRow((QByteArray(start) + name).constData()) << all; };
-            row("one-digit hour") << QStringLiteral("1:45:30") << QStringLiteral("01:45:30.00");
-            row("zero hour") << QStringLiteral("0:52:10") << QStringLiteral("00:52:10.00");
-            row("short minutes and seconds") << QStringLiteral("12:3:4.5") << QStringLiteral("12:03:04.50");
-            row("one-digit seconds closed") << QStringLiteral("1:2:3.") << QStringLiteral("01:02:03.00");
-            row("digits only") << QStringLiteral("01453012") << QStringLiteral("01:45:30.12");
-            row("full sections with separators") << QStringLiteral("01:45:30.12") << QStringLiteral("01:45:30.12");
-        }
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("minutes and seconds") << "40:00" << "00:40:00.00" << "00:40:00.00";
+        QTest::newRow("a lap of 12:30") << "12:30" << "00:12:30.00" << "00:12:30.00";
+        QTest::newRow("hours, minutes, seconds") << "1:45:30" << "01:45:30.00" << "01:45:30.00";
+        QTest::newRow("hundredths") << "45:30.5" << "00:45:30.50" << "00:45:30.50";
+        QTest::newRow("digits alone") << "4500" << "00:45:00.00" << "00:45:00.00";
+        QTest::newRow("letters are not taken") << "4a0:0b0" << "00:40:00.00" << "00:40:00.00";
+        QTest::newRow("':' in the seconds") << "1:45:30:50" << "1:45:30:50" << "";
+        QTest::newRow("'.' in the hours") << "1.45:30" << "1.45:30" << "";
     }
 
-    void typedTimes()
+    void typedThenLeft()
     {
-        QFETCH(bool, selectAll);
         QFETCH(QString, keys);
-        QFETCH(QString, stored);
-        TTimeBox box(selectAll);
-        QTest::keyClicks(&box.edit, keys);
-        QCOMPARE(box.corrected(), stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, value);
+        TTimeBoxWindow w;
+        QVERIFY(w.active());
+        w.box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w.box, keys);
+        QCOMPARE(TimeBoxValue(w.box), value);
+        w.leave();
+        QCOMPARE(w.box->text(), shown);
     }
 
-    // Ctrl+V and a paste through the helper give what typing gives.
-    void pastedTimes()
+    // A click into the box selects its entry, so that a time typed after it
+    // replaces the whole time; Tab does the same.
+    void enteringSelectsTheWholeEntry_data()
     {
-        QApplication::clipboard()->setText(QStringLiteral("1:45:30"));
-        TTimeBox keyed(true);
-        QTest::keySequence(&keyed.edit, QKeySequence::Paste);
-        QCOMPARE(keyed.corrected(), QStringLiteral("01:45:30.00"));
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("click in the middle") << true;
+        QTest::newRow("Tab") << false;
+    }
 
-        TTimeBox helped(false);
-        TypeIntoTimeBox(&helped.edit, QStringLiteral("0:52:10"));
-        QCOMPARE(helped.corrected(), QStringLiteral("00:52:10.00"));
+    void enteringSelectsTheWholeEntry()
+    {
+        QFETCH(bool, byMouse);
+        TTimeBoxWindow w(QStringLiteral("01:20:00.00"));
+        QVERIFY(w.active());
+        if (byMouse)
+            QTest::mouseClick(w.box, Qt::LeftButton, {}, w.pointAt(4));
+        else
+            QTest::keyClick(w.other, Qt::Key_Tab);
+        QVERIFY(w.box->hasFocus());
+        QCOMPARE(w.box->selectedText(), QStringLiteral("01:20:00.00"));
+        QTest::keyClicks(w.box, QStringLiteral("2:05:00"));
+        w.leave();
+        QCOMPARE(w.box->text(), QStringLiteral("02:05:00.00"));
+    }
+
+    // Once the box has the focus, a click places the cursor where it is
+    // clicked: one digit is changed, and typing at the end adds to the end.
+    void laterClickPlacesTheCursor()
+    {
+        TTimeBoxWindow w(QStringLiteral("01:20:00.00"));
+        QVERIFY(w.active());
+        QTest::mouseClick(w.box, Qt::LeftButton, {}, w.pointAt(4));
+        QTest::mouseClick(w.box, Qt::LeftButton, {}, w.pointAt(4));
+        QVERIFY(!w.box->hasSelectedText());
+        QCOMPARE(w.box->cursorPosition(), 4);
+        QTest::keyClick(w.box, Qt::Key_Backspace);
+        QTest::keyClicks(w.box, QStringLiteral("5"));
+        QCOMPARE(w.box->text(), QStringLiteral("01:50:00.00"));
+
+        QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(w.box->width() - 3, w.box->height() / 2));
+        QCOMPARE(w.box->cursorPosition(), w.box->text().size());
+        QTest::keyClick(w.box, Qt::Key_Backspace);
+        QTest::keyClicks(w.box, QStringLiteral("5"));
+        w.leave();
+        QCOMPARE(w.box->text(), QStringLiteral("01:50:00.05"));
     }
 
     // A read-only box takes nothing.
     void readOnlyBoxIsLeftAlone()
     {
-        TTimeBox box(false);
-        box.edit.setReadOnly(true);
-        QTest::keyClicks(&box.edit, QStringLiteral("1:45"));
-        QCOMPARE(box.edit.text(), kZero);
+        TTimeBoxWindow w;
+        QVERIFY(w.active());
+        w.box->setReadOnly(true);
+        w.box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w.box, QStringLiteral("1:45"));
+        QCOMPARE(w.box->text(), kZero);
     }
 };
 
