@@ -51,6 +51,12 @@ void neweditor::AddLapRow(QTreeWidget *laps, const TLapEntry &lap)
     row->setTextAlignment(COL_TIME, Qt::AlignRight | Qt::AlignVCenter);
     row->setData(COL_LAP, FULL_TIME_ROLE, lap.fullTime);
     laps->addTopLevelItem(row);
+    // The distance carries its unit ("3.4 Mile(s)"): the columns before the
+    // notes grow to show their texts whole, never shrinking below the form's widths.
+    for (int c = COL_LAP; c < COL_NOTES; ++c) {
+        if (!laps->isColumnHidden(c))
+            laps->setColumnWidth(c, qMax(laps->columnWidth(c), static_cast<QAbstractItemView *>(laps)->sizeHintForColumn(c)));
+    }
 }
 
 void TfrmNewEvent::ResetLapEntry()

@@ -698,6 +698,12 @@ private slots:
         QCOMPARE(W<QSpinBox>(&d, "updLapID")->value(), 4);
         QCOMPARE(laps->topLevelItem(0)->text(1), QStringLiteral("8:00"));
         QCOMPARE(laps->topLevelItem(0)->text(2), QStringLiteral("1 Mile(s)"));
+        // A long distance and its unit show whole, not cut to "13.1 Kilo...".
+        AddLap(&d, QString(), QStringLiteral("13.1"), QStringLiteral("Kilometer(s)"), QStringLiteral("00:58:00.00"));
+        QCOMPARE(laps->topLevelItem(3)->text(2), QStringLiteral("13.1 Kilometer(s)"));
+        QVERIFY(laps->columnWidth(2) >= laps->fontMetrics().horizontalAdvance(laps->topLevelItem(3)->text(2)));
+        delete laps->takeTopLevelItem(3);
+        W<QSpinBox>(&d, "updLapID")->setValue(4);
         QCOMPARE(laps->topLevelItem(0)->text(3), QStringLiteral("Long Run"));
         QCOMPARE(laps->topLevelItem(0)->data(0, Qt::UserRole).toString(), QStringLiteral("00:08:00.00"));
         QCOMPARE(d.Tag(laps), int(TAG_MODIFIED));
