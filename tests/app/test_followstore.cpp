@@ -178,21 +178,30 @@ private slots:
         QTest::addColumn<QDate>("movedTo");
         QTest::addColumn<int>("rows");
         QTest::addColumn<QStringList>("totals");
+        QTest::addColumn<bool>("currentWeek");   // "Current Week" is selected, today in the week
         const QDate none;
         QTest::newRow("stored on the last day") << kSaturday << "" << none << 3
-                                                << QStringList{"10 Mile(s)", "01:40:00.00", "900"};
+                                                << QStringList{"10 Mile(s)", "01:40:00.00", "900"} << false;
         QTest::newRow("stored on the first day") << kSunday << "" << none << 3
-                                                 << QStringList{"10 Mile(s)", "01:40:00.00", "900"};
+                                                 << QStringList{"10 Mile(s)", "01:40:00.00", "900"} << false;
         QTest::newRow("stored the day after") << kSaturday.addDays(1) << "" << none << 2
-                                              << QStringList{"8 Mile(s)", "01:20:00.00", "600"};
+                                              << QStringList{"8 Mile(s)", "01:20:00.00", "600"} << false;
         QTest::newRow("stored the day before") << kSunday.addDays(-1) << "" << none << 2
-                                               << QStringList{"8 Mile(s)", "01:20:00.00", "600"};
+                                               << QStringList{"8 Mile(s)", "01:20:00.00", "600"} << false;
         QTest::newRow("moved to the next week") << none << "out" << QDate(2024, 5, 13) << 1
-                                                << QStringList{"5 Mile(s)", "00:50:00.00", "300"};
+                                                << QStringList{"5 Mile(s)", "00:50:00.00", "300"} << false;
         QTest::newRow("moved to the last day of its week") << none << "out" << kSaturday << 2
-                                                           << QStringList{"8 Mile(s)", "01:20:00.00", "600"};
+                                                           << QStringList{"8 Mile(s)", "01:20:00.00", "600"} << false;
         QTest::newRow("moved in on the last day") << none << "in" << kSaturday << 3
-                                                  << QStringList{"12 Mile(s)", "02:00:00.00", "900"};
+                                                  << QStringList{"12 Mile(s)", "02:00:00.00", "900"} << false;
+        QTest::newRow("current week: stored on the last day") << kSaturday << "" << none << 3
+                                                              << QStringList{"10 Mile(s)", "01:40:00.00", "900"} << true;
+        QTest::newRow("current week: stored the day after") << kSaturday.addDays(1) << "" << none << 2
+                                                            << QStringList{"8 Mile(s)", "01:20:00.00", "600"} << true;
+        QTest::newRow("current week: moved to the next week") << none << "out" << QDate(2024, 5, 13) << 1
+                                                              << QStringList{"5 Mile(s)", "00:50:00.00", "300"} << true;
+        QTest::newRow("current week: moved in on the last day") << none << "in" << kSaturday << 3
+                                                                << QStringList{"12 Mile(s)", "02:00:00.00", "900"} << true;
     }
     void weekListFollowsItsDays()
     {
@@ -201,14 +210,17 @@ private slots:
         QFETCH(QDate, movedTo);
         QFETCH(int, rows);
         QFETCH(QStringList, totals);
+        QFETCH(bool, currentWeek);
         TFollowFixture f;
+        f.w->TodayClock = [] { return QDate(2024, 5, 9); };
         const int monday = StoreLogged(Run(QDate(2024, 5, 6), QStringLiteral("3"), QStringLiteral("00:30:00.00"), "Mon"));
         StoreLogged(Run(QDate(2024, 5, 8), QStringLiteral("5"), QStringLiteral("00:50:00.00"), "Wed"));
         const int later = StoreLogged(Run(QDate(2024, 5, 14), QStringLiteral("4"), QStringLiteral("00:40:00.00"), "Tue"));
         f.w->LoadUserEvents();
         QTreeWidgetItem *week = f.historyWeek();
         QVERIFY(week);
-        f.tree()->setCurrentItem(week);
+        QTreeWidgetItem *selected = currentWeek ? f.w->Tree().gblCurrentWeekNode : week;
+        f.tree()->setCurrentItem(selected);
         QCOMPARE(f.w->List().RowCount(), 2);
         QCOMPARE(f.totals(), (QStringList{"8 Mile(s)", "01:20:00.00", "600"}));
 
@@ -220,7 +232,7 @@ private slots:
             f.db.db().UpdateEvent(moved == QLatin1String("out") ? monday : later, change);
         }
 
-        QCOMPARE(f.tree()->currentItem(), week);
+        QCOMPARE(f.tree()->currentItem(), selected);
         QCOMPARE(f.w->List().RowCount(), rows);
         QCOMPARE(f.totals(), totals);
         QCOMPARE(week->childCount(), rows);
@@ -303,6 +315,124 @@ private slots:
         QCOMPARE(f.metric(QStringLiteral("Weather Conditions")), QStringLiteral("Steady Rain"));
         QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, id}));
         QCOMPARE(f.form()->lblEventType->text(), QStringLiteral("Long Run"));
+    }
+
+    // An entry added to a group shows once, an entry deleted goes, and the
+    // other entries keep their nodes.
+    void groupEntriesComeAndGo_data()
+    {
+        QTest::addColumn<bool>("course");
+        QTest::newRow("courses") << true;
+        QTest::newRow("event types") << false;
+    }
+    void groupEntriesComeAndGo()
+    {
+        QFETCH(bool, course);
+        TFollowFixture f;
+        f.w->LoadUserEvents();
+        TdbModule &db = f.db.db();
+        QTreeWidgetItem *group = course ? f.w->Tree().gblByCourseNode : f.w->Tree().gblByEventTypeNode;
+        const QStringList before = Captions(group);
+        const QString kept = before.first();
+        QTreeWidgetItem *keptNode = Child(*f.w, group, kept);
+        f.tree()->setCurrentItem(keptNode);
+
+        if (course)
+            db.SaveNewCourse(QStringLiteral("Quarry Loop"), QString(), QStringLiteral("4"), ScaleId("SCALE_DISTANCE_MI"),
+                             QStringLiteral("05/01/2024"), QString());
+        else
+            db.SaveNewEventType(QStringLiteral("Quarry Repeats"), QString(), EVENT_CLASS_RUN);
+        const QString added = course ? QStringLiteral("Quarry Loop") : QStringLiteral("Quarry Repeats");
+        QCOMPARE(Captions(group), before + QStringList{added});
+
+        const int id = course ? GetCourseID(added) : GetEventTypeID(added);
+        QVERIFY(id > 0);
+        QVERIFY(course ? db.DeleteCourse(id) : db.DeleteEventType(id));
+        QCOMPARE(Captions(group), before);
+        QCOMPARE(f.tree()->currentItem(), keptNode);
+        QCOMPARE(keptNode->text(0), kept);
+        QCOMPARE(f.ui.messages.size(), size_t(0));
+    }
+
+    // An event stored and changed again in one group of writes shows once,
+    // as it is at the end of the group.
+    void anEventWrittenTwiceInAGroupShowsOnce()
+    {
+        TFollowFixture f;
+        StoreLogged(Run(QDate(2024, 5, 6), QStringLiteral("3"), QStringLiteral("00:30:00.00"), "Mon"));
+        f.w->LoadUserEvents();
+        QTreeWidgetItem *week = f.historyWeek();
+        f.tree()->setCurrentItem(week);
+        int id = 0;
+        f.db.db().Transaction([&] {
+            id = StoreLogged(Run(QDate(2024, 5, 9), QStringLiteral("4"), QStringLiteral("00:40:00.00"), "Draft"));
+            f.db.db().UpdateEventTitle(id, QStringLiteral("Thursday tempo"));
+        });
+        QCOMPARE(Captions(week), (QStringList{"Thursday tempo", "Mon"}));
+        QCOMPARE(f.w->List().RowCount(), 2);
+        // The node holds the event whole: chosen, it shows its figures.
+        QTreeWidgetItem *node = f.w->Tree().MadeEventNode(TEventKey{EVENT_LOGGED, id});
+        QVERIFY(node);
+        QCOMPARE(EventOf(node)->evt_title, QStringLiteral("Thursday tempo"));
+        f.tree()->setCurrentItem(node);
+        QCOMPARE(f.totals(), (QStringList{"4 Mile(s)", "00:40:00.00", "300"}));
+        QCOMPARE(f.ui.messages.size(), size_t(0));
+    }
+
+    // The shown event deleted in the store: nothing of it stays in the
+    // panes, whether it was chosen in the tree or from its week's list; a
+    // week that still lists an event shows that one.
+    void deletedShownEventLeavesThePanes_data()
+    {
+        QTest::addColumn<bool>("fromList");
+        QTest::addColumn<bool>("alone");
+        QTest::newRow("the user's only event, chosen in the tree") << false << true;
+        QTest::newRow("the user's only event, chosen from its week's list") << true << true;
+        QTest::newRow("with another, chosen from its week's list") << true << false;
+    }
+    void deletedShownEventLeavesThePanes()
+    {
+        QFETCH(bool, fromList);
+        QFETCH(bool, alone);
+        TFollowFixture f;
+        const int kept = alone ? 0 : StoreLogged(Run(QDate(2024, 5, 6), QStringLiteral("3"), QStringLiteral("00:30:00.00"), "Mon"));
+        const int gone = StoreLogged(Run(QDate(2024, 5, 8), QStringLiteral("5"), QStringLiteral("00:50:00.00"), "Wed"));
+        f.w->LoadUserEvents();
+        if (fromList) {
+            f.tree()->setCurrentItem(f.historyWeek());
+            f.selectRows({gone});
+        } else {
+            f.tree()->setCurrentItem(f.w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, gone}));
+        }
+        QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, gone}));
+        QCOMPARE(f.form()->lblCourse->text(), QStringLiteral("Treadmill"));
+
+        f.db.db().DeleteEvent(gone, QStringLiteral("5"), ScaleId("SCALE_DISTANCE_MI"));
+
+        QVERIFY(!f.w->Tree().MadeEventNode(TEventKey{EVENT_LOGGED, gone}));
+        if (alone) {
+            QVERIFY(!f.w->details()->Shown().isValid());
+            for (QLabel *label : {f.form()->lblEventDate, f.form()->lblEventStartTime, f.form()->lblEventType,
+                                  f.form()->lblCourse})
+                QVERIFY2(label->text().isEmpty(), qPrintable(label->objectName() + ": " + label->text()));
+            QCOMPARE(f.form()->lsvLapData->topLevelItemCount(), 0);
+            QVERIFY(f.metric(QStringLiteral("Weather Conditions")).isEmpty());
+        } else {
+            QCOMPARE(f.tree()->currentItem(), f.historyWeek());
+            QCOMPARE(f.listedIds(), QList<int>{kept});
+            QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, kept}));
+        }
+        QCOMPARE(f.ui.messages.size(), size_t(0));
+    }
+
+    // The current user renamed in the store: the status bar names the user
+    // as the store has it now.
+    void renamedUserInTheStatusBar()
+    {
+        TFollowFixture f;
+        f.w->LoadUserEvents();
+        QVERIFY(f.db.db().UpdateUserName(QStringLiteral("Patricia"), frmMainState().CurrentUser));
+        QCOMPARE(f.w->statusPanel(0)->text(), QStringLiteral(" Current User: Patricia"));
     }
 
     // A planned event shown from its week's list, the week the tree's
