@@ -84,6 +84,35 @@ private slots:
         QCOMPARE(TableCount(f.db.db(), QStringLiteral("course")), coursesBefore + (expected == "Harbour Path" ? 1 : 0));
     }
 
+    // A line's event type brings its own class into the imported record (the
+    // views show an event by it); a line without a known type takes the
+    // default type and its class.
+    void csvEventTypeAndItsClass_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("eventClass");
+        QTest::newRow("a ride") << QByteArray("Ride") << "Ride" << int(EVENT_CLASS_BIKE);
+        QTest::newRow("a swim, any letter case") << QByteArray("laps") << "Laps" << int(EVENT_CLASS_SWIM);
+        QTest::newRow("a run") << QByteArray("Long Run") << "Long Run" << int(EVENT_CLASS_RUN);
+        QTest::newRow("unknown: the default") << QByteArray("Unicycle") << "Training Run" << int(EVENT_CLASS_RUN);
+        QTest::newRow("empty: the default") << QByteArray("") << "Training Run" << int(EVENT_CLASS_RUN);
+    }
+    void csvEventTypeAndItsClass()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(QString, expected);
+        QFETCH(int, eventClass);
+        TImportFixture f;
+        const TImportResult r = ImportFile(
+            f.writeFile(QStringLiteral("types.csv"), "05/10/2007,6:30:00,00:45:10.00,5.5,mile," + type + ",General,n\n"),
+            f.context());
+        QCOMPARE(r.failedCount, 0);
+        QCOMPARE(int(r.imported.size()), 1);
+        QCOMPARE(GetEventTypeNameValue(r.imported[0].evt_et_id), expected);
+        QCOMPARE(r.imported[0].event_class, eventClass);
+    }
+
     // The last line of a file is read to its last character, whatever the
     // encoding and whether or not a line end follows it.
     void lastLineOfATextFile_data()
