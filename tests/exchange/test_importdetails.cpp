@@ -126,6 +126,14 @@ private slots:
         QTest::newRow("8-bit, non-ASCII then a line end") << first + last + "caf\xE9\r\n" << QString::fromUtf8("café");
         QTest::newRow("UTF-8, ends in a non-ASCII character") << first + last + "caf\xC3\xA9" << QString::fromUtf8("café");
         QTest::newRow("ASCII, no line end") << first + last + "cafe" << "cafe";
+        // The encoding is told from the whole file, not from its first read;
+        // a character cut by a read is read whole.
+        const qsizetype read = 1 << 16;
+        QTest::newRow("8-bit character after the first read")
+            << first + QByteArray(read + 100, '\n') + last + "caf\xE9" << QString::fromUtf8("café");
+        QTest::newRow("UTF-8 character cut by a read")
+            << first + QByteArray(read - first.size() - last.size() - 3, '\n') + last + "caf\xC3\xA9\r\n"
+            << QString::fromUtf8("café");
     }
     void lastLineOfATextFile()
     {
