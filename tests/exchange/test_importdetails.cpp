@@ -132,7 +132,7 @@ private slots:
         QTest::newRow("8-bit character after the first read")
             << first + QByteArray(read + 100, '\n') + last + "caf\xE9" << QString::fromUtf8("café");
         QTest::newRow("UTF-8 character cut by a read")
-            << first + QByteArray(read - first.size() - last.size() - 3, '\n') + last + "caf\xC3\xA9\r\n"
+            << first + QByteArray(read - 1 - first.size() - last.size() - 3, '\n') + last + "caf\xC3\xA9\r\n"
             << QString::fromUtf8("café");
     }
     void lastLineOfATextFile()
