@@ -18,6 +18,7 @@
 
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -284,22 +285,32 @@ private slots:
         QCOMPARE(f.ui.messages.size(), size_t(0));
     }
 
-    // The weather condition the panes show is renamed: they name it anew,
-    // whether the event was chosen in the tree or from its week's list.
-    void renamedWeatherConditionIsShown_data()
+    // A weather condition or a gear item the panes show is renamed: they
+    // name it anew, whether the event was chosen in the tree or from its
+    // week's list.
+    void renamedReferenceInThePanes_data()
     {
+        QTest::addColumn<bool>("gear");
         QTest::addColumn<bool>("fromList");
-        QTest::newRow("event chosen in the tree") << false;
-        QTest::newRow("event chosen from its week's list") << true;
+        QTest::newRow("weather condition, event chosen in the tree") << false << false;
+        QTest::newRow("weather condition, event chosen from its week's list") << false << true;
+        QTest::newRow("gear, event chosen in the tree") << true << false;
+        QTest::newRow("gear, event chosen from its week's list") << true << true;
     }
-    void renamedWeatherConditionIsShown()
+    void renamedReferenceInThePanes()
     {
+        QFETCH(bool, gear);
         QFETCH(bool, fromList);
         TFollowFixture f;
         const int rain = QueryCell(QStringLiteral("select wx_id from weather where wx_name = 'Rain'")).toInt();
         QVERIFY(rain > 0);
+        const int shoes = InsertGear(QStringLiteral("Pegasus"), QStringLiteral("10"), ScaleId("SCALE_DISTANCE_MI"));
+        gblGetGearInfo();
         TEventInfoStructure e = Run(QDate(2024, 5, 8), QStringLiteral("5"), QStringLiteral("00:50:00.00"), "Wet");
         e.evt_wx_id = rain;
+        TGearInfoStructure link;
+        link.gear_id = shoes;
+        e.gear.push_back(link);
         const int id = StoreLogged(e);
         f.w->LoadUserEvents();
         if (fromList) {
@@ -310,11 +321,25 @@ private slots:
         }
         QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, id}));
         QCOMPARE(f.metric(QStringLiteral("Weather Conditions")), QStringLiteral("Rain"));
+        QCOMPARE(f.form()->lstGear->count(), 1);
+        QCOMPARE(f.form()->lstGear->item(0)->text(), QStringLiteral("Pegasus"));
 
-        QVERIFY(f.db.db().UpdateWxCondition(rain, QStringLiteral("Steady Rain")));
-        QCOMPARE(f.metric(QStringLiteral("Weather Conditions")), QStringLiteral("Steady Rain"));
+        TdbModule &db = f.db.db();
+        if (gear) {
+            const TGearInfoStructure g = db.GetGearInfo(shoes);
+            QVERIFY(db.UpdateGearInfo(shoes, QStringLiteral("Pegasus 40"), g.gear_type ? g.gear_type->gt_id : 0,
+                                      ProgramDateText(g.gear_buy_date), g.gear_initial_distance, g.gear_scale_id,
+                                      g.gear_active, g));
+        } else {
+            QVERIFY(db.UpdateWxCondition(rain, QStringLiteral("Steady Rain")));
+        }
+
+        QCOMPARE(f.metric(QStringLiteral("Weather Conditions")), gear ? QStringLiteral("Rain") : QStringLiteral("Steady Rain"));
+        QCOMPARE(f.form()->lstGear->count(), 1);
+        QCOMPARE(f.form()->lstGear->item(0)->text(), gear ? QStringLiteral("Pegasus 40") : QStringLiteral("Pegasus"));
         QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, id}));
         QCOMPARE(f.form()->lblEventType->text(), QStringLiteral("Long Run"));
+        QCOMPARE(f.ui.messages.size(), size_t(0));
     }
 
     // An entry added to a group shows once, an entry deleted goes, and the
