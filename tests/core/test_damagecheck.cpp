@@ -38,6 +38,15 @@ bool DamageMiddlePage(const QString &path)
     }
     return file.write(noise) == page && file.flush();
 }
+
+// A wrong count of free pages in the header: the file still reads, and the
+// check reports the damage as a finding rather than failing on it.
+bool DamageFreePageCount(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.seek(36) && file.write(QByteArray("\0\0\0\7", 4)) == 4
+           && file.flush();
+}
 } // namespace
 
 class TestDamageCheck : public QObject {
@@ -50,17 +59,21 @@ private slots:
         QTest::addColumn<int>("secondsLater");   // the modification time moved by this much
         QTest::addColumn<QString>("beside");     // a file left beside the data file
         QTest::addColumn<bool>("checkedFirst");
-        QTest::newRow("as closed: opens, checked in the background") << 0 << "" << false;
-        QTest::newRow("changed in place, a minute later") << 60 << "" << true;
-        QTest::newRow("changed in place, a second earlier") << -1 << "" << true;
-        QTest::newRow("journal beside it") << 0 << "-journal" << true;
-        QTest::newRow("write-ahead log beside it") << 0 << "-wal" << true;
+        QTest::addColumn<bool>("freePageCount");   // the damage: a wrong free-page count, else a page of noise
+        QTest::newRow("as closed: opens, checked in the background") << 0 << "" << false << false;
+        QTest::newRow("changed in place, a minute later") << 60 << "" << true << false;
+        QTest::newRow("changed in place, a second earlier") << -1 << "" << true << false;
+        QTest::newRow("journal beside it") << 0 << "-journal" << true << false;
+        QTest::newRow("write-ahead log beside it") << 0 << "-wal" << true << false;
+        QTest::newRow("as closed, free-page count wrong") << 0 << "" << false << true;
+        QTest::newRow("changed in place, free-page count wrong") << 60 << "" << true << true;
     }
     void touchedFilesAreCheckedBeforeTheyOpen()
     {
         QFETCH(int, secondsLater);
         QFETCH(QString, beside);
         QFETCH(bool, checkedFirst);
+        QFETCH(bool, freePageCount);
 
         TTestProgramFolder folder(true);
         const QString path = folder.dataFile();
@@ -79,7 +92,7 @@ private slots:
             return f.fileTime(QFileDevice::FileModificationTime);
         }();
         const qint64 size = QFileInfo(path).size();
-        QVERIFY(DamageMiddlePage(path));
+        QVERIFY(freePageCount ? DamageFreePageCount(path) : DamageMiddlePage(path));
         {
             QFile f(path);
             QVERIFY(f.open(QIODevice::ReadWrite));
