@@ -25,10 +25,13 @@ TWeatherInfoStructure Weather(const char *scaleCode, const QString &value)
     return w;
 }
 
-// A sound imported run: 5 miles in 50 minutes, nothing else given.
+// A sound imported run: 5 miles in 50 minutes on General, nothing else given.
 TImportedEvent Run()
 {
     TImportedEvent e;
+    e.eventTypeId = GetEventTypeID(QStringLiteral("Long Run"));
+    e.eventClass = EVENT_CLASS_RUN;
+    e.courseId = GetCourseID(QStringLiteral("General"));
     e.date = QDate(2010, 5, 1);
     e.startTime = QTime(7, 0);
     e.distance = QStringLiteral("5");
@@ -183,6 +186,35 @@ private slots:
         // Nothing else of the event moved.
         QCOMPARE(e.distance, field == QLatin1String("distance") ? value : QStringLiteral("5"));
         QCOMPARE(e.elapsed, field == QLatin1String("time") ? value : QStringLiteral("00:50:00.00"));
+    }
+
+    // Through the pipeline: a refused event fails, a kept one is stored
+    // without a word, and a value left out is named in the day's import log.
+    void valuesAtAndBeyondTheLimits_throughAnImport_data() { valuesAtAndBeyondTheLimits_data(); }
+    void valuesAtAndBeyondTheLimits_throughAnImport()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, outcome);
+        TImportFixture f;
+        TImportedEvent e = Run();
+        Set(e, field, value);
+        TImportPipeline pipeline(f.context());
+        const TImportPipeline::TOutcome submitted = pipeline.Submit(e);
+        const TImportResult r = pipeline.TakeResult();
+        if (outcome == QLatin1String("refused")) {
+            QCOMPARE(submitted, TImportPipeline::Failed);
+            QCOMPARE(r.failedCount, 1);
+            return;
+        }
+        QCOMPARE(submitted, TImportPipeline::Stored);
+        QCOMPARE(r.errorLogWritten, outcome == QLatin1String("left out"));
+        if (r.errorLogWritten) {
+            QFile log(r.errorLogPath);
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(log.readAll());
+            QVERIFY2(text.contains(value), qPrintable(text));
+        }
     }
 };
 
