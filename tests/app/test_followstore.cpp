@@ -240,6 +240,49 @@ private slots:
         QCOMPARE(f.ui.messages.size(), size_t(0));
     }
 
+    // Every node that lists events lists anew when an event it lists is
+    // stored; one of another kind it does not list leaves it as it was.
+    void everyListingNodeFollows_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("type");   // of the stored event
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("root") << "root" << "Long Run" << 3;
+        QTest::newRow("Event History") << "history" << "Long Run" << 3;
+        QTest::newRow("an event type") << "type" << "Long Run" << 3;
+        QTest::newRow("an event type, another stored") << "type" << "Ride" << 2;
+        QTest::newRow("a course") << "course" << "Long Run" << 3;
+        QTest::newRow("Month to Date") << "month" << "Long Run" << 3;
+        QTest::newRow("Year to Date") << "year" << "Ride" << 3;
+    }
+    void everyListingNodeFollows()
+    {
+        QFETCH(QString, node);
+        QFETCH(QString, type);
+        QFETCH(int, rowsAfter);
+        TFollowFixture f;
+        f.w->TodayClock = [] { return QDate(2024, 5, 20); };
+        StoreLogged(Run(QDate(2024, 5, 6), QStringLiteral("3"), QStringLiteral("00:30:00.00"), "Mon"));
+        StoreLogged(Run(QDate(2024, 5, 8), QStringLiteral("5"), QStringLiteral("00:50:00.00"), "Wed"));
+        f.w->LoadUserEvents();
+        TEventTreeController &t = f.w->Tree();
+        QTreeWidgetItem *target = node == QLatin1String("root")      ? f.tree()->topLevelItem(0)
+                                  : node == QLatin1String("history") ? t.gblEventHistoryNode
+                                  : node == QLatin1String("type")    ? Child(*f.w, t.gblByEventTypeNode, QStringLiteral("Long Run"))
+                                  : node == QLatin1String("course")  ? Child(*f.w, t.gblByCourseNode, QStringLiteral("Treadmill"))
+                                  : node == QLatin1String("month")   ? t.gblMonthToDateNode
+                                                                     : t.gblYearToDateNode;
+        QVERIFY(target);
+        f.tree()->setCurrentItem(target);
+        QCOMPARE(f.w->List().RowCount(), 2);
+
+        TEventInfoStructure e = LoggedEvent(QDate(2024, 5, 14), type, QStringLiteral("Treadmill"), QStringLiteral("4"),
+                                            QStringLiteral("00:40:00.00"), 300);
+        StoreLogged(e);
+        QCOMPARE(f.w->List().RowCount(), rowsAfter);
+        QCOMPARE(f.tree()->currentItem(), target);
+    }
+
     // Rows selected together stay selected through a change of the listed
     // week, as long as their events are still listed.
     void severalSelectedRowsStaySelected_data()
