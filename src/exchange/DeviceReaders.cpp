@@ -15,7 +15,7 @@ namespace {
 
 // Runs a read of one event; what it throws becomes the event's error, so the
 // reader goes on with the next event.
-template <typename Work> void Guarded(TDeviceActivity &activity, Work &&work)
+template <typename Work> void ReadNotingFailure(TDeviceActivity &activity, Work &&work)
 {
     try {
         work();
@@ -160,7 +160,7 @@ void ReadForerunnerLogbook(const TXmlDocument &doc, const TDeviceEmit &deliver)
         const auto run = history.Get_Item(i);
         TDeviceActivity activity;
         activity.legs.resize(1);
-        Guarded(activity, [&] {
+        ReadNotingFailure(activity, [&] {
             activity.notes = run.Get_Notes();
             const auto laps = run.Get_Lap();
             if (laps.Count() > 0)
@@ -214,7 +214,7 @@ void ReadTrainingCenterV1(const TXmlDocument &doc, int importClass, const TDevic
             const auto session = sessions.Get_Item(i);
             TDeviceActivity activity;
             activity.multisport = true;
-            Guarded(activity, [&] {
+            ReadNotingFailure(activity, [&] {
                 const auto first = session.Get_FirstSport();
                 activity.notes = first.Get_Run().Get_Notes();
                 activity.legs.push_back({first.Get_Sport(), {}, false, {}});
@@ -250,7 +250,7 @@ void ReadTrainingCenterV1(const TXmlDocument &doc, int importClass, const TDevic
         const auto run = runs.Get_Item(i);
         TDeviceActivity activity;
         activity.legs.resize(1);
-        Guarded(activity, [&] {
+        ReadNotingFailure(activity, [&] {
             activity.notes = run.Get_Notes();
             ReadLeg(run.Get_Lap(), activity);
         });
@@ -284,7 +284,7 @@ void ReadTrainingCenterV2(const TXmlDocument &doc, int importClass, bool readTra
             const auto session = sessions.Get_Item(i);
             TDeviceActivity activity;
             activity.multisport = true;
-            Guarded(activity, [&] {
+            ReadNotingFailure(activity, [&] {
                 const auto first = session.Get_FirstSport().Get_Activity();
                 activity.notes = first.Get_Notes();
                 activity.legs.push_back({first.Get_Sport(), {}, false, {}});
@@ -315,7 +315,7 @@ void ReadTrainingCenterV2(const TXmlDocument &doc, int importClass, bool readTra
             continue;
         TDeviceActivity activity;
         activity.legs.resize(1);
-        Guarded(activity, [&] {
+        ReadNotingFailure(activity, [&] {
             activity.notes = a.Get_Notes();
             ReadLeg(a.Get_Lap(), activity);
         });

@@ -8,7 +8,6 @@
 #include "Numbers.h"
 #include "TextImporters.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
@@ -362,37 +361,6 @@ int ExportOwnFormatFile(const QString &path, const TExportFeed &feed, const QStr
     if (!file.commit())
         WriteFailed(file, path);
     return count;
-}
-
-QByteArray BuildOwnFormatDocument(const std::vector<TEventInfoStructure> &events, const QString &userName,
-                                  const QString &appVersion)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    WriteOwnFormat(
-        buffer, QStringLiteral("memory"),
-        [&](const TExportSink &sink) {
-            for (const TEventInfoStructure &e : events)
-                sink(e);
-        },
-        userName, appVersion);
-    return bytes;
-}
-
-void SaveExportFile(const QString &path, const QByteArray &bytes)
-{
-    if (path.trimmed().isEmpty())
-        throw std::runtime_error("No export file was named.");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        WriteFailed(file, path);
-    if (file.write(bytes) != bytes.size()) {
-        file.commit();
-        WriteFailed(file, path);
-    }
-    if (!file.commit())
-        WriteFailed(file, path);
 }
 
 // ------------------------------------------------------------------ reading

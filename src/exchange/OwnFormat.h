@@ -66,13 +66,6 @@ int ExportOwnFormatFile(const QString &path, const TExportFeed &feed, const QStr
 // what to do, naming the file.
 QString ExportWriteFailureMessage(const QString &path, QFileDevice::FileError error, const QString &reason);
 
-// The document of the events, in the order given.
-QByteArray BuildOwnFormatDocument(const std::vector<TEventInfoStructure> &events, const QString &userName,
-                                  const QString &appVersion);
-// Writes the bytes to the file: the old file is replaced only once the new one
-// is completely written. Throws std::runtime_error with the reason.
-void SaveExportFile(const QString &path, const QByteArray &bytes);
-
 // The text with the characters that XML 1.0 cannot hold left out (controls
 // other than tab, line feed and carriage return, U+FFFE, U+FFFF and halves of
 // surrogate pairs); everything else is kept.

@@ -78,6 +78,26 @@ std::vector<TFlatEvent> Flatten(const std::vector<TEventInfoStructure> &events)
     return flat;
 }
 
+// Writes the events through the export the dialog uses; the number written.
+int ExportEvents(const QString &file, const std::vector<TEventInfoStructure> &events)
+{
+    return ExportOwnFormatFile(
+        file,
+        [&](const TExportSink &sink) {
+            for (const TEventInfoStructure &e : events)
+                sink(e);
+        },
+        QStringLiteral("Pat"), QStringLiteral("Version 1.0"));
+}
+
+// A file of the given bytes, written plainly.
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
 // A year of training of every class, stored in the fixture's data file.
 void GenerateYear(TImportFixture &f)
 {
@@ -216,7 +236,7 @@ private slots:
             const std::vector<TEventInfoStructure> events = LoadAll(source.db.db());
             QCOMPARE(int(events.size()), 41);
             expected = Flatten(events);
-            SaveExportFile(file, BuildOwnFormatDocument(events, QStringLiteral("Pat"), QStringLiteral("Version 1.0")));
+            QCOMPARE(ExportEvents(file, events), int(events.size()));
             TTestProgramFolder::resetProgramState();
         }
         const QByteArray bytes = [&] {
@@ -420,7 +440,7 @@ private slots:
             e.evt_notes = QStringLiteral("bell") + QChar(7) + QStringLiteral(" rang ") + QChar(0x1F) + QStringLiteral("on");
             QVERIFY(source.db.db().SaveNewEvent(e) > 0);
             const std::vector<TEventInfoStructure> events = LoadAll(source.db.db());
-            SaveExportFile(file, BuildOwnFormatDocument(events, QStringLiteral("Pat"), QStringLiteral("Version 1.0")));
+            QCOMPARE(ExportEvents(file, events), int(events.size()));
             TTestProgramFolder::resetProgramState();
         }
         QProcess lint;
@@ -565,7 +585,7 @@ private slots:
 
         QTemporaryDir dir;
         const QString file = dir.path() + QStringLiteral("/old.xml");
-        SaveExportFile(file, "old content");
+        WriteBytes(file, "old content");
         int pass = 0;
         const TExportFeed failing = [&](const TExportSink &sink) {
             ++pass;
@@ -584,15 +604,16 @@ private slots:
 
     void failedExportKeepsTheOldFile()
     {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, SaveExportFile(QString(), "x"));
+        const std::vector<TEventInfoStructure> none;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ExportEvents(QString(), none));
         QTemporaryDir dir;
         const QString path = dir.path() + QStringLiteral("/old.xml");
-        SaveExportFile(path, "old content");
+        WriteBytes(path, "old content");
         // A folder that cannot be written: the new file cannot be made.
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
         bool failed = false;
         try {
-            SaveExportFile(path, "new content");
+            ExportEvents(path, none);
         } catch (const std::exception &) {
             failed = true;
         }
@@ -661,7 +682,7 @@ private slots:
             QVERIFY(db.SaveNewEvent(e) > 0);
             const std::vector<TEventInfoStructure> events = LoadAll(db);
             QCOMPARE(events.size(), size_t(1));
-            SaveExportFile(file, BuildOwnFormatDocument(events, QStringLiteral("Pat"), QStringLiteral("Version 1.0")));
+            QCOMPARE(ExportEvents(file, events), int(events.size()));
             TTestProgramFolder::resetProgramState();
         }
         TImportFixture target;
