@@ -76,7 +76,26 @@ public:
 
     QXmlStreamWriter &xml() { return m_xml; }
 
-    void Text(const char *tag, const QString &text) { m_xml.writeTextElement(QLatin1String(tag), XmlSafeText(text)); }
+    // A carriage return is written as a character reference: a reader turns
+    // a raw one (and CR LF) into a line feed, and the text would not come back
+    // as it was typed.
+    void Text(const char *tag, const QString &text)
+    {
+        const QString safe = XmlSafeText(text);
+        if (!safe.contains(QLatin1Char('\r'))) {
+            m_xml.writeTextElement(QLatin1String(tag), safe);
+            return;
+        }
+        m_xml.writeStartElement(QLatin1String(tag));
+        const QStringList parts = safe.split(QLatin1Char('\r'));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                m_xml.writeEntityReference(QStringLiteral("#13"));
+            if (!parts[i].isEmpty())
+                m_xml.writeCharacters(parts[i]);
+        }
+        m_xml.writeEndElement();
+    }
 
     void Head(const QString &appVersion, const TUsed &used)
     {
@@ -493,9 +512,10 @@ private:
 
 QString TypeMessage(const QString &fileName)
 {
-    return QStringLiteral("The file \"%1\" declares a document type. Halvora reads no document types or entity "
-                          "declarations in its own event files, so nothing of it was imported.")
-        .arg(fileName);
+    return InvalidOwnFormatMessage()
+           + QStringLiteral(" The file \"%1\" declares a document type. Halvora reads no document types or entity "
+                            "declarations in its own event files, so nothing of it was imported.")
+                 .arg(fileName);
 }
 } // namespace
 
@@ -565,11 +585,14 @@ struct TOwnFormatReader::TPrivate {
         while (!xml->atEnd()) {
             switch (xml->readNext()) {
             case QXmlStreamReader::StartElement:
+                // An element's text is all the text inside it, markup in a
+                // note ("before <b>bold</b> after") included.
                 if (depth > 0) {
                     node.children.emplace_back();
                     ReadNode(node.children.back(), depth - 1);
+                    node.text += node.children.back().text;
                 } else {
-                    xml->skipCurrentElement();
+                    node.text += xml->readElementText(QXmlStreamReader::IncludeChildElements);
                 }
                 break;
             case QXmlStreamReader::Characters:
@@ -625,9 +648,10 @@ int TOwnFormatReader::Check()
     if (!rootSeen)
         throw TImportError(InvalidOwnFormatMessage());
     if (xml.hasError()) {
-        throw TImportError(QStringLiteral("The file \"%1\" is not well-formed XML (line %2, column %3: %4), so nothing "
-                                          "of it was imported.")
-                               .arg(d->fileName)
+        throw TImportError(InvalidOwnFormatMessage()
+                           + QStringLiteral(" The file \"%1\" is not well-formed XML (line %2, column %3: %4), so "
+                                            "nothing of it was imported.")
+                                 .arg(d->fileName)
                                .arg(xml.lineNumber())
                                .arg(xml.columnNumber())
                                .arg(xml.errorString()));
@@ -798,9 +822,7 @@ public:
             startText = event.date.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char(' ')
                         + event.startTime.toString(QStringLiteral("h:mm:ss AP"));
             event.logStartText = startText;
-            double calories = 0;
-            OptionalNumber(info, QLatin1String("Calories"), QStringLiteral("calories"), calories);
-            event.calories = float(calories);
+            event.Hand(TImportField::Calories, info.Value(QLatin1String("Calories")));
             // Required, though the pipeline decides planned or logged.
             RequiredInteger(info, QLatin1String("Type"), QStringLiteral("status (Type)"));
             if (!event.date.isValid())
@@ -811,8 +833,13 @@ public:
             if (lapInfo)
                 ReadLaps(*lapInfo, event);
 
+            // A distance that is no number reads as 0, and the log says so.
             double metres = 0;
-            OptionalNumber(info, QLatin1String("Distance"), QStringLiteral("distance"), metres);
+            const QString distanceText = info.Value(QLatin1String("Distance")).trimmed();
+            if (!distanceText.isEmpty() && !ParseUserNumber(distanceText, metres)) {
+                event.Unreadable(TImportField::DistanceOrZero, distanceText, QStringLiteral("not a number; read as 0"));
+                metres = 0;
+            }
             event.distance = MetresToUserText(metres, m_context.distanceScaleId);
             const QString duration = info.Value(QLatin1String("Duration")).trimmed();
             if (!duration.isEmpty()) {
@@ -820,12 +847,29 @@ public:
                 if (event.elapsed.isEmpty())
                     EventError(QStringLiteral("The duration \"%1\" is not a time.").arg(duration));
             }
+            // Without "Course" the event has none; one that neither the file nor
+            // the data file has is none too, and the log names it.
             const QString courseName = info.Value(QLatin1String("Course")).trimmed();
             FailIfNotMade(m_badCourses, courseName);
             event.courseId = courseName.isEmpty() ? -1 : m_context.CourseID(courseName);
+            if (!courseName.isEmpty() && event.courseId < 1) {
+                event.courseId = -1;
+                event.leftOut << QStringLiteral("Course \"%1\" (neither the file nor the data file has it; the "
+                                                "event was stored without a course)")
+                                     .arg(courseName);
+            }
+            // An event type that neither the file nor the data file has gives
+            // way to the one chosen for the import, as a missing one does.
             const QString typeName = info.Value(QLatin1String("EventType")).trimmed();
             FailIfNotMade(m_badTypes, typeName);
             event.eventTypeId = typeName.isEmpty() ? m_context.defaults.eventTypeId : m_context.EventTypeID(typeName);
+            if (event.eventTypeId < 1) {
+                event.eventTypeId = m_context.defaults.eventTypeId;
+                if (!typeName.isEmpty())
+                    event.leftOut << QStringLiteral("Event type \"%1\" (neither the file nor the data file has it; "
+                                                    "the event type chosen for the import was given)")
+                                         .arg(typeName);
+            }
             event.eventClass = RequiredInteger(info, QLatin1String("Class"), QStringLiteral("class"));
             event.title = info.Value(QLatin1String("Title"));
             event.notes = info.Value(QLatin1String("Notes"));
@@ -859,13 +903,6 @@ private:
             EventError(*bad);
     }
 
-    // A vital or weather value that is not readable is left out, and the
-    // day's import log names it, as it names one out of range.
-    static void LeftOut(TImportedEvent &event, const QString &name, const QString &text, const QString &why)
-    {
-        event.leftOut << QStringLiteral("%1 \"%2\" (%3)").arg(name, text, why);
-    }
-
     void ReadLaps(const TOwnFormatNode &lapInfo, TImportedEvent &event)
     {
         std::vector<const TOwnFormatNode *> laps;
@@ -891,7 +928,12 @@ private:
                 EventError(QStringLiteral("The lap time \"%1\" is not a time.").arg(durationText));
             record.el_time = StripTimeFromMask(duration);
             double lapCalories = 0;
-            OptionalNumber(lap, QLatin1String("Calories"), QStringLiteral("lap calories"), lapCalories);
+            const QString caloriesText = lap.Value(QLatin1String("Calories")).trimmed();
+            if (!caloriesText.isEmpty() && !ParseUserNumber(caloriesText, lapCalories)) {
+                event.Unreadable(TImportField::LapCalories, caloriesText,
+                                 QStringLiteral("of lap %1, not a number").arg(k + 1));
+                lapCalories = 0;
+            }
             record.el_calories = float(lapCalories);
             record.el_notes = lap.Value(QLatin1String("Notes"));
             const QString lapType = lap.Value(QLatin1String("LapType")).trimmed();
@@ -905,37 +947,18 @@ private:
         const TOwnFormatNode *vitals = info.Child(QLatin1String("VitalInfo"));
         if (!vitals)
             return;
-        auto integer = [&](const char *tag, const QString &name) {
-            const QString text = vitals->Value(QLatin1String(tag)).trimmed();
-            // Left at -1 ("none") when absent or unreadable.
-            int value = -1;
-            if (!text.isEmpty() && !ParseUserInteger(text, value))
-                LeftOut(event, name, text, QStringLiteral("not a whole number"));
-            return value;
-        };
-        // Kept as written: the pipeline holds them to the editor's range and
-        // names one that is no number there, with the range.
-        auto number = [&](const char *tag) {
-            const QString text = vitals->Value(QLatin1String(tag)).trimmed();
-            return text.isEmpty() ? QStringLiteral("-1") : text;
-        };
-        event.hrResting = integer("HRRest", QStringLiteral("Resting heart rate"));
-        event.hrChron = integer("HRChron", QStringLiteral("Average heart rate"));
-        event.hrMax = integer("HRMax", QStringLiteral("Maximum heart rate"));
-        event.hrInZone = integer("HRZone", QStringLiteral("Heart rate in zone"));
-        event.hrScaleId = integer("HRScaleID", QStringLiteral("Target zone"));
-        const QString hrTime = vitals->Value(QLatin1String("HRTime")).trimmed();
-        if (!hrTime.isEmpty()) {
-            const QString time = ReadImportDuration(hrTime);
-            if (time.isEmpty())
-                LeftOut(event, QStringLiteral("Time in zone"), hrTime, QStringLiteral("not a time"));
-            else
-                event.hrTime = time;
-        }
+        // Read by the pipeline: one that cannot be read is left out, and named.
+        auto hand = [&](TImportField field, const char *tag) { event.Hand(field, vitals->Value(QLatin1String(tag))); };
+        hand(TImportField::RestingHeartRate, "HRRest");
+        hand(TImportField::AverageHeartRate, "HRChron");
+        hand(TImportField::MaximumHeartRate, "HRMax");
+        hand(TImportField::HeartRateInZone, "HRZone");
+        hand(TImportField::TargetZone, "HRScaleID");
+        hand(TImportField::TimeInZone, "HRTime");
         event.hrNotes = vitals->Value(QLatin1String("HRNotes"));
-        event.weight = number("Weight");
-        event.sleep = number("Sleep");
-        event.bodyFat = number("BodyFat");
+        hand(TImportField::Weight, "Weight");
+        hand(TImportField::Sleep, "Sleep");
+        hand(TImportField::BodyFat, "BodyFat");
     }
 
     void ReadWeather(const TOwnFormatNode &info, TImportedEvent &event)
@@ -955,8 +978,8 @@ private:
             // A value without its scale means nothing. One that is no number
             // the pipeline names with its scale and range.
             if (!ParseUserInteger(scaleText, scale))
-                LeftOut(event, QStringLiteral("Weather value"), valueText,
-                        QStringLiteral("its scale \"%1\" is not a whole number").arg(scaleText));
+                event.Unreadable(TImportField::WeatherValue, valueText,
+                                 QStringLiteral("its scale \"%1\" is not a whole number").arg(scaleText));
             else
                 event.weather.push_back({0, valueText, scale});
         }
