@@ -67,6 +67,24 @@ bool WriteImportLeftOutEntry(const QString &logPath, const QString &startTime, c
     return AppendBlock(logPath, ImportLeftOutBlock(startTime, leftOut));
 }
 
+QStringList ImportNoteBlock(const QStringList &notes)
+{
+    QStringList lines{
+        QStringLiteral("******************* IMPORT NOTES *******************"),
+        QStringLiteral("The import created the following, which its file did not name."),
+        QString(),
+    };
+    for (const QString &note : notes)
+        lines << gblTab + note;
+    lines << QString(52, QLatin1Char('*')) << QString();
+    return lines;
+}
+
+bool WriteImportNoteEntry(const QString &logPath, const QStringList &notes)
+{
+    return AppendBlock(logPath, ImportNoteBlock(notes));
+}
+
 QString ImportErrorLogMessage(const QString &logPath)
 {
     return QStringLiteral("An error has occurred processing the data.  Please check the log file located at:")

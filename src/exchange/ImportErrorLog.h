@@ -17,5 +17,9 @@ bool WriteImportErrorEntry(const QString &logPath, const QString &startTime, int
 // for each value left out; appends it like WriteImportErrorEntry.
 QStringList ImportLeftOutBlock(const QString &startTime, const QStringList &leftOut);
 bool WriteImportLeftOutEntry(const QString &logPath, const QString &startTime, const QStringList &leftOut);
+// The block of what an import made that its file did not name, one line
+// each; appends it like WriteImportErrorEntry.
+QStringList ImportNoteBlock(const QStringList &notes);
+bool WriteImportNoteEntry(const QString &logPath, const QStringList &notes);
 // The message that sends the user to the log.
 QString ImportErrorLogMessage(const QString &logPath);

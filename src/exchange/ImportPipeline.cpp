@@ -529,6 +529,7 @@ bool TImportPipeline::Progress(qint64 done, qint64 total)
 TImportResult RunImport(TImporter &importer, const QString &path, const TImportContext &context)
 {
     TImportPipeline pipeline(context);
+    const qsizetype notesBefore = context.created->notes.size();
     QString fileError;
     try {
         // One outer transaction for the file, one savepoint per event inside
@@ -562,6 +563,14 @@ TImportResult RunImport(TImporter &importer, const QString &path, const TImportC
     }
     TImportResult result = pipeline.TakeResult();
     result.fileError = fileError;
+    // What the kept import made beyond its file's names goes to the day's log.
+    const QStringList notes = context.created->notes.mid(notesBefore);
+    if (!notes.isEmpty()) {
+        if (WriteImportNoteEntry(result.errorLogPath, notes))
+            result.errorLogWritten = true;
+        else
+            result.unloggedFailures << notes;
+    }
     return result;
 }
 
