@@ -385,6 +385,145 @@ int ExportOwnFormatFile(const QString &path, const TExportFeed &feed, const QStr
 // ------------------------------------------------------------------ reading
 
 namespace {
+// Counts the attributes of every start tag in a file's text as it passes,
+// so that a file with an element of more attributes than the format allows
+// is refused at once: the parser checks each attribute against all earlier
+// ones of its element, which takes time with the square of their number. The
+// text may be of one, two or four bytes a character; only the characters of
+// markup matter, and they are all ASCII.
+class TAttributeBound {
+public:
+    void SetWidth(int width, bool bigEndian)
+    {
+        m_width = width;
+        m_bigEndian = bigEndian;
+    }
+    bool Exceeded() const { return m_exceeded; }
+    // The name of the first element, the document's (its first 64
+    // characters of ASCII); empty until it is read.
+    const QByteArray &RootName() const { return m_root; }
+
+    // Scans the next bytes of the file; false once an element has more
+    // attributes than the bound.
+    bool Scan(const char *bytes, qsizetype size)
+    {
+        for (qsizetype i = 0; i < size && !m_exceeded; ++i) {
+            m_unit[m_have++] = uchar(bytes[i]);
+            if (m_have < m_width)
+                continue;
+            char32_t c = 0;
+            for (int k = 0; k < m_width; ++k)
+                c |= char32_t(m_unit[k]) << (8 * (m_bigEndian ? m_width - 1 - k : k));
+            m_have = 0;
+            Step(c);
+        }
+        return !m_exceeded;
+    }
+
+private:
+    enum TState { Text, TagOpen, Declaration, StartTag, Quoted, EndTag, Comment, CData, Instruction };
+    TState m_state = Text;
+    int m_width = 1;
+    bool m_bigEndian = false;
+    uchar m_unit[4] = {};
+    int m_have = 0;
+    int m_attributes = 0;
+    char32_t m_quote = 0;
+    int m_run = 0;               // closing characters seen in a row ("--", "]]", "?")
+    QByteArray m_declaration;    // what follows "<!" so far
+    QByteArray m_name;
+    QByteArray m_root;
+    bool m_naming = false;
+    bool m_rootNamed = false;
+    bool m_exceeded = false;
+
+    void Step(char32_t c)
+    {
+        switch (m_state) {
+        case Text:
+            if (c == '<')
+                m_state = TagOpen;
+            break;
+        case TagOpen:
+            m_run = 0;
+            if (c == '!') {
+                m_declaration.clear();
+                m_state = Declaration;
+            } else if (c == '?') {
+                m_state = Instruction;
+            } else if (c == '/') {
+                m_state = EndTag;
+            } else {
+                m_attributes = 0;
+                m_name.clear();
+                m_naming = true;
+                m_state = StartTag;
+                Step(c);
+            }
+            break;
+        case Declaration: {
+            // "<!--" opens a comment, "<![CDATA[" a section of text; anything
+            // else is a document type, which the reader refuses anyway.
+            m_declaration += char(c < 0x80 ? c : '?');
+            static const QByteArray comment("--"), cdata("[CDATA[");
+            if (m_declaration == comment)
+                m_state = Comment;
+            else if (m_declaration == cdata)
+                m_state = CData;
+            else if (!comment.startsWith(m_declaration) && !cdata.startsWith(m_declaration))
+                m_state = Text;
+            break;
+        }
+        case StartTag:
+            if (m_naming) {
+                m_naming = c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '/' && c != '>';
+                if (m_naming) {
+                    if (m_name.size() < 64)
+                        m_name += char(c < 0x80 ? c : '?');
+                    break;
+                }
+                if (!m_rootNamed) {
+                    m_root = m_name;
+                    m_rootNamed = true;
+                }
+            }
+            if (c == '"' || c == '\'') {
+                m_quote = c;
+                m_state = Quoted;
+            } else if (c == '=') {
+                if (++m_attributes > kMaxOwnFormatAttributes)
+                    m_exceeded = true;
+            } else if (c == '>') {
+                m_state = Text;
+            }
+            break;
+        case Quoted:
+            if (c == m_quote)
+                m_state = StartTag;
+            break;
+        case EndTag:
+            if (c == '>')
+                m_state = Text;
+            break;
+        case Comment:
+            if (c == '>' && m_run >= 2)
+                m_state = Text;
+            m_run = c == '-' ? m_run + 1 : 0;
+            break;
+        case CData:
+            if (c == '>' && m_run >= 2)
+                m_state = Text;
+            m_run = c == ']' ? m_run + 1 : 0;
+            break;
+        case Instruction:
+            if (c == '>' && m_run >= 1)
+                m_state = Text;
+            m_run = c == '?' ? 1 : 0;
+            break;
+        }
+    }
+};
+
 // Passes a file's bytes on with the characters that XML 1.0 cannot hold left
 // out: character references to them ("&#0;", "&#x7;", as older exports wrote
 // them) and, in a file of single-byte or UTF-8 text, such raw control bytes.
@@ -395,6 +534,11 @@ public:
     explicit TXmlCleanDevice(QIODevice &source) : m_source(source) { open(QIODevice::ReadOnly); }
 
     bool isSequential() const override { return true; }
+    // True once an element was found with more attributes than the format
+    // allows: the device then ends there.
+    bool TooManyAttributes() const { return m_bound.Exceeded(); }
+    // The name of the document element, as far as it was read.
+    QByteArray RootName() const { return m_bound.RootName(); }
     bool atEnd() const override { return m_outPos >= m_out.size() && m_sourceDone && QIODevice::bytesAvailable() == 0; }
     qint64 bytesAvailable() const override { return (m_out.size() - m_outPos) + QIODevice::bytesAvailable(); }
 
@@ -409,6 +553,11 @@ protected:
                 m_sourceDone = true;
             m_in += chunk;
             Clean();
+            if (!m_bound.Scan(m_out.constData(), m_out.size())) {
+                // Nothing more reaches the parser.
+                m_out.clear();
+                m_sourceDone = true;
+            }
         }
         const qint64 n = std::min<qint64>(maxSize, m_out.size() - m_outPos);
         if (n > 0) {
@@ -426,6 +575,7 @@ private:
     qint64 m_outPos = 0;
     bool m_sourceDone = false;
     int m_wide = -1;   // -1 not known yet, 1 UTF-16 or UTF-32 (left alone), 0 otherwise
+    TAttributeBound m_bound;
 
     // A character reference "&#...;" at i: its length and value; 0 when the
     // text at i is none, -1 when it may continue past the bytes read so far.
@@ -472,6 +622,16 @@ private:
                               && ((uchar(m_in[0]) == 0xFE && uchar(m_in[1]) == 0xFF)
                                   || (uchar(m_in[0]) == 0xFF && uchar(m_in[1]) == 0xFE) || m_in[0] == 0 || m_in[1] == 0);
             m_wide = wide ? 1 : 0;
+            if (wide) {
+                // Four bytes a character when two of the first four are zero
+                // in a row after the first (UTF-32), else two; big-endian when
+                // the first byte is zero or starts the mark FE FF.
+                const QByteArray head = m_in.left(4);
+                const bool four = head.size() == 4
+                                  && ((head[0] == 0 && head[1] == 0) || (head[2] == 0 && head[3] == 0));
+                const bool big = head[0] == 0 || (uchar(head[0]) == 0xFE && uchar(head[1]) == 0xFF);
+                m_bound.SetWidth(four ? 4 : 2, big);
+            }
         }
         if (m_wide == 1) {
             m_out += m_in;
@@ -645,6 +805,12 @@ int TOwnFormatReader::Check()
             break;
         }
     }
+    if (d->clean->TooManyAttributes())
+        throw TImportError(InvalidOwnFormatMessage()
+                           + QStringLiteral(" The file \"%1\" has an element with more than %2 attributes (the "
+                                            "program's own event files have none), so nothing of it was imported.")
+                                 .arg(d->fileName)
+                                 .arg(kMaxOwnFormatAttributes));
     if (!rootSeen)
         throw TImportError(InvalidOwnFormatMessage());
     if (xml.hasError()) {
@@ -712,12 +878,15 @@ bool IsOwnFormatFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QXmlStreamReader xml(&file);
+    // Through the same cleaning as the import: a root of very many attributes
+    // is known by its name without being parsed.
+    TXmlCleanDevice clean(file);
+    QXmlStreamReader xml(&clean);
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement)
             return xml.qualifiedName() == QLatin1String("HalvoraEvents") && xml.namespaceUri().isEmpty();
     }
-    return false;
+    return clean.TooManyAttributes() && clean.RootName() == "HalvoraEvents";
 }
 
 QString InvalidOwnFormatMessage() { return QStringLiteral("The specified file is not a valid Halvora data file."); }

@@ -72,6 +72,12 @@ QString ExportWriteFailureMessage(const QString &path, QFileDevice::FileError er
 QString XmlSafeText(const QString &text);
 
 // ---- reading
+// The most attributes one element of a file may carry. The format itself
+// writes none; a file with an element of more is refused whole before it is
+// parsed, since checking an element's attributes for duplicates takes time
+// with the square of their number.
+inline constexpr int kMaxOwnFormatAttributes = 64;
+
 // True when the file is XML whose document element is "HalvoraEvents".
 bool IsOwnFormatFile(const QString &path);
 

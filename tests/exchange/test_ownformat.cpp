@@ -585,6 +585,65 @@ private slots:
         QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 0);
     }
 
+    // An element may carry at most the documented number of attributes; a
+    // file with one of more is refused whole, before it is parsed, with a
+    // message that says why. Equals signs in text, comments, sections of text
+    // and attribute values are no attributes. Attributes within the bound are
+    // passed over.
+    void crowdedElementsAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("refused");
+        auto attributes = [](int n) {
+            QByteArray a;
+            for (int i = 0; i < n; ++i)
+                a += " a" + QByteArray::number(i) + "='x=y'";
+            return a;
+        };
+        const QByteArray event = "<EventInfo%1><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
+                                 "<Duration>00:30:00.00</Duration><Notes>a=b c==d</Notes></EventInfo>";
+        const int most = kMaxOwnFormatAttributes;
+        QTest::newRow("one too many on an event")
+            << "a.orv" << OwnFile(QByteArray(event).replace("%1", attributes(most + 1))) << true;
+        QTest::newRow("one too many on an event of an .xml file")
+            << "f.xml" << OwnFile(QByteArray(event).replace("%1", attributes(most + 1))) << true;
+        QTest::newRow("as many as allowed") << "b.orv" << OwnFile(QByteArray(event).replace("%1", attributes(most)))
+                                            << false;
+        QTest::newRow("very many on the root of an .xml file")
+            << "c.xml" << QByteArray("<?xml version=\"1.0\"?><HalvoraEvents" + attributes(200000) + "/>") << true;
+        QTest::newRow("equals signs that are no attributes")
+            << "d.orv"
+            << OwnFile("<!-- <e " + QByteArray(200, '=') + " - --><?pi <e " + QByteArray(200, '=') + "?" "?>"
+                       + QByteArray(event).replace("%1", "").replace("a=b", "<![CDATA[<e " + QByteArray(200, '=') + "]]]>")
+                       + "<EventInfo a='" + QByteArray(200, '=') + "' b=\"'" + QByteArray(200, '=') + "\"/>")
+            << false;
+        const QString wide = QString::fromLatin1(OwnFile(QByteArray(event).replace("%1", attributes(most + 1))));
+        QTest::newRow("one too many in UTF-16")
+            << "e.orv"
+            << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2) << true;
+    }
+    void crowdedElementsAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, refused);
+        TImportFixture f;
+        const QString path = f.writeFile(name, bytes);
+        const TImportResult r = ImportFile(path, f.context());
+        if (!refused) {
+            QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+            QCOMPARE(r.failedCount, name == QLatin1String("d.orv") ? 1 : 0);
+            QCOMPARE(int(r.imported.size()), 2);
+            return;
+        }
+        QVERIFY2(r.fileError.startsWith(InvalidOwnFormatMessage() + QLatin1Char(' ')), qPrintable(r.fileError.left(300)));
+        QVERIFY2(r.fileError.contains(QStringLiteral("more than %1 attributes").arg(kMaxOwnFormatAttributes)),
+                 qPrintable(r.fileError.left(300)));
+        QVERIFY(r.imported.empty());
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 0);
+    }
+
     // Courses, event types and gear are made on the import's store, each once,
     // counted; what cannot be made is told and leaves nothing behind.
     void referenceDataIsMadeOnceAndCounted()
