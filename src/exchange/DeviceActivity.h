@@ -44,6 +44,7 @@ struct TDeviceActivity {
     // Values that could not be read (heart rates, a transition); the pipeline
     // decides by their field what they do to the event.
     std::vector<TImportValue> unreadable;
+    int unreadableTrackPoints = 0;   // further track heart rates like the first one named
     int LapCount() const;
 };
 

@@ -77,6 +77,12 @@ int HeartRateOrNone(const TXmlElement &holder, const char *tag, TImportField fie
     try {
         return int(read());
     } catch (const std::exception &) {
+        // A track of thousands of points is named once, with how many more.
+        for (TImportValue &seen : activity.unreadable)
+            if (seen.field == field && field == TImportField::TrackHeartRate) {
+                ++activity.unreadableTrackPoints;
+                return -1;
+            }
         activity.unreadable.push_back({field, ChildText(holder, tag), QStringLiteral("not a whole number")});
         return -1;
     }

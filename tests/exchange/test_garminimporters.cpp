@@ -528,6 +528,10 @@ private slots:
                                             << int(EVENT_CLASS_RUN) << "Lap heart rate \"high\" (not a whole number)" << "-1|151";
         QTest::newRow("tcx track heart rate") << tcx("<Value>151</Value>", "<Value>1x</Value>") << "b.tcx"
                                               << int(EVENT_CLASS_RUN) << "Track heart rate \"1x\" (not a whole number)" << "140|150";
+        // A track of many unreadable points is named once, with their number.
+        QTest::newRow("tcx many track heart rates")
+            << tcx("<Value>151</Value>", "<Value>1x</Value>").replace("<Value>150</Value>", "<Value>2y</Value>") << "i.tcx"
+            << int(EVENT_CLASS_RUN) << "Track heart rate \"2y\" (not a whole number; 1 more track points like it)" << "140|-1";
         QTest::newRow("tcx empty heart rate is none") << tcx("<Value>140</Value>", "<Value> </Value>") << "c.tcx"
                                                       << int(EVENT_CLASS_RUN) << QString() << "-1|151";
         QTest::newRow("tcx transition calories")
