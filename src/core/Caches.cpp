@@ -29,12 +29,12 @@ constexpr const char *GLOBALS_UNIT = "Globals";
 
 // Runs one routine; a failure is reported under the routine's own name and
 // gives the routine's value for "nothing found".
-template <typename R, typename Work> R Guarded(const char *procedure, R failure, Work &&work)
+template <typename R, typename Work> R ReportFailureUnderGlobals(const char *procedure, R failure, Work &&work)
 {
     return RunReported(GLOBALS_UNIT, procedure, std::move(failure), std::forward<Work>(work));
 }
 
-template <typename Work> void Guarded(const char *procedure, Work &&work)
+template <typename Work> void ReportFailureUnderGlobals(const char *procedure, Work &&work)
 {
     RunReported(GLOBALS_UNIT, procedure, std::forward<Work>(work));
 }
@@ -72,7 +72,7 @@ std::shared_ptr<TUserInfoStructure> FindUser(int id)
 
 void gblGetEventTypes()
 {
-    Guarded("gblGetEventTypes", [] {
+    ReportFailureUnderGlobals("gblGetEventTypes", [] {
         TdbModule &db = RequiredDbModule();
         TStringArray grid;
         db.GetEventTypes(grid);
@@ -94,7 +94,7 @@ void gblGetEventTypes()
 
 void gblGetCourseInfo()
 {
-    Guarded("gblGetCourseInfo", [] {
+    ReportFailureUnderGlobals("gblGetCourseInfo", [] {
         TdbModule &db = RequiredDbModule();
         TStringArray grid;
         db.GetCourseInfo(grid);
@@ -123,7 +123,7 @@ void gblGetCourseInfo()
 
 void gblGetRaceInfo()
 {
-    Guarded("gblGetRaceInfo", [] {
+    ReportFailureUnderGlobals("gblGetRaceInfo", [] {
         TStringArray grid;
         RequiredDbModule().GetRaceInfo(grid);
         gblRaceInfo.clear();
@@ -141,7 +141,7 @@ void gblGetRaceInfo()
 
 void gblGetGearInfo()
 {
-    Guarded("gblGetGearInfo", [] {
+    ReportFailureUnderGlobals("gblGetGearInfo", [] {
         TStringArray grid;
         RequiredDbModule().GetGearInfo(grid);
         gblGearInfo.clear();
@@ -158,7 +158,7 @@ void gblGetGearInfo()
 
 void gblGetGearTypes()
 {
-    Guarded("gblGetGearTypes", [] {
+    ReportFailureUnderGlobals("gblGetGearTypes", [] {
         TStringArray grid;
         RequiredDbModule().GetGearTypes(grid);
         gblGearTypes.clear();
@@ -169,7 +169,7 @@ void gblGetGearTypes()
 
 void gblGetUsers()
 {
-    Guarded("gblGetUsers", [] {
+    ReportFailureUnderGlobals("gblGetUsers", [] {
         // Like every other cache, one that cannot be read holds nothing
         // rather than users the store may no longer have.
         gblUsers.clear();
@@ -181,7 +181,7 @@ void gblGetUsers()
 
 void gblGetWxConditions()
 {
-    Guarded("gblGetWxConditions", [] {
+    ReportFailureUnderGlobals("gblGetWxConditions", [] {
         TStringArray grid;
         RequiredDbModule().GetWxConditions(grid);
         gblWxConditions.clear();
@@ -234,7 +234,7 @@ const QMetaObject::Connection followStoreChanges =
 
 QString GetUserWeight(int userId)
 {
-    return Guarded("GetUserWeight", QStringLiteral("0"), [&] {
+    return ReportFailureUnderGlobals("GetUserWeight", QStringLiteral("0"), [&] {
         const auto user = FindUser(userId);
         return user ? user->ui_default_weight : QStringLiteral("0");
     });
@@ -242,7 +242,7 @@ QString GetUserWeight(int userId)
 
 QDate GetUserDOB(int userId, const QDate &today)
 {
-    return Guarded("GetUserDOB", today, [&] {
+    return ReportFailureUnderGlobals("GetUserDOB", today, [&] {
         const auto user = FindUser(userId);
         return user ? user->ui_dob : today;
     });
@@ -250,7 +250,7 @@ QDate GetUserDOB(int userId, const QDate &today)
 
 QString GetCourseNameValue(int courseId)
 {
-    return Guarded("GetCourseNameValue", QString(), [&] {
+    return ReportFailureUnderGlobals("GetCourseNameValue", QString(), [&] {
         const auto course = FindCourse(courseId);
         return course ? course->crs_name : QString();
     });
@@ -258,7 +258,7 @@ QString GetCourseNameValue(int courseId)
 
 QString GetCourseDescription(int courseId)
 {
-    return Guarded("GetCourseDescription", QString(), [&] {
+    return ReportFailureUnderGlobals("GetCourseDescription", QString(), [&] {
         const auto course = FindCourse(courseId);
         return course ? course->crs_desc : QString();
     });
@@ -266,12 +266,12 @@ QString GetCourseDescription(int courseId)
 
 std::shared_ptr<TCourseInfoStructure> GetCourseInformation(int courseId)
 {
-    return Guarded("GetCourseInformation", std::shared_ptr<TCourseInfoStructure>(), [&] { return FindCourse(courseId); });
+    return ReportFailureUnderGlobals("GetCourseInformation", std::shared_ptr<TCourseInfoStructure>(), [&] { return FindCourse(courseId); });
 }
 
 bool CourseMapExists(int courseId)
 {
-    return Guarded("CourseMapExists", false, [&] {
+    return ReportFailureUnderGlobals("CourseMapExists", false, [&] {
         const auto course = FindCourse(courseId);
         return course && !course->ci_filename.isEmpty();
     });
@@ -279,7 +279,7 @@ bool CourseMapExists(int courseId)
 
 QString GetCourseFileName(int courseId)
 {
-    return Guarded("GetCourseFileName", QString(), [&] {
+    return ReportFailureUnderGlobals("GetCourseFileName", QString(), [&] {
         const auto course = FindCourse(courseId);
         if (!course || course->ci_filename.isEmpty())
             return QString();
@@ -291,7 +291,7 @@ QString GetCourseFileName(int courseId)
 
 bool IsRaceCourse(int courseId)
 {
-    return Guarded("IsRaceCourse", false, [&] {
+    return ReportFailureUnderGlobals("IsRaceCourse", false, [&] {
         for (const auto &race : gblRaceInfo)
             if (race && race->rc_course_id == courseId)
                 return true;
@@ -301,7 +301,7 @@ bool IsRaceCourse(int courseId)
 
 bool RaceWebSiteExists(int courseId)
 {
-    return Guarded("RaceWebSiteExists", false, [&] {
+    return ReportFailureUnderGlobals("RaceWebSiteExists", false, [&] {
         for (const auto &race : gblRaceInfo)
             if (race && race->rc_course_id == courseId && !race->race_website.isEmpty())
                 return true;
@@ -311,7 +311,7 @@ bool RaceWebSiteExists(int courseId)
 
 QString GetRaceWebSite(int courseId)
 {
-    return Guarded("GetRaceWebSite", QString(), [&] {
+    return ReportFailureUnderGlobals("GetRaceWebSite", QString(), [&] {
         for (const auto &race : gblRaceInfo)
             if (race && race->rc_course_id == courseId && !race->race_website.isEmpty())
                 return race->race_website;
@@ -321,7 +321,7 @@ QString GetRaceWebSite(int courseId)
 
 QString GetEventTypeNameValue(int eventTypeId)
 {
-    return Guarded("GetEventTypeNameValue", QString(), [&] {
+    return ReportFailureUnderGlobals("GetEventTypeNameValue", QString(), [&] {
         const auto type = FindEventType(eventTypeId);
         return type ? type->et_name : QString();
     });
@@ -329,7 +329,7 @@ QString GetEventTypeNameValue(int eventTypeId)
 
 int GetEventTypeClass(int eventTypeId)
 {
-    return Guarded("GetEventTypeClass", 0, [&] {
+    return ReportFailureUnderGlobals("GetEventTypeClass", 0, [&] {
         const auto type = FindEventType(eventTypeId);
         return type ? type->et_class : 0;
     });
@@ -346,20 +346,20 @@ QHash<int, int> EventTypeClasses()
 
 std::shared_ptr<TEventTypeStructure> GetEventTypeInformation(int eventTypeId)
 {
-    return Guarded("GetEventTypeInformation", std::shared_ptr<TEventTypeStructure>(),
+    return ReportFailureUnderGlobals("GetEventTypeInformation", std::shared_ptr<TEventTypeStructure>(),
                    [&] { return FindEventType(eventTypeId); });
 }
 
 std::shared_ptr<TGearInfoStructure> GetGearInformation(int gearId)
 {
-    return Guarded("GetGearInformation", std::shared_ptr<TGearInfoStructure>(), [&] {
+    return ReportFailureUnderGlobals("GetGearInformation", std::shared_ptr<TGearInfoStructure>(), [&] {
         return FindIn(gblGearInfo, gearId, [](const TGearInfoStructure &g) { return g.gear_id; });
     });
 }
 
 QString GetWeatherValue(int conditionId)
 {
-    return Guarded("GetWeatherValue", QString(), [&] {
+    return ReportFailureUnderGlobals("GetWeatherValue", QString(), [&] {
         const auto condition = FindIn(gblWxConditions, conditionId, [](const TWeatherInfoStructure &w) { return w.id; });
         return condition ? condition->text : QString();
     });
@@ -369,7 +369,7 @@ QString GetWeatherValue(int conditionId)
 
 int GetCourseID(const QString &name)
 {
-    return Guarded("GetCourseID", -1, [&] {
+    return ReportFailureUnderGlobals("GetCourseID", -1, [&] {
         for (const auto &course : gblCourseInfo)
             if (course && course->crs_name.compare(name, Qt::CaseInsensitive) == 0)
                 return course->crs_id;
@@ -379,7 +379,7 @@ int GetCourseID(const QString &name)
 
 int GetEventTypeID(const QString &name)
 {
-    return Guarded("GetEventTypeID", -1, [&] {
+    return ReportFailureUnderGlobals("GetEventTypeID", -1, [&] {
         for (const auto &type : gblEventTypes)
             if (type && type->et_name.compare(name, Qt::CaseInsensitive) == 0)
                 return type->et_id;
@@ -391,7 +391,7 @@ int GetEventTypeID(const QString &name)
 // upper-cased here.
 int GetGearID(const QString &upperCaseName)
 {
-    return Guarded("GetGearID", -1, [&] {
+    return ReportFailureUnderGlobals("GetGearID", -1, [&] {
         for (const auto &gear : gblGearInfo)
             if (gear && gear->gear_name.toUpper() == upperCaseName)
                 return gear->gear_id;
@@ -401,7 +401,7 @@ int GetGearID(const QString &upperCaseName)
 
 int GetWeatherID(const QString &upperCaseName)
 {
-    return Guarded("GetWeatherID", -1, [&] {
+    return ReportFailureUnderGlobals("GetWeatherID", -1, [&] {
         for (const auto &condition : gblWxConditions)
             if (condition && condition->text.toUpper() == upperCaseName)
                 return condition->id;

@@ -399,7 +399,7 @@ void TfrmNewEvent::FormCreate()
     GetFormLayout();
     GetDistanceTypes(ui.get());
     GetGearInfo();
-    Guarded("FormCreate", [&] {
+    HandleLoggingFailure("FormCreate", [&] {
         gblLoadCourseInfo(ui->cboCourse);
         SortComboItems(ui->cboCourse);
     });
@@ -408,7 +408,7 @@ void TfrmNewEvent::FormCreate()
     GetVitalStatistics();
     SetDefaultTabOrder(ui.get());
 
-    Guarded("FormCreate", [&] {
+    HandleLoggingFailure("FormCreate", [&] {
         m_lapColumnMaxima = LimitLapColumns(ui->lsvLapData->header());
         ui->mskEventTime->setText(kZeroTime);
         ui->mskLapTime->setText(kZeroTime);
@@ -591,7 +591,7 @@ void TfrmNewEvent::SetStoredGear(const std::vector<TGearInfoStructure> &gear)
 
 void neweditor::GetDistanceTypes(Ui::TfrmNewEvent *ui)
 {
-    Guarded("GetDistanceTypes", [&] {
+    HandleLoggingFailure("GetDistanceTypes", [&] {
         gblLoadDistanceTypes(ui->cboDistance);
         gblLoadDistanceTypes(ui->cboLapDistance);
     });
@@ -599,7 +599,7 @@ void neweditor::GetDistanceTypes(Ui::TfrmNewEvent *ui)
 
 void TfrmNewEvent::GetEventTypes()
 {
-    Guarded("GetEventTypes", [&] {
+    HandleLoggingFailure("GetEventTypes", [&] {
         const QSignalBlocker typeBlocker(ui->cboEventType);
         const QSignalBlocker lapBlocker(ui->cboLapType);
         ui->cboEventType->clear();
@@ -620,7 +620,7 @@ void TfrmNewEvent::GetEventTypes()
 
 void TfrmNewEvent::GetGearInfo()
 {
-    Guarded("GetGearInfo", [&] {
+    HandleLoggingFailure("GetGearInfo", [&] {
         const QSignalBlocker blocker(ui->cklGear);
         ++m_codeWrites;
         struct Restore {
@@ -649,7 +649,7 @@ void TfrmNewEvent::GetGearInfo()
 
 void neweditor::SetDefaultTabOrder(Ui::TfrmNewEvent *ui)
 {
-    Guarded("SetDefaultTabOrder", [&] {
+    HandleLoggingFailure("SetDefaultTabOrder", [&] {
         const QString order = frmMainState().DefaultTabOrder;
         QWidget *const pages[] = {ui->tabVitals, ui->tabLaps, ui->tabNotes};
         for (int position = 0; position < 3 && position < order.size(); ++position) {
@@ -670,7 +670,7 @@ void neweditor::SetDefaultTabOrder(Ui::TfrmNewEvent *ui)
 
 void TfrmNewEvent::CleanUserControls()
 {
-    Guarded("CleanUserControls", [&] {
+    HandleLoggingFailure("CleanUserControls", [&] {
         for (const QWidget *w : std::initializer_list<const QWidget *>{
                  ui->dtpDate, ui->dtpStartTime, ui->cboEventType, ui->edtDistance, ui->cboDistance, ui->mskEventTime,
                  ui->cklGear, edtPrecip, edtTemp, edtHumidity, ui->cboWinds, edtHRRest, edtHRZone, ui->cboHRZone,
@@ -684,7 +684,7 @@ void TfrmNewEvent::CleanUserControls()
 
 void TfrmNewEvent::cboEventClassChange()
 {
-    Guarded("cboEventClassChange", [&] {
+    HandleLoggingFailure("cboEventClassChange", [&] {
         const auto chosen = SelectedObject<TEventClassStructure>(ui->cboEventClass);
         if (!chosen) {
             SetBold(ui->lblClass, true);
@@ -725,7 +725,7 @@ void TfrmNewEvent::ShowMissingLaps()
 
 void TfrmNewEvent::cboCourseChange()
 {
-    Guarded("cboCourseChange", [&] {
+    HandleLoggingFailure("cboCourseChange", [&] {
         if (!Editor.Rules().courseGivesDistance)
             return;
         const auto course = SelectedObject<TCourseInfoStructure>(ui->cboCourse);
@@ -773,19 +773,19 @@ void TfrmNewEvent::ShowDetailControls(bool shown)
 
 void TfrmNewEvent::btnLessClick()
 {
-    Guarded("btnLessClick", [&] { ShowDetailControls(false); });
+    HandleLoggingFailure("btnLessClick", [&] { ShowDetailControls(false); });
     LessMoreValue = LESS_VIEW;
 }
 
 void TfrmNewEvent::btnMoreClick()
 {
-    Guarded("btnMoreClick", [&] { ShowDetailControls(true); });
+    HandleLoggingFailure("btnMoreClick", [&] { ShowDetailControls(true); });
     LessMoreValue = MORE_VIEW;
 }
 
 void TfrmNewEvent::LoadNewEntityForm(int mode)
 {
-    Guarded("LoadNewEntityForm", [&] {
+    HandleLoggingFailure("LoadNewEntityForm", [&] {
         if (NewEntityRunner) {
             NewEntityRunner(mode);
             return;
@@ -797,7 +797,7 @@ void TfrmNewEvent::LoadNewEntityForm(int mode)
 
 void TfrmNewEvent::btnNewTypeClick()
 {
-    Guarded("btnNewTypeClick", [&] {
+    HandleLoggingFailure("btnNewTypeClick", [&] {
         LoadNewEntityForm(FORM_MODE_NEW_EVENT_TYPE);
         GetEventTypes();
     });
@@ -806,7 +806,7 @@ void TfrmNewEvent::btnNewTypeClick()
 
 void TfrmNewEvent::btnNewCourseClick()
 {
-    Guarded("btnNewCourseClick", [&] {
+    HandleLoggingFailure("btnNewCourseClick", [&] {
         LoadNewEntityForm(FORM_MODE_NEW_COURSE);
         gblLoadCourseInfo(ui->cboCourse);
         SortComboItems(ui->cboCourse);
@@ -816,7 +816,7 @@ void TfrmNewEvent::btnNewCourseClick()
 
 void TfrmNewEvent::btnNewGearClick()
 {
-    Guarded("btnNewGearClick", [&] {
+    HandleLoggingFailure("btnNewGearClick", [&] {
         QHash<int, Qt::CheckState> marks;
         for (int i = 0; i < ui->cklGear->count(); ++i)
             if (const auto gear = ItemObject<TGearInfoStructure>(ui->cklGear->item(i)))
@@ -875,7 +875,7 @@ bool TfrmNewEvent::eventFilter(QObject *watched, QEvent *event)
 void TfrmNewEvent::btnSaveClick()
 {
     bool stored = false;
-    Guarded("btnSaveClick", [&] { stored = Store(Editor.Rules().okSave); });
+    HandleLoggingFailure("btnSaveClick", [&] { stored = Store(Editor.Rules().okSave); });
     SaveFormLayout();
     // A store that failed keeps the dialog and its entries.
     if (stored)
@@ -885,7 +885,7 @@ void TfrmNewEvent::btnSaveClick()
 void TfrmNewEvent::btnApplyClick()
 {
     const TWaitCursor wait;
-    Guarded("btnApplyClick", [&] {
+    HandleLoggingFailure("btnApplyClick", [&] {
         if (!Store(Editor.Rules().saveNewSave))
             return;
         ResetForNextEvent();

@@ -111,7 +111,7 @@ void neweditor::ClearRegistryDefaults(Ui::TfrmNewEvent *ui)
 
 void TfrmNewEvent::GetFormLayout()
 {
-    Guarded("GetFormLayout", [&] {
+    HandleLoggingFailure("GetFormLayout", [&] {
         {
             const QSignalBlocker blocker(ui->cboHRZone);
             ui->cboHRZone->clear();
@@ -144,7 +144,7 @@ void TfrmNewEvent::GetFormLayout()
 
 void TfrmNewEvent::SaveFormLayout()
 {
-    Guarded("SaveFormLayout", [&] {
+    HandleLoggingFailure("SaveFormLayout", [&] {
         auto s = OpenSettingsKey(QStringLiteral("NewEvent"));
         s->setValue(QStringLiteral("Top"), y());
         s->setValue(QStringLiteral("Left"), x());
@@ -159,7 +159,7 @@ void TfrmNewEvent::SaveFormLayout()
 
 void neweditor::GetWindConditions(Ui::TfrmNewEvent *ui)
 {
-    Guarded("GetWindConditions", [&] {
+    HandleLoggingFailure("GetWindConditions", [&] {
         const QSignalBlocker blocker(ui->cboWinds);
         ui->cboWinds->clear();
         if (frmMainState().DefaultMeasurementScale == MEASURE_METRIC)
@@ -178,7 +178,7 @@ void neweditor::GetWindConditions(Ui::TfrmNewEvent *ui)
 
 void TfrmNewEvent::GetWeatherConditions()
 {
-    Guarded("GetWeatherConditions", [&] {
+    HandleLoggingFailure("GetWeatherConditions", [&] {
         gblLoadWxConditions(ui->cboConditions);
         SortComboItems(ui->cboConditions);
         {
@@ -213,7 +213,7 @@ void TfrmNewEvent::GetWeatherConditions()
 
 void TfrmNewEvent::GetVitalStatistics()
 {
-    Guarded("GetVitalStatistics", [&] {
+    HandleLoggingFailure("GetVitalStatistics", [&] {
         // The user's own weight is in the measurement system the user was
         // made with; the editor offers it in today's.
         const TMainState &state = frmMainState();
@@ -247,7 +247,7 @@ void TfrmNewEvent::GetVitalStatistics()
 void TfrmNewEvent::FormClose()
 {
     SaveFormLayout();
-    Guarded("FormClose", [&] {
+    HandleLoggingFailure("FormClose", [&] {
         WriteWeatherDefaults(*OpenSettingsKey(QStringLiteral("WxConditions")), WeatherOfControls(ui.get()),
                              frmMainState().DefaultTemperatureScale);
         WriteVitalDefaults(*OpenVitalDefaults(frmMainState().CurrentUser), VitalsOfControls(ui.get()),

@@ -55,7 +55,7 @@ void TfrmNewEvent::MarkStepped(const TUpDownSpinBox *upDown)
 void TfrmNewEvent::CheckMeasurement(const char *procedure, const QCheckBox *box,
                                     std::initializer_list<QWidget *> controls, const QWidget *edit)
 {
-    Guarded(procedure, [&] {
+    HandleLoggingFailure(procedure, [&] {
         for (QWidget *control : controls)
             control->setEnabled(box->isChecked());
         ToggleModified(edit);
@@ -77,7 +77,7 @@ void neweditor::SelectIndex(QComboBox *combo, int index)
 
 void TfrmNewEvent::EnableOkSaveButton()
 {
-    Guarded("EnableOkSaveButton", [&] {
+    HandleLoggingFailure("EnableOkSaveButton", [&] {
         const TEntryCheck check = Editor.CheckEntries(EntryFromControls());
         SetBold(ui->lblType, check.typeMissing);
         SetBold(ui->lblCourse, check.courseMissing);
@@ -92,7 +92,7 @@ void TfrmNewEvent::EnableOkSaveButton()
 
 void TfrmNewEvent::EnableWeatherControls()
 {
-    Guarded("EnableWeatherControls", [&] {
+    HandleLoggingFailure("EnableWeatherControls", [&] {
         const bool on = ui->chkWeather->isChecked();
         for (QWidget *w : std::initializer_list<QWidget *>{
                  ui->grpWeather, ui->lblConditions, ui->cboConditions, ui->chkPrecipitation, ui->updPrecip,
@@ -162,7 +162,7 @@ void TfrmNewEvent::cklGearClickCheck()
 
 void TfrmNewEvent::cklGearMouseUp(QListWidgetItem *item)
 {
-    Guarded("cklGearMouseUp", [&] {
+    HandleLoggingFailure("cklGearMouseUp", [&] {
         if (!GearCheckClicked && item) {
             ++m_codeWrites;
             item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
@@ -186,12 +186,12 @@ void TfrmNewEvent::chkHumidityClick()
 
 void TfrmNewEvent::chkPrecipitationClick()
 {
-    Guarded("chkPrecipitationClick", [&] { ui->updPrecip->setEnabled(ui->chkPrecipitation->isChecked()); });
+    HandleLoggingFailure("chkPrecipitationClick", [&] { ui->updPrecip->setEnabled(ui->chkPrecipitation->isChecked()); });
 }
 
 void TfrmNewEvent::chkWindsClick()
 {
-    Guarded("chkWindsClick", [&] {
+    HandleLoggingFailure("chkWindsClick", [&] {
         ui->cboWinds->setEnabled(ui->chkWinds->isChecked());
         SetTag(ui->cboWinds, Tag(ui->cboWinds) == TAG_MODIFIED ? TAG_UNMODIFIED : TAG_MODIFIED);
     });
@@ -251,7 +251,7 @@ void TfrmNewEvent::cboEventTypeChange()
 {
     if (ui->cboEventType->currentIndex() < 0)
         return;
-    Guarded("cboEventTypeChange", [&] {
+    HandleLoggingFailure("cboEventTypeChange", [&] {
         // Laps of a single-sport event carry the event's type. Without a
         // chosen class the event counts as single-sport.
         const bool classChosen = ui->cboEventClass->currentIndex() >= 0;

@@ -20,7 +20,7 @@ QStringList LapRowTexts(const TLapEntry &lap) { return {lap.lap, lap.time, lap.d
 
 void TfrmNewEvent::btnAddLapClick(QPushButton *sender)
 {
-    Guarded("btnAddLapClick", [&] {
+    HandleLoggingFailure("btnAddLapClick", [&] {
         const bool adding = sender != ui->btnSaveLap;
         QTreeWidgetItem *row = adding ? nullptr : SelectedLapRow(ui->lsvLapData);
         if (!adding && !row)
@@ -73,7 +73,7 @@ void TfrmNewEvent::ResetLapEntry()
 
 void TfrmNewEvent::lsvLapDataClick()
 {
-    Guarded("lsvLapDataDblClick", [&] {
+    HandleLoggingFailure("lsvLapDataDblClick", [&] {
         QTreeWidgetItem *row = SelectedLapRow(ui->lsvLapData);
         if (!row) {
             ResetLapEntry();
@@ -95,7 +95,7 @@ void TfrmNewEvent::lsvLapDataClick()
 
 void TfrmNewEvent::lsvLapDataKeyDown(int key)
 {
-    Guarded("lsvLapDataKeyDown", [&] {
+    HandleLoggingFailure("lsvLapDataKeyDown", [&] {
         if (key != Qt::Key_Delete || ui->lsvLapData->selectedItems().isEmpty())
             return;
         if (ShowMessage(TUiService::Confirmation, QStringLiteral("Delete the selected lap?"), TUiService::YesNoButtons,
@@ -112,7 +112,7 @@ void TfrmNewEvent::lsvLapDataChange() { MarkChanged(ui->lsvLapData, true, false)
 
 void TfrmNewEvent::EnableLapButtons()
 {
-    Guarded("EnableLapButtons", [&] {
+    HandleLoggingFailure("EnableLapButtons", [&] {
         const bool ready = TEventEditor::LapEntryReady(EventClass, LapInputFromControls());
         (ui->btnSaveLap->isHidden() ? ui->btnAddLap : ui->btnSaveLap)->setEnabled(ready);
     });

@@ -27,7 +27,7 @@ enum { COL_LAP = 0, COL_TIME = 1, COL_DISTANCE = 2, COL_TYPE = 3, COL_NOTES = 4 
 inline constexpr int FULL_TIME_ROLE = Qt::UserRole;
 
 // Runs a handler's work and reports what it throws under the editor's unit.
-template <typename Work> void Guarded(const char *procedure, Work &&work)
+template <typename Work> void HandleLoggingFailure(const char *procedure, Work &&work)
 {
     RunReported(UNIT, procedure, std::forward<Work>(work));
 }

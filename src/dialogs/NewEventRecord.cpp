@@ -135,6 +135,6 @@ bool TfrmNewEvent::Store(TSaveRoutine routine)
         ReportException(UNIT, TEventEditor::ProcedureOf(routine), e);
         return false;
     }
-    Guarded("UpdateEventInfo", [&] { Editor.AddResult(entry, context); });
+    HandleLoggingFailure("UpdateEventInfo", [&] { Editor.AddResult(entry, context); });
     return true;
 }

@@ -41,6 +41,10 @@ struct TDeviceActivity {
     int maxHr = -1;            // highest track heart rate; -1: none
     bool multisport = false;
     QString error;             // not empty: the event cannot be imported
+    // Values that could not be read (heart rates, a transition); the pipeline
+    // decides by their field what they do to the event.
+    std::vector<TImportValue> unreadable;
+    int unreadableTrackPoints = 0;   // further track heart rates like the first one named
     int LapCount() const;
 };
 

@@ -15,7 +15,7 @@ namespace {
 
 // Runs a read of one event; what it throws becomes the event's error, so the
 // reader goes on with the next event.
-template <typename Work> void Guarded(TDeviceActivity &activity, Work &&work)
+template <typename Work> void ReadNotingFailure(TDeviceActivity &activity, Work &&work)
 {
     try {
         work();
@@ -55,50 +55,78 @@ bool Written(const TXmlElement &element, const char *tag)
     }
 }
 
-// A heart rate that an element holds, or -1 when it holds none. One that is
-// written but is not a number fails the event: it never reads as "none".
-template <class Read> int HeartRateOrNone(bool written, Read read)
+// The text of an element's child, as far as it can be read as text.
+QString ChildText(const TXmlElement &element, const char *tag)
 {
-    return written ? int(read()) : -1;
+    try {
+        return element.child(tag).text();
+    } catch (const EXmlBindingError &) {
+        return QStringLiteral("(more than text)");
+    }
+}
+
+// A heart rate that an element holds, or -1 when it holds none. One that is
+// written but cannot be read is no heart rate either; the activity keeps it
+// for the pipeline, which leaves it out and names it.
+template <class Read>
+int HeartRateOrNone(const TXmlElement &holder, const char *tag, TImportField field, TDeviceActivity &activity,
+                    Read read)
+{
+    if (!Written(holder, tag))
+        return -1;
+    try {
+        return int(read());
+    } catch (const std::exception &) {
+        // A track of thousands of points is named once, with how many more.
+        for (TImportValue &seen : activity.unreadable)
+            if (seen.field == field && field == TImportField::TrackHeartRate) {
+                ++activity.unreadableTrackPoints;
+                return -1;
+            }
+        activity.unreadable.push_back({field, ChildText(holder, tag), QStringLiteral("not a whole number")});
+        return -1;
+    }
 }
 
 // Version 1 writes a heart rate as the element's text, version 2 in a Value child.
-int LapAverageHr(const GarminTCv313::TXML_TCActivityLap_t &lap)
+int LapAverageHr(const GarminTCv313::TXML_TCActivityLap_t &lap, TDeviceActivity &activity)
 {
-    return HeartRateOrNone(Written(lap, "AverageHeartRateBpm"), [&] { return lap.Get_AverageHeartRateBpm(); });
+    return HeartRateOrNone(lap, "AverageHeartRateBpm", TImportField::LapHeartRate, activity,
+                           [&] { return lap.Get_AverageHeartRateBpm(); });
 }
-int LapAverageHr(const GarminTCv323::TXMLActivityLap_t &lap)
+int LapAverageHr(const GarminTCv323::TXMLActivityLap_t &lap, TDeviceActivity &activity)
 {
     const auto hr = lap.Get_AverageHeartRateBpm();
-    return HeartRateOrNone(Written(hr, "Value"), [&] { return hr.Get_Value(); });
+    return HeartRateOrNone(hr, "Value", TImportField::LapHeartRate, activity, [&] { return hr.Get_Value(); });
 }
-int PointHr(const GarminTCv313::TXML_TCTrackpoint_t &point)
+int PointHr(const GarminTCv313::TXML_TCTrackpoint_t &point, TDeviceActivity &activity)
 {
-    return HeartRateOrNone(Written(point, "HeartRateBpm"), [&] { return point.Get_HeartRateBpm(); });
+    return HeartRateOrNone(point, "HeartRateBpm", TImportField::TrackHeartRate, activity,
+                           [&] { return point.Get_HeartRateBpm(); });
 }
-int PointHr(const GarminTCv323::TXMLTrackpoint_t &point)
+int PointHr(const GarminTCv323::TXMLTrackpoint_t &point, TDeviceActivity &activity)
 {
     const auto hr = point.Get_HeartRateBpm();
-    return HeartRateOrNone(Written(hr, "Value"), [&] { return hr.Get_Value(); });
+    return HeartRateOrNone(hr, "Value", TImportField::TrackHeartRate, activity, [&] { return hr.Get_Value(); });
 }
 
 // The values of one lap, and the highest heart rate of all its tracks (points
 // without a heart rate are passed over). Laps without calories count 0.
-template <class Lap> TDeviceLap ReadLap(const Lap &lap, int &maxHr)
+template <class Lap> TDeviceLap ReadLap(const Lap &lap, TDeviceActivity &activity)
 {
     TDeviceLap out;
     out.seconds = lap.Get_TotalTimeSeconds();
     out.metres = lap.Get_DistanceMeters();
     if (lap.child("Calories").exists() && !xsd::isBlank(lap.child("Calories").text().toStdString()))
         out.calories = double(lap.Get_Calories());
-    out.averageHr = LapAverageHr(lap);
+    out.averageHr = LapAverageHr(lap, activity);
     const auto tracks = lap.Get_Track();
     for (int t = 0; t < tracks.Count(); ++t) {
         const auto track = tracks.Get_Item(t);
         for (int p = 0; p < track.Count(); ++p) {
-            const int hr = PointHr(track.Get_Item(p));
+            const int hr = PointHr(track.Get_Item(p), activity);
             if (hr > 0)
-                maxHr = std::max(maxHr, hr);
+                activity.maxHr = std::max(activity.maxHr, hr);
         }
     }
     return out;
@@ -114,24 +142,34 @@ template <class LapList> void ReadLeg(const LapList &laps, TDeviceActivity &acti
     if (activity.legs.size() == 1 && laps.Count() > 0)
         activity.startStamp = laps.Get_Item(0).Get_StartTime();
     for (int i = 0; i < laps.Count(); ++i)
-        leg.laps[std::size_t(i)] = ReadLap(laps.Get_Item(i), activity.maxHr);
+        leg.laps[std::size_t(i)] = ReadLap(laps.Get_Item(i), activity);
 }
 
 // A transition is taken whole or not at all: one without a time above 0, a
-// distance or calories gives none. A value that is written but is not a
-// number fails the session, as in a lap.
-bool ReadTransition(const GarminTCv323::TXMLActivityLap_t &transition, TDeviceLap &out)
+// distance or calories gives none. One with a value that is written but
+// cannot be read gives none either, and the activity keeps why for the
+// pipeline, which names it; the session itself comes in.
+bool ReadTransition(const GarminTCv323::TXMLActivityLap_t &transition, TDeviceActivity &activity, TDeviceLap &out)
 {
     if (!transition.exists() || !Written(transition, "TotalTimeSeconds"))
         return false;
     TDeviceLap t;
-    t.seconds = transition.Get_TotalTimeSeconds();
-    if (!(t.seconds > 0))
+    const char *reading = "TotalTimeSeconds";
+    try {
+        t.seconds = transition.Get_TotalTimeSeconds();
+        if (!(t.seconds > 0))
+            return false;
+        if (!Written(transition, "DistanceMeters") || !Written(transition, "Calories"))
+            return false;
+        reading = "DistanceMeters";
+        t.metres = transition.Get_DistanceMeters();
+        reading = "Calories";
+        t.calories = double(transition.Get_Calories());
+    } catch (const std::exception &) {
+        activity.unreadable.push_back({TImportField::Transition, ChildText(transition, reading),
+                                       QStringLiteral("its %1 is not a number").arg(QLatin1String(reading))});
         return false;
-    if (!Written(transition, "DistanceMeters") || !Written(transition, "Calories"))
-        return false;
-    t.metres = transition.Get_DistanceMeters();
-    t.calories = double(transition.Get_Calories());
+    }
     out = t;
     return true;
 }
@@ -160,7 +198,7 @@ void ReadForerunnerLogbook(const TXmlDocument &doc, const TDeviceEmit &deliver)
         const auto run = history.Get_Item(i);
         TDeviceActivity activity;
         activity.legs.resize(1);
-        Guarded(activity, [&] {
+        ReadNotingFailure(activity, [&] {
             activity.notes = run.Get_Notes();
             const auto laps = run.Get_Lap();
             if (laps.Count() > 0)
@@ -214,7 +252,7 @@ void ReadTrainingCenterV1(const TXmlDocument &doc, int importClass, const TDevic
             const auto session = sessions.Get_Item(i);
             TDeviceActivity activity;
             activity.multisport = true;
-            Guarded(activity, [&] {
+            ReadNotingFailure(activity, [&] {
                 const auto first = session.Get_FirstSport();
                 activity.notes = first.Get_Run().Get_Notes();
                 activity.legs.push_back({first.Get_Sport(), {}, false, {}});
@@ -250,7 +288,7 @@ void ReadTrainingCenterV1(const TXmlDocument &doc, int importClass, const TDevic
         const auto run = runs.Get_Item(i);
         TDeviceActivity activity;
         activity.legs.resize(1);
-        Guarded(activity, [&] {
+        ReadNotingFailure(activity, [&] {
             activity.notes = run.Get_Notes();
             ReadLeg(run.Get_Lap(), activity);
         });
@@ -284,7 +322,7 @@ void ReadTrainingCenterV2(const TXmlDocument &doc, int importClass, bool readTra
             const auto session = sessions.Get_Item(i);
             TDeviceActivity activity;
             activity.multisport = true;
-            Guarded(activity, [&] {
+            ReadNotingFailure(activity, [&] {
                 const auto first = session.Get_FirstSport().Get_Activity();
                 activity.notes = first.Get_Notes();
                 activity.legs.push_back({first.Get_Sport(), {}, false, {}});
@@ -296,7 +334,7 @@ void ReadTrainingCenterV2(const TXmlDocument &doc, int importClass, bool readTra
                     activity.legs.push_back({leg.Get_Sport(), {}, false, {}});
                     if (readTransitions)
                         activity.legs.back().hasTransition =
-                            ReadTransition(sport.Get_Transition(), activity.legs.back().transition);
+                            ReadTransition(sport.Get_Transition(), activity, activity.legs.back().transition);
                     ReadLeg(leg.Get_Lap(), activity);
                 }
             });
@@ -315,7 +353,7 @@ void ReadTrainingCenterV2(const TXmlDocument &doc, int importClass, bool readTra
             continue;
         TDeviceActivity activity;
         activity.legs.resize(1);
-        Guarded(activity, [&] {
+        ReadNotingFailure(activity, [&] {
             activity.notes = a.Get_Notes();
             ReadLeg(a.Get_Lap(), activity);
         });

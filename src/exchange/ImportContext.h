@@ -25,6 +25,10 @@ struct TImportReferenceTally {
     int eventTypes = 0;
     int gear = 0;
     QStringList failures;   // one line per item that could not be made, with the reason
+    // What the import made that its file did not name (a gear type that the
+    // data file lacked), one line each; the day's import log lists them once
+    // the import is kept.
+    QStringList notes;
 };
 
 // What an import made, by name, for its later events: the caches learn of it
@@ -81,8 +85,9 @@ struct TImportContext {
     int FindOrCreateCourse(const QString &name, const QString &description, const QString &length,
                            int lengthScaleId) const;
     int FindOrCreateEventType(const QString &name, const QString &description, int eventClass) const;
-    // Gear is made active, of the gear type of that name (of no type when
-    // there is none), bought today, in the given distance scale.
+    // Gear is made active, of the gear type of that name, bought today, in
+    // the given distance scale. A gear type of that name that the data file
+    // lacks (or has only as deleted) is made with it and noted in `notes`.
     int FindOrCreateGear(const QString &name, const QString &gearTypeName, int scaleId) const;
 
     // A context for the user and units of the given state, on the store and

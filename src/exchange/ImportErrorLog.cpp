@@ -10,7 +10,7 @@ QString ImportErrorLogPath(const QString &folder, const QDate &day)
     return folder + day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
 }
 
-QStringList ImportErrorBlock(const QString &startTime, int lapCount, const QString &notes)
+QStringList ImportErrorBlock(const QString &startTime, int lapCount, const QString &notes, const QString &reason)
 {
     return {
         QStringLiteral("******************** EVENT DATA ********************"),
@@ -20,6 +20,7 @@ QStringList ImportErrorBlock(const QString &startTime, int lapCount, const QStri
         QStringLiteral("Event Start Time:") + gblTab + startTime,
         QStringLiteral("Number of Laps:") + gblTab + gblTab + QString::number(lapCount),
         QStringLiteral("Event Notes:") + gblTab + gblTab + notes,
+        QStringLiteral("Reason:") + gblTab + gblTab + reason,
         QString(52, QLatin1Char('*')),
         QString(),
     };
@@ -40,9 +41,10 @@ bool AppendBlock(const QString &logPath, const QStringList &block)
 }
 } // namespace
 
-bool WriteImportErrorEntry(const QString &logPath, const QString &startTime, int lapCount, const QString &notes)
+bool WriteImportErrorEntry(const QString &logPath, const QString &startTime, int lapCount, const QString &notes,
+                           const QString &reason)
 {
-    return AppendBlock(logPath, ImportErrorBlock(startTime, lapCount, notes));
+    return AppendBlock(logPath, ImportErrorBlock(startTime, lapCount, notes, reason));
 }
 
 QStringList ImportLeftOutBlock(const QString &startTime, const QStringList &leftOut)
@@ -63,6 +65,24 @@ QStringList ImportLeftOutBlock(const QString &startTime, const QStringList &left
 bool WriteImportLeftOutEntry(const QString &logPath, const QString &startTime, const QStringList &leftOut)
 {
     return AppendBlock(logPath, ImportLeftOutBlock(startTime, leftOut));
+}
+
+QStringList ImportNoteBlock(const QStringList &notes)
+{
+    QStringList lines{
+        QStringLiteral("******************* IMPORT NOTES *******************"),
+        QStringLiteral("The import created the following, which its file did not name."),
+        QString(),
+    };
+    for (const QString &note : notes)
+        lines << gblTab + note;
+    lines << QString(52, QLatin1Char('*')) << QString();
+    return lines;
+}
+
+bool WriteImportNoteEntry(const QString &logPath, const QStringList &notes)
+{
+    return AppendBlock(logPath, ImportNoteBlock(notes));
 }
 
 QString ImportErrorLogMessage(const QString &logPath)

@@ -10,6 +10,7 @@
 #include "ImportErrorLog.h"
 #include "ImportNumbers.h"
 #include "Importer.h"
+#include "TextImporters.h"
 #include "Lookups.h"
 #include "TimeZones.h"
 
@@ -82,6 +83,126 @@ bool WeatherRange(const QString &scaleCode, double &minimum, double &maximum)
     return true;
 }
 } // namespace
+
+bool ImportFieldFailsEvent(TImportField field)
+{
+    switch (field) {
+    case TImportField::Date:
+    case TImportField::StartTime:
+    case TImportField::Distance:
+    case TImportField::Duration:
+    case TImportField::Status:
+    case TImportField::EventClass:
+    case TImportField::LapCount:
+    case TImportField::LapDuration:
+    case TImportField::LapDistance:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString ImportFieldName(TImportField field)
+{
+    switch (field) {
+    case TImportField::Date: return QStringLiteral("Date");
+    case TImportField::StartTime: return QStringLiteral("Start time");
+    case TImportField::Distance:
+    case TImportField::DistanceOrZero: return QStringLiteral("Distance");
+    case TImportField::Duration: return QStringLiteral("Time");
+    case TImportField::Status: return QStringLiteral("Status (Type)");
+    case TImportField::EventClass: return QStringLiteral("Class");
+    case TImportField::LapCount: return QStringLiteral("Lap count");
+    case TImportField::LapDuration: return QStringLiteral("Lap time");
+    case TImportField::LapDistance: return QStringLiteral("Lap distance");
+    case TImportField::Calories: return QStringLiteral("Calories");
+    case TImportField::LapCalories: return QStringLiteral("Lap calories");
+    case TImportField::Temperature: return QStringLiteral("Temperature");
+    case TImportField::Weight: return QStringLiteral("Weight");
+    case TImportField::RestingHeartRate: return QStringLiteral("Resting heart rate");
+    case TImportField::AverageHeartRate: return QStringLiteral("Average heart rate");
+    case TImportField::MaximumHeartRate: return QStringLiteral("Maximum heart rate");
+    case TImportField::HeartRateInZone: return QStringLiteral("Heart rate in zone");
+    case TImportField::TargetZone: return QStringLiteral("Target zone");
+    case TImportField::TimeInZone: return QStringLiteral("Time in zone");
+    case TImportField::Sleep: return QStringLiteral("Hours of sleep");
+    case TImportField::BodyFat: return QStringLiteral("Body fat");
+    case TImportField::LapHeartRate: return QStringLiteral("Lap heart rate");
+    case TImportField::TrackHeartRate: return QStringLiteral("Track heart rate");
+    case TImportField::Transition: return QStringLiteral("Transition");
+    case TImportField::WeatherValue: return QStringLiteral("Weather value");
+    }
+    return QStringLiteral("Value");
+}
+
+namespace {
+// Reads a handed text into its field of the event; why it cannot be read,
+// or empty when it was read.
+QString ReadHandedValue(TImportedEvent &event, TImportField field, const QString &text)
+{
+    double number = 0;
+    int whole = 0;
+    auto numberText = [&](QString &target) {
+        if (!ParseUserNumber(text, number))
+            return QStringLiteral("not a number");
+        target = text;
+        return QString();
+    };
+    auto integer = [&](int &target) {
+        if (!ParseUserInteger(text, whole))
+            return QStringLiteral("not a whole number");
+        target = whole;
+        return QString();
+    };
+    switch (field) {
+    case TImportField::Calories:
+        if (!ParseUserNumber(text, number))
+            return QStringLiteral("not a number");
+        event.calories = float(number);
+        return QString();
+    case TImportField::Temperature: return numberText(event.temperature);
+    case TImportField::Weight: return numberText(event.weight);
+    case TImportField::Sleep: return numberText(event.sleep);
+    case TImportField::BodyFat: return numberText(event.bodyFat);
+    case TImportField::RestingHeartRate: return integer(event.hrResting);
+    case TImportField::AverageHeartRate: return integer(event.hrChron);
+    case TImportField::MaximumHeartRate: return integer(event.hrMax);
+    case TImportField::HeartRateInZone: return integer(event.hrInZone);
+    case TImportField::TargetZone: return integer(event.hrScaleId);
+    case TImportField::TimeInZone: {
+        const QString time = ReadImportDuration(text);
+        if (time.isEmpty())
+            return QStringLiteral("not a time");
+        event.hrTime = time;
+        return QString();
+    }
+    default:
+        // The importer reads every other field itself.
+        return QStringLiteral("not read from text by the import");
+    }
+}
+} // namespace
+
+QString ReadImportValues(TImportedEvent &event, QStringList &leftOut)
+{
+    for (const TImportValue &value : event.values) {
+        QString why = value.why;
+        if (why.isEmpty()) {
+            const QString text = value.text.trimmed();
+            if (text.isEmpty())
+                continue;
+            why = ReadHandedValue(event, value.field, text);
+            if (why.isEmpty())
+                continue;
+        }
+        const QString line = QStringLiteral("%1 \"%2\" (%3)").arg(ImportFieldName(value.field), value.text, why);
+        if (ImportFieldFailsEvent(value.field))
+            return QStringLiteral("The value cannot be read: %1.").arg(line);
+        leftOut << line;
+    }
+    event.values.clear();
+    return QString();
+}
 
 QString CheckImportLimits(TImportedEvent &event, QStringList &leftOut)
 {
@@ -338,8 +459,12 @@ TImportPipeline::TOutcome TImportPipeline::Submit(TImportedEvent event)
             ++m_result.filteredCount;
             return Filtered;
         }
-        // Nothing the event editor would refuse comes in through a file.
+        // Values that cannot be read fail the event or are left out, by their
+        // field; nothing the event editor would refuse comes in through a file.
         QStringList leftOut = event.leftOut;
+        const QString unreadable = ReadImportValues(event, leftOut);
+        if (!unreadable.isEmpty())
+            return fail(unreadable);
         const QString refused = CheckImportLimits(event, leftOut);
         if (!refused.isEmpty())
             return fail(refused);
@@ -386,7 +511,7 @@ void TImportPipeline::EventFailed(const QString &startText, int lapCount, const 
     if (m_stopped)
         return;
     ++m_result.failedCount;
-    if (WriteImportErrorEntry(m_result.errorLogPath, startText, lapCount, notes))
+    if (WriteImportErrorEntry(m_result.errorLogPath, startText, lapCount, notes, reason))
         m_result.errorLogWritten = true;
     else
         m_result.unloggedFailures << (startText + QStringLiteral(": ") + reason);
@@ -404,6 +529,7 @@ bool TImportPipeline::Progress(qint64 done, qint64 total)
 TImportResult RunImport(TImporter &importer, const QString &path, const TImportContext &context)
 {
     TImportPipeline pipeline(context);
+    const qsizetype notesBefore = context.created->notes.size();
     QString fileError;
     try {
         // One outer transaction for the file, one savepoint per event inside
@@ -437,6 +563,14 @@ TImportResult RunImport(TImporter &importer, const QString &path, const TImportC
     }
     TImportResult result = pipeline.TakeResult();
     result.fileError = fileError;
+    // What the kept import made beyond its file's names goes to the day's log.
+    const QStringList notes = context.created->notes.mid(notesBefore);
+    if (!notes.isEmpty()) {
+        if (WriteImportNoteEntry(result.errorLogPath, notes))
+            result.errorLogWritten = true;
+        else
+            result.unloggedFailures << notes;
+    }
     return result;
 }
 

@@ -88,6 +88,18 @@ private:
     QString DuplicateQuestion(const QString &distance, const QDate &date, const QTime &startTime) const;
 };
 
+// The one rule for a value that is written but cannot be read: true when
+// it fails its event (dates, start times, distances and durations read as
+// numbers, the status and class, lap counts, lap times and lap distances);
+// false when the event comes in without it and the day's import log names it.
+bool ImportFieldFailsEvent(TImportField field);
+// The field's name in the import log ("Resting heart rate").
+QString ImportFieldName(TImportField field);
+// Reads the values handed over with the event into its fields and applies
+// the rule to those that cannot be read: the reason when one fails the event,
+// else empty, with a line in leftOut for each value left out.
+QString ReadImportValues(TImportedEvent &event, QStringList &leftOut);
+
 // Holds an imported event to what the event editor accepts. A distance or
 // elapsed time that the editor would refuse, a lap distance or time likewise,
 // or more laps than the editor allows fail the event: the answer is the

@@ -117,12 +117,27 @@ int TImportContext::FindOrCreateEventType(const QString &name, const QString &de
 int TImportContext::FindOrCreateGear(const QString &name, const QString &gearTypeName, int scaleId) const
 {
     const QString trimmed = name.trimmed();
-    return FindOrCreate(*this, trimmed, &TImportContext::GearID, "gear", made->gear, GearKey, created->gear, [&] {
+    bool typeMade = false;
+    const int id = FindOrCreate(*this, trimmed, &TImportContext::GearID, "gear", made->gear, GearKey, created->gear, [&] {
         TdbModule &store = StoreOf(*this);
-        store.SaveNewGear(trimmed, GearTypeIdNamed(store, gearTypeName), ProgramDate(Now().date()), QStringLiteral("0"),
-                          scaleId, true);
+        // Gear of no gear type would be in no gear list, yet its events
+        // would link to it: a missing type is made in the same savepoint.
+        int typeId = GearTypeIdNamed(store, gearTypeName);
+        if (typeId < 1) {
+            store.SaveNewGearType(gearTypeName);
+            typeId = int(store.LastInsertId());
+            if (typeId < 1)
+                throw std::runtime_error("The data file gave its gear type no identifier.");
+            typeMade = true;
+        }
+        store.SaveNewGear(trimmed, typeId, ProgramDate(Now().date()), QStringLiteral("0"), scaleId, true);
         return int(store.LastInsertId());
     });
+    if (id > 0 && typeMade)
+        created->notes << QStringLiteral("The gear type \"%1\" was not in the data file; it was created for the gear "
+                                         "\"%2\".")
+                              .arg(gearTypeName, trimmed);
+    return id;
 }
 
 int ImportEventTypeID(const QString &name, const TImportDefaults &defaults, int &eventClass)

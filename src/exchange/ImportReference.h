@@ -19,10 +19,10 @@ int ImportEventTypeID(const QString &name, const TImportDefaults &defaults, int 
 // scale and the import's day when missing. An empty name gives the default course.
 int ImportCourseID(const TImportContext &context, const QString &name, const QString &lengthText, int lengthScaleId);
 // The gear of that name (any letter case): "-1" for an empty name; created as
-// active gear of the type "Shoes" (or of no type when there is none) in the
-// given scale when missing. The name as the pipeline links it.
+// active gear of the type "Shoes" (made too when missing) in the given scale
+// when missing. The name as the pipeline links it.
 QString ImportShoes(const TImportContext &context, const QString &name, int scaleId);
 
-// The identifier of the gear type of that name (any letter case), 0 when
-// there is none; raises what the store raises.
+// The identifier of the gear type of that name (any letter case) that is
+// not deleted, 0 when there is none; raises what the store raises.
 int GearTypeIdNamed(TdbModule &store, const QString &name);

@@ -42,6 +42,51 @@ struct TImportDefaults {
     int msOtherTypeId = -1;
 };
 
+// The values of an imported event that a file may hold in a form the
+// importer cannot read. What such a value does is decided by its field, in
+// one place (ImportFieldFailsEvent in ImportPipeline.h).
+enum class TImportField {
+    // Values without which the event cannot be placed or measured: an
+    // unreadable one fails the event.
+    Date,
+    StartTime,
+    Distance,
+    Duration,
+    Status,
+    EventClass,
+    LapCount,
+    LapDuration,
+    LapDistance,
+    // Values the event can do without: an unreadable one is left out (the
+    // event keeps what the importer set, its "none" or default) and the day's
+    // import log names it.
+    DistanceOrZero,   // the program's own files read a distance that is no number as 0
+    Calories,
+    LapCalories,
+    Temperature,
+    Weight,
+    RestingHeartRate,
+    AverageHeartRate,
+    MaximumHeartRate,
+    HeartRateInZone,
+    TargetZone,
+    TimeInZone,
+    Sleep,
+    BodyFat,
+    LapHeartRate,
+    TrackHeartRate,
+    Transition,
+    WeatherValue,
+};
+
+// A value handed to the pipeline: its text, and, when the importer already
+// found that it cannot be read, why.
+struct TImportValue {
+    TImportField field = TImportField::Calories;
+    QString text;
+    QString why;   // empty: the pipeline reads the text by its field
+};
+
 // One event as an importer read it, before the pipeline filters, checks and
 // stores it. Texts "-1" and integers -1 mean "none", as in the stored record.
 struct TImportedEvent {
@@ -88,10 +133,22 @@ struct TImportedEvent {
     // below Other without a valid distance or time.
     bool ownFormat = false;
 
-    // Vital or weather values the importer could not read and left out, one
-    // line each ("Resting heart rate \"fast\" (not a whole number)"). The
-    // pipeline names them in the day's import log with the values it leaves
-    // out itself, once the event is stored.
+    // Values handed over as text (the pipeline reads them into the fields
+    // above, where a readable text replaces what the importer set), and values
+    // the importer could not read. See Hand and Unreadable.
+    std::vector<TImportValue> values;
+    // Hands over a value's text; an empty text is absent and changes nothing.
+    // Fields read from text: Calories, Temperature, Weight, the heart rates,
+    // TargetZone, TimeInZone, Sleep and BodyFat.
+    void Hand(TImportField field, const QString &text) { values.push_back({field, text, QString()}); }
+    // A value of the field that the importer could not read, and why.
+    void Unreadable(TImportField field, const QString &text, const QString &why)
+    {
+        values.push_back({field, text, why});
+    }
+
+    // What else the import log names for a stored event, one line each
+    // ("Event type \"Tempo\" (...)"), with the values left out.
     QStringList leftOut;
 
     // What the import error log shows when this event fails.

@@ -9,7 +9,6 @@
 #include "SaveFile.h"
 #include "TextImporters.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
@@ -78,7 +77,26 @@ public:
 
     QXmlStreamWriter &xml() { return m_xml; }
 
-    void Text(const char *tag, const QString &text) { m_xml.writeTextElement(QLatin1String(tag), XmlSafeText(text)); }
+    // A carriage return is written as a character reference: a reader turns
+    // a raw one (and CR LF) into a line feed, and the text would not come back
+    // as it was typed.
+    void Text(const char *tag, const QString &text)
+    {
+        const QString safe = XmlSafeText(text);
+        if (!safe.contains(QLatin1Char('\r'))) {
+            m_xml.writeTextElement(QLatin1String(tag), safe);
+            return;
+        }
+        m_xml.writeStartElement(QLatin1String(tag));
+        const QStringList parts = safe.split(QLatin1Char('\r'));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                m_xml.writeEntityReference(QStringLiteral("#13"));
+            if (!parts[i].isEmpty())
+                m_xml.writeCharacters(parts[i]);
+        }
+        m_xml.writeEndElement();
+    }
 
     void Head(const QString &appVersion, const TUsed &used)
     {
@@ -372,40 +390,148 @@ int ExportOwnFormatFile(const QString &path, const TExportFeed &feed, const QStr
     return count;
 }
 
-QByteArray BuildOwnFormatDocument(const std::vector<TEventInfoStructure> &events, const QString &userName,
-                                  const QString &appVersion)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    WriteOwnFormat(
-        buffer, QStringLiteral("memory"),
-        [&](const TExportSink &sink) {
-            for (const TEventInfoStructure &e : events)
-                sink(e);
-        },
-        userName, appVersion);
-    return bytes;
-}
-
-void SaveExportFile(const QString &path, const QByteArray &bytes)
-{
-    if (path.trimmed().isEmpty())
-        throw std::runtime_error("No export file was named.");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        WriteFailed(file, path);
-    if (file.write(bytes) != bytes.size()) {
-        file.commit();
-        WriteFailed(file, path);
-    }
-    if (!file.commit())
-        WriteFailed(file, path);
-}
-
 // ------------------------------------------------------------------ reading
 
 namespace {
+// Counts the attributes of every start tag in a file's text as it passes,
+// so that a file with an element of more attributes than the format allows
+// is refused at once: the parser checks each attribute against all earlier
+// ones of its element, which takes time with the square of their number. The
+// text may be of one, two or four bytes a character; only the characters of
+// markup matter, and they are all ASCII.
+class TAttributeBound {
+public:
+    void SetWidth(int width, bool bigEndian)
+    {
+        m_width = width;
+        m_bigEndian = bigEndian;
+    }
+    bool Exceeded() const { return m_exceeded; }
+    // The name of the first element, the document's (its first 64
+    // characters of ASCII); empty until it is read.
+    const QByteArray &RootName() const { return m_root; }
+
+    // Scans the next bytes of the file; false once an element has more
+    // attributes than the bound.
+    bool Scan(const char *bytes, qsizetype size)
+    {
+        for (qsizetype i = 0; i < size && !m_exceeded; ++i) {
+            m_unit[m_have++] = uchar(bytes[i]);
+            if (m_have < m_width)
+                continue;
+            char32_t c = 0;
+            for (int k = 0; k < m_width; ++k)
+                c |= char32_t(m_unit[k]) << (8 * (m_bigEndian ? m_width - 1 - k : k));
+            m_have = 0;
+            Step(c);
+        }
+        return !m_exceeded;
+    }
+
+private:
+    enum TState { Text, TagOpen, Declaration, StartTag, Quoted, EndTag, Comment, CData, Instruction };
+    TState m_state = Text;
+    int m_width = 1;
+    bool m_bigEndian = false;
+    uchar m_unit[4] = {};
+    int m_have = 0;
+    int m_attributes = 0;
+    char32_t m_quote = 0;
+    int m_run = 0;               // closing characters seen in a row ("--", "]]", "?")
+    QByteArray m_declaration;    // what follows "<!" so far
+    QByteArray m_name;
+    QByteArray m_root;
+    bool m_naming = false;
+    bool m_rootNamed = false;
+    bool m_exceeded = false;
+
+    void Step(char32_t c)
+    {
+        switch (m_state) {
+        case Text:
+            if (c == '<')
+                m_state = TagOpen;
+            break;
+        case TagOpen:
+            m_run = 0;
+            if (c == '!') {
+                m_declaration.clear();
+                m_state = Declaration;
+            } else if (c == '?') {
+                m_state = Instruction;
+            } else if (c == '/') {
+                m_state = EndTag;
+            } else {
+                m_attributes = 0;
+                m_name.clear();
+                m_naming = true;
+                m_state = StartTag;
+                Step(c);
+            }
+            break;
+        case Declaration: {
+            // "<!--" opens a comment, "<![CDATA[" a section of text; anything
+            // else is a document type, which the reader refuses anyway.
+            m_declaration += char(c < 0x80 ? c : '?');
+            static const QByteArray comment("--"), cdata("[CDATA[");
+            if (m_declaration == comment)
+                m_state = Comment;
+            else if (m_declaration == cdata)
+                m_state = CData;
+            else if (!comment.startsWith(m_declaration) && !cdata.startsWith(m_declaration))
+                m_state = Text;
+            break;
+        }
+        case StartTag:
+            if (m_naming) {
+                m_naming = c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '/' && c != '>';
+                if (m_naming) {
+                    if (m_name.size() < 64)
+                        m_name += char(c < 0x80 ? c : '?');
+                    break;
+                }
+                if (!m_rootNamed) {
+                    m_root = m_name;
+                    m_rootNamed = true;
+                }
+            }
+            if (c == '"' || c == '\'') {
+                m_quote = c;
+                m_state = Quoted;
+            } else if (c == '=') {
+                if (++m_attributes > kMaxOwnFormatAttributes)
+                    m_exceeded = true;
+            } else if (c == '>') {
+                m_state = Text;
+            }
+            break;
+        case Quoted:
+            if (c == m_quote)
+                m_state = StartTag;
+            break;
+        case EndTag:
+            if (c == '>')
+                m_state = Text;
+            break;
+        case Comment:
+            if (c == '>' && m_run >= 2)
+                m_state = Text;
+            m_run = c == '-' ? m_run + 1 : 0;
+            break;
+        case CData:
+            if (c == '>' && m_run >= 2)
+                m_state = Text;
+            m_run = c == ']' ? m_run + 1 : 0;
+            break;
+        case Instruction:
+            if (c == '>' && m_run >= 1)
+                m_state = Text;
+            m_run = c == '?' ? 1 : 0;
+            break;
+        }
+    }
+};
+
 // Passes a file's bytes on with the characters that XML 1.0 cannot hold left
 // out: character references to them ("&#0;", "&#x7;", as older exports wrote
 // them) and, in a file of single-byte or UTF-8 text, such raw control bytes.
@@ -416,6 +542,11 @@ public:
     explicit TXmlCleanDevice(QIODevice &source) : m_source(source) { open(QIODevice::ReadOnly); }
 
     bool isSequential() const override { return true; }
+    // True once an element was found with more attributes than the format
+    // allows: the device then ends there.
+    bool TooManyAttributes() const { return m_bound.Exceeded(); }
+    // The name of the document element, as far as it was read.
+    QByteArray RootName() const { return m_bound.RootName(); }
     bool atEnd() const override { return m_outPos >= m_out.size() && m_sourceDone && QIODevice::bytesAvailable() == 0; }
     qint64 bytesAvailable() const override { return (m_out.size() - m_outPos) + QIODevice::bytesAvailable(); }
 
@@ -430,6 +561,11 @@ protected:
                 m_sourceDone = true;
             m_in += chunk;
             Clean();
+            if (!m_bound.Scan(m_out.constData(), m_out.size())) {
+                // Nothing more reaches the parser.
+                m_out.clear();
+                m_sourceDone = true;
+            }
         }
         const qint64 n = std::min<qint64>(maxSize, m_out.size() - m_outPos);
         if (n > 0) {
@@ -447,6 +583,7 @@ private:
     qint64 m_outPos = 0;
     bool m_sourceDone = false;
     int m_wide = -1;   // -1 not known yet, 1 UTF-16 or UTF-32 (left alone), 0 otherwise
+    TAttributeBound m_bound;
 
     // A character reference "&#...;" at i: its length and value; 0 when the
     // text at i is none, -1 when it may continue past the bytes read so far.
@@ -493,6 +630,16 @@ private:
                               && ((uchar(m_in[0]) == 0xFE && uchar(m_in[1]) == 0xFF)
                                   || (uchar(m_in[0]) == 0xFF && uchar(m_in[1]) == 0xFE) || m_in[0] == 0 || m_in[1] == 0);
             m_wide = wide ? 1 : 0;
+            if (wide) {
+                // Four bytes a character when two of the first four are zero
+                // in a row after the first (UTF-32), else two; big-endian when
+                // the first byte is zero or starts the mark FE FF.
+                const QByteArray head = m_in.left(4);
+                const bool four = head.size() == 4
+                                  && ((head[0] == 0 && head[1] == 0) || (head[2] == 0 && head[3] == 0));
+                const bool big = head[0] == 0 || (uchar(head[0]) == 0xFE && uchar(head[1]) == 0xFF);
+                m_bound.SetWidth(four ? 4 : 2, big);
+            }
         }
         if (m_wide == 1) {
             m_out += m_in;
@@ -533,9 +680,10 @@ private:
 
 QString TypeMessage(const QString &fileName)
 {
-    return QStringLiteral("The file \"%1\" declares a document type. Halvora reads no document types or entity "
-                          "declarations in its own event files, so nothing of it was imported.")
-        .arg(fileName);
+    return InvalidOwnFormatMessage()
+           + QStringLiteral(" The file \"%1\" declares a document type. Halvora reads no document types or entity "
+                            "declarations in its own event files, so nothing of it was imported.")
+                 .arg(fileName);
 }
 } // namespace
 
@@ -605,11 +753,14 @@ struct TOwnFormatReader::TPrivate {
         while (!xml->atEnd()) {
             switch (xml->readNext()) {
             case QXmlStreamReader::StartElement:
+                // An element's text is all the text inside it, markup in a
+                // note ("before <b>bold</b> after") included.
                 if (depth > 0) {
                     node.children.emplace_back();
                     ReadNode(node.children.back(), depth - 1);
+                    node.text += node.children.back().text;
                 } else {
-                    xml->skipCurrentElement();
+                    node.text += xml->readElementText(QXmlStreamReader::IncludeChildElements);
                 }
                 break;
             case QXmlStreamReader::Characters:
@@ -662,12 +813,19 @@ int TOwnFormatReader::Check()
             break;
         }
     }
+    if (d->clean->TooManyAttributes())
+        throw TImportError(InvalidOwnFormatMessage()
+                           + QStringLiteral(" The file \"%1\" has an element with more than %2 attributes (the "
+                                            "program's own event files have none), so nothing of it was imported.")
+                                 .arg(d->fileName)
+                                 .arg(kMaxOwnFormatAttributes));
     if (!rootSeen)
         throw TImportError(InvalidOwnFormatMessage());
     if (xml.hasError()) {
-        throw TImportError(QStringLiteral("The file \"%1\" is not well-formed XML (line %2, column %3: %4), so nothing "
-                                          "of it was imported.")
-                               .arg(d->fileName)
+        throw TImportError(InvalidOwnFormatMessage()
+                           + QStringLiteral(" The file \"%1\" is not well-formed XML (line %2, column %3: %4), so "
+                                            "nothing of it was imported.")
+                                 .arg(d->fileName)
                                .arg(xml.lineNumber())
                                .arg(xml.columnNumber())
                                .arg(xml.errorString()));
@@ -728,12 +886,15 @@ bool IsOwnFormatFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QXmlStreamReader xml(&file);
+    // Through the same cleaning as the import: a root of very many attributes
+    // is known by its name without being parsed.
+    TXmlCleanDevice clean(file);
+    QXmlStreamReader xml(&clean);
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement)
             return xml.qualifiedName() == QLatin1String("HalvoraEvents") && xml.namespaceUri().isEmpty();
     }
-    return false;
+    return clean.TooManyAttributes() && clean.RootName() == "HalvoraEvents";
 }
 
 QString InvalidOwnFormatMessage() { return QStringLiteral("The specified file is not a valid Halvora data file."); }
@@ -838,9 +999,7 @@ public:
             startText = event.date.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char(' ')
                         + event.startTime.toString(QStringLiteral("h:mm:ss AP"));
             event.logStartText = startText;
-            double calories = 0;
-            OptionalNumber(info, QLatin1String("Calories"), QStringLiteral("calories"), calories);
-            event.calories = float(calories);
+            event.Hand(TImportField::Calories, info.Value(QLatin1String("Calories")));
             // Required, though the pipeline decides planned or logged.
             RequiredInteger(info, QLatin1String("Type"), QStringLiteral("status (Type)"));
             if (!event.date.isValid())
@@ -851,8 +1010,13 @@ public:
             if (lapInfo)
                 ReadLaps(*lapInfo, event);
 
+            // A distance that is no number reads as 0, and the log says so.
             double metres = 0;
-            OptionalNumber(info, QLatin1String("Distance"), QStringLiteral("distance"), metres);
+            const QString distanceText = info.Value(QLatin1String("Distance")).trimmed();
+            if (!distanceText.isEmpty() && !ParseUserNumber(distanceText, metres)) {
+                event.Unreadable(TImportField::DistanceOrZero, distanceText, QStringLiteral("not a number; read as 0"));
+                metres = 0;
+            }
             event.distance = MetresToUserText(metres, m_context.distanceScaleId);
             const QString duration = info.Value(QLatin1String("Duration")).trimmed();
             if (!duration.isEmpty()) {
@@ -860,12 +1024,29 @@ public:
                 if (event.elapsed.isEmpty())
                     EventError(QStringLiteral("The duration \"%1\" is not a time.").arg(duration));
             }
+            // Without "Course" the event has none; one that neither the file nor
+            // the data file has is none too, and the log names it.
             const QString courseName = info.Value(QLatin1String("Course")).trimmed();
             FailIfNotMade(m_badCourses, courseName);
             event.courseId = courseName.isEmpty() ? -1 : m_context.CourseID(courseName);
+            if (!courseName.isEmpty() && event.courseId < 1) {
+                event.courseId = -1;
+                event.leftOut << QStringLiteral("Course \"%1\" (neither the file nor the data file has it; the "
+                                                "event was stored without a course)")
+                                     .arg(courseName);
+            }
+            // An event type that neither the file nor the data file has gives
+            // way to the one chosen for the import, as a missing one does.
             const QString typeName = info.Value(QLatin1String("EventType")).trimmed();
             FailIfNotMade(m_badTypes, typeName);
             event.eventTypeId = typeName.isEmpty() ? m_context.defaults.eventTypeId : m_context.EventTypeID(typeName);
+            if (event.eventTypeId < 1) {
+                event.eventTypeId = m_context.defaults.eventTypeId;
+                if (!typeName.isEmpty())
+                    event.leftOut << QStringLiteral("Event type \"%1\" (neither the file nor the data file has it; "
+                                                    "the event type chosen for the import was given)")
+                                         .arg(typeName);
+            }
             event.eventClass = RequiredInteger(info, QLatin1String("Class"), QStringLiteral("class"));
             event.title = info.Value(QLatin1String("Title"));
             event.notes = info.Value(QLatin1String("Notes"));
@@ -899,13 +1080,6 @@ private:
             EventError(*bad);
     }
 
-    // A vital or weather value that is not readable is left out, and the
-    // day's import log names it, as it names one out of range.
-    static void LeftOut(TImportedEvent &event, const QString &name, const QString &text, const QString &why)
-    {
-        event.leftOut << QStringLiteral("%1 \"%2\" (%3)").arg(name, text, why);
-    }
-
     void ReadLaps(const TOwnFormatNode &lapInfo, TImportedEvent &event)
     {
         std::vector<const TOwnFormatNode *> laps;
@@ -931,7 +1105,12 @@ private:
                 EventError(QStringLiteral("The lap time \"%1\" is not a time.").arg(durationText));
             record.el_time = StripTimeFromMask(duration);
             double lapCalories = 0;
-            OptionalNumber(lap, QLatin1String("Calories"), QStringLiteral("lap calories"), lapCalories);
+            const QString caloriesText = lap.Value(QLatin1String("Calories")).trimmed();
+            if (!caloriesText.isEmpty() && !ParseUserNumber(caloriesText, lapCalories)) {
+                event.Unreadable(TImportField::LapCalories, caloriesText,
+                                 QStringLiteral("of lap %1, not a number").arg(k + 1));
+                lapCalories = 0;
+            }
             record.el_calories = float(lapCalories);
             record.el_notes = lap.Value(QLatin1String("Notes"));
             const QString lapType = lap.Value(QLatin1String("LapType")).trimmed();
@@ -945,37 +1124,18 @@ private:
         const TOwnFormatNode *vitals = info.Child(QLatin1String("VitalInfo"));
         if (!vitals)
             return;
-        auto integer = [&](const char *tag, const QString &name) {
-            const QString text = vitals->Value(QLatin1String(tag)).trimmed();
-            // Left at -1 ("none") when absent or unreadable.
-            int value = -1;
-            if (!text.isEmpty() && !ParseUserInteger(text, value))
-                LeftOut(event, name, text, QStringLiteral("not a whole number"));
-            return value;
-        };
-        // Kept as written: the pipeline holds them to the editor's range and
-        // names one that is no number there, with the range.
-        auto number = [&](const char *tag) {
-            const QString text = vitals->Value(QLatin1String(tag)).trimmed();
-            return text.isEmpty() ? QStringLiteral("-1") : text;
-        };
-        event.hrResting = integer("HRRest", QStringLiteral("Resting heart rate"));
-        event.hrChron = integer("HRChron", QStringLiteral("Average heart rate"));
-        event.hrMax = integer("HRMax", QStringLiteral("Maximum heart rate"));
-        event.hrInZone = integer("HRZone", QStringLiteral("Heart rate in zone"));
-        event.hrScaleId = integer("HRScaleID", QStringLiteral("Target zone"));
-        const QString hrTime = vitals->Value(QLatin1String("HRTime")).trimmed();
-        if (!hrTime.isEmpty()) {
-            const QString time = ReadImportDuration(hrTime);
-            if (time.isEmpty())
-                LeftOut(event, QStringLiteral("Time in zone"), hrTime, QStringLiteral("not a time"));
-            else
-                event.hrTime = time;
-        }
+        // Read by the pipeline: one that cannot be read is left out, and named.
+        auto hand = [&](TImportField field, const char *tag) { event.Hand(field, vitals->Value(QLatin1String(tag))); };
+        hand(TImportField::RestingHeartRate, "HRRest");
+        hand(TImportField::AverageHeartRate, "HRChron");
+        hand(TImportField::MaximumHeartRate, "HRMax");
+        hand(TImportField::HeartRateInZone, "HRZone");
+        hand(TImportField::TargetZone, "HRScaleID");
+        hand(TImportField::TimeInZone, "HRTime");
         event.hrNotes = vitals->Value(QLatin1String("HRNotes"));
-        event.weight = number("Weight");
-        event.sleep = number("Sleep");
-        event.bodyFat = number("BodyFat");
+        hand(TImportField::Weight, "Weight");
+        hand(TImportField::Sleep, "Sleep");
+        hand(TImportField::BodyFat, "BodyFat");
     }
 
     void ReadWeather(const TOwnFormatNode &info, TImportedEvent &event)
@@ -995,8 +1155,8 @@ private:
             // A value without its scale means nothing. One that is no number
             // the pipeline names with its scale and range.
             if (!ParseUserInteger(scaleText, scale))
-                LeftOut(event, QStringLiteral("Weather value"), valueText,
-                        QStringLiteral("its scale \"%1\" is not a whole number").arg(scaleText));
+                event.Unreadable(TImportField::WeatherValue, valueText,
+                                 QStringLiteral("its scale \"%1\" is not a whole number").arg(scaleText));
             else
                 event.weather.push_back({0, valueText, scale});
         }

@@ -67,19 +67,18 @@ int ExportOwnFormatFile(const QString &path, const TExportFeed &feed, const QStr
 // what to do, naming the file.
 QString ExportWriteFailureMessage(const QString &path, QFileDevice::FileError error, const QString &reason);
 
-// The document of the events, in the order given.
-QByteArray BuildOwnFormatDocument(const std::vector<TEventInfoStructure> &events, const QString &userName,
-                                  const QString &appVersion);
-// Writes the bytes to the file: the old file is replaced only once the new one
-// is completely written. Throws std::runtime_error with the reason.
-void SaveExportFile(const QString &path, const QByteArray &bytes);
-
 // The text with the characters that XML 1.0 cannot hold left out (controls
 // other than tab, line feed and carriage return, U+FFFE, U+FFFF and halves of
 // surrogate pairs); everything else is kept.
 QString XmlSafeText(const QString &text);
 
 // ---- reading
+// The most attributes one element of a file may carry. The format itself
+// writes none; a file with an element of more is refused whole before it is
+// parsed, since checking an element's attributes for duplicates takes time
+// with the square of their number.
+inline constexpr int kMaxOwnFormatAttributes = 64;
+
 // True when the file is XML whose document element is "HalvoraEvents".
 bool IsOwnFormatFile(const QString &path);
 

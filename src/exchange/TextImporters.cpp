@@ -54,29 +54,6 @@ double RequiredNumber(const QString &text, const QString &what)
     return value;
 }
 
-// A number that the line may leave empty: empty gives the fallback, any other
-// text must be a number, or the line fails.
-QString OptionalNumberText(const QString &text, const QString &fallback, const QString &what)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return fallback;
-    RequiredNumber(trimmed, what);
-    return trimmed;
-}
-
-// A whole number that the line may leave empty (-1).
-int OptionalInteger(const QString &text, const QString &what)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return -1;
-    int value = 0;
-    if (!ParseUserInteger(trimmed, value))
-        throw TLineError(QStringLiteral("The %1 \"%2\" is not a whole number.").arg(what, trimmed));
-    return value;
-}
-
 // A distance of the line in the user's unit; one too large to hold fails the
 // line rather than be stored as 0.
 double UserDistance(const QString &text, int scale, const TImportContext &context)
@@ -385,7 +362,8 @@ void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline
             event.notes = fields[16];
             // Gear totals are kept in the user's unit, so new shoes are made in it.
             event.gearName = ImportShoes(context, fields[9], context.distanceScaleId);
-            event.temperature = OptionalNumberText(fields[12], QStringLiteral("-1"), QStringLiteral("temperature"));
+            // Read by the pipeline: one that is no number is left out, not the event.
+            event.Hand(TImportField::Temperature, fields[12]);
             const QString weather = fields[11].trimmed();
             if (!weather.isEmpty()) {
                 if (!event.notes.trimmed().isEmpty())
@@ -402,10 +380,11 @@ void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline
                 else if (upper.contains(QLatin1String("SUN")))
                     event.wxId = GetWeatherID(QStringLiteral("CLEAR"));
             }
-            event.weight = OptionalNumberText(fields[10], context.userWeight, QStringLiteral("weight"));
-            event.hrChron = OptionalInteger(fields[13], QStringLiteral("heart rate"));
-            event.hrResting = OptionalInteger(fields[14], QStringLiteral("resting heart rate"));
-            event.hrMax = OptionalInteger(fields[15], QStringLiteral("maximum heart rate"));
+            event.weight = context.userWeight;
+            event.Hand(TImportField::Weight, fields[10]);
+            event.Hand(TImportField::AverageHeartRate, fields[13]);
+            event.Hand(TImportField::RestingHeartRate, fields[14]);
+            event.Hand(TImportField::MaximumHeartRate, fields[15]);
             event.distance = ImportDistanceText(distance, 1);
             if (distance > 0 && event.elapsed != kZeroTime)
                 event.calories =

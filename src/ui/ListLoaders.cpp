@@ -14,12 +14,12 @@ namespace {
 
 constexpr const char *GLOBALS_UNIT = "Globals";
 
-template <typename Work> void Guarded(const char *procedure, Work &&work)
+template <typename Work> void LoadLoggingFailure(const char *procedure, Work &&work)
 {
     RunReported(GLOBALS_UNIT, procedure, std::forward<Work>(work));
 }
 
-template <typename Work> int GuardedIndex(const char *procedure, Work &&work)
+template <typename Work> int IndexLoggingFailure(const char *procedure, Work &&work)
 {
     return RunReported(GLOBALS_UNIT, procedure, -1, std::forward<Work>(work));
 }
@@ -84,7 +84,7 @@ void gblLoadAllUsers(QComboBox *combo)
         return;
     const QSignalBlocker blocker(combo);
     combo->clear();
-    Guarded("gblLoadAllUsers", [&] {
+    LoadLoggingFailure("gblLoadAllUsers", [&] {
         for (const auto &user : gblUsers)
             AddItemObject(combo, user->ui_name, user);
     });
@@ -95,7 +95,7 @@ void gblLoadCourseInfo(QComboBox *combo)
 {
     if (!combo)
         return;
-    Guarded("gblLoadCourseInfo", [&] {
+    LoadLoggingFailure("gblLoadCourseInfo", [&] {
         LoadFromCache(
             combo, gblCourseInfo, [](const TCourseInfoStructure &c) { return !c.crs_deleted; },
             [](const TCourseInfoStructure &c) { return c.crs_name; });
@@ -106,7 +106,7 @@ void gblLoadEventTypes(QComboBox *combo)
 {
     if (!combo)
         return;
-    Guarded("gblLoadEventTypes", [&] {
+    LoadLoggingFailure("gblLoadEventTypes", [&] {
         // The transition between multisport legs is never chosen by hand.
         LoadFromCache(
             combo, gblEventTypes,
@@ -119,7 +119,7 @@ void gblLoadRaceNames(QComboBox *combo)
 {
     if (!combo)
         return;
-    Guarded("gblLoadRaceNames", [&] {
+    LoadLoggingFailure("gblLoadRaceNames", [&] {
         LoadFromCache(
             combo, gblRaceInfo, [](const TRaceInfoStructure &r) { return !r.race_deleted; },
             [](const TRaceInfoStructure &r) { return r.race_name; });
@@ -130,7 +130,7 @@ void gblLoadGearInfo(QComboBox *combo)
 {
     if (!combo)
         return;
-    Guarded("gblLoadGearInfo", [&] {
+    LoadLoggingFailure("gblLoadGearInfo", [&] {
         LoadFromCache(
             combo, gblGearInfo, [](const TGearInfoStructure &g) { return !g.gear_deleted; },
             [](const TGearInfoStructure &g) { return g.gear_name; });
@@ -141,7 +141,7 @@ void gblLoadDistanceTypes(QComboBox *combo)
 {
     if (!combo)
         return;
-    Guarded("gblLoadDistanceTypes", [&] {
+    LoadLoggingFailure("gblLoadDistanceTypes", [&] {
         const QSignalBlocker blocker(combo);
         combo->clear();
         combo->addItems({QStringLiteral("Yard(s)"), QStringLiteral("Meter(s)"), QStringLiteral("Kilometer(s)"),
@@ -155,7 +155,7 @@ void LoadEventClass(int classCode, const QString &name, QComboBox *combo)
 {
     if (!combo)
         return;
-    Guarded("LoadEventClass", [&] {
+    LoadLoggingFailure("LoadEventClass", [&] {
         const QSignalBlocker blocker(combo);
         auto item = std::make_shared<TEventClassStructure>();
         item->class_code = classCode;
@@ -169,7 +169,7 @@ void gblLoadEventClasses(QComboBox *combo)
 {
     if (!combo)
         return;
-    Guarded("gblLoadEventClasses", [&] {
+    LoadLoggingFailure("gblLoadEventClasses", [&] {
         for (int code = EVENT_CLASS_RUN; code <= EVENT_CLASS_OTHER; ++code)
             LoadEventClass(code, GetEventClassName(code), combo);
         const QSignalBlocker blocker(combo);
@@ -181,7 +181,7 @@ void gblSetEventClass(int classCode, QComboBox *combo)
 {
     if (!combo)
         return;
-    Guarded("gblSetEventClass", [&] {
+    LoadLoggingFailure("gblSetEventClass", [&] {
         for (int i = 0; i < combo->count(); ++i) {
             const auto item = ItemObject<TEventClassStructure>(combo, i);
             if (item && item->class_code == classCode) {
@@ -197,7 +197,7 @@ void gblLoadGearTypes(QListWidget *list)
 {
     if (!list)
         return;
-    Guarded("gblLoadGearTypes", [&] {
+    LoadLoggingFailure("gblLoadGearTypes", [&] {
         const QSignalBlocker blocker(list);
         list->clear();
         const TStringArray grid = GearTypeRows();
@@ -210,7 +210,7 @@ void gblLoadWxConditions(QComboBox *combo)
 {
     if (!combo)
         return;
-    Guarded("gblLoadWxConditions", [&] {
+    LoadLoggingFailure("gblLoadWxConditions", [&] {
         const QSignalBlocker blocker(combo);
         combo->clear();
         const TStringArray grid = WxConditionRows();
@@ -224,7 +224,7 @@ void gblLoadWxConditions(QListWidget *list)
 {
     if (!list)
         return;
-    Guarded("gblLoadWxConditions", [&] {
+    LoadLoggingFailure("gblLoadWxConditions", [&] {
         const QSignalBlocker blocker(list);
         list->clear();
         const TStringArray grid = WxConditionRows();
@@ -237,59 +237,59 @@ void gblLoadWxConditions(QListWidget *list)
 
 int GetUserIndex(const QComboBox *combo, int userId)
 {
-    return GuardedIndex("GetUserIndex", [&] {
+    return IndexLoggingFailure("GetUserIndex", [&] {
         return IndexOfObject<TUserInfoStructure>(combo, userId, [](const TUserInfoStructure &u) { return u.ui_id; });
     });
 }
 
 int GetEventTypeIndex(const QComboBox *combo, int eventTypeId)
 {
-    return GuardedIndex("GetEventTypeIndex", [&] {
+    return IndexLoggingFailure("GetEventTypeIndex", [&] {
         return IndexOfObject<TEventTypeStructure>(combo, eventTypeId, [](const TEventTypeStructure &t) { return t.et_id; });
     });
 }
 
 int GetCourseNameIndex(const QComboBox *combo, int courseId)
 {
-    return GuardedIndex("GetCourseNameIndex", [&] {
+    return IndexLoggingFailure("GetCourseNameIndex", [&] {
         return IndexOfObject<TCourseInfoStructure>(combo, courseId, [](const TCourseInfoStructure &c) { return c.crs_id; });
     });
 }
 
 int GetRaceNameIndex(const QComboBox *combo, int raceId)
 {
-    return GuardedIndex("GetRaceNameIndex", [&] {
+    return IndexLoggingFailure("GetRaceNameIndex", [&] {
         return IndexOfObject<TRaceInfoStructure>(combo, raceId, [](const TRaceInfoStructure &r) { return r.race_id; });
     });
 }
 
 int GetGearIndex(const QComboBox *combo, int gearId)
 {
-    return GuardedIndex("GetGearIndex", [&] {
+    return IndexLoggingFailure("GetGearIndex", [&] {
         return IndexOfObject<TGearInfoStructure>(combo, gearId, [](const TGearInfoStructure &g) { return g.gear_id; });
     });
 }
 
 int GetGearTypeIndex(const QComboBox *combo, int gearTypeId)
 {
-    return GuardedIndex("GetGearTypeIndex", [&] {
+    return IndexLoggingFailure("GetGearTypeIndex", [&] {
         return IndexOfObject<TGearTypeStructure>(combo, gearTypeId, [](const TGearTypeStructure &t) { return t.gt_id; });
     });
 }
 
 int GetWeatherIndex(const QComboBox *combo, int conditionId)
 {
-    return GuardedIndex("GetWeatherIndex", [&] {
+    return IndexLoggingFailure("GetWeatherIndex", [&] {
         return IndexOfObject<TWeatherInfoStructure>(combo, conditionId, [](const TWeatherInfoStructure &w) { return w.id; });
     });
 }
 
 int GetDistanceIndex(const QComboBox *combo, int scaleId)
 {
-    return GuardedIndex("GetDistanceIndex", [&] { return IndexOfText(combo, GetDistanceValue(scaleId)); });
+    return IndexLoggingFailure("GetDistanceIndex", [&] { return IndexOfText(combo, GetDistanceValue(scaleId)); });
 }
 
 int GetHRZoneIndex(const QComboBox *combo, int zoneId)
 {
-    return GuardedIndex("GetHRZoneIndex", [&] { return IndexOfText(combo, GetHRZoneValue(zoneId)); });
+    return IndexLoggingFailure("GetHRZoneIndex", [&] { return IndexOfText(combo, GetHRZoneValue(zoneId)); });
 }

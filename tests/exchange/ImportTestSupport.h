@@ -68,3 +68,10 @@ inline TImportResult ImportFile(const QString &path, const TImportContext &conte
         qFatal("no importer for %s", qPrintable(path));
     return RunImport(*importer, path, context);
 }
+
+// The text of a file (the day's import log); empty when it cannot be read.
+inline QString FileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}

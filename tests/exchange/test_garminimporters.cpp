@@ -42,7 +42,7 @@ int LoggedFailures(const TImportResult &r)
     QFile f(r.errorLogPath);
     if (!f.open(QIODevice::ReadOnly))
         return 0;
-    return QString::fromUtf8(f.readAll()).count(QStringLiteral("EVENT DATA"));
+    return QString::fromUtf8(f.readAll()).count(QStringLiteral("was unable to be imported"));
 }
 
 TTcxLap Lap(QByteArray start, QByteArray seconds, QByteArray metres, int hr = -1, std::vector<int> track = {})
@@ -507,14 +507,17 @@ private slots:
         QVERIFY(broken.fileError.contains("damaged or ends early"));
     }
 
-    // A value that is written but is not a number fails its event, which is
-    // logged; the good event beside it is stored. An empty value is absent.
-    void unreadableValuesFailTheirEvent_data()
+    // A value that is written but cannot be read: a lap time fails its event,
+    // which is logged with the reason, and the good event beside it is stored;
+    // a heart rate or a transition value is left out, the event is stored,
+    // and the day's import log names the value. An empty value is absent.
+    void unreadableValuesFollowTheirField_data()
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("importClass");
-        QTest::addColumn<int>("imported");
+        QTest::addColumn<QString>("leftOut");   // empty: nothing is left out; "fails": the event fails
+        QTest::addColumn<QString>("hr");        // average|maximum heart rate of the event
 
         TTcxLap hrLap = Lap("2010-05-11T12:00:00Z", "600", "2000", 140, {150, 151});
         const QByteArray good = TcxActivity("Running", {Lap("2010-05-10T12:00:00Z", "600", "2000")});
@@ -522,38 +525,58 @@ private slots:
             return TcxFile(good + TcxActivity("Running", {hrLap}).replace(from, to));
         };
         QTest::newRow("tcx lap heart rate") << tcx("<Value>140</Value>", "<Value>high</Value>") << "a.tcx"
-                                            << int(EVENT_CLASS_RUN) << 1;
+                                            << int(EVENT_CLASS_RUN) << "Lap heart rate \"high\" (not a whole number)" << "-1|151";
         QTest::newRow("tcx track heart rate") << tcx("<Value>151</Value>", "<Value>1x</Value>") << "b.tcx"
-                                              << int(EVENT_CLASS_RUN) << 1;
+                                              << int(EVENT_CLASS_RUN) << "Track heart rate \"1x\" (not a whole number)" << "140|150";
+        // A track of many unreadable points is named once, with their number.
+        QTest::newRow("tcx many track heart rates")
+            << tcx("<Value>151</Value>", "<Value>1x</Value>").replace("<Value>150</Value>", "<Value>2y</Value>") << "i.tcx"
+            << int(EVENT_CLASS_RUN) << "Track heart rate \"2y\" (not a whole number; 1 more track points like it)" << "140|-1";
         QTest::newRow("tcx empty heart rate is none") << tcx("<Value>140</Value>", "<Value> </Value>") << "c.tcx"
-                                                      << int(EVENT_CLASS_RUN) << 2;
+                                                      << int(EVENT_CLASS_RUN) << QString() << "-1|151";
         QTest::newRow("tcx transition calories")
             << TcxFile("", "3.3.0", Session() + QByteArray(Session()).replace("<Calories>5</Calories>", "<Calories>n/a</Calories>").replace("2010-05-10", "2010-05-12"))
-            << "d.tcx" << int(EVENT_CLASS_MULTISPORT) << 1;
+            << "d.tcx" << int(EVENT_CLASS_MULTISPORT) << "Transition \"n/a\" (its Calories is not a number)" << QString();
         QTest::newRow("hst lap heart rate")
             << HstFile("<Run>" + HstLap("2006-03-01T07:00:00Z", "600", "2000", 140) + "</Run><Run>"
                        + HstLap("2006-03-02T07:00:00Z", "600", "2000", 140).replace(">140<", ">none<") + "</Run>")
-            << "e.hst" << int(EVENT_CLASS_RUN) << 1;
+            << "e.hst" << int(EVENT_CLASS_RUN) << "Lap heart rate \"none\" (not a whole number)" << "-1|-1";
         auto logbook = [](const char *duration) {
             return ForerunnerLogbook("<Run>" + ForerunnerLap("2005-07-01T13:00:00Z", "PT300S", "1000", "5") + "</Run><Run>"
                                      + ForerunnerLap("2005-07-02T13:00:00Z", duration, "1000", "5") + "</Run>");
         };
-        QTest::newRow("logbook duration with hours") << logbook("PT1H30M") << "f.xml" << int(EVENT_CLASS_RUN) << 1;
-        QTest::newRow("logbook duration with letters") << logbook("PT12abc") << "g.xml" << int(EVENT_CLASS_RUN) << 1;
-        QTest::newRow("logbook duration too long to cut") << logbook("PT1234567890S") << "h.xml" << int(EVENT_CLASS_RUN) << 1;
+        QTest::newRow("logbook duration with hours") << logbook("PT1H30M") << "f.xml" << int(EVENT_CLASS_RUN) << "fails" << QString();
+        QTest::newRow("logbook duration with letters") << logbook("PT12abc") << "g.xml" << int(EVENT_CLASS_RUN) << "fails" << QString();
+        QTest::newRow("logbook duration too long to cut") << logbook("PT1234567890S") << "h.xml" << int(EVENT_CLASS_RUN) << "fails" << QString();
     }
-    void unreadableValuesFailTheirEvent()
+    void unreadableValuesFollowTheirField()
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, name);
         QFETCH(int, importClass);
-        QFETCH(int, imported);
+        QFETCH(QString, leftOut);
+        QFETCH(QString, hr);
         const TImportResult r = ImportFile(m_f->writeFile(name, file), Context(importClass));
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
-        QCOMPARE(int(r.imported.size()), imported);
-        QCOMPARE(r.failedCount, 2 - imported);
-        QCOMPARE(LoggedFailures(r), 2 - imported);
-        QCOMPARE(TableCount(m_f->db.db(), "event"), imported);
+        QFile logFile(r.errorLogPath);
+        const QString log = logFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(logFile.readAll()) : QString();
+        const bool fails = leftOut == QLatin1String("fails");
+        QCOMPARE(int(r.imported.size()), fails ? 1 : 2);
+        QCOMPARE(r.failedCount, fails ? 1 : 0);
+        QCOMPARE(LoggedFailures(r), fails ? 1 : 0);
+        QCOMPARE(TableCount(m_f->db.db(), "event"), fails ? 1 : 2);
+        if (fails) {
+            QVERIFY2(log.contains(QStringLiteral("Reason:\t\t")), qPrintable(log));
+            return;
+        }
+        if (leftOut.isEmpty())
+            QVERIFY2(!log.contains(QStringLiteral("left out")), qPrintable(log));
+        else
+            QVERIFY2(log.contains(QLatin1Char('\t') + leftOut), qPrintable(log));
+        // A heart rate left out is none: no average or maximum is made of it.
+        const TEventInfoStructure &e = r.imported[1];
+        if (!hr.isEmpty())
+            QCOMPARE(QString::number(e.vitals.ev_hr_chron) + QLatin1Char('|') + QString::number(e.vitals.ev_hr_max), hr);
     }
 
     // Heart rates and calories of any size reach the importer as written,

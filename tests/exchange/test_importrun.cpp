@@ -94,6 +94,60 @@ private slots:
         QCOMPARE(TableCount(f.db.db(), QStringLiteral("event_weather")), 2);
         QVERIFY(LogText(r.errorLogPath).contains(QStringLiteral("the refused one")));
     }
+
+    // Gear made by an import always has a gear type that exists: when the
+    // one it takes is gone (removed, or only marked deleted), it is made once
+    // and the day's import log names it; the gear is then in the gear list.
+    void gearMadeByAnImportHasAGearType_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("gearType");
+        QTest::addColumn<QString>("removal");
+        const QByteArray event = "<EventInfo><Type>1</Type><Date>%1</Date><Distance>8046.72</Distance>"
+                                 "<StartTime>0.25</StartTime><Class>0</Class><EventType>Long Run</EventType>"
+                                 "<Duration>00:45:10.00</Duration><GearInfo><Name>%2</Name></GearInfo></EventInfo>";
+        QTest::newRow("own file, type marked deleted")
+            << "gear.xml"
+            << "<?xml version=\"1.0\"?><HalvoraEvents>" + QByteArray(event).replace("%1", "39212").replace("%2", "Racers")
+                   + QByteArray(event).replace("%1", "39213").replace("%2", "Trainers") + "</HalvoraEvents>"
+            << "Other" << "update gear_type set gt_deleted = 1 where gt_name = ?";
+        const QByteArray header = "Date\tTime\tType\tCourse\tDist\tUnit\tx\tTime\tx\tShoes\tWeight\tWeather\tTemp\tChron\tRest\tMax\tNotes\n";
+        QTest::newRow("cool running, type removed")
+            << "gear.cgi"
+            << header + "05/10/2007\t7:00\tLong Run\t\t3\tmile\t\t00:25:00\t\tRacers\t\t\t\t\t\t\tone\n"
+                   + "05/11/2007\t7:00\tLong Run\t\t3\tmile\t\t00:25:00\t\tTrainers\t\t\t\t\t\t\ttwo\n"
+            << "Shoes" << "delete from gear_type where gt_name = ?";
+    }
+    void gearMadeByAnImportHasAGearType()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, gearType);
+        QFETCH(QString, removal);
+        TImportFixture f;
+        f.db.db().RunSQL(removal, {gearType});
+        const TImportResult r = ImportFile(f.writeFile(name, file), f.context());
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), 2);
+        QCOMPARE(r.failedCount, 0);
+        // Both gear items of one type that exists and is not deleted, made once.
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from gear join gear_type on gear_gt_id = gt_id "
+                                                      "where gt_deleted = 0 and gt_name = ?"),
+                            {gearType}),
+                 2);
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from gear_type where gt_deleted = 0 and gt_name = ?"),
+                            {gearType}),
+                 1);
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from event_gear")), 2);
+        QVERIFY(r.errorLogWritten);
+        const QString log = LogText(r.errorLogPath);
+        QCOMPARE(log.count(QStringLiteral("IMPORT NOTES")), 1);
+        QVERIFY2(log.contains(QStringLiteral("\tThe gear type \"%1\" was not in the data file; it was created for the "
+                                             "gear \"Racers\".")
+                                  .arg(gearType)),
+                 qPrintable(log));
+    }
 };
 
 QTEST_MAIN(TestImportRun)

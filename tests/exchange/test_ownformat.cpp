@@ -78,6 +78,26 @@ std::vector<TFlatEvent> Flatten(const std::vector<TEventInfoStructure> &events)
     return flat;
 }
 
+// Writes the events through the export the dialog uses; the number written.
+int ExportEvents(const QString &file, const std::vector<TEventInfoStructure> &events)
+{
+    return ExportOwnFormatFile(
+        file,
+        [&](const TExportSink &sink) {
+            for (const TEventInfoStructure &e : events)
+                sink(e);
+        },
+        QStringLiteral("Pat"), QStringLiteral("Version 1.0"));
+}
+
+// A file of the given bytes, written plainly.
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
 // A year of training of every class, stored in the fixture's data file.
 void GenerateYear(TImportFixture &f)
 {
@@ -216,7 +236,7 @@ private slots:
             const std::vector<TEventInfoStructure> events = LoadAll(source.db.db());
             QCOMPARE(int(events.size()), 41);
             expected = Flatten(events);
-            SaveExportFile(file, BuildOwnFormatDocument(events, QStringLiteral("Pat"), QStringLiteral("Version 1.0")));
+            QCOMPARE(ExportEvents(file, events), int(events.size()));
             TTestProgramFolder::resetProgramState();
         }
         const QByteArray bytes = [&] {
@@ -300,54 +320,73 @@ private slots:
         QVERIFY(IsOwnFormatFile(f.writeFile(QStringLiteral("own.XML"), "<HalvoraEvents/>")));
     }
 
-    // A value that is there but is not a number fails its event: counted,
-    // written to the day's import log, nothing of it stored; never read as 0.
-    void unreadableNumbersFailTheirEvent_data()
+    // A value that is there but cannot be read follows its field. A date,
+    // class or lap distance fails its event: counted, written to the day's
+    // import log with the reason, nothing of it stored; never read as 0. A
+    // distance (read as 0) or calories are left out: the event is stored and
+    // the log names the value.
+    void unreadableNumbersFollowTheirField_data()
     {
         QTest::addColumn<QByteArray>("head");
         QTest::addColumn<QByteArray>("event");
+        QTest::addColumn<QString>("leftOut");   // empty: the event fails
         const QByteArray start = "<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
                                  "<Duration>00:30:00.00</Duration><Notes>the bad one</Notes>";
         const QByteArray lap = "<LapInfo><LapCount>1</LapCount><Lap><Duration>00:10:00.00</Duration>";
-        QTest::newRow("distance") << QByteArray() << start + "<Distance>abc</Distance></EventInfo>";
-        QTest::newRow("calories") << QByteArray() << start + "<Calories>lots</Calories></EventInfo>";
+        QTest::newRow("distance") << QByteArray() << start + "<Distance>abc</Distance></EventInfo>"
+                                  << "Distance \"abc\" (not a number; read as 0)";
+        QTest::newRow("calories") << QByteArray() << start + "<Calories>lots</Calories></EventInfo>"
+                                  << "Calories \"lots\" (not a number)";
         QTest::newRow("date") << QByteArray()
                               << QByteArray("<EventInfo><Type>1</Type><Date>soon</Date><StartTime>0.5</StartTime>"
-                                            "<Class>0</Class><Notes>the bad one</Notes></EventInfo>");
+                                            "<Class>0</Class><Notes>the bad one</Notes></EventInfo>") << QString();
         QTest::newRow("class") << QByteArray() << QByteArray(start).replace("<Class>0</Class>", "<Class>run</Class>")
-                                                      + "</EventInfo>";
+                                                      + "</EventInfo>" << QString();
         QTest::newRow("lap calories") << QByteArray()
-                                      << start + lap + "<Distance>1609</Distance><Calories>lots</Calories></Lap></LapInfo></EventInfo>";
+                                      << start + lap + "<Distance>1609</Distance><Calories>lots</Calories></Lap></LapInfo></EventInfo>"
+                                      << "Lap calories \"lots\" (of lap 1, not a number)";
         QTest::newRow("lap distance") << QByteArray()
-                                      << start + lap + "<Distance>far</Distance><Calories>5</Calories></Lap></LapInfo></EventInfo>";
+                                      << start + lap + "<Distance>far</Distance><Calories>5</Calories></Lap></LapInfo></EventInfo>" << QString();
         QTest::newRow("course length")
             << QByteArray("<CourseInfo><Course><Name>Ten Loop</Name><Desc/><Length>ten</Length></Course></CourseInfo>")
-            << start + "<Course>ten loop</Course></EventInfo>";
+            << start + "<Course>ten loop</Course></EventInfo>" << QString();
         // Texts a number reader might take for infinity or NaN are no numbers either.
-        QTest::newRow("distance infinite") << QByteArray() << start + "<Distance>inf</Distance></EventInfo>";
-        QTest::newRow("calories overflow") << QByteArray() << start + "<Calories>1e999</Calories></EventInfo>";
+        QTest::newRow("distance infinite") << QByteArray() << start + "<Distance>inf</Distance></EventInfo>"
+                                           << "Distance \"inf\" (not a number; read as 0)";
+        QTest::newRow("calories overflow") << QByteArray() << start + "<Calories>1e999</Calories></EventInfo>"
+                                           << "Calories \"1e999\" (not a number)";
         QTest::newRow("lap distance nan")
-            << QByteArray() << start + lap + "<Distance>nan</Distance></Lap></LapInfo></EventInfo>";
+            << QByteArray() << start + lap + "<Distance>nan</Distance></Lap></LapInfo></EventInfo>" << QString();
         QTest::newRow("course length infinite")
             << QByteArray("<CourseInfo><Course><Name>Ten Loop</Name><Desc/><Length>-inf</Length></Course></CourseInfo>")
-            << start + "<Course>ten loop</Course></EventInfo>";
+            << start + "<Course>ten loop</Course></EventInfo>" << QString();
         QTest::newRow("event type class")
             << QByteArray("<EventTypeInfo><EventType><Name>Odd</Name><Class>x</Class></EventType></EventTypeInfo>")
-            << start + "<EventType>Odd</EventType></EventInfo>";
+            << start + "<EventType>Odd</EventType></EventInfo>" << QString();
     }
-    void unreadableNumbersFailTheirEvent()
+    void unreadableNumbersFollowTheirField()
     {
         QFETCH(QByteArray, head);
         QFETCH(QByteArray, event);
+        QFETCH(QString, leftOut);
         TImportFixture f;
         const QString path = f.writeFile(QStringLiteral("bad.orv"), OwnFile(event, head));
         TOwnFormatImporter importer;
         const TImportResult r = RunImport(importer, path, f.context());
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        const QString log = ReadText(r.errorLogPath);
+        if (!leftOut.isEmpty()) {
+            QCOMPARE(r.failedCount, 0);
+            QCOMPARE(int(r.imported.size()), 2);
+            QCOMPARE(r.imported[1].evt_notes, QStringLiteral("the bad one"));
+            QVERIFY2(log.contains(QLatin1Char('\t') + leftOut), qPrintable(log));
+            return;
+        }
         QCOMPARE(int(r.imported.size()), 1);
         QCOMPARE(r.failedCount, 1);
         QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 1);
-        QVERIFY(ReadText(r.errorLogPath).contains(QStringLiteral("the bad one")));
+        QVERIFY(log.contains(QStringLiteral("the bad one")));
+        QVERIFY2(log.contains(QStringLiteral("Reason:\t\t")), qPrintable(log));
         // A course or type that could not be read is not made, and the user is told.
         QCOMPARE(GetCourseID(QStringLiteral("Ten Loop")), -1);
         QCOMPARE(GetEventTypeID(QStringLiteral("Odd")), -1);
@@ -406,6 +445,76 @@ private slots:
         QVERIFY(!log.contains(QStringLiteral("7,5")));
     }
 
+    // An event naming an event type that neither the file nor the data file
+    // has is kept with the import's event type, and the log names the type;
+    // one without "Course" has no course. A note holding markup keeps its text.
+    void unknownNamesAndMarkedUpNotes()
+    {
+        TImportFixture f;
+        const QByteArray start = "<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
+                                 "<Duration>00:30:00.00</Duration>";
+        const QString path = f.writeFile(
+            QStringLiteral("names.orv"),
+            OwnFile(start + "<EventType>Fartlek Deluxe</EventType><Notes>before <b>bold</b> after</Notes></EventInfo>"
+                    + QByteArray(start).replace("39300", "39301") + "<Course>Nowhere Loop</Course><Notes><p>a <i>b</i></p>c</Notes></EventInfo>"));
+        TImportContext context = f.context();
+        TOwnFormatImporter importer;
+        const TImportResult r = RunImport(importer, path, context);
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(r.failedCount, 0);
+        QCOMPARE(int(r.imported.size()), 3);
+        const TEventInfoStructure &unknownType = r.imported[1];
+        QCOMPARE(unknownType.evt_et_id, context.defaults.eventTypeId);
+        QCOMPARE(unknownType.evt_crs_id, -1);
+        QCOMPARE(unknownType.evt_notes, QStringLiteral("before bold after"));
+        QCOMPARE(r.imported[2].evt_crs_id, -1);
+        QCOMPARE(r.imported[2].evt_notes, QStringLiteral("a bc"));
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from event where evt_notes = ?"),
+                            {QStringLiteral("before bold after")}),
+                 1);
+        QCOMPARE(GetEventTypeID(QStringLiteral("Fartlek Deluxe")), -1);
+        const QString log = ReadText(r.errorLogPath);
+        QVERIFY2(log.contains(QStringLiteral("\tEvent type \"Fartlek Deluxe\" (")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("\tCourse \"Nowhere Loop\" (")), qPrintable(log));
+    }
+
+    // Line breaks of every kind come back from an export and import as typed.
+    void lineBreaksComeBackAsTyped()
+    {
+        QTemporaryDir keep;
+        const QString file = keep.path() + QStringLiteral("/breaks.xml");
+        const QString notes = QStringLiteral("dos\r\nmac\runix\nend\r");
+        const QString lapNotes = QStringLiteral("a\r\nb");
+        {
+            TImportFixture source;
+            TEventInfoStructure e = LoggedEvent(QDate(2009, 3, 1), QStringLiteral("Long Run"), QStringLiteral("General"),
+                                                QStringLiteral("5"), QStringLiteral("00:40:00.00"), 300);
+            e.evt_notes = notes;
+            e.evt_title = QStringLiteral("one\rtwo");
+            TEventLapStructure lap;
+            lap.el_lap_id = 1;
+            lap.el_time = QStringLiteral("40:00");
+            lap.el_distance = QStringLiteral("5");
+            lap.el_scale_id = ScaleId("SCALE_DISTANCE_MI");
+            lap.el_notes = lapNotes;
+            e.laps.push_back(lap);
+            e.lap_count = 1;
+            QVERIFY(source.db.db().SaveNewEvent(e) > 0);
+            const std::vector<TEventInfoStructure> events = LoadAll(source.db.db());
+            QCOMPARE(ExportEvents(file, events), 1);
+            TTestProgramFolder::resetProgramState();
+        }
+        TImportFixture target;
+        TOwnFormatImporter importer;
+        const TImportResult r = RunImport(importer, file, target.context());
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        const std::vector<TEventInfoStructure> back = LoadAll(target.db.db());
+        QCOMPARE(back.size(), size_t(1));
+        QCOMPARE(back[0].evt_notes, notes);
+        QCOMPARE(back[0].evt_title, QStringLiteral("one\rtwo"));
+        QCOMPARE(back[0].laps.at(0).el_notes, lapNotes);
+    }
+
     // Characters XML cannot hold are left out of the file, the text around
     // them kept, and the file is XML every reader accepts.
     void controlCharactersAreLeftOutAndTheRestKept()
@@ -420,7 +529,7 @@ private slots:
             e.evt_notes = QStringLiteral("bell") + QChar(7) + QStringLiteral(" rang ") + QChar(0x1F) + QStringLiteral("on");
             QVERIFY(source.db.db().SaveNewEvent(e) > 0);
             const std::vector<TEventInfoStructure> events = LoadAll(source.db.db());
-            SaveExportFile(file, BuildOwnFormatDocument(events, QStringLiteral("Pat"), QStringLiteral("Version 1.0")));
+            QCOMPARE(ExportEvents(file, events), int(events.size()));
             TTestProgramFolder::resetProgramState();
         }
         QProcess lint;
@@ -470,6 +579,67 @@ private slots:
         TOwnFormatImporter importer;
         const TImportResult r = RunImport(importer, path, f.context());
         QVERIFY2(r.fileError.contains(says) && r.fileError.contains(path), qPrintable(r.fileError));
+        // What is wrong and where follows the sentence that says what the file is not.
+        QVERIFY2(r.fileError.startsWith(InvalidOwnFormatMessage() + QLatin1Char(' ')), qPrintable(r.fileError));
+        QVERIFY(r.imported.empty());
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 0);
+    }
+
+    // An element may carry at most the documented number of attributes; a
+    // file with one of more is refused whole, before it is parsed, with a
+    // message that says why. Equals signs in text, comments, sections of text
+    // and attribute values are no attributes. Attributes within the bound are
+    // passed over.
+    void crowdedElementsAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("refused");
+        auto attributes = [](int n) {
+            QByteArray a;
+            for (int i = 0; i < n; ++i)
+                a += " a" + QByteArray::number(i) + "='x=y'";
+            return a;
+        };
+        const QByteArray event = "<EventInfo%1><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
+                                 "<Duration>00:30:00.00</Duration><Notes>a=b c==d</Notes></EventInfo>";
+        const int most = kMaxOwnFormatAttributes;
+        QTest::newRow("one too many on an event")
+            << "a.orv" << OwnFile(QByteArray(event).replace("%1", attributes(most + 1))) << true;
+        QTest::newRow("one too many on an event of an .xml file")
+            << "f.xml" << OwnFile(QByteArray(event).replace("%1", attributes(most + 1))) << true;
+        QTest::newRow("as many as allowed") << "b.orv" << OwnFile(QByteArray(event).replace("%1", attributes(most)))
+                                            << false;
+        QTest::newRow("very many on the root of an .xml file")
+            << "c.xml" << QByteArray("<?xml version=\"1.0\"?><HalvoraEvents" + attributes(200000) + "/>") << true;
+        QTest::newRow("equals signs that are no attributes")
+            << "d.orv"
+            << OwnFile("<!-- <e " + QByteArray(200, '=') + " - --><?pi <e " + QByteArray(200, '=') + "?" "?>"
+                       + QByteArray(event).replace("%1", "").replace("a=b", "<![CDATA[<e " + QByteArray(200, '=') + "]]]>")
+                       + "<EventInfo a='" + QByteArray(200, '=') + "' b=\"'" + QByteArray(200, '=') + "\"/>")
+            << false;
+        const QString wide = QString::fromLatin1(OwnFile(QByteArray(event).replace("%1", attributes(most + 1))));
+        QTest::newRow("one too many in UTF-16")
+            << "e.orv"
+            << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2) << true;
+    }
+    void crowdedElementsAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, refused);
+        TImportFixture f;
+        const QString path = f.writeFile(name, bytes);
+        const TImportResult r = ImportFile(path, f.context());
+        if (!refused) {
+            QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+            QCOMPARE(r.failedCount, name == QLatin1String("d.orv") ? 1 : 0);
+            QCOMPARE(int(r.imported.size()), 2);
+            return;
+        }
+        QVERIFY2(r.fileError.startsWith(InvalidOwnFormatMessage() + QLatin1Char(' ')), qPrintable(r.fileError.left(300)));
+        QVERIFY2(r.fileError.contains(QStringLiteral("more than %1 attributes").arg(kMaxOwnFormatAttributes)),
+                 qPrintable(r.fileError.left(300)));
         QVERIFY(r.imported.empty());
         QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 0);
     }
@@ -565,7 +735,7 @@ private slots:
 
         QTemporaryDir dir;
         const QString file = dir.path() + QStringLiteral("/old.xml");
-        SaveExportFile(file, "old content");
+        WriteBytes(file, "old content");
         int pass = 0;
         const TExportFeed failing = [&](const TExportSink &sink) {
             ++pass;
@@ -584,15 +754,16 @@ private slots:
 
     void failedExportKeepsTheOldFile()
     {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, SaveExportFile(QString(), "x"));
+        const std::vector<TEventInfoStructure> none;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ExportEvents(QString(), none));
         QTemporaryDir dir;
         const QString path = dir.path() + QStringLiteral("/old.xml");
-        SaveExportFile(path, "old content");
+        WriteBytes(path, "old content");
         // A folder that cannot be written: the new file cannot be made.
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
         bool failed = false;
         try {
-            SaveExportFile(path, "new content");
+            ExportEvents(path, none);
         } catch (const std::exception &) {
             failed = true;
         }
@@ -661,7 +832,7 @@ private slots:
             QVERIFY(db.SaveNewEvent(e) > 0);
             const std::vector<TEventInfoStructure> events = LoadAll(db);
             QCOMPARE(events.size(), size_t(1));
-            SaveExportFile(file, BuildOwnFormatDocument(events, QStringLiteral("Pat"), QStringLiteral("Version 1.0")));
+            QCOMPARE(ExportEvents(file, events), int(events.size()));
             TTestProgramFolder::resetProgramState();
         }
         TImportFixture target;

@@ -585,20 +585,93 @@ private slots:
                  0);
     }
 
+    // Every event the import fails has its reason in the day's import log,
+    // one the store refuses because it points at nothing included.
+    void failedEventsLogTheirReason_data()
+    {
+        QTest::addColumn<int>("courseId");
+        QTest::addColumn<int>("eventTypeId");
+        QTest::addColumn<bool>("badLapTime");
+        QTest::addColumn<QString>("reason");
+        // 0: the fixture's own course or type.
+        QTest::newRow("course that is gone") << 987654 << 0 << false << "The course of the event (number 987654) is no longer in the data file";
+        QTest::newRow("event type that is gone") << 0 << 987655 << false
+                                                 << "The event type of the event (number 987655) is no longer in the data file";
+        QTest::newRow("lap time that cannot be read")
+            << 0 << 0 << true << "The value cannot be read: Lap time \"1:x0\" (not a time).";
+    }
+    void failedEventsLogTheirReason()
+    {
+        QFETCH(int, courseId);
+        QFETCH(int, eventTypeId);
+        QFETCH(bool, badLapTime);
+        QFETCH(QString, reason);
+        TImportFixture f;
+        TImportPipeline pipeline(f.context());
+        TImportedEvent e = Run(QDate(2007, 5, 1), QTime(6, 0), QStringLiteral("3"));
+        if (courseId != 0)
+            e.courseId = courseId;
+        if (eventTypeId != 0)
+            e.eventTypeId = eventTypeId;
+        if (badLapTime)
+            e.Unreadable(TImportField::LapDuration, QStringLiteral("1:x0"), QStringLiteral("not a time"));
+        QCOMPARE(pipeline.Submit(e), TImportPipeline::Failed);
+        const TImportResult r = pipeline.TakeResult();
+        QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 0);
+        const QString log = LogText(r.errorLogPath);
+        QVERIFY2(log.contains(QStringLiteral("unable to be imported")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("Reason:\t\t") + reason), qPrintable(log));
+    }
+
+    // Values handed over as text follow their field: readable ones are
+    // stored, unreadable ones left out (the event keeps what the importer
+    // set) and named in the day's import log; the event comes in.
+    void handedValuesFollowTheirField()
+    {
+        TImportFixture f;
+        TImportPipeline pipeline(f.context());
+        TImportedEvent e = Run(QDate(2007, 5, 1), QTime(6, 0), QStringLiteral("3"));
+        e.Hand(TImportField::RestingHeartRate, QStringLiteral(" 48 "));
+        e.Hand(TImportField::MaximumHeartRate, QStringLiteral("fast"));
+        e.Hand(TImportField::Weight, QStringLiteral("heavy"));   // keeps the 70 set above
+        e.Hand(TImportField::Temperature, QStringLiteral("61,5"));
+        e.Hand(TImportField::TimeInZone, QStringLiteral("0:20:00"));
+        e.Hand(TImportField::Calories, QString());   // absent
+        e.Unreadable(TImportField::TrackHeartRate, QStringLiteral("1x"), QStringLiteral("not a whole number"));
+        QCOMPARE(pipeline.Submit(e), TImportPipeline::Stored);
+        const TImportResult r = pipeline.TakeResult();
+        QCOMPARE(r.failedCount, 0);
+        const TEventInfoStructure &stored = r.imported.at(0);
+        QCOMPARE(stored.vitals.ev_hr_resting, 48);
+        QCOMPARE(stored.vitals.ev_hr_max, -1);
+        QCOMPARE(stored.vitals.ev_weight, QStringLiteral("70"));
+        QCOMPARE(stored.vitals.ev_hr_time, QStringLiteral("00:20:00.00"));
+        QCOMPARE(stored.weather.size(), size_t(1));
+        QCOMPARE(stored.weather[0].text, QStringLiteral("61,5"));
+        QCOMPARE(stored.evt_calories, 0.0f);
+        const QString log = LogText(r.errorLogPath);
+        QVERIFY2(!log.contains(QStringLiteral("unable to be imported")), qPrintable(log));
+        for (const char *line : {"\tMaximum heart rate \"fast\" (not a whole number)", "\tWeight \"heavy\" (not a number)",
+                                 "\tTrack heart rate \"1x\" (not a whole number)"})
+            QVERIFY2(log.contains(QString::fromLatin1(line)), line);
+        QVERIFY(!log.contains(QStringLiteral("Resting")));
+    }
+
     void errorLogAppendsBlocksOfTheDay()
     {
         QTemporaryDir dir;
         const QString path = ImportErrorLogPath(dir.path() + QLatin1Char('/'), QDate(2007, 5, 10));
         QVERIFY(path.endsWith(QStringLiteral("/20070510.log")));
-        QVERIFY(WriteImportErrorEntry(path, QStringLiteral("first"), 2, QStringLiteral("one")));
-        QVERIFY(WriteImportErrorEntry(path, QStringLiteral("second"), 0, QString()));
+        QVERIFY(WriteImportErrorEntry(path, QStringLiteral("first"), 2, QStringLiteral("one"), QStringLiteral("why")));
+        QVERIFY(WriteImportErrorEntry(path, QStringLiteral("second"), 0, QString(), QString()));
         const QStringList lines = LogText(path).split(QLatin1Char('\n'));
         QCOMPARE(lines.count(QStringLiteral("******************** EVENT DATA ********************")), 2);
         QCOMPARE(lines[5], QStringLiteral("Number of Laps:\t\t2"));
-        QCOMPARE(lines[7], QString(52, QLatin1Char('*')));
-        QVERIFY(lines.indexOf(QStringLiteral("Event Start Time:\tsecond")) > 8);
+        QCOMPARE(lines[7], QStringLiteral("Reason:\t\twhy"));
+        QCOMPARE(lines[8], QString(52, QLatin1Char('*')));
+        QVERIFY(lines.indexOf(QStringLiteral("Event Start Time:\tsecond")) > 9);
         // A log that cannot be written is reported as not written.
-        QVERIFY(!WriteImportErrorEntry(dir.path() + QStringLiteral("/missing/x.log"), QStringLiteral("x"), 0, {}));
+        QVERIFY(!WriteImportErrorEntry(dir.path() + QStringLiteral("/missing/x.log"), QStringLiteral("x"), 0, {}, {}));
     }
 
     void distanceTexts_data()

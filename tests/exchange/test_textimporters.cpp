@@ -184,40 +184,69 @@ private slots:
         QCOMPARE(r.imported[1].evt_start_time, QTime(12, 0));   // the fixed clock's time
     }
 
-    // A value that is written but is not a number fails its line, which is
-    // logged; the other lines are stored.
-    void unreadableValuesFailTheirLine_data()
+    // A value that is written but cannot be read: a distance fails its line,
+    // which is logged with the reason, and the other lines are stored; a
+    // weight, temperature or heart rate is left out (the user's weight, no
+    // temperature, heart rate -1), the line is stored, and the day's import
+    // log names the value.
+    void unreadableValuesFollowTheirField_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bad");
+        QTest::addColumn<QString>("leftOut");   // empty: the line fails
+        QTest::addColumn<QString>("vitals");    // weight|chron|rest|max|temperatures of the stored line
         const QByteArray header = "Date\tTime\tType\tCourse\tDist\tUnit\tx\tTime\tx\tShoes\tWeight\tWeather\tTemp\tChron\tRest\tMax\tNotes\n";
         auto cool = [&](int field, const QByteArray &value) {
-            QList<QByteArray> f = QByteArray("05/11/2007\t7:00\tLong Run\tLakeside\t3\tmile\t\t00:25:00\t\t\t70\t\t60\t140\t50\t170\tbad").split('\t');
+            QList<QByteArray> f = QByteArray("05/11/2007\t7:00\tLong Run\tLakeside\t3\tmile\t\t00:25:00\t\t\t72\t\t60\t140\t50\t170\tbad").split('\t');
             f[field] = value;
             return header + "05/10/2007\t7:00\tLong Run\tLakeside\t3\tmile\t\t00:25:00\t\t\t\t\t\t\t\t\tgood\n" + f.join('\t') + "\n";
         };
-        QTest::newRow("weight") << "a.cgi" << cool(10, "abc");
-        QTest::newRow("temperature") << "b.cgi" << cool(12, "cold");
-        QTest::newRow("heart rate") << "c.cgi" << cool(13, "fast");
-        QTest::newRow("resting heart rate with a fraction") << "d.cgi" << cool(14, "52.5");
-        QTest::newRow("maximum heart rate beyond an integer") << "e.cgi" << cool(15, "99999999999");
-        QTest::newRow("distance") << "f.cgi" << cool(4, "3 miles");
-        QTest::newRow("distance too large to hold") << "g.cgi" << cool(4, "1e39");
+        QTest::newRow("weight") << "a.cgi" << cool(10, "abc") << "Weight \"abc\" (not a number)" << "70|140|50|170|1";
+        QTest::newRow("temperature") << "b.cgi" << cool(12, "cold") << "Temperature \"cold\" (not a number)"
+                                     << "72|140|50|170|0";
+        QTest::newRow("heart rate") << "c.cgi" << cool(13, "fast") << "Average heart rate \"fast\" (not a whole number)"
+                                    << "72|-1|50|170|1";
+        QTest::newRow("resting heart rate with a fraction")
+            << "d.cgi" << cool(14, "52.5") << "Resting heart rate \"52.5\" (not a whole number)" << "72|140|-1|170|1";
+        QTest::newRow("maximum heart rate beyond an integer")
+            << "e.cgi" << cool(15, "99999999999") << "Maximum heart rate \"99999999999\" (not a whole number)"
+            << "72|140|50|-1|1";
+        QTest::newRow("distance") << "f.cgi" << cool(4, "3 miles") << QString() << QString();
+        QTest::newRow("distance too large to hold") << "g.cgi" << cool(4, "1e39") << QString() << QString();
         QTest::newRow("csv distance too large to hold")
-            << "h.csv" << QByteArray("05/10/2007,6:30,45:10,5,MILE,,General,good\n05/11/2007,6:30,45:10,1e39,MILE,,General,bad\n");
+            << "h.csv" << QByteArray("05/10/2007,6:30,45:10,5,MILE,,General,good\n05/11/2007,6:30,45:10,1e39,MILE,,General,bad\n")
+            << QString() << QString();
     }
-    void unreadableValuesFailTheirLine()
+    void unreadableValuesFollowTheirField()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bad);
+        QFETCH(QString, leftOut);
+        QFETCH(QString, vitals);
         TImportFixture f;
         const TImportResult r = ImportFile(f.writeFile(name, bad), f.context());
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
-        QCOMPARE(int(r.imported.size()), 1);
-        QCOMPARE(r.imported[0].evt_notes, QStringLiteral("good"));
-        QCOMPARE(r.failedCount, 1);
         QVERIFY(r.errorLogWritten);
-        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from event")), 1);
+        const QString log = FileText(r.errorLogPath);
+        QCOMPARE(r.imported[0].evt_notes, QStringLiteral("good"));
+        if (leftOut.isEmpty()) {
+            QCOMPARE(int(r.imported.size()), 1);
+            QCOMPARE(r.failedCount, 1);
+            QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from event")), 1);
+            QVERIFY2(log.contains(QStringLiteral("Reason:\t\tThe distance")), qPrintable(log));
+            return;
+        }
+        QCOMPARE(r.failedCount, 0);
+        QCOMPARE(int(r.imported.size()), 2);
+        const TEventInfoStructure &e = r.imported[1];
+        QCOMPARE(e.evt_notes, QStringLiteral("bad"));
+        QCOMPARE(QStringList({e.vitals.ev_weight, QString::number(e.vitals.ev_hr_chron),
+                              QString::number(e.vitals.ev_hr_resting), QString::number(e.vitals.ev_hr_max),
+                              QString::number(e.weather.size())})
+                     .join(QLatin1Char('|')),
+                 vitals);
+        QVERIFY2(log.contains(QStringLiteral("The following values of an imported event were left out.")), qPrintable(log));
+        QVERIFY2(log.contains(QLatin1Char('\t') + leftOut), qPrintable(log));
     }
 
     // An over-long line fails alone and the lines after it are read; a line
