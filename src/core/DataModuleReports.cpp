@@ -5,6 +5,8 @@
 #include "Conversions.h"
 #include "EventTotals.h"
 #include "DataModule.h"
+#include "EventListing.h"
+#include "EventRecordRow.h"
 #include "EventText.h"
 #include "Numbers.h"
 
@@ -158,4 +160,33 @@ std::vector<TEventInfoStructure> TdbModule::GetReportInfo(int userId, const QStr
                  rows.push_back(std::move(e));
              });
     return rows;
+}
+
+void LoadReportEventDetails(TdbModule &db, int userId, const QString &startText, const QString &endText,
+                            std::vector<TEventInfoStructure> &rows)
+{
+    if (rows.empty())
+        return;
+    // One pass per table over the period's logged events; the rows not in the
+    // report (another class) are skipped.
+#define REPORT_EVENTS "where evt_user_id = ? and evt_type = 1 and evt_date > ? and (coalesce(?, '') = '' or evt_date < ?) "
+    static const TEventDetailQueries queries{
+        QStringLiteral("select " EVENT_LAP_COLUMNS " from event_lap join event on evt_id = el_evt_id " REPORT_EVENTS
+                       "order by el_evt_id, el_lap_id"),
+        QStringLiteral("select " EVENT_GEAR_COLUMNS " from event_gear join event on evt_id = eg_evt_id "
+                       "join gear on gear_id = eg_gear_id join gear_type on gt_id = gear_gt_id " REPORT_EVENTS
+                       "order by eg_evt_id, event_gear.rowid"),
+        QStringLiteral("select " EVENT_WEATHER_COLUMNS " from event_weather join event on evt_id = ew_evt_id "
+                       REPORT_EVENTS "order by ew_evt_id, ew_id")};
+#undef REPORT_EVENTS
+    QHash<int, size_t> index;
+    index.reserve(qsizetype(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].laps.clear();
+        rows[i].gear.clear();
+        rows[i].weather.clear();
+        index.insert(rows[i].evt_id, i);
+    }
+    const auto bounds = PeriodBounds(startText, endText);
+    LoadEventDetails(db, queries, {userId, bounds.first, bounds.second, bounds.second}, rows, index);
 }
