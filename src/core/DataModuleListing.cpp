@@ -326,9 +326,11 @@ std::vector<TListedEvent> ListEventsById(TdbModule &db, int userId, const std::v
     rows.reserve(ids.size());
     const QHash<int, int> classes = EventTypeClasses();
     // In pieces of a constant number of identifiers (the last one padded), so
-    // that one statement serves every piece.
+    // that one statement serves every piece. The rows are found by their keys;
+    // the user only tests them ("+" keeps the user's index, which would walk
+    // every event of the user, from being used instead).
     constexpr size_t Piece = 64;
-    QString sql = kRowColumns + QStringLiteral("where evt_user_id = ? and evt_id in (?");
+    QString sql = kRowColumns + QStringLiteral("where +evt_user_id = ? and evt_id in (?");
     for (size_t i = 1; i < Piece; ++i)
         sql += QStringLiteral(", ?");
     sql += QStringLiteral(")");
