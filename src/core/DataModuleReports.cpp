@@ -26,6 +26,18 @@ std::pair<QString, QString> PeriodBounds(const QString &startText, const QString
     return {start, end};
 }
 
+// A stored date: "YYYY-MM-DD" read directly (a year of events reads
+// thousands), any other form the long way.
+QDate StoredDate(const QString &text)
+{
+    if (text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        const QDate day = QDate::fromString(text, Qt::ISODate);
+        if (day.isValid())
+            return day;
+    }
+    return DateFromGridText(text);
+}
+
 int IntOr(const QVariant &v, int none) { return v.isNull() || v.toString().isEmpty() ? none : v.toInt(); }
 QString Text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -133,7 +145,7 @@ std::vector<TEventInfoStructure> TdbModule::GetReportInfo(int userId, const QStr
                  e.evt_wx_id = IntOr(q.value(4), -1);
                  e.evt_distance = Text(q.value(5));
                  e.evt_scale_id = q.value(6).toInt();
-                 e.evt_date = DateFromGridText(Text(q.value(7)));
+                 e.evt_date = StoredDate(Text(q.value(7)));
                  e.evt_start_time = TimeFromGridText(Text(q.value(8)));
                  e.evt_end_time = Text(q.value(9));
                  e.evt_icon = IntOr(q.value(10), -1);
