@@ -260,28 +260,6 @@ void ReadListedEvent(const TRowReader &q, TListedEvent &e)
 }
 } // namespace
 
-void ListEvents(TdbModule &db, const TEventListFilter &filter, const std::function<void(TListedEvent &)> &sink)
-{
-    if (!ClassFilterSelectsAny(filter.classFilter))
-        return;
-    const QHash<int, int> classes = EventTypeClasses();
-
-    TSqlParams params;
-    QString sql = kRowColumns + ListingConditions(filter, params) + QStringLiteral(" order by ");
-    sql += OwnOrder(filter, params);
-
-    // Thousands of rows: read in place, numbers as numbers.
-    db.ReadRowsFast(sql, params, [&](const TRowReader &q) {
-        TListedEvent e;
-        e.eventTypeId = q.Int(6);
-        e.eventClass = classes.value(e.eventTypeId, 0);
-        if (!ClassFilterPasses(filter.classFilter, e.eventClass))
-            return;
-        ReadListedEvent(q, e);
-        sink(e);
-    });
-}
-
 void ListEventFigures(TdbModule &db, const TEventListFilter &filter, const TListOrder &order,
                       const std::function<void(const TListedFigures &)> &sink)
 {
@@ -346,13 +324,6 @@ std::vector<TListedEvent> ListEventsById(TdbModule &db, int userId, const std::v
             rows.push_back(std::move(e));
         });
     }
-    return rows;
-}
-
-std::vector<TListedEvent> ListEvents(TdbModule &db, const TEventListFilter &filter)
-{
-    std::vector<TListedEvent> rows;
-    ListEvents(db, filter, [&rows](TListedEvent &e) { rows.push_back(std::move(e)); });
     return rows;
 }
 

@@ -91,12 +91,6 @@ struct TListedEvent {
     double calories = 0;
 };
 
-// The events of the filter, newest first (the tree's order: date descending,
-// then the most recently stored first).
-std::vector<TListedEvent> ListEvents(TdbModule &db, const TEventListFilter &filter);
-// The same, each event handed to the sink as it is read (it may take it over).
-void ListEvents(TdbModule &db, const TEventListFilter &filter, const std::function<void(TListedEvent &)> &sink);
-
 // What a listing's totals add up of each event, read without the rest of
 // its row: a long listing keeps only the identities of its rows and reads the
 // rows that are shown.
