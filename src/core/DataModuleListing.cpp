@@ -269,7 +269,7 @@ void ListEventFigures(TdbModule &db, const TEventListFilter &filter, const TList
 
     TSqlParams params;
     QString sql = QStringLiteral("select evt_id, evt_type, evt_et_id, evt_end_time, evt_distance, evt_scale_id, "
-                                 "evt_calories from event ")
+                                 "evt_calories, evt_date from event ")
                   + ListingConditions(filter, params) + QStringLiteral(" order by ");
     // Each key comes from a fixed set of expressions; only bound values vary.
     for (const TListOrderTerm &term : order.terms)
@@ -283,6 +283,10 @@ void ListEventFigures(TdbModule &db, const TEventListFilter &filter, const TList
         f.eventClass = classes.value(f.eventTypeId, 0);
         if (!ClassFilterPasses(filter.classFilter, f.eventClass))
             return;
+        // A stored date that is not a date fails the listing, as reading its
+        // row would.
+        if (!q.IsoDate(7).isValid())
+            RequiredDay(q.Text(7));
         f.id = q.Int(0);
         f.status = q.Int(1);
         qsizetype size = 0;

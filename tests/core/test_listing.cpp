@@ -284,6 +284,17 @@ void TestListing::listedEventCarriesNumbers()
     QCOMPARE(byId.front().id, 4);
     QCOMPARE(byId.front().status, EVENT_PLANNED);
     QCOMPARE(byId.front().date, QDate(2026, 4, 10));
+
+    // A stored date that is not a date fails the listing's own pass, not
+    // only the row when it is shown.
+    f.t.db().RunSQL(QStringLiteral("update event set evt_date = '2026-02-30' where evt_id = 3"));
+    bool failed = false;
+    try {
+        ListEventFigures(f.t.db(), f.filter(), {}, [](const TListedFigures &) {});
+    } catch (const TDatabaseError &) {
+        failed = true;
+    }
+    QVERIFY(failed);
 }
 
 void TestListing::daysAndWeeks()
