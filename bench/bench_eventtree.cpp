@@ -1,29 +1,36 @@
-// Measures the event tree at scale: a data file with N events (default 10,000,
-// about ten years of training with laps, gear, vitals and weather) is made
-// through the store's own operations, then the tree query, the tree loading,
-// the main window's start-up and the listing of "Event History" are timed.
+// Measures the event tree, the event list and the activity report at scale: a
+// data file with N events (default 10,000, about ten years of training with
+// laps, gear, vitals and weather) is made through the store's own operations,
+// then the program is timed against plain SQLite reads of the same rows.
 //
 //   bench_eventtree [events] [folder]   (runs offscreen; prints times and ratios)
 //
-// The program itself (start-ups taken in turns on an empty and on the full data
-// file, medians of five, warm and cold, where cold means that the data file's
-// pages were dropped from the page cache first, as on the first start of the
-// day; every kind of node selected, medians of three, and the first listing of
-// "Event History" after start counted among them) runs in a child process, so
-// that the peak memory printed is the program's own and not the generator's.
-//   bench_eventtree 100000              the large run: start-up within 1.5 x the
-//                                       empty one warm and 2.5 x cold, the first
-//                                       and the slowest selection under 100 ms
+// The program itself runs in child processes, so that the peak memory printed
+// is the program's own and not the generator's: start-ups taken in turns on an
+// empty and on the full data file (medians of five, warm and cold, where cold
+// means that the data file's pages were dropped from the page cache first, as
+// on the first start of the day; each warm run's ratio to the empty start of
+// its turn); every kind of node selected the first time in a fresh window (two
+// repeats beside); an event chosen in the full list of "Event History" and
+// deleted; a tenth as many events stored as an import stores them, and the
+// store's notice followed by the tree; the peak memory of the empty start and
+// of a start with the whole list opened. The activity report of the last year
+// is built against a plain read of its events with their details.
+//   bench_eventtree 100000              the large run
 // The aims' lines read "<measure>: <figure> (<ratio> x <baseline>)".
 //
 // With a folder, the generated program folder (data file and settings) is
-// kept there, to look at the result in the program itself.
+// kept there, holding exactly the events generated, to look at the result in
+// the program itself.
 
 #include "AppState.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
 #include "Lookups.h"
 #include "MainWindow.h"
+#include "ActivityReport.h"
+#include "EventListController.h"
+#include "EventTree.h"
 #include "EventTreeController.h"
 #include "Settings.h"
 #include "StoreChanges.h"
@@ -40,6 +47,7 @@
 #include <QSignalBlocker>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -368,70 +376,124 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
     const double fullColdMs = Median(fullColdRuns);
 
     double treeMs = 0, historyMs = 0, slowestMs = 0, importMs = 0, importStoreMs = 0;
-    double importClosedMs = 0, importClosedStoreMs = 0;
+    double importClosedMs = 0, importClosedStoreMs = 0, deleteMs = 0;
     const int importCount = std::max(1, events / 10);
     QString slowestNode;
-    {
+    auto freshWindow = [] {
         auto *w = new TfrmMain;
         w->FormCreate();
         QApplication::processEvents();
+        return w;
+    };
+    auto closeWindow = [](TfrmMain *w) {
+        w->mnuMainExitClick();
+        delete w;
+        QApplication::processEvents();
+    };
+    // The nodes of every kind, found in a window: the root, the branches and
+    // periods, a type, a course, the newest week and its newest event.
+    auto nodeOf = [](TfrmMain *w, int k) -> QTreeWidgetItem * {
+        QTreeWidget *tree = w->trvEvents();
+        TEventTreeController &branches = w->Tree();
+        switch (k) {
+        case 0: return tree->topLevelItem(0);
+        case 1: return branches.gblEventHistoryNode;
+        case 2: return branches.gblPlannedEventsNode;
+        case 3: return branches.gblCurrentWeekNode;
+        case 4: return branches.gblMonthToDateNode;
+        case 5: return branches.gblYearToDateNode;
+        case 6: return branches.gblGearNode;
+        case 7:
+            return branches.gblByEventTypeNode && branches.gblByEventTypeNode->childCount() > 0
+                       ? branches.gblByEventTypeNode->child(0)
+                       : nullptr;
+        case 8:
+            return branches.gblByCourseNode && branches.gblByCourseNode->childCount() > 1
+                       ? branches.gblByCourseNode->child(1)
+                       : nullptr;
+        default: {
+            branches.EnsureChildrenLoaded(branches.gblEventHistoryNode);
+            if (!branches.gblEventHistoryNode || branches.gblEventHistoryNode->childCount() == 0)
+                return nullptr;
+            QTreeWidgetItem *week = branches.gblEventHistoryNode->child(0);
+            if (k == 9)
+                return week;
+            branches.EnsureChildrenLoaded(week);
+            return week->childCount() > 0 ? week->child(0) : nullptr;
+        }
+        }
+    };
+    {
+        TfrmMain *w = freshWindow();
         QElapsedTimer t;
         t.start();
         w->LoadUserEvents();
         QApplication::processEvents();
         treeMs = Ms(t);
-
+        closeWindow(w);
+    }
+    // Each node selected the first time in a fresh window, as the user meets
+    // it; two repeats from "Activity Summary" (which lists nothing) beside.
+    for (int k = 0; k <= 10; ++k) {
+        TfrmMain *w = freshWindow();
         QTreeWidget *tree = w->trvEvents();
-        TEventTreeController &branches = w->Tree();
-        t.restart();
-        tree->setCurrentItem(branches.gblEventHistoryNode);
+        QTreeWidgetItem *node = nodeOf(w, k);
+        if (!node) {
+            closeWindow(w);
+            continue;
+        }
+        // From "Activity Summary", which lists nothing ("Current Week" is
+        // listed by the start itself).
+        tree->setCurrentItem(tree->topLevelItem(0)->child(0));
         QApplication::processEvents();
-        historyMs = Ms(t);
-        // The first listing after start is a selection like any other.
-        slowestMs = historyMs;
-        slowestNode = branches.gblEventHistoryNode->text(0) + QStringLiteral(", first listing");
-
-        QList<QTreeWidgetItem *> nodes = {tree->topLevelItem(0),          branches.gblEventHistoryNode,
-                                          branches.gblPlannedEventsNode, branches.gblCurrentWeekNode,
-                                          branches.gblMonthToDateNode,   branches.gblYearToDateNode,
-                                          branches.gblGearNode};
-        if (branches.gblByEventTypeNode && branches.gblByEventTypeNode->childCount() > 0)
-            nodes << branches.gblByEventTypeNode->child(0);
-        if (branches.gblByCourseNode && branches.gblByCourseNode->childCount() > 1)
-            nodes << branches.gblByCourseNode->child(1);
-        branches.EnsureChildrenLoaded(branches.gblEventHistoryNode);
-        if (branches.gblEventHistoryNode && branches.gblEventHistoryNode->childCount() > 0) {
-            QTreeWidgetItem *week = branches.gblEventHistoryNode->child(0);
-            branches.EnsureChildrenLoaded(week);
-            nodes << week;
-            if (week->childCount() > 0)
-                nodes << week->child(0);
+        QElapsedTimer t;
+        t.start();
+        tree->setCurrentItem(node);
+        QApplication::processEvents();
+        const double first = Ms(t);
+        double repeats[2] = {};
+        for (double &repeat : repeats) {
+            tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+            QApplication::processEvents();
+            t.restart();
+            tree->setCurrentItem(node);
+            QApplication::processEvents();
+            repeat = Ms(t);
         }
-        for (QTreeWidgetItem *node : nodes) {
-            if (!node)
-                continue;
-            // Each node three times, from "Activity Summary" (which lists
-            // nothing); its median counts.
-            std::vector<double> runs;
-            for (int i = 0; i < 3; ++i) {
-                tree->setCurrentItem(tree->topLevelItem(0)->child(0));
-                QApplication::processEvents();
-                t.restart();
-                tree->setCurrentItem(node);
-                QApplication::processEvents();
-                runs.push_back(Ms(t));
-            }
-            const double ms = Median(runs);
-            std::printf("  selecting %-30s %8.1f ms\n", qPrintable(node->text(0).left(30)), ms);
-            if (ms > slowestMs) {
-                slowestMs = ms;
-                slowestNode = node->text(0);
-            }
+        std::printf("  selecting %-30s %8.1f ms first (repeats %.1f, %.1f)\n", qPrintable(node->text(0).left(30)),
+                    first, repeats[0], repeats[1]);
+        if (k == 1)
+            historyMs = first;
+        if (first > slowestMs) {
+            slowestMs = first;
+            slowestNode = node->text(0);
         }
+        closeWindow(w);
+    }
+    {
+        // An event chosen in the full list of "Event History" and deleted:
+        // the store's notice is followed by the tree, the list and its totals.
+        TfrmMain *w = freshWindow();
+        w->trvEvents()->setCurrentItem(w->Tree().gblEventHistoryNode);
+        QApplication::processEvents();
+        w->List().SelectRow(5);
+        QApplication::processEvents();
+        const TEventInfoStructure *record = EventOf(w->List().SelectedEventNode());
+        if (record) {
+            const TEventInfoStructure chosen = *record;
+            QElapsedTimer t;
+            t.start();
+            dbModule()->DeleteEvent(chosen.evt_id, chosen.evt_distance, chosen.evt_scale_id);
+            QApplication::processEvents();
+            deleteMs = Ms(t);
+        }
+        closeWindow(w);
+    }
+    {
+        TfrmMain *w = freshWindow();
         importClosedMs = TimeImportPlacing(w, importCount, false, importClosedStoreMs);
         importMs = TimeImportPlacing(w, importCount, true, importStoreMs);
-        w->mnuMainExitClick();
-        delete w;
+        closeWindow(w);
     }
 
     std::printf("LoadUserEvents (the whole tree): %.1f ms (%.2f x tree query, plain SQLite)\n", treeMs, ratio(treeMs));
@@ -440,22 +502,115 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
                 emptyMs > 0 ? emptyColdMs / emptyMs : 0.0);
     std::printf("start-up, %d events, warm: %.1f ms (%.2f x empty start-up, warm)\n", events, fullMs,
                 emptyMs > 0 ? fullMs / emptyMs : 0.0);
+    // Each start on the full file against the empty start just before it.
+    double worst = 0;
+    std::printf("  runs, warm:");
+    for (size_t i = 0; i < fullRuns.size(); ++i) {
+        const double r = emptyRuns[i] > 0 ? fullRuns[i] / emptyRuns[i] : 0.0;
+        worst = std::max(worst, r);
+        std::printf(" %.2f", r);
+    }
+    std::printf("\nstart-up, %d events, warm, worst of 5 runs: %.1f ms (%.2f x empty start-up, warm, of its turn)\n",
+                events, fullRuns[std::max_element(fullRuns.begin(), fullRuns.end()) - fullRuns.begin()], worst);
     std::printf("start-up, %d events, cold: %.1f ms (%.2f x empty start-up, cold)\n", events, fullColdMs,
                 emptyColdMs > 0 ? fullColdMs / emptyColdMs : 0.0);
     std::printf("first \"Event History\" listing with totals: %.1f ms (%.2f x tree query, plain SQLite)\n", historyMs,
                 ratio(historyMs));
     std::printf("slowest selection: %.1f ms (%.2f x tree query, plain SQLite; %s)\n", slowestMs, ratio(slowestMs),
                 qPrintable(slowestNode));
+    std::printf("delete from the full list: %.1f ms (%.2f x tree query, plain SQLite)\n", deleteMs, ratio(deleteMs));
     std::printf("%d imported events stored and placed in the tree as started: %.1f ms (%.2f x tree query, plain SQLite)\n",
                 importCount, importClosedMs, ratio(importClosedMs));
     std::printf("  of which storing them (the same events stored alone): %.1f ms\n", importClosedStoreMs);
     std::printf("%d imported events stored and placed in the opened tree: %.1f ms (%.2f x tree query, plain SQLite)\n",
                 importCount, importMs, ratio(importMs));
     std::printf("  of which storing them (the same events stored alone): %.1f ms\n", importStoreMs);
+    std::printf("following the notice of %d stored events, opened tree: %.1f ms (%.2f x storing them alone)\n",
+                importCount, importMs - importStoreMs, importStoreMs > 0 ? (importMs - importStoreMs) / importStoreMs : 0.0);
     std::printf("peak memory of the program: %ld KiB\n", PeakKiB());
     std::fflush(stdout);
     SetAppPathOverride(QString());
     return 0;
+}
+
+// The program started on a folder, with the whole list of "Event History"
+// opened when asked; prints its peak memory.
+int MeasureMemory(const QString &folder, bool wholeList)
+{
+    TfrmMain::SplashPauseMs = 0;
+    UseFolder(folder);
+    auto *w = new TfrmMain;
+    w->FormCreate();
+    QApplication::processEvents();
+    if (wholeList) {
+        w->trvEvents()->setCurrentItem(w->Tree().gblEventHistoryNode);
+        QApplication::processEvents();
+    }
+    std::printf("%ld\n", PeakKiB());
+    std::fflush(stdout);
+    w->mnuMainExitClick();
+    delete w;
+    SetAppPathOverride(QString());
+    return 0;
+}
+
+// The peak memory of a child process started on the folder.
+long ChildPeakKiB(const QString &folder, bool wholeList)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--memory"), folder, wholeList ? QStringLiteral("1") : QStringLiteral("0")});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return -1;
+    const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+    return lines.isEmpty() ? -1 : lines.last().trimmed().toLong();
+}
+
+// The same events as a report reads them, with their vitals, laps, weather
+// and gear, in one plain query per table, every value read as text.
+double PlainReadWithDetails(const QString &dataFile, int userId, const QString &from, const QString &to)
+{
+    double ms = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-details"));
+    db.setDatabaseName(dataFile);
+    db.open();
+    const char *const queries[] = {
+        "select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_wx_id, evt_distance, evt_scale_id, evt_date, "
+        "evt_start_time, evt_end_time, evt_icon, evt_notes, evt_calories, ev_id, ev_hr_resting, ev_hr_chron, "
+        "ev_hr_max, ev_hr_in_zone, ev_hr_scale_id, ev_hr_time, ev_hr_notes, ev_weight, ev_weight_scale_id, "
+        "ev_sleep, ev_body_fat, evt_title from event left outer join event_vitals on evt_id = ev_evt_id "
+        "where evt_user_id = ? and evt_type = 1 and evt_date > ? and evt_date < ? order by evt_date",
+        "select el_evt_id, el_id, el_lap_id, el_time, el_distance, el_scale_id, el_notes, el_et_id, el_calories "
+        "from event_lap join event on evt_id = el_evt_id "
+        "where evt_user_id = ? and evt_type = 1 and evt_date > ? and evt_date < ?",
+        "select eg_evt_id, gear_id, gear_name, gear_buy_date, gear_initial_distance, gear_total_distance, "
+        "gear_scale_id, gear_active, gt_id, gt_name, gear_deleted from event_gear join event on evt_id = eg_evt_id "
+        "join gear on gear_id = eg_gear_id join gear_type on gt_id = gear_gt_id "
+        "where evt_user_id = ? and evt_type = 1 and evt_date > ? and evt_date < ?",
+        "select ew_evt_id, ew_id, ew_measurement, ew_scale_id from event_weather join event on evt_id = ew_evt_id "
+        "where evt_user_id = ? and evt_type = 1 and evt_date > ? and evt_date < ?"};
+    QElapsedTimer t;
+    t.start();
+    for (const char *sql : queries) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QString::fromLatin1(sql));
+        q.addBindValue(userId);
+        q.addBindValue(from);
+        q.addBindValue(to);
+        q.exec();
+        const int columns = q.record().count();
+        while (q.next())
+            for (int c = 0; c < columns; ++c)
+                (void)q.value(c).toString();
+    }
+    ms = Ms(t);
+    db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-details"));
+    return ms;
 }
 
 // Connects the data file and fills what the loaders read: the lookups, the
@@ -480,6 +635,8 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() >= 6 && args[1] == QLatin1String("--measure"))
         return Measure(args[2], args[3], args[4].toInt(), args[5].toDouble());
+    if (args.size() >= 4 && args[1] == QLatin1String("--memory"))
+        return MeasureMemory(args[2], args[3] == QLatin1String("1"));
 
     const int events = args.size() > 1 ? args[1].toInt() : 10000;
     QTemporaryDir dir;
@@ -559,6 +716,16 @@ int main(int argc, char *argv[])
                 plainMs > 0 ? checkMs / plainMs : 0.0);
     std::fflush(stdout);
 
+    // The measuring run stores and deletes events; the data file is put back
+    // as generated afterwards, so that a kept folder holds exactly the events
+    // asked for.
+    const QString generated = dataFile + QStringLiteral(".generated");
+    QFile::remove(generated);
+    if (!QFile::copy(dataFile, generated)) {
+        std::fprintf(stderr, "could not keep a copy of the data file\n");
+        return 1;
+    }
+
     // The program, measured in a process of its own.
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -567,6 +734,55 @@ int main(int argc, char *argv[])
     if (!program.waitForFinished(-1) || program.exitCode() != 0) {
         std::fprintf(stderr, "the measuring run failed\n");
         return 1;
+    }
+    QFile::remove(dataFile);
+    if (!QFile::rename(generated, dataFile)) {
+        std::fprintf(stderr, "could not put the generated data file back\n");
+        return 1;
+    }
+
+    // Peak memory: the program started on the empty file, and on the full
+    // one with the whole list of "Event History" opened.
+    {
+        const long empty = ChildPeakKiB(emptyFolder, false);
+        const long full = ChildPeakKiB(folder, true);
+        std::printf("peak memory, empty start: %.1f MB (1.00 x peak memory of the empty start)\n", empty / 1024.0);
+        std::printf("peak memory above the empty start, %d events, whole list opened: %.1f MB (%.2f x peak memory of "
+                    "the empty start)\n",
+                    events, (full - empty) / 1024.0, empty > 0 ? double(full) / double(empty) : 0.0);
+        std::fflush(stdout);
+    }
+
+    // The activity report of the last year, built (not printed), against a
+    // plain read of the same events with their details.
+    {
+        UseFolder(folder);
+        TdbModule db;
+        OpenForUser(db, dataFile, userId);
+        gblGetWxConditions();
+        gblGetGearInfo();
+        gblGetGearTypes();
+        const QDate today = QDate::currentDate();
+        const QDate first = today.addYears(-1);
+        const double plainYearMs =
+            PlainReadWithDetails(dataFile, userId, first.toString(Qt::ISODate), today.addDays(1).toString(Qt::ISODate));
+        TReportContext context;
+        context.userId = userId;
+        context.measurementScale = MEASURE_IMPERIAL;
+        context.now = QDateTime::currentDateTime();
+        for (const bool detailed : {false, true}) {
+            QElapsedTimer t;
+            t.start();
+            const auto report =
+                CreateActivityReport(db, ProgramDateText(first), ProgramDateText(today.addDays(1)), 0,
+                                     QStringLiteral("The last year"), detailed, context);
+            const double ms = Ms(t);
+            std::printf("report of a year%s, %zu events: %.1f ms (%.2f x plain read of the events with their details)\n",
+                        detailed ? ", detailed" : "", report->Rows.size(), ms, plainYearMs > 0 ? ms / plainYearMs : 0.0);
+        }
+        std::printf("plain read of the year's events with their details: %.1f ms\n", plainYearMs);
+        std::fflush(stdout);
+        SetDbModule(nullptr);
     }
 
     // For comparison: the whole tree loaded eagerly, every event with its

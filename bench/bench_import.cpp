@@ -2,7 +2,8 @@
 // all in the past (logged events, two a day, none a duplicate of another),
 // are written to a file, imported into an empty data file through the
 // registry's importer and the whole pipeline, and the time is compared with a
-// plain insert of the same rows: one statement prepared once, in one
+// plain insert of the same rows (each event and its vitals row, the user's
+// weight, as the import stores them): statements prepared once, in one
 // transaction, into a data file with the same indexes and the same durability.
 // Then the same file is imported again, where every event is a duplicate
 // ("No to All"). Exits 1 unless every row was stored.
@@ -116,6 +117,9 @@ int main(int argc, char **argv)
             insert.prepare(QStringLiteral("insert into event (evt_user_id, evt_crs_id, evt_et_id, evt_distance, "
                                           "evt_scale_id, evt_date, evt_start_time, evt_end_time, evt_notes, "
                                           "evt_type, evt_calories) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            // The import stores each event's vitals row (the user's weight) too.
+            QSqlQuery vitals(plain);
+            vitals.prepare(QStringLiteral("insert into event_vitals (ev_evt_id, ev_weight) values (?, ?)"));
             for (size_t i = 0; i < rows.size(); ++i) {
                 const TRow &r = rows[i];
                 insert.bindValue(0, userId);
@@ -131,8 +135,13 @@ int main(int argc, char **argv)
                 insert.bindValue(10, 0.0);
                 if (!insert.exec())
                     qFatal("plain insert failed");
+                vitals.bindValue(0, insert.lastInsertId());
+                vitals.bindValue(1, 70.0);
+                if (!vitals.exec())
+                    qFatal("plain vitals insert failed");
             }
             insert.finish();
+            vitals.finish();
             QSqlQuery(plain).exec(QStringLiteral("COMMIT"));
             plainMs = Ms(t);
             plain.close();
@@ -159,9 +168,13 @@ int main(int argc, char **argv)
     const TImportResult second = RunImport(*importer, path, context);
     const double againMs = Ms(t);
 
+    // Both store the same rows: the events and a vitals row each.
+    const TStringArray stored = db.db().Query(QStringLiteral("select count(*) from event_vitals"));
+    const int vitalsRows = stored.empty() || stored[0].empty() ? 0 : stored[0][0].toInt();
     const double ratio = importMs / std::max(plainMs, 0.001);
     std::printf("events: %d (%d stored, %d planned, %d duplicates, %d failed)\n", count, int(first.imported.size()),
                 first.plannedCount, first.duplicateCount, first.failedCount);
+    std::printf("vitals rows stored by the import: %d (the plain insert: %d)\n", vitalsRows, count);
     std::printf("plain prepared insert: %.1f ms (1.00 x plain insert)\n", plainMs);
     std::printf("comma-separated import of %d events: %.1f ms (%.2f x plain insert)\n", count, importMs, ratio);
     std::printf("import again, all duplicates: %.1f ms (%.2f x plain insert; %d duplicates)\n", againMs,

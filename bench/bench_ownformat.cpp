@@ -220,6 +220,9 @@ int main(int argc, char **argv)
     }
 
     TTestDatabase db;
+    // As the program runs: the connection's own settings, not the tests'
+    // unsynchronised writes (the baseline writes with SQLite's own too).
+    db.db().Connect();
     PrepareUser(db);
     TScriptedImportPrompt prompt;
     TImportContext context = RunImportContext(prompt);

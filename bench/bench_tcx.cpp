@@ -2,8 +2,9 @@
 // 4-hour ride with one trackpoint per second (14,400 points with position,
 // altitude, distance, heart rate, cadence and extension speed and power),
 // imported whole (parse, bind, build, store) into a fresh data file, against
-// `xmllint --noout` parsing the same file. The first import in a fresh
-// process (what a user meets) beside the best of several runs; the store
+// `xmllint --noout` parsing the same file, both timed as whole processes:
+// the first import in a fresh process (what a user meets). The best of
+// several imports in this process is set against the parse alone. The store
 // writes with the program's own durability settings. Peak memory of this
 // process and of xmllint.
 //
@@ -181,15 +182,20 @@ int main(int argc, char **argv)
         read = std::min(read, Ms(t));
     }
 
-    double first = -1;
+    // The first import in a fresh process, timed as xmllint is: the whole
+    // process, its start included; the import's own share beside it.
+    double first = -1, firstImport = -1;
     {
         QProcess child;
+        QElapsedTimer t;
+        t.start();
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first"), path});
         if (!child.waitForFinished(-1) || child.exitCode() != 0) {
             std::fprintf(stderr, "the first import failed\n");
             return 1;
         }
-        first = child.readAllStandardOutput().trimmed().toDouble();
+        first = Ms(t);
+        firstImport = child.readAllStandardOutput().trimmed().toDouble();
     }
 
     double whole = std::numeric_limits<double>::max();
@@ -203,9 +209,12 @@ int main(int argc, char **argv)
     std::printf("xmllint --noout: %.1f ms (1.00 x xmllint --noout; best of %d, process included)\n", lint, runs);
     std::printf("parse (pugixml): %.1f ms (%.2f x xmllint --noout)\n", parse, parse / lint);
     std::printf("bind and read the activity: %.1f ms (%.2f x xmllint --noout)\n", read, read / lint);
-    std::printf("4-hour .tcx import, first in a fresh process: %.1f ms (%.2f x xmllint --noout)\n", first,
-                first / lint);
-    std::printf("4-hour .tcx import, best of %d: %.1f ms (%.2f x xmllint --noout)\n", runs, whole, whole / lint);
+    std::printf("4-hour .tcx import, first in a fresh process: %.1f ms (%.2f x xmllint --noout; both whole "
+                "processes)\n",
+                first, first / lint);
+    std::printf("  of which the import itself: %.1f ms\n", firstImport);
+    std::printf("4-hour .tcx import, best of %d, in process: %.1f ms (%.2f x parse (pugixml), in process)\n", runs,
+                whole, whole / parse);
     std::printf("peak memory: this process %ld KiB, xmllint %ld KiB\n", PeakKiB(RUSAGE_SELF),
                 PeakKiB(RUSAGE_CHILDREN));
     return 0;

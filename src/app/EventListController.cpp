@@ -30,19 +30,6 @@
 #include <optional>
 #include <vector>
 
-namespace {
-constexpr const char *MAIN_UNIT = "Main";
-
-int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
-int Sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
-
-// The number before the first blank ("6.5 mph"); 0 when there is none.
-double LeadingNumber(const QString &text)
-{
-    double value = 0;
-    return TryParseNumber(text.section(QLatin1Char(' '), 0, 0), value) ? value : 0;
-}
-
 // Distances into the user's unit. The conversions are factors per scale, so
 // each scale is looked up once per listing rather than once per row.
 class TDistanceConverter {
@@ -58,11 +45,26 @@ public:
             it = m_factors.insert(scaleId, double(GetEventDistance(QStringLiteral("1"), scaleId, m_system)));
         return value * it.value();
     }
+    // The factors of the scales met so far.
+    const QHash<int, double> &Factors() const { return m_factors; }
 
 private:
     int m_system;
     QHash<int, double> m_factors;
 };
+
+namespace {
+constexpr const char *MAIN_UNIT = "Main";
+
+int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int Sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+
+// The number before the first blank ("6.5 mph"); 0 when there is none.
+double LeadingNumber(const QString &text)
+{
+    double value = 0;
+    return TryParseNumber(text.section(QLatin1Char(' '), 0, 0), value) ? value : 0;
+}
 
 // A row of the gear summary; sorts numbers as numbers and dates as dates.
 class TGearRow : public QTreeWidgetItem {
@@ -130,29 +132,17 @@ TEventListFilter WeekFilter(const TMainState &st, int status, const QDate &weekS
     return filter;
 }
 
-// The events of a filter as rows, with their totals summed in the same pass.
-struct TListing {
-    std::vector<TEventListRow> rows;
-    TEventTotals totals;
-};
-
-// Appends the row of one event and adds its distance, time and calories to
-// the listing's totals.
-void AddEventToList(TListing &listing, TListedEvent &event, TDistanceConverter &distanceOf)
+// Adds one listed event to the listing: its identity in the list's order,
+// and its distance, time and calories to the totals when they add up its
+// status.
+void AddEventToList(std::vector<TEventKey> &keys, TEventTotals *totals, const TListedFigures &f,
+                    TDistanceConverter &distanceOf)
 {
-    const double distance = distanceOf(event.distance, event.scaleId);
-    listing.rows.push_back(MakeEventListRow(std::move(event), distance));
-    const TEventListRow &row = listing.rows.back();
-    listing.totals.Add(distance, row.timed ? row.hundredths : -1, row.event.calories);
-}
-
-TListing ListFromStore(const TMainState &st, const TEventListFilter &filter)
-{
-    TListing listing;
-    TDistanceConverter distanceOf(st.DefaultMeasurementScale);
-    TdbModule &db = RequiredDbModule();
-    ListEvents(db, filter, [&](TListedEvent &e) { AddEventToList(listing, e, distanceOf); });
-    return listing;
+    keys.push_back(TEventKey{f.status, f.id});
+    if (!totals)
+        return;
+    qint64 hundredths = 0;
+    totals->Add(distanceOf(f.distance, f.scaleId), f.elapsed.toHundredths(hundredths) ? hundredths : -1, f.calories);
 }
 
 // The listing of a selected node by criterion; nullopt when the node lists
@@ -228,6 +218,20 @@ TEventListController::TEventListController(Ui::frmMain *form, TEventTreeControll
 {
     QTreeView *list = form->lstDetails;
     list->setModel(m_model);
+    m_distance = std::make_shared<TDistanceConverter>(state.DefaultMeasurementScale);
+    m_model->setRowReader([this](const std::vector<int> &ids) {
+        std::vector<TEventListRow> rows;
+        TdbModule *db = dbModule();
+        if (!db)
+            return rows;
+        std::vector<TListedEvent> events = ListEventsById(*db, m_state.CurrentUser, ids);
+        rows.reserve(events.size());
+        for (TListedEvent &e : events) {
+            const double distance = (*m_distance)(e.distance, e.scaleId);
+            rows.push_back(MakeEventListRow(std::move(e), distance));
+        }
+        return rows;
+    });
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setIconSize(QSize(16, 16));
     list->setUniformRowHeights(true);
@@ -284,6 +288,40 @@ bool TEventListController::ShowNode(QTreeWidgetItem *node)
     }
 }
 
+void TEventListController::BeginListing(const TEventListFilter &filter)
+{
+    m_listed = filter;
+    m_order.clear();
+    m_distance = std::make_shared<TDistanceConverter>(m_state.DefaultMeasurementScale);
+    m_totals = TEventTotals();
+    m_totalsStatus.reset();
+}
+
+std::vector<TEventKey> TEventListController::ReadListing(const TListOrder &order, std::optional<int> totalsStatus)
+{
+    std::vector<TEventKey> keys;
+    if (!m_listed)
+        return keys;
+    TEventTotals totals;
+    TDistanceConverter &distanceOf = *m_distance;
+    ListEventFigures(RequiredDbModule(), *m_listed, order, [&](const TListedFigures &f) {
+        AddEventToList(keys, totalsStatus && f.status == *totalsStatus ? &totals : nullptr, f, distanceOf);
+    });
+    if (totalsStatus) {
+        m_totals = totals;
+        m_totalsStatus = totalsStatus;
+    }
+    return keys;
+}
+
+void TEventListController::ShowListTotals()
+{
+    if (!m_totalsStatus || m_totals.count == 0)
+        ClearTotals(m_form, true);
+    else
+        ShowTotals(m_form, TotalsTexts(m_totals, m_state.DefaultMeasurementScale, m_caloriesRule));
+}
+
 void TEventListController::LoadChildEventDetails(QTreeWidgetItem *node, bool withTotals)
 {
     try {
@@ -291,18 +329,22 @@ void TEventListController::LoadChildEventDetails(QTreeWidgetItem *node, bool wit
         if (!week || week->nodeType() != NODE_WEEK || !week->weekStart.isValid())
             return;
         const int status = NodeTypeOf(node->parent()) == NODE_PLANNED_EVENTS ? EVENT_PLANNED : EVENT_LOGGED;
-        TListing listing = ListFromStore(m_state, WeekFilter(m_state, status, week->weekStart));
-        const bool empty = listing.rows.empty();
-        m_model->append(std::move(listing.rows));
+        BeginListing(WeekFilter(m_state, status, week->weekStart));
+        m_caloriesRule = TCaloriesRule::Week;
+        std::vector<TEventKey> keys = ReadListing({}, status);
+        const bool empty = keys.empty();
+        m_model->append(std::move(keys));
         FitColumns();
-        ReportUnaddedTimes(listing.totals.unreadableTimes);
-        if (!withTotals)
+        ReportUnaddedTimes(m_totals.unreadableTimes);
+        if (!withTotals) {
+            m_totalsStatus.reset();
             return;
+        }
         // An empty week leaves the calories' label as it was.
         if (empty)
             ClearTotals(m_form, false);
         else
-            ShowTotals(m_form, TotalsTexts(listing.totals, m_state.DefaultMeasurementScale, TCaloriesRule::Week));
+            ShowListTotals();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadChildEventDetails", e);
     }
@@ -312,17 +354,17 @@ void TEventListController::LoadCurrentWeekDetails()
 {
     try {
         // The logged events of this week with their totals, then its planned
-        // events without; an empty part adds nothing.
+        // events without.
         const QDate weekStart = WeekStartOf(Today(), m_state.WeekStartsOn);
-        TListing logged = ListFromStore(m_state, WeekFilter(m_state, EVENT_LOGGED, weekStart));
-        TListing planned = ListFromStore(m_state, WeekFilter(m_state, EVENT_PLANNED, weekStart));
-        const bool anyLogged = !logged.rows.empty();
-        m_model->append(std::move(logged.rows));
-        m_model->append(std::move(planned.rows));
+        TEventListFilter filter = WeekFilter(m_state, EVENT_LOGGED, weekStart);
+        filter.loggedThenPlanned = true;
+        BeginListing(filter);
+        m_caloriesRule = TCaloriesRule::Week;
+        m_model->append(ReadListing({}, EVENT_LOGGED));
         FitColumns();
-        ReportUnaddedTimes(logged.totals.unreadableTimes);
-        if (anyLogged)
-            ShowTotals(m_form, TotalsTexts(logged.totals, m_state.DefaultMeasurementScale, TCaloriesRule::Week));
+        ReportUnaddedTimes(m_totals.unreadableTimes);
+        if (m_totals.count > 0)
+            ShowListTotals();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadChildEventDetails", e);
     }
@@ -332,18 +374,19 @@ void TEventListController::LoadAllChildEventDetails(QTreeWidgetItem *node)
 {
     try {
         const std::optional<TEventListFilter> filter = CriterionFilter(m_state, node, Today(), SelectedSearch());
-        TListing listing;
-        if (filter)
-            listing = ListFromStore(m_state, *filter);
-        const bool empty = listing.rows.empty();
-        m_model->append(std::move(listing.rows));
+        std::vector<TEventKey> keys;
+        if (filter) {
+            BeginListing(*filter);
+            m_caloriesRule = TCaloriesRule::Criterion;
+            keys = ReadListing({}, filter->status);
+        } else {
+            m_listed.reset();
+            m_totalsStatus.reset();
+        }
+        m_model->append(std::move(keys));
         FitColumns();
-        ReportUnaddedTimes(listing.totals.unreadableTimes);
-        if (empty)
-            ClearTotals(m_form, true);
-        else
-            ShowTotals(m_form,
-                       TotalsTexts(listing.totals, m_state.DefaultMeasurementScale, TCaloriesRule::Criterion));
+        ReportUnaddedTimes(m_totals.unreadableTimes);
+        ShowListTotals();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadAllChildEventDetails", e);
     }
@@ -401,6 +444,8 @@ void TEventListController::Clear()
         ClearTotals(m_form, true);
         // A reset clears the selection without announcing it.
         m_model->clear();
+        m_listed.reset();
+        m_totalsStatus.reset();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "ClearSummaryInfoDetails", e);
     }
@@ -410,7 +455,25 @@ void TEventListController::Clear()
 
 void TEventListController::lstDetailsColumnClick(int column)
 {
-    SortByColumn([this, column] { m_model->sortByColumn(column, gblSortOrder); });
+    SortByColumn([this, column] { SortList(column, gblSortOrder); });
+}
+
+void TEventListController::SortList(int column, int direction)
+{
+    const std::optional<TListOrderKey> key = ColumnOrderKey(column);
+    if (!key || !m_listed || m_model->rowCount() < 2)
+        return;
+    // A sort keeps the order of rows of equal keys: the earlier sorts order
+    // them, then the listing's own order.
+    m_order.erase(std::remove_if(m_order.begin(), m_order.end(),
+                                 [&](const TListOrderTerm &term) { return term.key == *key; }),
+                  m_order.end());
+    m_order.insert(m_order.begin(), TListOrderTerm{*key, direction < 0});
+    TListOrder order;
+    order.terms = m_order;
+    SetOrderRanks(order);
+    order.distanceFactors = m_distance->Factors();
+    m_model->reorder(ReadListing(order, std::nullopt));
 }
 
 void TEventListController::GearColumnClick(int column)
@@ -469,7 +532,7 @@ QString TEventListController::Text(int row, int column) const { return m_model->
 
 TEventKey TEventListController::RowEvent(int row) const
 {
-    return row >= 0 && row < m_model->rowCount() ? m_model->row(row).key() : TEventKey{};
+    return row >= 0 && row < m_model->rowCount() ? m_model->key(row) : TEventKey{};
 }
 
 QList<int> TEventListController::SelectedRows() const
@@ -490,12 +553,17 @@ void TEventListController::SelectRow(int row)
         list->setCurrentIndex(m_model->index(row, 0));
 }
 
-void TEventListController::ClearRows() { m_model->clear(); }
+void TEventListController::ClearRows()
+{
+    m_model->clear();
+    m_listed.reset();
+    m_totalsStatus.reset();
+}
 
 QTreeWidgetItem *TEventListController::SelectedEventNode() const
 {
     const QList<int> rows = SelectedRows();
-    return rows.size() == 1 ? m_tree.FindEventNode(m_model->row(rows.front()).key()) : nullptr;
+    return rows.size() == 1 ? m_tree.FindEventNode(m_model->key(rows.front())) : nullptr;
 }
 
 // ---------------------------------------------------------------- the store's notice
@@ -540,12 +608,70 @@ bool TEventListController::Touches(const TStoreChangeSet &changes, QTreeWidgetIt
     }
     if (shownReference)
         return true;
-    QSet<int> listed;
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        listed.insert(m_model->row(row).event.id);
-    return std::any_of(changes.events.begin(), changes.events.end(), [&](const TEventChange &change) {
-        return listed.contains(change.eventId) || (change.date.isValid() && Within(days, change.date));
-    });
+    QSet<int> changed;
+    for (const TEventChange &change : changes.events) {
+        if (change.date.isValid() && Within(days, change.date))
+            return true;
+        changed.insert(change.eventId);
+    }
+    const std::vector<TEventKey> &listed = m_model->keys();
+    return std::any_of(listed.begin(), listed.end(), [&](const TEventKey &key) { return changed.contains(key.id); });
+}
+
+bool TEventListController::DropDeleted(const TStoreChangeSet &changes)
+{
+    // Names and images the rows show come from the types, courses and races.
+    if (!m_listed || (changes.reference & (REF_EVENT_TYPES | REF_COURSES | REF_RACES | REF_USERS)) != 0
+        || !std::all_of(changes.events.begin(), changes.events.end(),
+                        [](const TEventChange &c) { return c.kind == TEventChangeKind::Deleted; }))
+        return false;
+    QSet<int> deleted;
+    for (const TEventChange &change : changes.events)
+        deleted.insert(change.eventId);
+    // The figures of the rows that go; each must be held (a row chosen to be
+    // deleted has been shown), or the listing is read anew.
+    TEventTotals totals = m_totals;
+    const std::vector<TEventKey> &keys = m_model->keys();
+    for (size_t row = 0; row < keys.size(); ++row) {
+        if (!deleted.contains(keys[row].id))
+            continue;
+        if (!m_totalsStatus || keys[row].status != *m_totalsStatus)
+            continue;
+        const TEventListRow *held = m_model->heldRow(int(row));
+        if (!held)
+            return false;
+        totals.Remove(held->distance, held->timed ? held->hundredths : -1, held->event.calories);
+    }
+    QList<TEventKey> selected;
+    for (const int row : SelectedRows())
+        if (!deleted.contains(m_model->key(row).id))
+            selected.append(m_model->key(row));
+    m_model->remove(deleted);
+    m_totals = totals;
+    if (m_totalsStatus && m_totals.count > 0)
+        ShowListTotals();
+    else
+        ClearTotals(m_form, true);
+    ReselectRows(selected);
+    return true;
+}
+
+void TEventListController::ReselectRows(const QList<TEventKey> &selected)
+{
+    QItemSelectionModel *selection = m_form->lstDetails->selectionModel();
+    if (!selection || selected.isEmpty())
+        return;
+    bool first = true;
+    const std::vector<TEventKey> &keys = m_model->keys();
+    for (size_t row = 0; row < keys.size(); ++row) {
+        if (!selected.contains(keys[row]))
+            continue;
+        if (first)
+            SelectRow(int(row));
+        else
+            selection->select(m_model->index(int(row), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        first = false;
+    }
 }
 
 void TEventListController::FollowStore(const TStoreChangeSet &changes, QTreeWidgetItem *current)
@@ -561,27 +687,19 @@ void TEventListController::FollowStore(const TStoreChangeSet &changes, QTreeWidg
         }
         if (!Touches(changes, current))
             return;
+        // Deleted events leave the list without reading it again.
+        if (DropDeleted(changes))
+            return;
         QList<TEventKey> selected;
         for (const int row : SelectedRows())
-            selected.append(m_model->row(row).key());
+            selected.append(m_model->key(row));
         // Emptied without handing control to the event loop: the notice may
         // come while a dialog is open.
         ClearTotals(m_form, true);
         m_model->clear();
         ShowNode(current);
         // The rows that were selected and are still listed stay selected.
-        QItemSelectionModel *selection = m_form->lstDetails->selectionModel();
-        bool first = true;
-        for (int row = 0; selection && !selected.isEmpty() && row < m_model->rowCount(); ++row) {
-            if (!selected.contains(m_model->row(row).key()))
-                continue;
-            if (first)
-                SelectRow(row);
-            else
-                selection->select(m_model->index(row, 0),
-                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
-            first = false;
-        }
+        ReselectRows(selected);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "FollowStore", e);
     }

@@ -5,17 +5,23 @@
 // and lists the current node anew when the store's change notice touches what
 // it lists, keeping the selected rows selected.
 
+#include "EventListing.h"
+#include "EventTotals.h"
 #include "EventTree.h"
 
 #include <QList>
 #include <QObject>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace Ui {
 class frmMain;
 }
 class QTreeWidgetItem;
+class TDistanceConverter;
 class TEventListModel;
 class TEventTreeController;
 struct TMainState;
@@ -82,10 +88,31 @@ private:
     // The gear summary's rows from the gear cache as it is.
     void FillGearSummary();
     bool Touches(const TStoreChangeSet &changes, QTreeWidgetItem *node) const;
+    // Starts a listing: the distance factors anew, no order, no totals.
+    void BeginListing(const TEventListFilter &filter);
+    // The identities of the listing's events in the order, with the totals
+    // of the events of the status summed in the same pass.
+    std::vector<TEventKey> ReadListing(const TListOrder &order, std::optional<int> totalsStatus);
+    // The list sorted by a column over all its events.
+    void SortList(int column, int direction);
+    // Takes the deleted events out of the list and their figures out of the
+    // totals, without listing anew; false when that cannot be done.
+    bool DropDeleted(const TStoreChangeSet &changes);
+    void ShowListTotals();
+    void ReselectRows(const QList<TEventKey> &selected);
 
     Ui::frmMain *m_form;
     TEventTreeController &m_tree;
     TMainState &m_state;
     TEventListModel *m_model;
     bool m_reconciling = false;   // LoadGearSummary is reconciling the gear totals
+
+    // What the list shows: its filter, the order asked for (the last
+    // column clicked first), and the totals shown with it.
+    std::optional<TEventListFilter> m_listed;
+    std::vector<TListOrderTerm> m_order;
+    std::shared_ptr<TDistanceConverter> m_distance;
+    TEventTotals m_totals;
+    std::optional<int> m_totalsStatus;   // the status the totals add up; none shown
+    TCaloriesRule m_caloriesRule = TCaloriesRule::Criterion;
 };

@@ -11,15 +11,11 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
-#include <functional>
-#include <numeric>
 
 namespace {
-int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
-int Sign(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
-
 QString ClassLetter(int eventClass)
 {
     switch (eventClass) {
@@ -32,26 +28,10 @@ QString ClassLetter(int eventClass)
     }
 }
 
-double Seconds(const TEventListRow &r) { return r.hundredths / 100.0; }
-bool Logged(const TEventListRow &r) { return r.event.status == EVENT_LOGGED; }
-
-// Planned events show no pace or speed, and sort as zero by them.
-double PaceKey(const TEventListRow &r) { return Logged(r) && r.distance > 0 ? Seconds(r) / r.distance : 0; }
-double SpeedKey(const TEventListRow &r) { return Logged(r) && r.hundredths > 0 ? r.distance * 3600 / Seconds(r) : 0; }
-int StartKey(const TEventListRow &r) { return r.event.start.isValid() ? r.event.start.msecsSinceStartOfDay() : 0; }
-
-// The rank of each name among the names of the rows, in the locale-aware
-// order of the texts; equal names share a rank. Computed once per sort, so
-// that a sort of many rows compares numbers.
-template <typename IdOf, typename NameOf>
-QHash<int, int> NameRanks(const std::vector<TEventListRow> &rows, IdOf idOf, NameOf nameOf)
+// The rank of each name among the names, in the locale-aware order of the
+// texts; equal names share a rank.
+QHash<int, int> NameRanks(const QHash<int, QString> &names)
 {
-    QHash<int, QString> names;
-    for (const TEventListRow &r : rows) {
-        const int id = idOf(r);
-        if (!names.contains(id))
-            names.insert(id, nameOf(id));
-    }
     std::vector<std::pair<QString, int>> sorted;
     sorted.reserve(size_t(names.size()));
     for (auto it = names.cbegin(); it != names.cend(); ++it)
@@ -69,6 +49,56 @@ QHash<int, int> NameRanks(const std::vector<TEventListRow> &rows, IdOf idOf, Nam
 }
 } // namespace
 
+std::optional<TListOrderKey> ColumnOrderKey(int column)
+{
+    static const TListOrderKey keys[TEventListModel::ColumnCount] = {
+        TListOrderKey::Class,     TListOrderKey::Date,  TListOrderKey::Elapsed,   TListOrderKey::Distance,
+        TListOrderKey::Pace,      TListOrderKey::Speed, TListOrderKey::EventType, TListOrderKey::Course,
+        TListOrderKey::Start,     TListOrderKey::Calories};
+    if (column < 0 || column >= TEventListModel::ColumnCount)
+        return std::nullopt;
+    return keys[column];
+}
+
+void SetOrderRanks(TListOrder &order)
+{
+    // The class letters in the locale's order; a type's class comes from the
+    // cache (0 for a type that is not cached).
+    const int classes[] = {EVENT_CLASS_RUN, EVENT_CLASS_BIKE, EVENT_CLASS_SWIM, EVENT_CLASS_MULTISPORT,
+                           EVENT_CLASS_OTHER};
+    QHash<int, int> classRank;
+    for (const int c : classes) {
+        int rank = 0;
+        for (const int other : classes)
+            if (QString::localeAwareCompare(ClassLetter(other), ClassLetter(c)) < 0)
+                ++rank;
+        classRank.insert(c, rank);
+    }
+    const QHash<int, int> typeClasses = EventTypeClasses();
+    order.classRanks.clear();
+    for (auto it = typeClasses.cbegin(); it != typeClasses.cend(); ++it)
+        order.classRanks.insert(it.key(), classRank.value(it.value(), -1));
+    order.otherClassRank = classRank.value(0, -1);
+
+    // A type or course that is not cached shows no name: it ranks with the
+    // empty name (key 0 stands for it among the names).
+    QHash<int, QString> names;
+    names.insert(0, QString());
+    for (const auto &type : gblEventTypes)
+        if (type && type->et_id != 0)
+            names.insert(type->et_id, GetEventTypeNameValue(type->et_id));
+    order.typeRanks = NameRanks(names);
+    order.otherTypeRank = order.typeRanks.take(0);
+    names.clear();
+    names.insert(0, QString());
+    names.insert(-1, GetCourseNameValue(-1));
+    for (const auto &course : gblCourseInfo)
+        if (course && course->crs_id != 0)
+            names.insert(course->crs_id, GetCourseNameValue(course->crs_id));
+    order.courseRanks = NameRanks(names);
+    order.otherCourseRank = order.courseRanks.take(0);
+}
+
 TEventListRow MakeEventListRow(TListedEvent event, double distanceInUserUnit)
 {
     TEventListRow row;
@@ -84,7 +114,7 @@ TEventListModel::TEventListModel(QObject *parent) : QAbstractTableModel(parent) 
 
 int TEventListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_keys.size());
 }
 
 int TEventListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
@@ -93,7 +123,7 @@ QString TEventListModel::text(int row, int column) const
 {
     if (row < 0 || row >= rowCount())
         return QString();
-    const TListedEvent &e = m_rows[size_t(row)].event;
+    const TListedEvent &e = this->row(row).event;
     const bool logged = e.status == EVENT_LOGGED;
     switch (column) {
     case 1: return ProgramDateText(e.date);
@@ -130,7 +160,7 @@ QVariant TEventListModel::data(const QModelIndex &index, int role) const
     if ((role == Qt::DisplayRole || role == Qt::ToolTipRole) && column >= 1)
         return text(index.row(), column);
     if (role == Qt::DecorationRole && column == 0) {
-        const TListedEvent &e = m_rows[size_t(index.row())].event;
+        const TListedEvent &e = row(index.row()).event;
         // A logged row shows its tree node's image, a planned one the planned image.
         if (e.status != EVENT_LOGGED)
             return MainImage(IMG_PLANNED_EVENT);
@@ -148,114 +178,125 @@ QVariant TEventListModel::headerData(int section, Qt::Orientation orientation, i
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+const std::vector<TEventListRow> &TEventListModel::page(int number) const
+{
+    auto it = m_pages.find(number);
+    if (it != m_pages.end())
+        return it.value();
+    // Rows are read as they are painted: a scroll through a long listing
+    // would otherwise keep every row it passed.
+    if (m_pages.size() >= 32)
+        m_pages.clear();
+    const size_t first = size_t(number) * PageSize;
+    const size_t last = std::min(m_keys.size(), first + PageSize);
+    std::vector<int> ids;
+    ids.reserve(last - first);
+    for (size_t i = first; i < last; ++i)
+        ids.push_back(m_keys[i].id);
+    std::vector<TEventListRow> read;
+    if (m_read) {
+        try {
+            read = m_read(ids);
+        } catch (const std::exception &) {
+            // A page that cannot be read shows its rows empty; the listing
+            // that failed to read reports it.
+            read.clear();
+        }
+    }
+    QHash<int, size_t> byId;
+    for (size_t i = 0; i < read.size(); ++i)
+        byId.insert(read[i].event.id, i);
+    std::vector<TEventListRow> rows(last - first);
+    for (size_t i = first; i < last; ++i) {
+        TEventListRow &r = rows[i - first];
+        const auto found = byId.constFind(m_keys[i].id);
+        if (found != byId.cend())
+            r = std::move(read[found.value()]);
+        r.event.id = m_keys[i].id;
+        r.event.status = m_keys[i].status;
+    }
+    return m_pages.insert(number, std::move(rows)).value();
+}
+
+const TEventListRow &TEventListModel::row(int row) const
+{
+    return page(row / PageSize)[size_t(row % PageSize)];
+}
+
+const TEventListRow *TEventListModel::heldRow(int row) const
+{
+    const auto it = m_pages.constFind(row / PageSize);
+    return it == m_pages.cend() ? nullptr : &it.value()[size_t(row % PageSize)];
+}
+
 void TEventListModel::clear()
 {
     beginResetModel();
-    m_rows.clear();
-    m_rows.shrink_to_fit();
+    m_keys.clear();
+    m_keys.shrink_to_fit();
+    m_pages.clear();
     endResetModel();
 }
 
-void TEventListModel::append(std::vector<TEventListRow> rows)
+void TEventListModel::append(std::vector<TEventKey> keys)
 {
-    if (rows.empty())
+    if (keys.empty())
         return;
-    if (m_rows.empty()) {
+    if (m_keys.empty()) {
         // A whole listing arrives at once: one reset instead of row inserts.
         beginResetModel();
-        m_rows = std::move(rows);
+        m_keys = std::move(keys);
+        m_pages.clear();
         endResetModel();
         return;
     }
-    beginInsertRows(QModelIndex(), rowCount(), rowCount() + int(rows.size()) - 1);
-    m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    // The last page may have been read short.
+    m_pages.remove(int(m_keys.size()) / PageSize);
+    beginInsertRows(QModelIndex(), rowCount(), rowCount() + int(keys.size()) - 1);
+    m_keys.insert(m_keys.end(), keys.begin(), keys.end());
     endInsertRows();
 }
 
-namespace {
-using TRowCompare = std::function<int(const TEventListRow &, const TEventListRow &)>;
-
-// The key of each column (the sort keys of the list: the class letter, the
-// date, the elapsed time, distance, pace and speed as numbers, the type and
-// course names, the start time and the calories); empty for no column.
-TRowCompare ColumnCompare(int column, const std::vector<TEventListRow> &rows)
+void TEventListModel::reorder(std::vector<TEventKey> keys)
 {
-    switch (column) {
-    case 0: {
-        QHash<int, int> ranks;
-        const int classes[] = {EVENT_CLASS_RUN, EVENT_CLASS_BIKE, EVENT_CLASS_SWIM, EVENT_CLASS_MULTISPORT,
-                               EVENT_CLASS_OTHER};
-        for (const int c : classes)
-            ranks.insert(c, 0);
-        for (const int c : classes)
-            for (const int other : classes)
-                if (QString::localeAwareCompare(ClassLetter(other), ClassLetter(c)) < 0)
-                    ++ranks[c];
-        return [ranks](const TEventListRow &a, const TEventListRow &b) {
-            return Sign(ranks.value(a.event.eventClass, -1), ranks.value(b.event.eventClass, -1));
-        };
-    }
-    case 1:
-        return [](const TEventListRow &a, const TEventListRow &b) {
-            return Sign(double(a.event.date.toJulianDay()), double(b.event.date.toJulianDay()));
-        };
-    case 2:
-        return [](const TEventListRow &a, const TEventListRow &b) {
-            return Sign(double(a.hundredths), double(b.hundredths));
-        };
-    case 3: return [](const TEventListRow &a, const TEventListRow &b) { return Sign(a.distance, b.distance); };
-    case 4: return [](const TEventListRow &a, const TEventListRow &b) { return Sign(PaceKey(a), PaceKey(b)); };
-    case 5: return [](const TEventListRow &a, const TEventListRow &b) { return Sign(SpeedKey(a), SpeedKey(b)); };
-    case 6: {
-        const QHash<int, int> ranks = NameRanks(
-            rows, [](const TEventListRow &r) { return r.event.eventTypeId; }, [](int id) { return GetEventTypeNameValue(id); });
-        return [ranks](const TEventListRow &a, const TEventListRow &b) {
-            return Sign(ranks.value(a.event.eventTypeId), ranks.value(b.event.eventTypeId));
-        };
-    }
-    case 7: {
-        const QHash<int, int> ranks = NameRanks(
-            rows, [](const TEventListRow &r) { return r.event.courseId; }, [](int id) { return GetCourseNameValue(id); });
-        return [ranks](const TEventListRow &a, const TEventListRow &b) {
-            return Sign(ranks.value(a.event.courseId), ranks.value(b.event.courseId));
-        };
-    }
-    case 8: return [](const TEventListRow &a, const TEventListRow &b) { return Sign(StartKey(a), StartKey(b)); };
-    case 9: return [](const TEventListRow &a, const TEventListRow &b) { return Sign(a.event.calories, b.event.calories); };
-    default: return {};
-    }
-}
-} // namespace
-
-void TEventListModel::sortByColumn(int column, int direction)
-{
-    if (m_rows.size() < 2)
-        return;
-    const TRowCompare compare = ColumnCompare(column, m_rows);
-    if (!compare)
-        return;
-
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    // The new order as positions of the old rows.
-    std::vector<int> order(m_rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return compare(m_rows[size_t(a)], m_rows[size_t(b)]) * direction < 0;
-    });
-    std::vector<TEventListRow> sorted;
-    sorted.reserve(m_rows.size());
-    std::vector<int> newPosition(m_rows.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        sorted.push_back(std::move(m_rows[size_t(order[i])]));
-        newPosition[size_t(order[i])] = int(i);
-    }
-    m_rows = std::move(sorted);
-    // Selections and the current row follow their rows.
     const QModelIndexList from = persistentIndexList();
+    // Where each held row's event went.
+    QHash<int, int> oldRowOf;
+    for (const QModelIndex &i : from)
+        oldRowOf.insert(m_keys[size_t(i.row())].id, i.row());
+    QHash<int, int> newRowOf;
+    for (size_t row = 0; row < keys.size() && newRowOf.size() < oldRowOf.size(); ++row)
+        if (oldRowOf.contains(keys[row].id))
+            newRowOf.insert(keys[row].id, int(row));
     QModelIndexList to;
     to.reserve(from.size());
-    for (const QModelIndex &i : from)
-        to.append(index(newPosition[size_t(i.row())], i.column()));
+    for (const QModelIndex &i : from) {
+        const auto found = newRowOf.constFind(m_keys[size_t(i.row())].id);
+        to.append(found == newRowOf.cend() ? QModelIndex() : index(found.value(), i.column()));
+    }
+    m_keys = std::move(keys);
+    m_pages.clear();
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void TEventListModel::remove(const QSet<int> &eventIds)
+{
+    // From the last row up, in runs of adjacent rows.
+    int row = rowCount() - 1;
+    while (row >= 0) {
+        if (!eventIds.contains(m_keys[size_t(row)].id)) {
+            --row;
+            continue;
+        }
+        int first = row;
+        while (first > 0 && eventIds.contains(m_keys[size_t(first - 1)].id))
+            --first;
+        beginRemoveRows(QModelIndex(), first, row);
+        m_keys.erase(m_keys.begin() + first, m_keys.begin() + row + 1);
+        m_pages.clear();
+        endRemoveRows();
+        row = first - 1;
+    }
 }

@@ -139,8 +139,15 @@ namespace {
 // A type or course listing uses the index that leads with it.
 QString ListingConditions(const TEventListFilter &filter, TSqlParams &params)
 {
-    QString where = QStringLiteral("where evt_user_id = ? and evt_type = ? and evt_date >= ? and evt_date <= ?");
-    params = {filter.userId, filter.status, FromText(filter.dates), ToText(filter.dates)};
+    QString where = filter.loggedThenPlanned
+                        ? QStringLiteral("where evt_user_id = ? and evt_type in (?, ?) and evt_date >= ? and evt_date <= ?")
+                        : QStringLiteral("where evt_user_id = ? and evt_type = ? and evt_date >= ? and evt_date <= ?");
+    params = {filter.userId};
+    if (filter.loggedThenPlanned)
+        params << EVENT_LOGGED << EVENT_PLANNED;
+    else
+        params << filter.status;
+    params << FromText(filter.dates) << ToText(filter.dates);
     if (filter.eventTypeId) {
         where += QStringLiteral(" and evt_et_id = ?");
         params << *filter.eventTypeId;
@@ -151,50 +158,176 @@ QString ListingConditions(const TEventListFilter &filter, TSqlParams &params)
     }
     return where;
 }
+
+// The listing's own order: newest first (the logged events before the
+// planned ones when it takes both).
+QString OwnOrder(const TEventListFilter &filter, TSqlParams &params)
+{
+    if (!filter.loggedThenPlanned)
+        return QStringLiteral("evt_date desc, evt_id desc");
+    params << EVENT_LOGGED;
+    return QStringLiteral("case when evt_type = ? then 0 else 1 end, evt_date desc, evt_id desc");
+}
+
+// "case <column> when ? then ? ... else ? end" over a map of bound values.
+template <typename Value>
+QString BoundCase(const QString &column, const QHash<int, Value> &values, const Value &other, TSqlParams &params)
+{
+    QString sql = QStringLiteral("(case ") + column;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        sql += QStringLiteral(" when ? then ?");
+        params << it.key() << it.value();
+    }
+    sql += QStringLiteral(" else ? end)");
+    params << other;
+    return sql;
+}
+
+// The stored elapsed time "hh:mm:ss.zz" in hundredths, 0 for any other text
+// (as the list reads it).
+const QString kElapsedHundredths = QStringLiteral(
+    "(case when evt_end_time glob '[0-9][0-9]:[0-9][0-9]:[0-9][0-9].[0-9][0-9]' then "
+    "((cast(substr(evt_end_time, 1, 2) as integer) * 60 + cast(substr(evt_end_time, 4, 2) as integer)) * 60 "
+    "+ cast(substr(evt_end_time, 7, 2) as integer)) * 100 + cast(substr(evt_end_time, 10, 2) as integer) else 0 end)");
+
+// The stored distance as a number (a decimal comma read as a point), 0 for a
+// text that is not one.
+const QString kDistanceNumber = QStringLiteral(
+    "(case when replace(trim(evt_distance), ',', '.') glob '*[^0-9.eE+-]*' then 0.0 "
+    "else cast(replace(trim(evt_distance), ',', '.') as real) end)");
+
+// The expression of one order key; its values are bound.
+QString OrderExpression(TListOrderKey key, const TListOrder &order, TSqlParams &params)
+{
+    auto distance = [&] {
+        return QStringLiteral("(") + kDistanceNumber + QStringLiteral(" * ")
+               + BoundCase(QStringLiteral("evt_scale_id"), order.distanceFactors, 0.0, params) + QStringLiteral(")");
+    };
+    switch (key) {
+    case TListOrderKey::Class: return BoundCase(QStringLiteral("evt_et_id"), order.classRanks, order.otherClassRank, params);
+    case TListOrderKey::Date: return QStringLiteral("evt_date");
+    case TListOrderKey::Elapsed: return kElapsedHundredths;
+    case TListOrderKey::Distance: return distance();
+    case TListOrderKey::Pace: {
+        params << EVENT_LOGGED;
+        QString sql = QStringLiteral("(case when evt_type = ? and ");
+        sql += distance() + QStringLiteral(" > 0 then (") + kElapsedHundredths + QStringLiteral(" / 100.0) / ");
+        sql += distance() + QStringLiteral(" else 0 end)");
+        return sql;
+    }
+    case TListOrderKey::Speed: {
+        params << EVENT_LOGGED;
+        QString sql = QStringLiteral("(case when evt_type = ? and ") + kElapsedHundredths + QStringLiteral(" > 0 then ");
+        sql += distance() + QStringLiteral(" * 3600 / (") + kElapsedHundredths + QStringLiteral(" / 100.0) else 0 end)");
+        return sql;
+    }
+    case TListOrderKey::EventType: return BoundCase(QStringLiteral("evt_et_id"), order.typeRanks, order.otherTypeRank, params);
+    case TListOrderKey::Course:
+        return BoundCase(QStringLiteral("coalesce(evt_crs_id, -1)"), order.courseRanks, order.otherCourseRank, params);
+    case TListOrderKey::Start:
+        // A start time that is not "hh:mm:ss" sorts as midnight.
+        return QStringLiteral("(case when evt_start_time glob '[0-9][0-9]:[0-9][0-9]:[0-9][0-9]' then evt_start_time "
+                              "else '00:00:00' end)");
+    case TListOrderKey::Calories: return QStringLiteral("coalesce(evt_calories, 0)");
+    }
+    return QStringLiteral("evt_date");
+}
 } // namespace
 
-void ListEvents(TdbModule &db, const TEventListFilter &filter, const std::function<void(TListedEvent &)> &sink)
+namespace {
+// The columns of a listing row and how they are read.
+const QString kRowColumns = QStringLiteral("select evt_id, evt_date, evt_start_time, evt_end_time, evt_distance, "
+                                           "evt_scale_id, evt_et_id, evt_crs_id, evt_calories, evt_type from event ");
+
+void ReadListedEvent(const TRowReader &q, TListedEvent &e)
+{
+    e.id = q.Int(0);
+    e.status = q.Int(9);
+    e.date = q.IsoDate(1);
+    if (!e.date.isValid())
+        e.date = RequiredDay(q.Text(1));
+    e.start = q.ClockTime(2);
+    if (!e.start.isValid() && !q.IsNull(2))
+        e.start = TimeFromGridText(q.Text(2));
+    qsizetype size = 0;
+    const char *text = q.Bytes(3, size);
+    e.elapsed = TShortText(text, size);
+    text = q.Bytes(4, size);
+    e.distance = TShortText(text, size);
+    e.scaleId = q.Int(5);
+    e.courseId = q.IsNull(7) ? -1 : q.Int(7);
+    e.calories = q.Double(8);
+}
+} // namespace
+
+void ListEventFigures(TdbModule &db, const TEventListFilter &filter, const TListOrder &order,
+                      const std::function<void(const TListedFigures &)> &sink)
 {
     if (!ClassFilterSelectsAny(filter.classFilter))
         return;
     const QHash<int, int> classes = EventTypeClasses();
 
     TSqlParams params;
-    const QString sql = QStringLiteral("select evt_id, evt_date, evt_start_time, evt_end_time, evt_distance, "
-                                       "evt_scale_id, evt_et_id, evt_crs_id, evt_calories from event ")
-                        + ListingConditions(filter, params) + QStringLiteral(" order by evt_date desc, evt_id desc");
+    QString sql = QStringLiteral("select evt_id, evt_type, evt_et_id, evt_end_time, evt_distance, evt_scale_id, "
+                                 "evt_calories, evt_date from event ")
+                  + ListingConditions(filter, params) + QStringLiteral(" order by ");
+    // Each key comes from a fixed set of expressions; only bound values vary.
+    for (const TListOrderTerm &term : order.terms)
+        sql += OrderExpression(term.key, order, params)
+               + (term.descending ? QStringLiteral(" desc, ") : QStringLiteral(" asc, "));
+    sql += OwnOrder(filter, params);
 
-    // Thousands of rows: read in place, numbers as numbers.
+    TListedFigures f;
     db.ReadRowsFast(sql, params, [&](const TRowReader &q) {
-        TListedEvent e;
-        e.eventTypeId = q.Int(6);
-        e.eventClass = classes.value(e.eventTypeId, 0);
-        if (!ClassFilterPasses(filter.classFilter, e.eventClass))
+        f.eventTypeId = q.Int(2);
+        f.eventClass = classes.value(f.eventTypeId, 0);
+        if (!ClassFilterPasses(filter.classFilter, f.eventClass))
             return;
-        e.id = q.Int(0);
-        e.status = filter.status;
-        e.date = q.IsoDate(1);
-        if (!e.date.isValid())
-            e.date = RequiredDay(q.Text(1));
-        e.start = q.ClockTime(2);
-        if (!e.start.isValid() && !q.IsNull(2))
-            e.start = TimeFromGridText(q.Text(2));
+        // A stored date that is not a date fails the listing, as reading its
+        // row would.
+        if (!q.IsoDate(7).isValid())
+            RequiredDay(q.Text(7));
+        f.id = q.Int(0);
+        f.status = q.Int(1);
         qsizetype size = 0;
         const char *text = q.Bytes(3, size);
-        e.elapsed = TShortText(text, size);
+        f.elapsed = TShortText(text, size);
         text = q.Bytes(4, size);
-        e.distance = TShortText(text, size);
-        e.scaleId = q.Int(5);
-        e.courseId = q.IsNull(7) ? -1 : q.Int(7);
-        e.calories = q.Double(8);
-        sink(e);
+        f.distance = TShortText(text, size);
+        f.scaleId = q.Int(5);
+        f.calories = q.Double(6);
+        sink(f);
     });
 }
 
-std::vector<TListedEvent> ListEvents(TdbModule &db, const TEventListFilter &filter)
+std::vector<TListedEvent> ListEventsById(TdbModule &db, int userId, const std::vector<int> &ids)
 {
     std::vector<TListedEvent> rows;
-    ListEvents(db, filter, [&rows](TListedEvent &e) { rows.push_back(std::move(e)); });
+    if (ids.empty())
+        return rows;
+    rows.reserve(ids.size());
+    const QHash<int, int> classes = EventTypeClasses();
+    // In pieces of a constant number of identifiers (the last one padded), so
+    // that one statement serves every piece. The rows are found by their keys;
+    // the user only tests them ("+" keeps the user's index, which would walk
+    // every event of the user, from being used instead).
+    constexpr size_t Piece = 64;
+    QString sql = kRowColumns + QStringLiteral("where +evt_user_id = ? and evt_id in (?");
+    for (size_t i = 1; i < Piece; ++i)
+        sql += QStringLiteral(", ?");
+    sql += QStringLiteral(")");
+    for (size_t from = 0; from < ids.size(); from += Piece) {
+        TSqlParams params{userId};
+        for (size_t i = from; i < from + Piece; ++i)
+            params << (i < ids.size() ? ids[i] : -1);
+        db.ReadRowsFast(sql, params, [&](const TRowReader &q) {
+            TListedEvent e;
+            e.eventTypeId = q.Int(6);
+            e.eventClass = classes.value(e.eventTypeId, 0);
+            ReadListedEvent(q, e);
+            rows.push_back(std::move(e));
+        });
+    }
     return rows;
 }
 

@@ -5,6 +5,8 @@
 #include "Conversions.h"
 #include "EventTotals.h"
 #include "DataModule.h"
+#include "EventListing.h"
+#include "EventRecordRow.h"
 #include "EventText.h"
 #include "Numbers.h"
 
@@ -22,6 +24,18 @@ std::pair<QString, QString> PeriodBounds(const QString &startText, const QString
     const QString start = IsoFromProgramDate(startText);
     const QString end = endText.trimmed().isEmpty() ? QString() : IsoFromProgramDate(endText);
     return {start, end};
+}
+
+// A stored date: "YYYY-MM-DD" read directly (a year of events reads
+// thousands), any other form the long way.
+QDate StoredDate(const QString &text)
+{
+    if (text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        const QDate day = QDate::fromString(text, Qt::ISODate);
+        if (day.isValid())
+            return day;
+    }
+    return DateFromGridText(text);
 }
 
 int IntOr(const QVariant &v, int none) { return v.isNull() || v.toString().isEmpty() ? none : v.toInt(); }
@@ -134,7 +148,7 @@ std::vector<TEventInfoStructure> TdbModule::GetReportInfo(int userId, const QStr
                  e.evt_wx_id = IntOr(q.value(4), -1);
                  e.evt_distance = Text(q.value(5));
                  e.evt_scale_id = q.value(6).toInt();
-                 e.evt_date = DateFromGridText(Text(q.value(7)));
+                 e.evt_date = StoredDate(Text(q.value(7)));
                  e.evt_start_time = TimeFromGridText(Text(q.value(8)));
                  e.evt_end_time = Text(q.value(9));
                  e.evt_icon = IntOr(q.value(10), -1);
@@ -161,4 +175,33 @@ std::vector<TEventInfoStructure> TdbModule::GetReportInfo(int userId, const QStr
                  rows.push_back(std::move(e));
              });
     return rows;
+}
+
+void LoadReportEventDetails(TdbModule &db, int userId, const QString &startText, const QString &endText,
+                            std::vector<TEventInfoStructure> &rows)
+{
+    if (rows.empty())
+        return;
+    // One pass per table over the period's logged events; the rows not in the
+    // report (another class) are skipped.
+#define REPORT_EVENTS "where evt_user_id = ? and evt_type = 1 and evt_date > ? and (coalesce(?, '') = '' or evt_date < ?) "
+    static const TEventDetailQueries queries{
+        QStringLiteral("select " EVENT_LAP_COLUMNS " from event_lap join event on evt_id = el_evt_id " REPORT_EVENTS
+                       "order by el_evt_id, el_lap_id"),
+        QStringLiteral("select " EVENT_GEAR_COLUMNS " from event_gear join event on evt_id = eg_evt_id "
+                       "join gear on gear_id = eg_gear_id join gear_type on gt_id = gear_gt_id " REPORT_EVENTS
+                       "order by eg_evt_id, event_gear.rowid"),
+        QStringLiteral("select " EVENT_WEATHER_COLUMNS " from event_weather join event on evt_id = ew_evt_id "
+                       REPORT_EVENTS "order by ew_evt_id, ew_id")};
+#undef REPORT_EVENTS
+    QHash<int, size_t> index;
+    index.reserve(qsizetype(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].laps.clear();
+        rows[i].gear.clear();
+        rows[i].weather.clear();
+        index.insert(rows[i].evt_id, i);
+    }
+    const auto bounds = PeriodBounds(startText, endText);
+    LoadEventDetails(db, queries, {userId, bounds.first, bounds.second, bounds.second}, rows, index);
 }

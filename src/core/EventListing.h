@@ -12,6 +12,7 @@
 #include "Records.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QTime>
 
@@ -47,6 +48,8 @@ struct TEventListFilter {
     TDateBounds dates;
     std::optional<int> eventTypeId;     // only events of this type
     std::optional<int> courseId;        // only events on this course
+    // The logged events, then the planned ones (status is then ignored).
+    bool loggedThenPlanned = false;
 };
 
 // A short text kept inline, without an allocation of its own: a listing of
@@ -88,11 +91,50 @@ struct TListedEvent {
     double calories = 0;
 };
 
-// The events of the filter, newest first (the tree's order: date descending,
-// then the most recently stored first).
-std::vector<TListedEvent> ListEvents(TdbModule &db, const TEventListFilter &filter);
-// The same, each event handed to the sink as it is read (it may take it over).
-void ListEvents(TdbModule &db, const TEventListFilter &filter, const std::function<void(TListedEvent &)> &sink);
+// What a listing's totals add up of each event, read without the rest of
+// its row: a long listing keeps only the identities of its rows and reads the
+// rows that are shown.
+struct TListedFigures {
+    int id = 0;
+    int status = EVENT_LOGGED;
+    int eventTypeId = 0;
+    int eventClass = 0;     // from the event-type cache
+    TShortText elapsed;
+    TShortText distance;
+    int scaleId = 0;
+    double calories = 0;
+};
+
+// The columns a listing can be ordered by: the keys the event list sorts its
+// columns by (the class letter, the date, the elapsed time, the distance in
+// the user's unit, pace and speed (zero for planned events), the names of the
+// type and the course, the start time and the calories).
+enum class TListOrderKey { Class, Date, Elapsed, Distance, Pace, Speed, EventType, Course, Start, Calories };
+struct TListOrderTerm {
+    TListOrderKey key = TListOrderKey::Date;
+    bool descending = false;
+};
+// An order of a listing: its terms, the first deciding, then the listing's
+// own order (newest first). The ranks and factors are bound to the statement.
+struct TListOrder {
+    std::vector<TListOrderTerm> terms;
+    QHash<int, int> classRanks;        // event type -> rank of its class letter
+    int otherClassRank = -1;
+    QHash<int, int> typeRanks;         // event type -> rank of its name
+    int otherTypeRank = 0;
+    QHash<int, int> courseRanks;       // course (-1: none) -> rank of its name
+    int otherCourseRank = 0;
+    QHash<int, double> distanceFactors;   // distance scale -> factor into the user's unit
+};
+
+// The figures of the events of the filter, in the order (the listing's own
+// order when it has no terms).
+void ListEventFigures(TdbModule &db, const TEventListFilter &filter, const TListOrder &order,
+                      const std::function<void(const TListedFigures &)> &sink);
+
+// The listing rows of the user's events of the identifiers, in no particular
+// order; identifiers of other users' or of deleted events give nothing.
+std::vector<TListedEvent> ListEventsById(TdbModule &db, int userId, const std::vector<int> &ids);
 
 // The distinct days, newest first, on which the user has events of the status
 // that pass the class filter, within the bounds. The tree builds its week nodes
@@ -123,6 +165,12 @@ bool GetEventStatusDate(TdbModule &db, int userId, int eventId, int &status, QDa
 // every event (the export, a search) walks this instead of the tree.
 std::vector<TEventInfoStructure> GetUserEventRecords(TdbModule &db, const TEventListFilter &filter, bool bothStatuses,
                                                      bool withDetails);
+
+// The laps, gear and weather of the rows of an activity report of the period
+// (the report's exclusive "MM/DD/YYYY" bounds, an empty end for none), one
+// query per table for all of them.
+void LoadReportEventDetails(TdbModule &db, int userId, const QString &startText, const QString &endText,
+                            std::vector<TEventInfoStructure> &rows);
 
 // Which events of the event tree TdbModule::GetUserEvents loads: the user's
 // events of one status that pass the class filter, limited to the bounds, with

@@ -5,6 +5,8 @@
 #include "Numbers.h"
 #include "Records.h"
 
+#include <cmath>
+
 namespace {
 int Digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1; }
 
@@ -71,6 +73,22 @@ void TEventTotals::Add(double distanceInUserUnit, qint64 elapsedHundredths, doub
         hundredths += elapsedHundredths;
     else
         ++unreadableTimes;
+}
+
+void TEventTotals::Remove(double distanceInUserUnit, qint64 elapsedHundredths, double eventCalories)
+{
+    --count;
+    distance -= distanceInUserUnit;
+    calories -= eventCalories;
+    if (elapsedHundredths >= 0)
+        hundredths -= elapsedHundredths;
+    else
+        --unreadableTimes;
+    // What is left of sums of decimals taken out again is not a figure.
+    if (count == 0 || std::abs(distance) < 1e-9)
+        distance = 0;
+    if (count == 0 || std::abs(calories) < 1e-6)
+        calories = 0;
 }
 
 TTotalsTexts TotalsTexts(const TEventTotals &totals, int measurementSystem, TCaloriesRule rule)

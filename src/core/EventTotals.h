@@ -30,6 +30,8 @@ struct TEventTotals {
     void Add(double distanceInUserUnit, const QString &elapsed, double eventCalories);
     // The same with the elapsed time read already; a negative one is unreadable.
     void Add(double distanceInUserUnit, qint64 elapsedHundredths, double eventCalories);
+    // Takes out what Add put in for an event that leaves the listing.
+    void Remove(double distanceInUserUnit, qint64 elapsedHundredths, double eventCalories);
     QString TimeText() const { return TotalTimeText(hundredths); }
 };
 

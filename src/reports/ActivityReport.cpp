@@ -2,6 +2,8 @@
 
 #include "ActivityReport.h"
 
+#include "EventListing.h"
+
 #include "Conversions.h"
 #include "Lookups.h"
 #include "Numbers.h"
@@ -225,11 +227,10 @@ void TrptDetails::FormCreate(TdbModule &db, int userId)
     Rows.clear();
     RowIndex = 0;
     std::vector<TEventInfoStructure> events = db.GetReportInfo(userId, StartDate, EndDate, EventClass.toInt());
+    LoadReportEventDetails(db, userId, StartDate, EndDate, events);
     Rows.reserve(events.size());
-    for (auto &e : events) {
-        db.GetEventDetails(e);
+    for (auto &e : events)
         Rows.push_back(TEventDetails{int(Rows.size()), std::move(e)});
-    }
 }
 
 bool TrptDetails::rptDetailsNeedData()

@@ -134,6 +134,9 @@ private slots:
     void unreadableTimeLeftOutOfTheTotals_data();
     void unreadableTimeLeftOutOfTheTotals();
     void listFollowsTheReferenceDataItShows();
+    void sortingOrdersEveryRowAndKeepsEarlierOrders();
+    void deletedEventsLeaveTheListAndItsTotals_data();
+    void deletedEventsLeaveTheListAndItsTotals();
 };
 
 // Weeks start on Sunday; the user is imperial unless the row says metric.
@@ -657,6 +660,113 @@ void TestEventList::sortingMixedRowsOnEveryColumn()
     f.w->List().lstDetailsColumnClick(column);
     QCOMPARE(matches(ascending), QStringLiteral("ok"));
     QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+// More rows than the list reads at once: a sort orders all of them, and rows
+// that sort alike keep the order of the sort before (then newest first).
+void TestEventList::sortingOrdersEveryRowAndKeepsEarlierOrders()
+{
+    TListFixture f;
+    const QStringList types{"Long Run", "Ride", "Laps"};
+    struct TStored {
+        QString type;
+        int miles;
+    };
+    std::vector<TStored> stored;
+    dbModule()->Transaction([&] {
+        for (int i = 0; i < 150; ++i) {
+            const TStored s{types[i % 3], (i * 37) % 150 + 1};
+            StoreLogged(TListEvent{QDate(2024, 1, 1).addDays(i), s.type, "Treadmill", QString::number(s.miles)});
+            stored.push_back(s);
+        }
+    });
+    f.w->LoadUserEvents();
+    f.select(f.w->Tree().gblEventHistoryNode);
+    QCOMPARE(f.rows(), 150);
+
+    // Distance descending, then type ascending.
+    f.w->List().lstDetailsColumnClick(3);
+    f.w->List().lstDetailsColumnClick(6);
+    std::stable_sort(stored.begin(), stored.end(), [](const TStored &a, const TStored &b) { return a.miles > b.miles; });
+    std::stable_sort(stored.begin(), stored.end(), [](const TStored &a, const TStored &b) {
+        return QString::localeAwareCompare(a.type, b.type) < 0;
+    });
+    QStringList expected;
+    for (const TStored &s : stored)
+        expected << QStringLiteral("%1 Mile(s)").arg(s.miles);
+    QCOMPARE(f.column(3), expected);
+    QCOMPARE(f.column(6).last(), QStringLiteral("Ride"));
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+void TestEventList::deletedEventsLeaveTheListAndItsTotals_data()
+{
+    QTest::addColumn<bool>("sortedFirst");
+    QTest::addColumn<int>("node");      // 0: "Event History", 1: "Current Week"
+    QTest::addColumn<int>("fillers");   // older events of no figures; the deleted one is older still
+    QTest::newRow("listed") << false << 0 << 0;
+    QTest::newRow("sorted") << true << 0 << 0;
+    QTest::newRow("current week") << false << 1 << 0;
+    QTest::newRow("a row not read yet") << false << 0 << 70;
+}
+
+// An event deleted while its row is listed leaves the list; the totals are
+// those of the events left, the other selected row stays selected.
+void TestEventList::deletedEventsLeaveTheListAndItsTotals()
+{
+    QFETCH(bool, sortedFirst);
+    QFETCH(int, node);
+    QFETCH(int, fillers);
+
+    TListFixture f;
+    const QDate today(2024, 5, 8);   // a Wednesday; weeks start on Sunday
+    f.w->TodayClock = [today] { return today; };
+    StoreLogged(TListEvent{QDate(2024, 5, 5), "Long Run", "Treadmill", "3", "00:30:00.00", 300});
+    StoreLogged(TListEvent{QDate(2024, 5, 6), "Ride", "Treadmill", "20", "01:00:00.00", 600});
+    const QDate goneDate = fillers > 0 ? QDate(2023, 1, 1) : QDate(2024, 5, 7);
+    const int gone = StoreLogged(TListEvent{goneDate, "Long Run", "Treadmill", "6.25", "00:55:30.50", 512});
+    for (int i = 0; i < fillers; ++i)
+        StoreLogged(TListEvent{QDate(2023, 6, 1).addDays(i), "Long Run", "Treadmill", "0", "00:00:00.00", 0});
+    // A time that cannot be added.
+    const int untimed = StoreLogged(TListEvent{QDate(2024, 5, 8), "Long Run", "Treadmill", "2", "00:20:00.00", 100});
+    dbModule()->RunSQL(QStringLiteral("update event set evt_end_time = '0:20' where evt_id = ?"), {untimed});
+    StorePlanned(TListEvent{QDate(2024, 5, 9), "Long Run", "Treadmill", "5", "00:45:00.00", 400});
+    f.w->LoadUserEvents();
+    f.ui.messages.clear();
+    QTreeWidgetItem *listed = node == 0 ? f.w->Tree().gblEventHistoryNode : f.w->Tree().gblCurrentWeekNode;
+    f.select(listed);
+    const int before = f.rows();
+    if (sortedFirst) {
+        f.w->List().lstDetailsColumnClick(9);   // calories, descending: 600, 512, 300, 100
+    }
+    // Newest first: 05/08, 05/06, 05/05, the fillers, the deleted event.
+    const int goneRow = fillers > 0 ? before - 1 : int(f.column(9).indexOf(QStringLiteral("512")));
+    const int keptRow = fillers > 0 ? 2 : int(f.column(9).indexOf(QStringLiteral("300")));
+    QVERIFY(goneRow >= 0 && keptRow >= 0);
+    auto shown = [&](int row) { return sortedFirst ? before - 1 - row : row; };
+    if (sortedFirst)
+        f.w->List().lstDetailsColumnClick(9);   // ascending; nothing read since
+    f.selectRow(shown(goneRow));
+    f.list()->selectionModel()->select(f.list()->model()->index(shown(keptRow), 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(f.w->List().SelectedRows().size(), 2);
+    f.ui.messages.clear();
+
+    dbModule()->DeleteEvent(gone, QStringLiteral("6.25"), ScaleId("SCALE_DISTANCE_MI"));
+
+    QCOMPARE(f.rows(), before - 1);
+    QVERIFY(!f.column(9).contains(QStringLiteral("512")));
+    const QList<int> selected = f.w->List().SelectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(f.w->List().Text(selected.front(), 9), QStringLiteral("300"));
+    const QStringList totals = f.totals();
+    QCOMPARE(totals.at(0), QStringLiteral("25 Mile(s)"));
+    QCOMPARE(totals.at(1), QStringLiteral("01:30:00.00"));
+    QCOMPARE(totals.at(4), QStringLiteral("1000"));
+    // As listed anew.
+    f.w->RefreshCurrentNode();
+    QCOMPARE(f.totals(), totals);
+    QCOMPARE(f.rows(), before - 1);
 }
 
 QTEST_MAIN(TestEventList)

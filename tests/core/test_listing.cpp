@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 QList<int> Ids(const std::vector<TListedEvent> &rows)
 {
@@ -19,6 +21,19 @@ QList<int> Ids(const std::vector<TListedEvent> &rows)
     for (const auto &r : rows)
         ids << r.id;
     return ids;
+}
+
+// A listing as the event list reads it: the identities in the listing's
+// order, then the rows by their keys.
+std::vector<TListedEvent> Listed(TdbModule &db, const TEventListFilter &filter)
+{
+    std::vector<int> ids;
+    ListEventFigures(db, filter, {}, [&](const TListedFigures &f) { ids.push_back(f.id); });
+    std::vector<TListedEvent> rows = ListEventsById(db, filter.userId, ids);
+    std::sort(rows.begin(), rows.end(), [&](const TListedEvent &a, const TListedEvent &b) {
+        return std::find(ids.begin(), ids.end(), a.id) < std::find(ids.begin(), ids.end(), b.id);
+    });
+    return rows;
 }
 
 QList<int> Ids(const std::vector<TEventInfoStructure> &records)
@@ -239,7 +254,7 @@ void TestListing::listsByFilter()
         }
         filter.dates = *bounds;
     }
-    QCOMPARE(Ids(ListEvents(f.t.db(), filter)), ids);
+    QCOMPARE(Ids(Listed(f.t.db(), filter)), ids);
     // The whole-record walk takes the same events in the same order.
     QCOMPARE(Ids(GetUserEventRecords(f.t.db(), filter, false, false)), ids);
 }
@@ -247,7 +262,7 @@ void TestListing::listsByFilter()
 void TestListing::listedEventCarriesNumbers()
 {
     TListingFixture f;
-    const auto rows = ListEvents(f.t.db(), f.filter());
+    const auto rows = Listed(f.t.db(), f.filter());
     QCOMPARE(rows.size(), size_t(4));
     const TListedEvent &e = rows.front();
     QCOMPARE(e.id, 5);
@@ -261,6 +276,25 @@ void TestListing::listedEventCarriesNumbers()
     QCOMPARE(e.courseId, GetCourseID(QStringLiteral("General")));
     QCOMPARE(e.eventClass, EVENT_CLASS_RUN);
     QCOMPARE(e.calories, 300.0);
+
+    // Rows by key: the planned event says so; another user's event (6) and
+    // an identifier no event has give nothing.
+    std::vector<TListedEvent> byId = ListEventsById(f.t.db(), f.user, {6, 4, 999});
+    QCOMPARE(byId.size(), size_t(1));
+    QCOMPARE(byId.front().id, 4);
+    QCOMPARE(byId.front().status, EVENT_PLANNED);
+    QCOMPARE(byId.front().date, QDate(2026, 4, 10));
+
+    // A stored date that is not a date fails the listing's own pass, not
+    // only the row when it is shown.
+    f.t.db().RunSQL(QStringLiteral("update event set evt_date = '2026-02-30' where evt_id = 3"));
+    bool failed = false;
+    try {
+        ListEventFigures(f.t.db(), f.filter(), {}, [](const TListedFigures &) {});
+    } catch (const TDatabaseError &) {
+        failed = true;
+    }
+    QVERIFY(failed);
 }
 
 void TestListing::daysAndWeeks()
@@ -373,14 +407,14 @@ void TestListing::totalsAfterDelete()
     };
     // 5 mi + 20 km (12.4274 mi) + 1000 yd (0.5682 mi) + 3 mi = 20.9956 mi;
     // 00:40 + 01:00 + 00:25 + 00:24:30.50 = 02:29:30.50; 1650 calories.
-    TTotalsTexts texts = totalsOf(ListEvents(db, f.filter()));
+    TTotalsTexts texts = totalsOf(Listed(db, f.filter()));
     QCOMPARE(texts.distance, QStringLiteral("21 Mile(s)"));
     QCOMPARE(texts.time, QStringLiteral("02:29:30.50"));
     QCOMPARE(texts.calories, QStringLiteral("1650"));
 
     // Without the ride: 8.5682 mi, 01:29:30.50, 1050 calories.
     db.DeleteEvent(2, QStringLiteral("20"), ScaleId("SCALE_DISTANCE_KM"));
-    texts = totalsOf(ListEvents(db, f.filter()));
+    texts = totalsOf(Listed(db, f.filter()));
     QCOMPARE(texts.distance, QStringLiteral("8.57 Mile(s)"));
     QCOMPARE(texts.time, QStringLiteral("01:29:30.50"));
     QCOMPARE(texts.calories, QStringLiteral("1050"));

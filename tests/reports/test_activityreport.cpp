@@ -441,6 +441,90 @@ private slots:
         QCOMPARE(ui.messages.size(), size_t(0));
     }
 
+    // Every row carries its own event's laps, gear and weather, as the event
+    // reader gives them one event at a time, whatever the other events of the
+    // file (another user's, outside the period, another class) hold.
+    void rowsCarryTheirOwnDetails()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        const int other = t.addUser(QStringLiteral("Kim"));
+        LoadCaches();
+        const int racers = InsertGear(QStringLiteral("Racers"), QStringLiteral("0"), ScaleId("SCALE_DISTANCE_MI"));
+        const int trainers = InsertGear(QStringLiteral("Trainers"), QStringLiteral("0"), ScaleId("SCALE_DISTANCE_MI"));
+        LoadCaches();
+        auto detailed = [&](const QDate &date, int laps, std::vector<int> gear, const QString &temperature) {
+            TEventInfoStructure e = Run(date);
+            for (int l = laps; l >= 1; --l) {   // stored out of order
+                TEventLapStructure lap;
+                lap.el_lap_id = l;
+                lap.el_et_id = e.evt_et_id;
+                lap.el_time = lap.display_time = QStringLiteral("00:0%1:00.00").arg(l);
+                lap.el_distance = QString::number(l);
+                lap.el_scale_id = e.evt_scale_id;
+                e.laps.push_back(lap);
+            }
+            e.lap_count = laps;
+            for (const int id : gear)
+                e.gear.push_back(TGearInfoStructure{id, {}, {}, {}, {}, {}, 0, false, false});
+            if (!temperature.isEmpty()) {
+                e.weather.push_back({0, temperature, ScaleId("SCALE_TEMP_FAHR")});
+                e.weather.push_back({0, QStringLiteral("40"), ScaleId("SCALE_HUMIDITY")});
+            }
+            return StoreLogged(e);
+        };
+        detailed(QDate(2006, 7, 5), 4, {racers, trainers}, QStringLiteral("90"));   // the other user's
+        const int user = t.addUser();
+        frmMainState().CurrentUser = user;
+        detailed(QDate(2006, 7, 3), 3, {trainers, racers}, QStringLiteral("72"));
+        detailed(QDate(2006, 7, 4), 0, {}, QString());
+        detailed(QDate(2006, 7, 5), 2, {racers}, QStringLiteral("55"));
+        detailed(QDate(2006, 8, 5), 5, {racers}, QStringLiteral("60"));   // after the period
+        TEventInfoStructure ride = LoggedEvent(QDate(2006, 7, 6), QStringLiteral("Ride"), QStringLiteral("General"),
+                                               QStringLiteral("20"), QStringLiteral("01:00:00.00"), 600);
+        ride.gear.push_back(TGearInfoStructure{trainers, {}, {}, {}, {}, {}, 0, false, false});
+        StoreLogged(ride);
+        QVERIFY(other != user);
+
+        for (const int classFilter : {0, 1}) {   // every event, runs only
+            auto report = CreateActivityReport(t.db(), QStringLiteral("06/30/2006"), QStringLiteral("08/01/2006"),
+                                               classFilter, QStringLiteral("July 2006"), true, Context());
+            QCOMPARE(report->Rows.size(), size_t(classFilter == 0 ? 4 : 3));
+            for (const TEventDetails &row : report->Rows) {
+                TEventInfoStructure alone = row.Event;
+                t.db().GetEventDetails(alone);
+                const TEventInfoStructure &e = row.Event;
+                QCOMPARE(e.lap_count, alone.lap_count);
+                QCOMPARE(e.laps.size(), alone.laps.size());
+                for (size_t i = 0; i < e.laps.size(); ++i) {
+                    QCOMPARE(e.laps[i].el_lap_id, alone.laps[i].el_lap_id);
+                    QCOMPARE(e.laps[i].display_time, alone.laps[i].display_time);
+                    QCOMPARE(e.laps[i].el_distance, alone.laps[i].el_distance);
+                }
+                QCOMPARE(e.gear.size(), alone.gear.size());
+                QStringList gear, gearAlone;
+                for (size_t i = 0; i < e.gear.size(); ++i) {
+                    gear << e.gear[i].gear_name;
+                    gearAlone << alone.gear[i].gear_name;
+                }
+                gear.sort();
+                gearAlone.sort();
+                QCOMPARE(gear, gearAlone);
+                QCOMPARE(e.weather.size(), alone.weather.size());
+                for (size_t i = 0; i < e.weather.size(); ++i) {
+                    QCOMPARE(e.weather[i].text, alone.weather[i].text);
+                    QCOMPARE(e.weather[i].scale_id, alone.weather[i].scale_id);
+                }
+            }
+            // And so the printed rows: the first event's sub-bands.
+            report->rptDetailsBeforePrint();
+            QVERIFY(report->rptDetailsNeedData());
+            QVERIFY(report->Caption(QStringLiteral("memGearInfo")).contains(QStringLiteral("Racers")));
+            QCOMPARE(report->Caption(QStringLiteral("lblWxHumidity")), QStringLiteral("40%"));
+        }
+        QCOMPARE(ui.messages.size(), size_t(0));
+    }
+
     // Rows come by date, then start time, then as they were stored; every
     // column of the event and its vitals lands in its own field.
     void rowsInOrderWithEveryColumn()
