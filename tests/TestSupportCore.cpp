@@ -7,12 +7,15 @@
 #include "Lookups.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 
 TRecordingReports::TRecordingReports() { SetErrorReportOffer(this); }
 TRecordingReports::~TRecordingReports() { SetErrorReportOffer(nullptr); }
@@ -352,3 +355,30 @@ QMap<QString, QString> StoredEventState(TdbModule &db, int eventId)
     return state;
 }
 
+
+QString RunChildAndKill(const QStringList &arguments, bool stopAtPoint, int delayMs)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForStarted())
+        return QStringLiteral("the child did not start");
+    const QByteArray awaited = stopAtPoint ? "stopped" : "ready";
+    QByteArray said;
+    while (!said.contains(awaited) && child.state() == QProcess::Running) {
+        const bool more = child.waitForReadyRead(30000);
+        said += child.readAllStandardOutput();
+        if (!more)
+            break;
+    }
+    if (!said.contains(awaited))
+        return QStringLiteral("the child ended early: %1, exit %2").arg(QString::fromLatin1(said)).arg(child.exitCode());
+    if (delayMs > 0)
+        QThread::msleep(delayMs);
+    child.kill();
+    if (!child.waitForFinished(30000))
+        return QStringLiteral("the child did not end when killed");
+    if (child.exitStatus() != QProcess::CrashExit && child.exitCode() != 0)
+        return QStringLiteral("the child finished before the kill and failed, exit %1").arg(child.exitCode());
+    return {};
+}

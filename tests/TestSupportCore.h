@@ -66,6 +66,12 @@ std::vector<TWeekGroup> UserEvents(TdbModule &db, int status);
 // Runs a whole SQL script (statements separated by ';' at line ends).
 bool RunSqlScript(const QString &databaseFile, const QString &scriptFile);
 
+// Starts this test program again with the arguments, waits until the child
+// prints "stopped" (stopAtPoint) or "ready", waits delayMs more and kills it.
+// Returns what went wrong, or an empty text; a child that finished before the
+// kill must have succeeded.
+QString RunChildAndKill(const QStringList &arguments, bool stopAtPoint, int delayMs);
+
 // ---- test data
 
 // The identifier of a system lookup code ("SCALE_DISTANCE_MI" ...).

@@ -239,6 +239,14 @@ namespace {
 const QString kRowColumns = QStringLiteral("select evt_id, evt_date, evt_start_time, evt_end_time, evt_distance, "
                                            "evt_scale_id, evt_et_id, evt_crs_id, evt_calories, evt_type from event ");
 
+// A short text column (an elapsed time, a distance) read without a QString.
+TShortText ShortTextOf(const TRowReader &q, int column)
+{
+    qsizetype size = 0;
+    const char *text = q.Bytes(column, size);
+    return TShortText(text, size);
+}
+
 void ReadListedEvent(const TRowReader &q, TListedEvent &e)
 {
     e.id = q.Int(0);
@@ -249,11 +257,8 @@ void ReadListedEvent(const TRowReader &q, TListedEvent &e)
     e.start = q.ClockTime(2);
     if (!e.start.isValid() && !q.IsNull(2))
         e.start = TimeFromGridText(q.Text(2));
-    qsizetype size = 0;
-    const char *text = q.Bytes(3, size);
-    e.elapsed = TShortText(text, size);
-    text = q.Bytes(4, size);
-    e.distance = TShortText(text, size);
+    e.elapsed = ShortTextOf(q, 3);
+    e.distance = ShortTextOf(q, 4);
     e.scaleId = q.Int(5);
     e.courseId = q.IsNull(7) ? -1 : q.Int(7);
     e.calories = q.Double(8);
@@ -289,11 +294,8 @@ void ListEventFigures(TdbModule &db, const TEventListFilter &filter, const TList
             RequiredDay(q.Text(7));
         f.id = q.Int(0);
         f.status = q.Int(1);
-        qsizetype size = 0;
-        const char *text = q.Bytes(3, size);
-        f.elapsed = TShortText(text, size);
-        text = q.Bytes(4, size);
-        f.distance = TShortText(text, size);
+        f.elapsed = ShortTextOf(q, 3);
+        f.distance = ShortTextOf(q, 4);
         f.scaleId = q.Int(5);
         f.calories = q.Double(6);
         sink(f);

@@ -205,29 +205,10 @@ private slots:
                 QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
             }
 
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QString::fromLatin1(kChildSwitch), folder, file, QString::number(userId),
-                         QString::number(run.stopAt)});
-            QVERIFY(child.waitForStarted());
-            const QByteArray awaited = run.stopAt != 0 ? "stopped" : "ready";
-            QByteArray said;
-            while (!said.contains(awaited) && child.state() == QProcess::Running) {
-                const bool more = child.waitForReadyRead(30000);
-                said += child.readAllStandardOutput();
-                if (!more)
-                    break;
-            }
-            QVERIFY2(said.contains(awaited), qPrintable(QStringLiteral("the child ended early: %1, exit %2")
-                                                            .arg(QString::fromLatin1(said))
-                                                            .arg(child.exitCode())));
-            if (run.delayMs > 0)
-                QThread::msleep(run.delayMs);
-            child.kill();
-            QVERIFY(child.waitForFinished(30000));
-            // A child that finished before the kill must have succeeded.
-            QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() == 0);
+            const QString failure = RunChildAndKill(
+                {QString::fromLatin1(kChildSwitch), folder, file, QString::number(userId), QString::number(run.stopAt)},
+                run.stopAt != 0, run.delayMs);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
             TdbModule db;
             db.SetConnectPath(dataFile);
