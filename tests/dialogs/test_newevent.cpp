@@ -977,6 +977,47 @@ private slots:
         QVERIFY(d.DataChanged);
     }
 
+    // A user whose weight cannot be read (a user row written by another
+    // program without one) still stores events: their calories count 0, and
+    // the save says why, once.
+    void unreadableWeightCountsNoCalories_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("procedure");
+        QTest::newRow("new") << int(FORM_MODE_NEW_EVENT) << "SaveNewEvent";
+        QTest::newRow("log planned") << int(FORM_MODE_LOG_PLANNED_EVENT) << "SaveEventChanges";
+    }
+
+    void unreadableWeightCountsNoCalories()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, procedure);
+        const TEventInfoStructure planned = StoredPlanned();
+        frmMainState().CurrentUserWeight = QString();
+        TRecordingReports reports;
+        const bool logging = mode == FORM_MODE_LOG_PLANNED_EVENT;
+        TfrmNewEvent d(nullptr, logging ? &planned : nullptr, mode);
+        if (logging) {
+            TypeTime(E(&d, "mskEventTime"), QStringLiteral("01:55:00.00"));
+        } else {
+            FillRun(&d);
+            AddLap(&d, QString(), QStringLiteral("5"), QStringLiteral("Mile(s)"), QStringLiteral("00:50:00.00"));
+        }
+        B(&d, "btnSave")->click();
+
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.Editor.SavedEventCount(), 1);
+        const int id = logging ? planned.evt_id : QueryCell(db(), QStringLiteral("select max(evt_id) from event")).toInt();
+        QCOMPARE(QueryCell(db(), QStringLiteral("select evt_type from event where evt_id = ?"), {id}).toInt(),
+                 EVENT_LOGGED);
+        QCOMPARE(QueryCell(db(), QStringLiteral("select evt_calories from event where evt_id = ?"), {id}).toDouble(), 0.0);
+        QCOMPARE(d.SavedEvents.front().evt_calories, 0.0f);
+        QCOMPARE(reports.reports.size(), size_t(1));
+        QCOMPARE(reports.reports[0].UnitName, QStringLiteral("NewEvent"));
+        QCOMPARE(reports.reports[0].ProcedureName, procedure);
+        QVERIFY(reports.reports[0].ErrorMessage.contains(QStringLiteral("weight")));
+    }
+
     void failedStoreKeepsTheDialogAndItsEntries_data()
     {
         QTest::addColumn<int>("mode");
