@@ -144,9 +144,8 @@ bool TfrmNewEvent::Store(TSaveRoutine routine)
         return false;
     }
     HandleLoggingFailure("UpdateEventInfo", [&] { Editor.AddResult(entry, context); });
-    // Planned events have no calories, and a change that kept the stored
-    // calories computed none.
-    if (weightUnread && !Editor.Rules().planned && Editor.Calories == 0)
+    // Only a save that counted calories names the weight.
+    if (weightUnread && Editor.CaloriesCounted)
         ReportException(QString::fromLatin1(UNIT), QString::fromLatin1(TEventEditor::ProcedureOf(routine)),
                         QStringLiteral("The user's weight \"%1\" is not a number: the event was stored with 0 "
                                        "calories.")
