@@ -659,10 +659,12 @@ void TEventEditor::Save(TSaveRoutine routine, const TEventEntry &loaded, const T
                         const TEditorContext &context)
 {
     TdbModule &db = context.store ? *context.store : RequiredDbModule();
+    CaloriesCounted = false;
     switch (routine) {
     case TSaveRoutine::NewEvent: {
         TEventInfoStructure r = NewEventRecord(entry, context);
         Calories = r.evt_calories;
+        CaloriesCounted = true;
         NewEventID = db.SaveNewEvent(r);
         DataChanged = true;
         break;
@@ -673,12 +675,15 @@ void TEventEditor::Save(TSaveRoutine routine, const TEventEntry &loaded, const T
         break;
     }
     case TSaveRoutine::EventChanges:
-    case TSaveRoutine::PlannedEventChanges:
-        db.UpdateEvent(EventID, BuildChanges(loaded, entry, context));
+    case TSaveRoutine::PlannedEventChanges: {
+        const TEventChanges changes = BuildChanges(loaded, entry, context);
+        CaloriesCounted = changes.calories.has_value();
+        db.UpdateEvent(EventID, changes);
         // The result record carries the calories the event now has stored.
         Calories = db.GetEventCalories(EventID);
         DataChanged = true;
         break;
+    }
     case TSaveRoutine::None:
         break;
     }

@@ -261,6 +261,7 @@ public:
     int EventID = 0;           // the stored event's identifier
     int NewEventID = 0;        // the last event stored by an adding mode
     float Calories = 0;        // the stored event's calories, then those stored last
+    bool CaloriesCounted = false;   // the last save computed the calories it stored
     bool DataChanged = false;
     std::vector<TEventInfoStructure> SavedEvents;
     int SavedEventCount() const { return int(SavedEvents.size()); }

@@ -8,6 +8,7 @@
 #include "ui_NewEvent.h"
 
 #include "AppState.h"
+#include "Conversions.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
 #include "ListLoaders.h"
@@ -128,7 +129,14 @@ bool TfrmNewEvent::Store(TSaveRoutine routine)
         return false;
     }
     const TWaitCursor wait;
-    const TEditorContext context = Context();
+    TEditorContext context = Context();
+    // A weight that cannot be read (a user row written by another program
+    // without one) counts no calories: the event is still stored, and the
+    // save says so once.
+    const bool weightUnread = !IsValidNumber(context.userWeight);
+    const QString unreadWeight = context.userWeight;
+    if (weightUnread)
+        context.userWeight = QStringLiteral("0");
     try {
         Editor.Save(routine, m_loaded, entry, context);
     } catch (const std::exception &e) {
@@ -136,5 +144,11 @@ bool TfrmNewEvent::Store(TSaveRoutine routine)
         return false;
     }
     HandleLoggingFailure("UpdateEventInfo", [&] { Editor.AddResult(entry, context); });
+    // Only a save that counted calories names the weight.
+    if (weightUnread && Editor.CaloriesCounted)
+        ReportException(QString::fromLatin1(UNIT), QString::fromLatin1(TEventEditor::ProcedureOf(routine)),
+                        QStringLiteral("The user's weight \"%1\" is not a number: the event was stored with 0 "
+                                       "calories.")
+                            .arg(unreadWeight));
     return true;
 }

@@ -177,9 +177,11 @@ void TfrmTools::done(int result)
 
 bool TfrmTools::TimeMissing(const QLineEdit *edit)
 {
-    // A blank or zero time, and a text that is no duration.
+    // A blank or zero time, and a text that is no duration. Times are of two
+    // hour digits: the pace of a goal of a hundred hours or more cannot be
+    // read back, so such a time is asked for again instead of failing.
     const QString read = TimeBoxValue(edit);
-    return read.isEmpty() || read == kZeroTime;
+    return read.isEmpty() || read == kZeroTime || read.indexOf(QLatin1Char(':')) != 2;
 }
 
 void TfrmTools::SetBold(QLabel *label, bool bold)

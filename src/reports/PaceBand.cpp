@@ -50,6 +50,23 @@ QString PaceDistanceText(const QString &typed)
     return FloatToStr(value);
 }
 
+namespace {
+// A pace "m:ss" as a duration. Its minutes may run past 99 (two miles walked
+// in four hours is 120:00 a mile): they are carried into hours, where padding
+// the text into the duration form would read them as hours.
+QString PaceDuration(const QString &pace)
+{
+    const QStringList parts = pace.trimmed().split(QLatin1Char(':'));
+    bool minutesRead = false;
+    bool secondsRead = false;
+    const long long minutes = parts.size() == 2 ? parts[0].toLongLong(&minutesRead) : 0;
+    const long long seconds = parts.size() == 2 ? parts[1].toLongLong(&secondsRead) : 0;
+    if (!minutesRead || !secondsRead || minutes < 0 || seconds < 0)
+        return FormatTimeToMask(pace);   // not a pace: the addition below says so
+    return ConvertDurationToTime(double(minutes * 60 + seconds));
+}
+} // namespace
+
 TPaceBandData ComputePaceBand(const QString &pace, const QString &paceUnit, const QString &distanceText,
                               int distanceScaleId, int paceSystem, const QString &goalTime, const QString &unitWord)
 {
@@ -72,7 +89,7 @@ TPaceBandData ComputePaceBand(const QString &pace, const QString &paceUnit, cons
 
     const long long whole = static_cast<long long>(std::floor(distance + 1e-9));
     const double fraction = RoundTiesEven(distance - double(whole), 1);
-    const QString paceTime = FormatTimeToMask(pace);
+    const QString paceTime = PaceDuration(pace);
     QString total = QStringLiteral("00:00:00.00");
     for (long long i = 1; i <= whole; ++i) {
         total = GetImportedEventTime(total, paceTime);

@@ -107,6 +107,8 @@ private slots:
     void weekOverTwentyFourHoursOnTheTimeAxis();
     void marksAndLines();
     void reversedDateRangeIsRefused();
+    void unreadableTimeReportedOnceByItsLoader_data();
+    void unreadableTimeReportedOnceByItsLoader();
     void pictures();
 };
 
@@ -215,6 +217,43 @@ void TestChart::reversedDateRangeIsRefused()
     QTest::mouseClick(f.form()->btnGraph, Qt::LeftButton);
     QCOMPARE(f.ui.count(QStringLiteral("\"From\" date lies after")), 1);
     QCOMPARE(f.page()->SeriesCount(), 0);
+}
+
+// A stored time the chart cannot read (one written by another program, with
+// minutes past 59) stops the drawing: the loader of the kind drawn reports it
+// once under its own name, and the page shows no half-filled series.
+void TestChart::unreadableTimeReportedOnceByItsLoader_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("loader");
+    QTest::newRow("distance/time") << int(GRAPH_DISTANCE_TIME) << "LoadDistanceTimeInfo";
+    QTest::newRow("pace/speed") << int(GRAPH_PACE_SPEED) << "LoadPaceSpeedInfo";
+    QTest::newRow("time/hr") << int(GRAPH_TIME_HR) << "LoadTimeHRInfo";
+}
+
+void TestChart::unreadableTimeReportedOnceByItsLoader()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, loader);
+    TChartFixture f;
+    TRecordingReports reports;
+    f.db.db().RunSQL(QStringLiteral("update event set evt_end_time = ? where date(evt_date) = ?"),
+                     {QStringLiteral("00:75:00.00"), QStringLiteral("2025-01-14")});
+    f.selectGraphs();
+    reports.reports.clear();
+    f.draw(kind);
+    QCOMPARE(reports.reports.size(), size_t(1));
+    QCOMPARE(reports.reports[0].UnitName, QStringLiteral("Main"));
+    QCOMPARE(reports.reports[0].ProcedureName, loader);
+    QVERIFY(reports.reports[0].ErrorMessage.contains(QStringLiteral("00:75:00.00")));
+    QCOMPARE(f.page()->SeriesCount(), 0);
+
+    // The next drawing of a period without it draws as ever.
+    reports.reports.clear();
+    f.form()->dtpTo->setDate(QDate(2025, 1, 13));
+    QTest::mouseClick(f.form()->btnGraph, Qt::LeftButton);
+    QCOMPARE(reports.reports.size(), size_t(0));
+    QVERIFY(f.page()->SeriesCount() > 0);
 }
 
 void TestChart::pictures()

@@ -977,6 +977,56 @@ private slots:
         QVERIFY(d.DataChanged);
     }
 
+    // A user whose weight cannot be read (a user row written by another
+    // program without one) still stores events: calories counted by the save
+    // are 0, and the save says why, once. A change that counts none keeps the
+    // stored calories without a word.
+    void unreadableWeightCountsNoCalories_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<double>("calories");
+        QTest::newRow("new") << int(FORM_MODE_NEW_EVENT) << "SaveNewEvent" << 0.0;
+        QTest::newRow("log planned") << int(FORM_MODE_LOG_PLANNED_EVENT) << "SaveEventChanges" << 0.0;
+        QTest::newRow("modify the title") << int(FORM_MODE_MODIFY_EVENT) << "" << 210.0;
+    }
+
+    void unreadableWeightCountsNoCalories()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, procedure);
+        QFETCH(double, calories);
+        const TEventInfoStructure stored = mode == FORM_MODE_MODIFY_EVENT ? StoredRun() : StoredPlanned();
+        frmMainState().CurrentUserWeight = QString();
+        TRecordingReports reports;
+        const bool isNew = mode == FORM_MODE_NEW_EVENT;
+        TfrmNewEvent d(nullptr, isNew ? nullptr : &stored, mode);
+        if (mode == FORM_MODE_LOG_PLANNED_EVENT) {
+            TypeTime(E(&d, "mskEventTime"), QStringLiteral("01:55:00.00"));
+        } else if (mode == FORM_MODE_MODIFY_EVENT) {
+            Type(E(&d, "edtTitle"), QStringLiteral("Evening run"));
+        } else {
+            FillRun(&d);
+            AddLap(&d, QString(), QStringLiteral("5"), QStringLiteral("Mile(s)"), QStringLiteral("00:50:00.00"));
+        }
+        B(&d, "btnSave")->click();
+
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.Editor.SavedEventCount(), 1);
+        const int id = isNew ? QueryCell(db(), QStringLiteral("select max(evt_id) from event")).toInt() : stored.evt_id;
+        QCOMPARE(QueryCell(db(), QStringLiteral("select evt_type from event where evt_id = ?"), {id}).toInt(),
+                 EVENT_LOGGED);
+        QCOMPARE(QueryCell(db(), QStringLiteral("select evt_calories from event where evt_id = ?"), {id}).toDouble(),
+                 calories);
+        QCOMPARE(double(d.SavedEvents.front().evt_calories), calories);
+        QCOMPARE(reports.reports.size(), size_t(procedure.isEmpty() ? 0 : 1));
+        if (!procedure.isEmpty()) {
+            QCOMPARE(reports.reports[0].UnitName, QStringLiteral("NewEvent"));
+            QCOMPARE(reports.reports[0].ProcedureName, procedure);
+            QVERIFY(reports.reports[0].ErrorMessage.contains(QStringLiteral("weight")));
+        }
+    }
+
     void failedStoreKeepsTheDialogAndItsEntries_data()
     {
         QTest::addColumn<int>("mode");

@@ -126,6 +126,44 @@ private slots:
         QVERIFY(doc.text.contains(QStringLiteral("0.2")));
     }
 
+    // Times keep two hour digits: a time of a hundred hours or more is asked
+    // for again (its label bold) instead of failing the click. A slow goal
+    // below that prints a band whose rows pass the hour.
+    void paceBandTimesAtTheirEnds()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        TRecordingReports reports;
+        t.addUser();
+        TfrmTools tools;
+        Ui::frmTools *f = tools.form();
+        QTemporaryDir dir;
+        TCaptured doc;
+        Capture(tools, doc, dir);
+        f->cmbDistanceOne->setCurrentIndex(7);
+        f->cmbDistanceTwo->setCurrentIndex(9);
+        f->mskEditOne->setText(QStringLiteral("100:00:00"));
+        QVERIFY(!f->btnCalcEstimate->isEnabled());
+        QVERIFY(!f->btnPaceBand->isEnabled());
+        QVERIFY(f->lblRaceFromTime->font().bold());
+
+        f->edtPaceDistance->setText(QStringLiteral("2"));
+        f->cmbPaceDistance->setCurrentIndex(f->cmbPaceDistance->findText(QStringLiteral("Mile(s)")));
+        f->mskPaceTime->setText(QStringLiteral("100:00:00"));
+        QVERIFY(!f->btnPaceBandCreate->isEnabled());
+        QVERIFY(!f->btnPaceCalculate->isEnabled());
+        QVERIFY(f->lblPaceGoal->font().bold());
+
+        f->mskPaceTime->setText(QStringLiteral("4:00:00"));
+        QVERIFY(f->btnPaceBandCreate->isEnabled());
+        f->btnPaceBandCreate->click();
+        QCOMPARE(f->lblTargetPace->text(), QStringLiteral("120:00 min/mile"));
+        QCOMPARE(doc.count, 1);
+        QVERIFY(doc.text.contains(QStringLiteral("2:00:00")));
+        QCOMPARE(reports.reports.size(), size_t(0));
+        QCOMPARE(ui.messages.size(), size_t(0));
+    }
+
     void calendarsAndReportsPages()
     {
         TTestDatabase t;

@@ -92,6 +92,9 @@ private slots:
                                        << "00:25:00.00" << 5 << QStringList{"-1=5|25:00"};
         QTest::newRow("metres imperial") << "8:00" << "1609" << "SCALE_DISTANCE_MTR" << int(MEASURE_IMPERIAL)
                                          << "00:08:00.00" << 1 << QStringList{"-1=1|8:00"};
+        // A walk: paces of a hundred minutes and more carry into hours.
+        QTest::newRow("slow walk") << "120:00" << "2" << "SCALE_DISTANCE_MI" << int(MEASURE_IMPERIAL)
+                                   << "04:00:00.00" << 2 << QStringList{"0=1|2:00:00", "1=2|4:00:00"};
         QTest::newRow("miles metric") << "5:00" << "3.1" << "SCALE_DISTANCE_MI" << int(MEASURE_METRIC)
                                       << "00:25:00.00" << 5 << QStringList{"-1=5|25:00"};
     }
