@@ -20,6 +20,7 @@
 
 #include <QHeaderView>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QLabel>
 #include <QSet>
 #include <QTreeView>
@@ -238,6 +239,8 @@ TEventListController::TEventListController(Ui::frmMain *form, TEventTreeControll
     list->setItemsExpandable(false);
     list->header()->setSectionsClickable(true);
     connect(list->header(), &QHeaderView::sectionClicked, this, [this](int column) { lstDetailsColumnClick(column); });
+    // Rows read as the user scrolls may hold wider texts than the first screen.
+    connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitColumns(); });
 
     QTreeWidget *gear = form->lsvGearSummary;
     gear->setSelectionBehavior(QAbstractItemView::SelectRows);

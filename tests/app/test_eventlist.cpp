@@ -135,6 +135,7 @@ private slots:
     void unreadableTimeLeftOutOfTheTotals();
     void listFollowsTheReferenceDataItShows();
     void sortingOrdersEveryRowAndKeepsEarlierOrders();
+    void rowsScrolledIntoViewFitTheirColumns();
     void deletedEventsLeaveTheListAndItsTotals_data();
     void deletedEventsLeaveTheListAndItsTotals();
 };
@@ -697,6 +698,32 @@ void TestEventList::sortingOrdersEveryRowAndKeepsEarlierOrders()
     QCOMPARE(f.column(3), expected);
     QCOMPARE(f.column(6).last(), QStringLiteral("Ride"));
     QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+// The columns fit the rows on screen; rows read as the user scrolls down
+// widen them too, so a long distance far down the list shows whole.
+void TestEventList::rowsScrolledIntoViewFitTheirColumns()
+{
+    TListFixture f;
+    dbModule()->Transaction([&] {
+        StoreLogged(TListEvent{QDate(2020, 1, 1), "Long Run", "Treadmill", "12345.67", "01:00:00.00", 100,
+                               "SCALE_DISTANCE_KM"});
+        for (int i = 1; i <= 200; ++i)
+            StoreLogged(TListEvent{QDate(2020, 1, 1).addDays(i), "Long Run", "Treadmill", "1"});
+    });
+    f.w->resize(1000, 700);
+    f.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+    f.w->LoadUserEvents();
+    f.select(f.w->Tree().gblEventHistoryNode);
+    const QString wide = f.w->List().Text(f.rows() - 1, 3);
+    QCOMPARE(wide, QStringLiteral("12345.67 Kilometer(s)"));
+    const int needed = f.list()->fontMetrics().horizontalAdvance(wide);
+    QVERIFY(f.list()->header()->sectionSize(3) < needed);   // not on the first screen
+    f.list()->scrollToBottom();
+    QCoreApplication::processEvents();
+    QVERIFY2(f.list()->header()->sectionSize(3) >= needed,
+             qPrintable(QStringLiteral("%1 < %2").arg(f.list()->header()->sectionSize(3)).arg(needed)));
 }
 
 void TestEventList::deletedEventsLeaveTheListAndItsTotals_data()
