@@ -276,7 +276,11 @@ QString CheckImportLimits(TImportedEvent &event, QStringList &leftOut)
             weather.push_back(std::move(w));
             continue;
         }
-        const QString name = LookupDisplayName(code).isEmpty() ? QStringLiteral("Weather value") : LookupDisplayName(code);
+        // The wind bands' scale has no display name of its own; the log calls
+        // them what the editor's label does.
+        const QString name = code == QLatin1String("SCALE_WINDS") ? QStringLiteral("Winds")
+            : LookupDisplayName(code).isEmpty()                    ? QStringLiteral("Weather value")
+                                                                   : LookupDisplayName(code);
         leftOut << (ranged ? QStringLiteral("%1 \"%2\" (not a number from %3 to %4)")
                                  .arg(name, w.text, FloatToStr(minimum), FloatToStr(maximum))
                            : QStringLiteral("%1 \"%2\" (not a number)").arg(name, w.text));

@@ -188,6 +188,35 @@ private slots:
         QCOMPARE(e.elapsed, field == QLatin1String("time") ? value : QStringLiteral("00:50:00.00"));
     }
 
+    // The import log names each value left out as the editor labels it, with
+    // the range it had to be in.
+    void leftOutValuesAreNamed_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("resting") << "resting" << "251" << "Resting heart rate 251 (not from 1 to 250)";
+        QTest::newRow("in zone") << "in zone" << "-2" << "Heart rate in zone -2 (not from 1 to 250)";
+        QTest::newRow("weight") << "weight" << "1000.5" << "Weight \"1000.5\" (not a number from 0 to 1000)";
+        QTest::newRow("body fat") << "body fat" << "-1.5" << "Body fat \"-1.5\" (not a number from 0 to 100)";
+        QTest::newRow("temperature") << "temperature" << "131" << "Temperature 131 (not from -20 to 130)";
+        QTest::newRow("humidity") << "humidity" << "101" << "Humidity \"101\" (not a number from 0 to 100)";
+        QTest::newRow("celsius") << "celsius" << "warm" << "Celsius \"warm\" (not a number from -20 to 130)";
+        QTest::newRow("winds") << "winds" << "7" << "Winds \"7\" (not a number from 0 to 6)";
+    }
+    void leftOutValuesAreNamed()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, line);
+        TImportFixture f;
+        TImportedEvent e = Run();
+        Set(e, field, value);
+        QStringList leftOut;
+        QVERIFY(CheckImportLimits(e, leftOut).isEmpty());
+        QCOMPARE(leftOut, line.isEmpty() ? QStringList() : QStringList{line});
+    }
+
     // Through the pipeline: a refused event fails, a kept one is stored
     // without a word, and a value left out is named in the day's import log.
     void valuesAtAndBeyondTheLimits_throughAnImport_data() { valuesAtAndBeyondTheLimits_data(); }
