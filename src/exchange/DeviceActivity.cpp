@@ -185,6 +185,7 @@ bool SubmitDeviceActivity(const TDeviceActivity &activity, const TDeviceImportRu
     event.hrMax = activity.maxHr;
     event.hrChron = sums.hrLaps > 0 ? int(sums.hrSum / sums.hrLaps) : -1;
     event.weight = context.userWeight.isEmpty() ? QStringLiteral("-1") : context.userWeight;
+    event.weightScaleId = context.userWeightScaleId;
     event.values = activity.unreadable;
     if (activity.unreadableTrackPoints > 0)
         for (TImportValue &value : event.values)

@@ -5,6 +5,7 @@
 #include "Conversions.h"
 #include "DataModule.h"
 #include "DataModuleImport.h"
+#include "EventEditor.h"
 #include "EventLimits.h"
 #include "Numbers.h"
 #include "ImportErrorLog.h"
@@ -161,7 +162,13 @@ QString ReadHandedValue(TImportedEvent &event, TImportField field, const QString
         event.calories = float(number);
         return QString();
     case TImportField::Temperature: return numberText(event.temperature);
-    case TImportField::Weight: return numberText(event.weight);
+    case TImportField::Weight: {
+        // A weight read from the file, which states no unit: today's units.
+        const QString why = numberText(event.weight);
+        if (why.isEmpty())
+            event.weightScaleId = 0;
+        return why;
+    }
     case TImportField::Sleep: return numberText(event.sleep);
     case TImportField::BodyFat: return numberText(event.bodyFat);
     case TImportField::RestingHeartRate: return integer(event.hrResting);
@@ -394,6 +401,12 @@ TEventInfoStructure TImportPipeline::BuildRecord(TImportedEvent &event, bool pla
     v.ev_hr_time = event.hrTime;
     v.ev_hr_notes = event.hrNotes;
     v.ev_weight = event.weight;
+    // A weight is stored with the unit it is in, so that nothing reads a
+    // pound as a kilogram.
+    const QString weight = event.weight.trimmed();
+    if (!weight.isEmpty() && weight != QLatin1String("-1"))
+        v.ev_weight_scale_id = event.weightScaleId > 0 ? event.weightScaleId
+                                                       : TEventEditor::WeightScaleId(m_context.measurementScale);
     v.ev_sleep = event.sleep;
     v.ev_body_fat = event.bodyFat;
 
@@ -583,6 +596,13 @@ TImportContext TImportContext::ForUser(const TMainState &state, TdbModule *store
     TImportContext context;
     context.userId = state.CurrentUser;
     context.userWeight = state.CurrentUserWeight;
+    context.measurementScale = state.DefaultMeasurementScale;
+    // The user's weight is in the measurement system the user was made with.
+    int userSystem = state.DefaultMeasurementScale;
+    if (store)
+        if (const auto user = store->GetUser(state.CurrentUser))
+            userSystem = user->ui_scale_id;
+    context.userWeightScaleId = TEventEditor::WeightScaleId(userSystem);
     context.distanceScaleId = state.DistanceScaleID;
     context.temperatureScale = state.DefaultTemperatureScale;
     context.store = store;

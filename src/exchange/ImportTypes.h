@@ -117,6 +117,10 @@ struct TImportedEvent {
     QString hrTime = QStringLiteral("00:00:00.00");
     QString hrNotes;
     QString weight = QStringLiteral("-1");
+    // The unit of the weight: the lookup id of the measurement system it is in
+    // (SCALE_TYPE_IMP or SCALE_TYPE_MET); 0 = the user's units of today, as a
+    // number a file holds without a unit is read.
+    int weightScaleId = 0;
     QString sleep = QStringLiteral("-1");
     QString bodyFat = QStringLiteral("-1");
 

@@ -321,6 +321,7 @@ void TCsvImporter::Import(const QString &path, TImportPipeline &pipeline)
                 event.calories = GetCalorieCount(ImportDistanceText(raw, 1), scale, event.elapsed, event.eventClass,
                                                  context.userWeight);
             event.weight = context.userWeight;
+            event.weightScaleId = context.userWeightScaleId;
             event.logStartText = LogStart(fields, 0, 1);
             pipeline.Submit(std::move(event));
         } catch (const std::exception &e) {
@@ -381,6 +382,7 @@ void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline
                     event.wxId = GetWeatherID(QStringLiteral("CLEAR"));
             }
             event.weight = context.userWeight;
+            event.weightScaleId = context.userWeightScaleId;
             event.Hand(TImportField::Weight, fields[10]);
             event.Hand(TImportField::AverageHeartRate, fields[13]);
             event.Hand(TImportField::RestingHeartRate, fields[14]);
