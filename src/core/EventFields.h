@@ -104,10 +104,10 @@ inline const TVitalField &VitalField(QString TVitalStatsStructure::*member)
 }
 
 // The kinds of weather measurement, each with the lookup codes of its scales.
-enum class TWeatherKind { Temperature, Humidity, Precipitation, Winds };
+enum class TMeasurementKind { Temperature, Humidity, Precipitation, Winds };
 
 struct TWeatherField {
-    TWeatherKind kind;
+    TMeasurementKind kind;
     const char *scaleCodes[3];   // unused places null
     // What an import may bring in, in the measurement's scale.
     double minimum = 0;
@@ -119,13 +119,13 @@ struct TWeatherField {
 };
 
 inline constexpr TWeatherField kWeatherFields[] = {
-    {TWeatherKind::Temperature, {"SCALE_TEMP_CEL", "SCALE_TEMP_FAHR", nullptr}, kEventMinTemperature,
+    {TMeasurementKind::Temperature, {"SCALE_TEMP_CEL", "SCALE_TEMP_FAHR", nullptr}, kEventMinTemperature,
      kEventMaxTemperature, "Temperature", nullptr},
-    {TWeatherKind::Humidity, {"SCALE_HUMIDITY", nullptr, nullptr}, 0, kEventMaxHumidity, "Humidity", nullptr},
-    {TWeatherKind::Precipitation, {"SCALE_PRECIP_CM", "SCALE_PRECIP_IN", "SCALE_PRECIP_FT"}, 0,
+    {TMeasurementKind::Humidity, {"SCALE_HUMIDITY", nullptr, nullptr}, 0, kEventMaxHumidity, "Humidity", nullptr},
+    {TMeasurementKind::Precipitation, {"SCALE_PRECIP_CM", "SCALE_PRECIP_IN", "SCALE_PRECIP_FT"}, 0,
      kEventMaxPrecipitation, nullptr, nullptr},
     // The wind bands' scale has no display name of its own.
-    {TWeatherKind::Winds, {"SCALE_WINDS", nullptr, nullptr}, 0, kEventMaxWindBand, "Winds", "Winds"},
+    {TMeasurementKind::Winds, {"SCALE_WINDS", nullptr, nullptr}, 0, kEventMaxWindBand, "Winds", "Winds"},
 };
 
 // The kind of a measurement by its scale's lookup code; null for any other scale.

@@ -52,19 +52,19 @@ void Set(TImportedEvent &e, const QString &field, const QString &value)
     else if (field == QLatin1String("lap distance"))
         e.laps = {Lap(1), Lap(2, value)};
     else if (field == QLatin1String("resting"))
-        e.hrResting = value.toInt();
+        e.vitals.ev_hr_resting = value.toInt();
     else if (field == QLatin1String("maximum"))
-        e.hrMax = value.toInt();
+        e.vitals.ev_hr_max = value.toInt();
     else if (field == QLatin1String("average"))
-        e.hrChron = value.toInt();
+        e.vitals.ev_hr_chron = value.toInt();
     else if (field == QLatin1String("in zone"))
-        e.hrInZone = value.toInt();
+        e.vitals.ev_hr_in_zone = value.toInt();
     else if (field == QLatin1String("weight"))
-        e.weight = value;
+        e.vitals.ev_weight = value;
     else if (field == QLatin1String("sleep"))
-        e.sleep = value;
+        e.vitals.ev_sleep = value;
     else if (field == QLatin1String("body fat"))
-        e.bodyFat = value;
+        e.vitals.ev_body_fat = value;
     else if (field == QLatin1String("calories"))
         e.calories = value.toFloat();
     else if (field == QLatin1String("temperature"))
@@ -90,19 +90,19 @@ QString Get(const TImportedEvent &e, const QString &field)
     if (field == QLatin1String("lap distance"))
         return e.laps.size() == 2 ? e.laps[1].el_distance : QString();
     if (field == QLatin1String("resting"))
-        return QString::number(e.hrResting);
+        return QString::number(e.vitals.ev_hr_resting);
     if (field == QLatin1String("maximum"))
-        return QString::number(e.hrMax);
+        return QString::number(e.vitals.ev_hr_max);
     if (field == QLatin1String("average"))
-        return QString::number(e.hrChron);
+        return QString::number(e.vitals.ev_hr_chron);
     if (field == QLatin1String("in zone"))
-        return QString::number(e.hrInZone);
+        return QString::number(e.vitals.ev_hr_in_zone);
     if (field == QLatin1String("weight"))
-        return e.weight;
+        return e.vitals.ev_weight;
     if (field == QLatin1String("sleep"))
-        return e.sleep;
+        return e.vitals.ev_sleep;
     if (field == QLatin1String("body fat"))
-        return e.bodyFat;
+        return e.vitals.ev_body_fat;
     if (field == QLatin1String("calories"))
         return QString::number(double(e.calories));
     if (field == QLatin1String("temperature"))
