@@ -256,10 +256,11 @@ void TDetailPanes::ShowMetrics(const TEventInfoStructure &e)
         switch (f.kind) {
         case TVitalKind::HeartRate:
         case TVitalKind::WeightUnit:
-        case TVitalKind::Notes:
-            if (f.whole && v.*f.whole > 0)
+            if (v.*f.whole > 0)
                 SetMetric(grid, key, QString::number(v.*f.whole));
-            else if (f.text && !(v.*f.text).isEmpty())
+            break;
+        case TVitalKind::Notes:
+            if (!(v.*f.text).isEmpty())
                 SetMetric(grid, key, v.*f.text);
             break;
         case TVitalKind::Zone:
