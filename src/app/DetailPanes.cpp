@@ -8,12 +8,14 @@
 #include "Conversions.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
+#include "EventFields.h"
 #include "EventText.h"
 #include "Lookups.h"
 #include "Numbers.h"
 #include "StoreChanges.h"
 
 #include <QHeaderView>
+#include <QStringList>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -21,13 +23,33 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
 
-// The metrics pane's keys, in their order on screen.
-const char *const kMetricKeys[] = {"HR Resting",   "HR Chron",   "HR In Zone",     "Target Zone", "Time in Zone",
-                                   "HR Maximum",   "Weight",     "Hours of Sleep", "% Body Fat",  "Weather Conditions",
-                                   "Temperature",  "Humidity",   "Winds"};
+// The metrics pane's keys, in their order on screen: the described vitals
+// by their place, the weather condition, then the described measurements.
+const QStringList &MetricKeys()
+{
+    static const QStringList keys = [] {
+        std::vector<const TVitalField *> vitals;
+        for (const TVitalField &f : kVitalFields)
+            if (f.label)
+                vitals.push_back(&f);
+        std::sort(vitals.begin(), vitals.end(), [](auto a, auto b) { return a->paneRow < b->paneRow; });
+        QStringList list;
+        for (const TVitalField *f : vitals)
+            list << QString::fromLatin1(f->label);
+        list << QStringLiteral("Weather Conditions");
+        for (const TWeatherField &f : kWeatherFields)
+            if (f.label)
+                list << QString::fromLatin1(f.label);
+        return list;
+    }();
+    return keys;
+}
 
 // Sets the value of a metric key's row; a key without a row gets one.
 void SetMetric(QTableWidget *grid, const QString &key, const QString &value)
@@ -125,10 +147,10 @@ void TDetailPanes::SetUpMetrics()
     QTableWidget *grid = ui->valMetrics;
     grid->clearContents();
     grid->setRowCount(0);
-    for (const char *key : kMetricKeys) {
+    for (const QString &key : MetricKeys()) {
         const int row = grid->rowCount();
         grid->insertRow(row);
-        grid->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(key)));
+        grid->setItem(row, 0, new QTableWidgetItem(key));
         grid->setItem(row, 1, new QTableWidgetItem(QString()));
     }
 }
@@ -140,8 +162,8 @@ void TDetailPanes::Clear()
         ui->memHRNotes->clear();
         ui->memNotes->clear();
         ui->memCourse->clear();
-        for (const char *key : kMetricKeys)
-            SetMetric(ui->valMetrics, QString::fromLatin1(key), QString());
+        for (const QString &key : MetricKeys())
+            SetMetric(ui->valMetrics, key, QString());
         ui->lstGear->clear();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "ClearEventInfoDetails", e);
@@ -226,35 +248,58 @@ void TDetailPanes::ShowMetrics(const TEventInfoStructure &e)
 {
     QTableWidget *grid = ui->valMetrics;
     const TVitalStatsStructure &v = e.vitals;
-    auto setPositive = [grid](const char *key, int value) {
-        if (value > 0)
-            SetMetric(grid, QString::fromLatin1(key), QString::number(value));
-    };
-    auto setUnlessNone = [grid](const char *key, const QString &value, const QString &none) {
-        if (value != none)
-            SetMetric(grid, QString::fromLatin1(key), value);
-    };
-    setPositive("HR Resting", v.ev_hr_resting);
-    setPositive("HR Chron", v.ev_hr_chron);
-    setPositive("HR In Zone", v.ev_hr_in_zone);
-    SetMetric(grid, QStringLiteral("Target Zone"), GetHRZoneValue(v.ev_hr_scale_id));
-    setUnlessNone("Time in Zone", v.ev_hr_time, QStringLiteral("00:00:00.00"));
-    setPositive("HR Maximum", v.ev_hr_max);
-    setUnlessNone("Weight", v.ev_weight, QStringLiteral("-1"));
-    setUnlessNone("Hours of Sleep", v.ev_sleep, QStringLiteral("-1"));
-    setUnlessNone("% Body Fat", v.ev_body_fat, QStringLiteral("-1"));
+    // Each described vital with a key, by its kind: nothing when none.
+    for (const TVitalField &f : kVitalFields) {
+        if (!f.label)
+            continue;
+        const QString key = QString::fromLatin1(f.label);
+        switch (f.kind) {
+        case TVitalKind::HeartRate:
+        case TVitalKind::WeightUnit:
+            if (v.*f.whole > 0)
+                SetMetric(grid, key, QString::number(v.*f.whole));
+            break;
+        case TVitalKind::Notes:
+            if (!(v.*f.text).isEmpty())
+                SetMetric(grid, key, v.*f.text);
+            break;
+        case TVitalKind::Zone:
+            SetMetric(grid, key, GetHRZoneValue(v.*f.whole));
+            break;
+        case TVitalKind::ZoneTime:
+            if (v.*f.text != QLatin1String("00:00:00.00"))
+                SetMetric(grid, key, v.*f.text);
+            break;
+        case TVitalKind::Number:
+            if (v.*f.text != QLatin1String("-1"))
+                SetMetric(grid, key, v.*f.text);
+            break;
+        }
+    }
     SetMetric(grid, QStringLiteral("Weather Conditions"), GetWeatherValue(e.evt_wx_id));
+    // Each measurement under its kind's key; a later one of a kind wins.
     for (const TWeatherInfoStructure &w : e.weather) {
         const QString code = GetSystemLookupTableValue(w.scale_id);
-        if (code == QLatin1String("SCALE_TEMP_CEL"))
-            SetMetric(grid, QStringLiteral("Temperature"), w.text + QChar(0x00B0) + QStringLiteral(" C"));
-        else if (code == QLatin1String("SCALE_TEMP_FAHR"))
-            SetMetric(grid, QStringLiteral("Temperature"), w.text + QChar(0x00B0) + QStringLiteral(" F"));
-        else if (code == QLatin1String("SCALE_HUMIDITY"))
-            SetMetric(grid, QStringLiteral("Humidity"), w.text + QLatin1Char('%'));
-        else if (code == QLatin1String("SCALE_WINDS"))
-            SetMetric(grid, QStringLiteral("Winds"),
-                      Figure([&] { return GetWindStrength(w.text, m_sources.measurementSystem()); }));
+        const TWeatherField *kind = WeatherFieldOfScale(code);
+        if (!kind || !kind->label)
+            continue;
+        const QString key = QString::fromLatin1(kind->label);
+        switch (kind->kind) {
+        case TMeasurementKind::Temperature:
+            SetMetric(grid, key,
+                      w.text + QChar(0x00B0) + (code == QLatin1String("SCALE_TEMP_CEL") ? QStringLiteral(" C")
+                                                                                          : QStringLiteral(" F")));
+            break;
+        case TMeasurementKind::Humidity:
+            SetMetric(grid, key, w.text + QLatin1Char('%'));
+            break;
+        case TMeasurementKind::Winds:
+            SetMetric(grid, key, Figure([&] { return GetWindStrength(w.text, m_sources.measurementSystem()); }));
+            break;
+        case TMeasurementKind::Precipitation:
+            SetMetric(grid, key, w.text);
+            break;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "DataModule.h"
 #include "DataModuleBinding.h"
+#include "EventFields.h"
 #include "EventText.h"
 #include "Numbers.h"
 
@@ -18,15 +19,21 @@ using namespace binding;
 class TUpdateStatement {
 public:
     TUpdateStatement(const char *table, const char *key) : m_table(table), m_key(key) {}
-    void Add(const char *clause, const QVariant &value)
+    void Add(const QString &clause, const QVariant &value)
     {
-        m_clauses << QString::fromLatin1(clause);
+        m_clauses << clause;
         m_values << value;
     }
+    void Add(const char *clause, const QVariant &value) { Add(QString::fromLatin1(clause), value); }
     template <typename T> void AddIf(const char *clause, const std::optional<T> &change)
     {
         if (change)
             Add(clause, QVariant(*change));
+    }
+    template <typename T> void AddIf(const QString &clause, const TNullableChange<T> &change)
+    {
+        if (change)
+            Add(clause, Nullable(*change));
     }
     template <typename T> void AddIf(const char *clause, const TNullableChange<T> &change)
     {
@@ -55,14 +62,14 @@ private:
 };
 
 // A number of a change set, refused when it is not finite.
-std::optional<double> Finite(const std::optional<double> &value, const char *what)
+std::optional<double> Finite(const std::optional<double> &value, const QString &what)
 {
     if (value && !std::isfinite(*value))
-        throw TDatabaseError(QStringLiteral("The %1 is not a valid number.").arg(QString::fromLatin1(what)));
+        throw TDatabaseError(QStringLiteral("The %1 is not a valid number.").arg(what));
     return value;
 }
 
-template <typename T> TNullableChange<double> FiniteChange(const TNullableChange<T> &change, const char *what)
+template <typename T> TNullableChange<double> FiniteChange(const TNullableChange<T> &change, const QString &what)
 {
     if (change && *change)
         Finite(**change, what);
@@ -111,26 +118,26 @@ void ChangeWeather(TdbModule &db, int eventId, const TEventChanges &c)
         if (m.value)
             db.RunSQL(QStringLiteral("insert into event_weather (ew_evt_id, ew_measurement, ew_scale_id) "
                                      "values (?, ?, ?)"),
-                      {eventId, *Finite(m.value, "weather measurement"), m.scaleId});
+                      {eventId, *Finite(m.value, QStringLiteral("weather measurement")), m.scaleId});
     }
 }
 
 void ChangeVitals(TdbModule &db, int eventId, const TVitalsChanges &v)
 {
-    if (!v.Any())
-        return;
+    // One clause per described vital that the change set holds, with the
+    // column's constant name.
     TUpdateStatement row("event_vitals", "ev_evt_id");
-    row.AddIf("ev_hr_resting = ?", v.hrResting);
-    row.AddIf("ev_hr_chron = ?", v.hrChron);
-    row.AddIf("ev_hr_max = ?", v.hrMax);
-    row.AddIf("ev_hr_in_zone = ?", v.hrInZone);
-    row.AddIf("ev_hr_scale_id = ?", v.hrScaleId);
-    row.AddIf("ev_hr_time = ?", v.hrTime);
-    row.AddIf("ev_hr_notes = ?", v.hrNotes);
-    row.AddIf("ev_weight = ?", FiniteChange(v.weight, "weight"));
-    row.AddIf("ev_weight_scale_id = ?", v.weightScaleId);
-    row.AddIf("ev_sleep = ?", FiniteChange(v.sleep, "hours of sleep"));
-    row.AddIf("ev_body_fat = ?", FiniteChange(v.bodyFat, "body fat"));
+    for (const TVitalField &f : kVitalFields) {
+        const QString clause = QLatin1String(f.column) + QStringLiteral(" = ?");
+        if (f.wholeChange)
+            row.AddIf(clause, v.*f.wholeChange);
+        else if (f.textChange)
+            row.AddIf(clause, v.*f.textChange);
+        else if (f.numberChange)
+            row.AddIf(clause, FiniteChange(v.*f.numberChange, QString::fromLatin1(f.importName).toLower()));
+    }
+    if (row.Empty())
+        return;
 
     const TStringArray existing =
         db.Query(QStringLiteral("select count(*) from event_vitals where ev_evt_id = ?"), {eventId});

@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "DataModule.h"
+#include "EventFields.h"
 
 #include <QSqlQuery>
 
@@ -16,7 +17,8 @@ QString ColumnText(const QSqlQuery &q, int column)
 int ColumnIntOr(const QSqlQuery &q, int column, int none)
 {
     const QVariant v = q.value(column);
-    return v.isNull() ? none : v.toInt();
+    // An empty text, as older data files may hold, is no number either.
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()) ? none : v.toInt();
 }
 
 QString Placeholders(int count)
@@ -27,14 +29,22 @@ QString Placeholders(int count)
     return text;
 }
 
+int EventRecordColumnCount() { return C_VITALS + kVitalFieldCount; }
+
+QString EventRecordColumnList()
+{
+    QString list = QStringLiteral("evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_wx_id, evt_distance, "
+                                  "evt_scale_id, evt_date, evt_start_time, evt_end_time, evt_icon, evt_notes, "
+                                  "evt_calories, evt_title, ev_id");
+    for (const TVitalField &f : kVitalFields)
+        list += QStringLiteral(", ") + QLatin1String(f.column);
+    return list;
+}
+
 QString EventRecordSelect()
 {
-    return QStringLiteral("select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_wx_id, evt_distance, "
-                          "evt_scale_id, evt_date, evt_start_time, evt_end_time, evt_icon, evt_notes, "
-                          "evt_calories, ev_id, ev_hr_resting, ev_hr_chron, ev_hr_max, ev_hr_in_zone, "
-                          "ev_hr_scale_id, ev_hr_time, ev_hr_notes, ev_weight, ev_weight_scale_id, ev_sleep, "
-                          "ev_body_fat, evt_title "
-                          "from event left outer join event_vitals on evt_id = ev_evt_id ");
+    return QStringLiteral("select ") + EventRecordColumnList()
+        + QStringLiteral(" from event left outer join event_vitals on evt_id = ev_evt_id ");
 }
 
 void ReadEventRecordRow(const QSqlQuery &q, int status, int eventClass, TEventInfoStructure &e)
@@ -62,17 +72,13 @@ void ReadEventRecordRow(const QSqlQuery &q, int status, int eventClass, TEventIn
 
     TVitalStatsStructure &v = e.vitals;
     v.ev_id = ColumnIntOr(q, C_EV_ID, -1);
-    v.ev_hr_resting = ColumnIntOr(q, C_HR_RESTING, 0);
-    v.ev_hr_chron = ColumnIntOr(q, C_HR_CHRON, 0);
-    v.ev_hr_max = ColumnIntOr(q, C_HR_MAX, 0);
-    v.ev_hr_in_zone = ColumnIntOr(q, C_HR_IN_ZONE, 0);
-    v.ev_hr_scale_id = ColumnIntOr(q, C_HR_SCALE, 0);
-    v.ev_hr_time = ColumnText(q, C_HR_TIME);
-    v.ev_hr_notes = ColumnText(q, C_HR_NOTES);
-    v.ev_weight = ColumnText(q, C_WEIGHT);
-    v.ev_weight_scale_id = ColumnIntOr(q, C_WEIGHT_SCALE, 0);
-    v.ev_sleep = ColumnText(q, C_SLEEP);
-    v.ev_body_fat = ColumnText(q, C_BODY_FAT);
+    for (int i = 0; i < kVitalFieldCount; ++i) {
+        const TVitalField &f = kVitalFields[i];
+        if (f.whole)
+            v.*f.whole = ColumnIntOr(q, C_VITALS + i, 0);
+        else
+            v.*f.text = ColumnText(q, C_VITALS + i);
+    }
 }
 
 TEventLapStructure ReadEventLapRow(const QSqlQuery &q, int eventId)

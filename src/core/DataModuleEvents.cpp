@@ -6,6 +6,8 @@
 #include "DataModule.h"
 #include "DataModuleBinding.h"
 #include "DataModuleImport.h"
+#include "EventFields.h"
+#include "EventRecordRow.h"
 #include "EventText.h"
 #include "Numbers.h"
 
@@ -116,47 +118,48 @@ void InsertEventRow(TdbModule &db, const TEventInfoStructure &record, const QVar
                record.evt_notes.trimmed().isEmpty() ? NullText() : QVariant(record.evt_notes), status, calories});
 }
 
-// The vitals row, written only when at least one value is given.
+// The vitals row, one column per described vital, written only when at
+// least one value is given. The zone and the time in it go with the rate in
+// zone and count with it.
 void InsertVitals(TdbModule &db, int eventId, const TVitalStatsStructure &v)
 {
+    static const QString statement = [] {
+        QString columns = QStringLiteral("ev_evt_id");
+        for (const TVitalField &f : kVitalFields)
+            columns += QStringLiteral(", ") + QLatin1String(f.column);
+        return QStringLiteral("insert into event_vitals (%1) values (%2)")
+            .arg(columns, Placeholders(kVitalFieldCount + 1));
+    }();
+    const bool inZone = v.ev_hr_in_zone >= 1;
     int given = 0;
-    auto intValue = [&](int value) {
-        if (value < 1)
-            return NullInt();
-        ++given;
-        return QVariant(value);
-    };
-    auto numberValue = [&](const QString &text, const QString &what) {
-        if (!NumberGiven(text))
-            return NullReal();
-        ++given;
-        return QVariant(Number(text, what));
-    };
-    const QVariant resting = intValue(v.ev_hr_resting);
-    const QVariant chron = intValue(v.ev_hr_chron);
-    const QVariant maximum = intValue(v.ev_hr_max);
-    QVariant inZone = NullInt(), zone = NullInt(), zoneTime = NullText();
-    if (v.ev_hr_in_zone >= 1) {
-        ++given;
-        inZone = v.ev_hr_in_zone;
-        zone = v.ev_hr_scale_id;
-        zoneTime = v.ev_hr_time.trimmed();
+    QVariantList values{eventId};
+    for (const TVitalField &f : kVitalFields) {
+        QVariant value;
+        switch (f.kind) {
+        case TVitalKind::HeartRate:
+        case TVitalKind::WeightUnit:
+            value = v.*f.whole >= 1 ? QVariant(v.*f.whole) : NullInt();
+            break;
+        case TVitalKind::Zone:
+            value = inZone ? QVariant(v.*f.whole) : NullInt();
+            break;
+        case TVitalKind::ZoneTime:
+            value = inZone ? QVariant((v.*f.text).trimmed()) : NullText();
+            break;
+        case TVitalKind::Notes:
+            value = TextOrNull((v.*f.text).trimmed());
+            break;
+        case TVitalKind::Number:
+            value = NumberGiven(v.*f.text) ? QVariant(Number(v.*f.text, QString::fromLatin1(f.importName).toLower()))
+                                           : NullReal();
+            break;
+        }
+        if (!value.isNull() && f.kind != TVitalKind::Zone && f.kind != TVitalKind::ZoneTime)
+            ++given;
+        values << value;
     }
-    QVariant notes = NullText();
-    if (!v.ev_hr_notes.trimmed().isEmpty()) {
-        ++given;
-        notes = v.ev_hr_notes.trimmed();
-    }
-    const QVariant weight = numberValue(v.ev_weight, QStringLiteral("weight"));
-    const QVariant weightScale = intValue(v.ev_weight_scale_id);
-    const QVariant sleep = numberValue(v.ev_sleep, QStringLiteral("hours of sleep"));
-    const QVariant bodyFat = numberValue(v.ev_body_fat, QStringLiteral("body fat"));
-    if (given == 0)
-        return;
-    db.RunSQL(QStringLiteral("insert into event_vitals (ev_evt_id, ev_hr_resting, ev_hr_chron, ev_hr_max, "
-                             "ev_hr_in_zone, ev_hr_scale_id, ev_hr_time, ev_hr_notes, ev_weight, "
-                             "ev_weight_scale_id, ev_sleep, ev_body_fat) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {eventId, resting, chron, maximum, inZone, zone, zoneTime, notes, weight, weightScale, sleep, bodyFat});
+    if (given > 0)
+        db.RunSQL(statement, values);
 }
 
 // The scale of a gear item's distances; false when the gear does not exist.

@@ -26,18 +26,6 @@ std::pair<QString, QString> PeriodBounds(const QString &startText, const QString
     return {start, end};
 }
 
-// A stored date: "YYYY-MM-DD" read directly (a year of events reads
-// thousands), any other form the long way.
-QDate StoredDate(const QString &text)
-{
-    if (text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
-        const QDate day = QDate::fromString(text, Qt::ISODate);
-        if (day.isValid())
-            return day;
-    }
-    return DateFromGridText(text);
-}
-
 int IntOr(const QVariant &v, int none) { return v.isNull() || v.toString().isEmpty() ? none : v.toInt(); }
 QString Text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -131,49 +119,17 @@ std::vector<TEventInfoStructure> TdbModule::GetReportInfo(int userId, const QStr
     if (!ClassFilterSelectsAny(classFilter))
         return rows;
     const auto bounds = PeriodBounds(startText, endText);
-    ReadRows(QString::fromLatin1("select evt_id, evt_user_id, evt_crs_id, evt_et_id, evt_wx_id, evt_distance, "
-                                 "evt_scale_id, evt_date, evt_start_time, evt_end_time, evt_icon, evt_notes, "
-                                 "evt_calories, ev_id, ev_hr_resting, ev_hr_chron, ev_hr_max, ev_hr_in_zone, "
-                                 "ev_hr_scale_id, ev_hr_time, ev_hr_notes, ev_weight, ev_weight_scale_id, ev_sleep, "
-                                 "ev_body_fat, evt_title, et_class "
-                                 "from event left outer join event_vitals on evt_id = ev_evt_id "
-                                 "left join event_type on evt_et_id = et_id ")
-                 + QLatin1String(kPeriodCondition) + QLatin1String("order by evt_date, evt_start_time, evt_id"),
-             PeriodParams(userId, bounds, classFilter), [&](const QSqlQuery &q) {
-                 TEventInfoStructure e;
-                 e.evt_id = q.value(0).toInt();
-                 e.evt_user_id = q.value(1).toInt();
-                 e.evt_crs_id = IntOr(q.value(2), -1);
-                 e.evt_et_id = q.value(3).toInt();
-                 e.evt_wx_id = IntOr(q.value(4), -1);
-                 e.evt_distance = Text(q.value(5));
-                 e.evt_scale_id = q.value(6).toInt();
-                 e.evt_date = StoredDate(Text(q.value(7)));
-                 e.evt_start_time = TimeFromGridText(Text(q.value(8)));
-                 e.evt_end_time = Text(q.value(9));
-                 e.evt_icon = IntOr(q.value(10), -1);
-                 e.evt_notes = Text(q.value(11));
-                 e.evt_calories = q.value(12).toFloat();
-                 TVitalStatsStructure &v = e.vitals;
-                 v.ev_id = IntOr(q.value(13), -1);
-                 v.ev_hr_resting = IntOr(q.value(14), 0);
-                 v.ev_hr_chron = IntOr(q.value(15), 0);
-                 v.ev_hr_max = IntOr(q.value(16), 0);
-                 v.ev_hr_in_zone = IntOr(q.value(17), 0);
-                 v.ev_hr_scale_id = IntOr(q.value(18), 0);
-                 v.ev_hr_time = Text(q.value(19));
-                 v.ev_hr_notes = Text(q.value(20));
-                 v.ev_weight = Text(q.value(21));
-                 v.ev_weight_scale_id = IntOr(q.value(22), 0);
-                 v.ev_sleep = Text(q.value(23));
-                 v.ev_body_fat = Text(q.value(24));
-                 e.evt_title = Text(q.value(25));
-                 e.event_class = IntOr(q.value(26), EVENT_CLASS_NONE);
-                 e.evt_type = EVENT_LOGGED;
-                 e.node_type = EVENT_LOGGED;
-                 e.lap_count = -1;
-                 rows.push_back(std::move(e));
-             });
+    // The event and vitals columns every whole-record reader selects, and the class after them.
+    static const QString query = QStringLiteral("select ") + EventRecordColumnList()
+        + QStringLiteral(", et_class from event left outer join event_vitals on evt_id = ev_evt_id "
+                         "left join event_type on evt_et_id = et_id ")
+        + QLatin1String(kPeriodCondition) + QLatin1String("order by evt_date, evt_start_time, evt_id");
+    ReadRows(query, PeriodParams(userId, bounds, classFilter), [&](const QSqlQuery &q) {
+        TEventInfoStructure e;
+        ReadEventRecordRow(q, EVENT_LOGGED, IntOr(q.value(EventRecordColumnCount()), EVENT_CLASS_NONE), e);
+        e.lap_count = -1;
+        rows.push_back(std::move(e));
+    });
     return rows;
 }
 

@@ -16,9 +16,10 @@
 // inner value = NULL.
 template <typename T> using TNullableChange = std::optional<std::optional<T>>;
 
-// The columns of the event's vitals row. The row is updated when the event
-// has one; otherwise one is inserted with the values given here (and none
-// when every value given is NULL), so an event never gets a second row.
+// The columns of the event's vitals row, one member per vital described in
+// EventFields.h. The row is updated when the event has one; otherwise one is
+// inserted with the values given here (and none when every value given is
+// NULL), so an event never gets a second row.
 struct TVitalsChanges {
     TNullableChange<int> hrResting;
     TNullableChange<int> hrChron;
@@ -31,12 +32,6 @@ struct TVitalsChanges {
     TNullableChange<int> weightScaleId;
     TNullableChange<double> sleep;
     TNullableChange<double> bodyFat;
-
-    bool Any() const
-    {
-        return hrResting || hrChron || hrMax || hrInZone || hrScaleId || hrTime || hrNotes || weight || weightScaleId
-            || sleep || bodyFat;
-    }
 };
 
 // One weather quantity rewritten: the event's rows in every listed scale go,

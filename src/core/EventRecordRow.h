@@ -15,15 +15,19 @@ struct TEventLapStructure;
 struct TGearInfoStructure;
 struct TWeatherInfoStructure;
 
-// Column positions of the row.
+// Column positions of the row: the event's columns, the vitals row's id, then
+// one column per described vital (EventFields.h), in that table's order.
 namespace EventRecordColumns {
 enum : int {
     C_ID, C_USER, C_CRS, C_ET, C_WX, C_DISTANCE, C_SCALE, C_DATE, C_START, C_END, C_ICON, C_NOTES, C_CALORIES,
-    C_EV_ID, C_HR_RESTING, C_HR_CHRON, C_HR_MAX, C_HR_IN_ZONE, C_HR_SCALE, C_HR_TIME, C_HR_NOTES, C_WEIGHT,
-    C_WEIGHT_SCALE, C_SLEEP, C_BODY_FAT, C_TITLE
+    C_TITLE, C_EV_ID, C_VITALS
 };
 }
+// The number of columns of the row; a caller may select more after them.
+int EventRecordColumnCount();
 
+// The columns of the row, as a select list.
+QString EventRecordColumnList();
 // The select list of those columns with its joins, up to (not including) the
 // caller's "where".
 QString EventRecordSelect();

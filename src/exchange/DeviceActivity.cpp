@@ -182,9 +182,10 @@ bool SubmitDeviceActivity(const TDeviceActivity &activity, const TDeviceImportRu
     event.eventTypeId = context.defaults.eventTypeId;
     event.eventClass = context.defaults.eventClass;
     event.courseId = context.defaults.courseId;
-    event.hrMax = activity.maxHr;
-    event.hrChron = sums.hrLaps > 0 ? int(sums.hrSum / sums.hrLaps) : -1;
-    event.weight = context.userWeight.isEmpty() ? QStringLiteral("-1") : context.userWeight;
+    event.vitals.ev_hr_max = activity.maxHr;
+    event.vitals.ev_hr_chron = sums.hrLaps > 0 ? int(sums.hrSum / sums.hrLaps) : -1;
+    event.vitals.ev_weight = context.userWeight.isEmpty() ? QStringLiteral("-1") : context.userWeight;
+    event.vitals.ev_weight_scale_id = context.userWeightScaleId;
     event.values = activity.unreadable;
     if (activity.unreadableTrackPoints > 0)
         for (TImportValue &value : event.values)

@@ -44,6 +44,8 @@ struct TImportMadeNames {
 struct TImportContext {
     int userId = -1;
     QString userWeight;          // the user's default weight, a number text
+    int userWeightScaleId = 0;   // its unit: lookup id of SCALE_TYPE_IMP or SCALE_TYPE_MET (the user's own system)
+    int measurementScale = MEASURE_IMPERIAL;   // today's measurement system
     int distanceScaleId = 0;     // lookup id of the user's distance unit (miles or kilometres)
     int temperatureScale = TEMP_FAHRENHEIT;
 

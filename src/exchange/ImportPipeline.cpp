@@ -5,6 +5,7 @@
 #include "Conversions.h"
 #include "DataModule.h"
 #include "DataModuleImport.h"
+#include "EventEditor.h"
 #include "EventLimits.h"
 #include "Numbers.h"
 #include "ImportErrorLog.h"
@@ -63,25 +64,6 @@ bool EditorElapsed(const QString &time)
     return form.match(time).hasMatch();
 }
 
-// The range of a weather measurement by the code of its scale; false for a
-// scale that has no range.
-bool WeatherRange(const QString &scaleCode, double &minimum, double &maximum)
-{
-    minimum = 0;
-    if (scaleCode == QLatin1String("SCALE_TEMP_CEL") || scaleCode == QLatin1String("SCALE_TEMP_FAHR")) {
-        minimum = kEventMinTemperature;
-        maximum = kEventMaxTemperature;
-    } else if (scaleCode == QLatin1String("SCALE_HUMIDITY")) {
-        maximum = kEventMaxHumidity;
-    } else if (scaleCode.startsWith(QLatin1String("SCALE_PRECIP_"))) {
-        maximum = kEventMaxPrecipitation;
-    } else if (scaleCode == QLatin1String("SCALE_WINDS")) {
-        maximum = kEventMaxWindBand;
-    } else {
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 bool ImportFieldFailsEvent(TImportField field)
@@ -118,15 +100,7 @@ QString ImportFieldName(TImportField field)
     case TImportField::Calories: return QStringLiteral("Calories");
     case TImportField::LapCalories: return QStringLiteral("Lap calories");
     case TImportField::Temperature: return QStringLiteral("Temperature");
-    case TImportField::Weight: return QStringLiteral("Weight");
-    case TImportField::RestingHeartRate: return QStringLiteral("Resting heart rate");
-    case TImportField::AverageHeartRate: return QStringLiteral("Average heart rate");
-    case TImportField::MaximumHeartRate: return QStringLiteral("Maximum heart rate");
-    case TImportField::HeartRateInZone: return QStringLiteral("Heart rate in zone");
-    case TImportField::TargetZone: return QStringLiteral("Target zone");
-    case TImportField::TimeInZone: return QStringLiteral("Time in zone");
-    case TImportField::Sleep: return QStringLiteral("Hours of sleep");
-    case TImportField::BodyFat: return QStringLiteral("Body fat");
+    case TImportField::Vital: return QStringLiteral("Vital");
     case TImportField::LapHeartRate: return QStringLiteral("Lap heart rate");
     case TImportField::TrackHeartRate: return QStringLiteral("Track heart rate");
     case TImportField::Transition: return QStringLiteral("Transition");
@@ -136,22 +110,52 @@ QString ImportFieldName(TImportField field)
 }
 
 namespace {
+// Reads a handed text into a vital of the event by the vital's kind; why it
+// cannot be read, or empty when it was read.
+QString ReadHandedVital(TImportedEvent &event, const TVitalField &f, const QString &text)
+{
+    TVitalStatsStructure &v = event.vitals;
+    double number = 0;
+    int whole = 0;
+    switch (f.kind) {
+    case TVitalKind::HeartRate:
+    case TVitalKind::Zone:
+    case TVitalKind::WeightUnit:
+        if (!ParseUserInteger(text, whole))
+            return QStringLiteral("not a whole number");
+        v.*f.whole = whole;
+        return QString();
+    case TVitalKind::ZoneTime: {
+        const QString time = ReadImportDuration(text);
+        if (time.isEmpty())
+            return QStringLiteral("not a time");
+        v.*f.text = time;
+        return QString();
+    }
+    case TVitalKind::Notes:
+        v.*f.text = text;
+        return QString();
+    case TVitalKind::Number:
+        if (!ParseUserNumber(text, number))
+            return QStringLiteral("not a number");
+        v.*f.text = text;
+        // A weight read from the file, which states no unit: today's units.
+        if (f.text == &TVitalStatsStructure::ev_weight)
+            v.ev_weight_scale_id = 0;
+        return QString();
+    }
+    return QStringLiteral("not read from text by the import");
+}
+
 // Reads a handed text into its field of the event; why it cannot be read,
 // or empty when it was read.
 QString ReadHandedValue(TImportedEvent &event, TImportField field, const QString &text)
 {
     double number = 0;
-    int whole = 0;
     auto numberText = [&](QString &target) {
         if (!ParseUserNumber(text, number))
             return QStringLiteral("not a number");
         target = text;
-        return QString();
-    };
-    auto integer = [&](int &target) {
-        if (!ParseUserInteger(text, whole))
-            return QStringLiteral("not a whole number");
-        target = whole;
         return QString();
     };
     switch (field) {
@@ -161,21 +165,6 @@ QString ReadHandedValue(TImportedEvent &event, TImportField field, const QString
         event.calories = float(number);
         return QString();
     case TImportField::Temperature: return numberText(event.temperature);
-    case TImportField::Weight: return numberText(event.weight);
-    case TImportField::Sleep: return numberText(event.sleep);
-    case TImportField::BodyFat: return numberText(event.bodyFat);
-    case TImportField::RestingHeartRate: return integer(event.hrResting);
-    case TImportField::AverageHeartRate: return integer(event.hrChron);
-    case TImportField::MaximumHeartRate: return integer(event.hrMax);
-    case TImportField::HeartRateInZone: return integer(event.hrInZone);
-    case TImportField::TargetZone: return integer(event.hrScaleId);
-    case TImportField::TimeInZone: {
-        const QString time = ReadImportDuration(text);
-        if (time.isEmpty())
-            return QStringLiteral("not a time");
-        event.hrTime = time;
-        return QString();
-    }
     default:
         // The importer reads every other field itself.
         return QStringLiteral("not read from text by the import");
@@ -191,11 +180,12 @@ QString ReadImportValues(TImportedEvent &event, QStringList &leftOut)
             const QString text = value.text.trimmed();
             if (text.isEmpty())
                 continue;
-            why = ReadHandedValue(event, value.field, text);
+            why = value.vital ? ReadHandedVital(event, *value.vital, text) : ReadHandedValue(event, value.field, text);
             if (why.isEmpty())
                 continue;
         }
-        const QString line = QStringLiteral("%1 \"%2\" (%3)").arg(ImportFieldName(value.field), value.text, why);
+        const QString name = value.vital ? QString::fromLatin1(value.vital->importName) : ImportFieldName(value.field);
+        const QString line = QStringLiteral("%1 \"%2\" (%3)").arg(name, value.text, why);
         if (ImportFieldFailsEvent(value.field))
             return QStringLiteral("The value cannot be read: %1.").arg(line);
         leftOut << line;
@@ -223,33 +213,29 @@ QString CheckImportLimits(TImportedEvent &event, QStringList &leftOut)
             return QStringLiteral("The time \"%1\" of lap %2 is not a time below 100 hours.").arg(lap.el_time).arg(lap.el_lap_id);
     }
 
-    auto rate = [&](int &value, const char *name) {
-        // -1 and 0 are "none"; the store writes nothing for them.
-        if (value == -1 || value == 0 || (value >= kEventMinHeartRate && value <= kEventMaxHeartRate))
-            return;
-        leftOut << QStringLiteral("%1 %2 (not from %3 to %4)")
-                       .arg(QLatin1String(name))
-                       .arg(value)
-                       .arg(kEventMinHeartRate)
-                       .arg(kEventMaxHeartRate);
-        value = -1;
-    };
-    rate(event.hrResting, "Resting heart rate");
-    rate(event.hrMax, "Maximum heart rate");
-    rate(event.hrChron, "Average heart rate");
-    rate(event.hrInZone, "Heart rate in zone");
-
-    auto number = [&](QString &text, double maximum, const char *name) {
-        const QString t = text.trimmed();
-        if (t.isEmpty() || t == QLatin1String("-1") || NumberWithin(t, 0, maximum))
-            return;
-        leftOut << QStringLiteral("%1 \"%2\" (not a number from 0 to %3)")
-                       .arg(QLatin1String(name), text, FloatToStr(maximum));
-        text = QStringLiteral("-1");
-    };
-    number(event.weight, kEventMaxWeight, "Weight");
-    number(event.sleep, kEventMaxSleep, "Hours of sleep");
-    number(event.bodyFat, kEventMaxBodyFat, "Body fat");
+    // Heart rates and numbers of the vitals, each held to its described range.
+    for (const TVitalField &f : kVitalFields) {
+        if (f.kind == TVitalKind::HeartRate) {
+            int &value = event.vitals.*f.whole;
+            // -1 and 0 are "none"; the store writes nothing for them.
+            if (value == -1 || value == 0 || (value >= f.minimum && value <= f.maximum))
+                continue;
+            leftOut << QStringLiteral("%1 %2 (not from %3 to %4)")
+                           .arg(QLatin1String(f.importName))
+                           .arg(value)
+                           .arg(f.minimum)
+                           .arg(f.maximum);
+            value = -1;
+        } else if (f.kind == TVitalKind::Number) {
+            QString &text = event.vitals.*f.text;
+            const QString t = text.trimmed();
+            if (t.isEmpty() || t == QLatin1String("-1") || NumberWithin(t, f.minimum, f.maximum))
+                continue;
+            leftOut << QStringLiteral("%1 \"%2\" (not a number from %3 to %4)")
+                           .arg(QLatin1String(f.importName), text, FloatToStr(f.minimum), FloatToStr(f.maximum));
+            text = QStringLiteral("-1");
+        }
+    }
 
     if (!std::isfinite(event.calories) || event.calories < 0 || event.calories > kEventMaxCalories) {
         leftOut << QStringLiteral("Calories %1 (not from 0 to %2)")
@@ -267,19 +253,20 @@ QString CheckImportLimits(TImportedEvent &event, QStringList &leftOut)
     }
     std::vector<TWeatherInfoStructure> weather;
     for (TWeatherInfoStructure &w : event.weather) {
-        double minimum = 0, maximum = 0;
         const QString code = GetSystemLookupTableValue(w.scale_id);
-        const bool ranged = WeatherRange(code, minimum, maximum);
+        const TWeatherField *kind = WeatherFieldOfScale(code);
         double value = 0;
         const bool readable = ParseUserNumber(w.text, value);
-        if (readable && (!ranged || (value >= minimum && value <= maximum))) {
+        if (readable && (!kind || (value >= kind->minimum && value <= kind->maximum))) {
             weather.push_back(std::move(w));
             continue;
         }
-        const QString name = LookupDisplayName(code).isEmpty() ? QStringLiteral("Weather value") : LookupDisplayName(code);
-        leftOut << (ranged ? QStringLiteral("%1 \"%2\" (not a number from %3 to %4)")
-                                 .arg(name, w.text, FloatToStr(minimum), FloatToStr(maximum))
-                           : QStringLiteral("%1 \"%2\" (not a number)").arg(name, w.text));
+        const QString name = kind && kind->importName ? QString::fromLatin1(kind->importName)
+            : LookupDisplayName(code).isEmpty()      ? QStringLiteral("Weather value")
+                                                     : LookupDisplayName(code);
+        leftOut << (kind ? QStringLiteral("%1 \"%2\" (not a number from %3 to %4)")
+                               .arg(name, w.text, FloatToStr(kind->minimum), FloatToStr(kind->maximum))
+                         : QStringLiteral("%1 \"%2\" (not a number)").arg(name, w.text));
     }
     event.weather = std::move(weather);
     return QString();
@@ -382,16 +369,15 @@ TEventInfoStructure TImportPipeline::BuildRecord(TImportedEvent &event, bool pla
     record.node_type = record.evt_type;
 
     TVitalStatsStructure &v = record.vitals;
-    v.ev_hr_resting = event.hrResting;
-    v.ev_hr_chron = event.hrChron;
-    v.ev_hr_max = event.hrMax;
-    v.ev_hr_in_zone = event.hrInZone;
-    v.ev_hr_scale_id = event.hrScaleId;
-    v.ev_hr_time = event.hrTime;
-    v.ev_hr_notes = event.hrNotes;
-    v.ev_weight = event.weight;
-    v.ev_sleep = event.sleep;
-    v.ev_body_fat = event.bodyFat;
+    v = event.vitals;
+    v.ev_id = 0;
+    // A weight is stored with the unit it is in, so that nothing reads a
+    // pound as a kilogram; no weight, no unit.
+    const QString weight = v.ev_weight.trimmed();
+    if (weight.isEmpty() || weight == QLatin1String("-1"))
+        v.ev_weight_scale_id = 0;
+    else if (v.ev_weight_scale_id < 1)
+        v.ev_weight_scale_id = TEventEditor::WeightScaleId(m_context.measurementScale);
 
     for (const TEventLapStructure &lap : event.laps) {
         TEventLapStructure copy;
@@ -579,6 +565,13 @@ TImportContext TImportContext::ForUser(const TMainState &state, TdbModule *store
     TImportContext context;
     context.userId = state.CurrentUser;
     context.userWeight = state.CurrentUserWeight;
+    context.measurementScale = state.DefaultMeasurementScale;
+    // The user's weight is in the measurement system the user was made with.
+    int userSystem = state.DefaultMeasurementScale;
+    if (store)
+        if (const auto user = store->GetUser(state.CurrentUser))
+            userSystem = user->ui_scale_id;
+    context.userWeightScaleId = TEventEditor::WeightScaleId(userSystem);
     context.distanceScaleId = state.DistanceScaleID;
     context.temperatureScale = state.DefaultTemperatureScale;
     context.store = store;

@@ -3,6 +3,7 @@
 // importer hands over, the date filter, the defaults chosen in the import
 // dialog and the result of one import. Nothing here knows about widgets.
 
+#include "EventFields.h"
 #include "Records.h"
 
 #include <QDate>
@@ -64,15 +65,7 @@ enum class TImportField {
     Calories,
     LapCalories,
     Temperature,
-    Weight,
-    RestingHeartRate,
-    AverageHeartRate,
-    MaximumHeartRate,
-    HeartRateInZone,
-    TargetZone,
-    TimeInZone,
-    Sleep,
-    BodyFat,
+    Vital,            // one of the vitals described in EventFields.h, named by TImportValue::vital
     LapHeartRate,
     TrackHeartRate,
     Transition,
@@ -85,7 +78,23 @@ struct TImportValue {
     TImportField field = TImportField::Calories;
     QString text;
     QString why;   // empty: the pipeline reads the text by its field
+    const TVitalField *vital = nullptr;   // the vital, for TImportField::Vital
 };
+
+// The vitals of an imported event before anything is read: each one none.
+inline TVitalStatsStructure NoImportedVitals()
+{
+    TVitalStatsStructure v;
+    for (const TVitalField &f : kVitalFields) {
+        if (f.whole)
+            v.*f.whole = f.kind == TVitalKind::WeightUnit ? 0 : -1;
+        else if (f.kind == TVitalKind::Number)
+            v.*f.text = QStringLiteral("-1");
+        else if (f.kind == TVitalKind::ZoneTime)
+            v.*f.text = QStringLiteral("00:00:00.00");
+    }
+    return v;
+}
 
 // One event as an importer read it, before the pipeline filters, checks and
 // stores it. Texts "-1" and integers -1 mean "none", as in the stored record.
@@ -109,16 +118,11 @@ struct TImportedEvent {
     int courseId = -1;
     std::vector<TEventLapStructure> laps;   // empty = no laps
 
-    int hrResting = -1;
-    int hrMax = -1;
-    int hrChron = -1;
-    int hrInZone = -1;
-    int hrScaleId = -1;
-    QString hrTime = QStringLiteral("00:00:00.00");
-    QString hrNotes;
-    QString weight = QStringLiteral("-1");
-    QString sleep = QStringLiteral("-1");
-    QString bodyFat = QStringLiteral("-1");
+    // The vitals, each none (-1, "-1") until read. The weight's unit is the
+    // lookup id of the measurement system it is in (SCALE_TYPE_IMP or
+    // SCALE_TYPE_MET); 0 = the user's units of today, as a number a file
+    // holds without a unit is read.
+    TVitalStatsStructure vitals = NoImportedVitals();
 
     // A temperature in the user's scale ("-1" = none), or, for the program's
     // own files, the weather measurements as read (these win when not empty).
@@ -138,9 +142,12 @@ struct TImportedEvent {
     // the importer could not read. See Hand and Unreadable.
     std::vector<TImportValue> values;
     // Hands over a value's text; an empty text is absent and changes nothing.
-    // Fields read from text: Calories, Temperature, Weight, the heart rates,
-    // TargetZone, TimeInZone, Sleep and BodyFat.
+    // Fields read from text: Calories, Temperature, and each vital but the notes.
     void Hand(TImportField field, const QString &text) { values.push_back({field, text, QString()}); }
+    void Hand(const TVitalField &vital, const QString &text)
+    {
+        values.push_back({TImportField::Vital, text, QString(), &vital});
+    }
     // A value of the field that the importer could not read, and why.
     void Unreadable(TImportField field, const QString &text, const QString &why)
     {

@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "DataModule.h"
+#include "EventFields.h"
 #include "ImportNumbers.h"
 #include "ImportReference.h"
 #include "Lookups.h"
@@ -209,19 +210,24 @@ private:
             }
             m_xml.writeEndElement();
         }
+        // Each described vital that has an element, when given.
         const TVitalStatsStructure &v = e.vitals;
-        auto given = [](const QString &text) { return !text.isEmpty() && text != QLatin1String("-1"); };
         std::vector<std::pair<const char *, QString>> vitals;
-        if (v.ev_hr_resting > 0) vitals.emplace_back("HRRest", QString::number(v.ev_hr_resting));
-        if (v.ev_hr_chron > 0) vitals.emplace_back("HRChron", QString::number(v.ev_hr_chron));
-        if (v.ev_hr_max > 0) vitals.emplace_back("HRMax", QString::number(v.ev_hr_max));
-        if (v.ev_hr_in_zone > 0) vitals.emplace_back("HRZone", QString::number(v.ev_hr_in_zone));
-        if (v.ev_hr_scale_id > 0) vitals.emplace_back("HRScaleID", QString::number(v.ev_hr_scale_id));
-        if (!v.ev_hr_time.isEmpty() && v.ev_hr_time != QLatin1String("00:00:00.00")) vitals.emplace_back("HRTime", v.ev_hr_time);
-        if (!v.ev_hr_notes.isEmpty()) vitals.emplace_back("HRNotes", v.ev_hr_notes);
-        if (given(v.ev_weight)) vitals.emplace_back("Weight", v.ev_weight);
-        if (given(v.ev_sleep)) vitals.emplace_back("Sleep", v.ev_sleep);
-        if (given(v.ev_body_fat)) vitals.emplace_back("BodyFat", v.ev_body_fat);
+        for (const TVitalField &f : kVitalFields) {
+            if (!f.element)
+                continue;
+            if (f.whole) {
+                if (v.*f.whole > 0)
+                    vitals.emplace_back(f.element, QString::number(v.*f.whole));
+                continue;
+            }
+            const QString &text = v.*f.text;
+            const bool given = f.kind == TVitalKind::ZoneTime ? !text.isEmpty() && text != QLatin1String("00:00:00.00")
+                : f.kind == TVitalKind::Number               ? !text.isEmpty() && text != QLatin1String("-1")
+                                                             : !text.isEmpty();
+            if (given)
+                vitals.emplace_back(f.element, text);
+        }
         if (!vitals.empty()) {
             m_xml.writeStartElement(QStringLiteral("VitalInfo"));
             for (const auto &[tag, text] : vitals)
@@ -725,20 +731,22 @@ struct TOwnFormatReader::TPrivate {
     // instead of a copy each.
     QString Name(QStringView name) const
     {
-        static const QStringList known = {
-            QStringLiteral("Title"),    QStringLiteral("UserName"),  QStringLiteral("Type"),
-            QStringLiteral("Date"),     QStringLiteral("Distance"),  QStringLiteral("StartTime"),
-            QStringLiteral("Duration"), QStringLiteral("Class"),     QStringLiteral("Course"),
-            QStringLiteral("EventType"), QStringLiteral("Calories"), QStringLiteral("Notes"),
-            QStringLiteral("LapInfo"),  QStringLiteral("LapCount"),  QStringLiteral("Lap"),
-            QStringLiteral("LapID"),    QStringLiteral("LapType"),   QStringLiteral("WxID"),
-            QStringLiteral("WxInfo"),   QStringLiteral("WxEntry"),   QStringLiteral("Value"),
-            QStringLiteral("VitalInfo"), QStringLiteral("HRRest"),   QStringLiteral("HRChron"),
-            QStringLiteral("HRMax"),    QStringLiteral("HRZone"),    QStringLiteral("HRScaleID"),
-            QStringLiteral("HRTime"),   QStringLiteral("HRNotes"),   QStringLiteral("Weight"),
-            QStringLiteral("Sleep"),    QStringLiteral("BodyFat"),   QStringLiteral("GearInfo"),
-            QStringLiteral("Name"),     QStringLiteral("Desc"),      QStringLiteral("Length"),
-            QStringLiteral("EventInfo")};
+        static const QStringList known = [] {
+            QStringList names = {
+                QStringLiteral("Title"),    QStringLiteral("UserName"),  QStringLiteral("Type"),
+                QStringLiteral("Date"),     QStringLiteral("Distance"),  QStringLiteral("StartTime"),
+                QStringLiteral("Duration"), QStringLiteral("Class"),     QStringLiteral("Course"),
+                QStringLiteral("EventType"), QStringLiteral("Calories"), QStringLiteral("Notes"),
+                QStringLiteral("LapInfo"),  QStringLiteral("LapCount"),  QStringLiteral("Lap"),
+                QStringLiteral("LapID"),    QStringLiteral("LapType"),   QStringLiteral("WxID"),
+                QStringLiteral("WxInfo"),   QStringLiteral("WxEntry"),   QStringLiteral("Value"),
+                QStringLiteral("VitalInfo"), QStringLiteral("GearInfo"), QStringLiteral("Name"),
+                QStringLiteral("Desc"),     QStringLiteral("Length"),    QStringLiteral("EventInfo")};
+            for (const TVitalField &f : kVitalFields)
+                if (f.element)
+                    names << QString::fromLatin1(f.element);
+            return names;
+        }();
         for (const QString &k : known)
             if (k == name)
                 return k;
@@ -1124,18 +1132,18 @@ private:
         const TOwnFormatNode *vitals = info.Child(QLatin1String("VitalInfo"));
         if (!vitals)
             return;
-        // Read by the pipeline: one that cannot be read is left out, and named.
-        auto hand = [&](TImportField field, const char *tag) { event.Hand(field, vitals->Value(QLatin1String(tag))); };
-        hand(TImportField::RestingHeartRate, "HRRest");
-        hand(TImportField::AverageHeartRate, "HRChron");
-        hand(TImportField::MaximumHeartRate, "HRMax");
-        hand(TImportField::HeartRateInZone, "HRZone");
-        hand(TImportField::TargetZone, "HRScaleID");
-        hand(TImportField::TimeInZone, "HRTime");
-        event.hrNotes = vitals->Value(QLatin1String("HRNotes"));
-        hand(TImportField::Weight, "Weight");
-        hand(TImportField::Sleep, "Sleep");
-        hand(TImportField::BodyFat, "BodyFat");
+        // Each described vital by its element. Notes are taken as written;
+        // the others are read by the pipeline: one that cannot be read is
+        // left out, and named.
+        for (const TVitalField &f : kVitalFields) {
+            if (!f.element)
+                continue;
+            const QString text = vitals->Value(QLatin1String(f.element));
+            if (f.kind == TVitalKind::Notes)
+                event.vitals.*f.text = text;
+            else
+                event.Hand(f, text);
+        }
     }
 
     void ReadWeather(const TOwnFormatNode &info, TImportedEvent &event)

@@ -1,6 +1,7 @@
 #include "TextImporters.h"
 
 #include "Conversions.h"
+#include "EventFields.h"
 #include "ImportNumbers.h"
 #include "ImportReference.h"
 #include "Lookups.h"
@@ -320,7 +321,8 @@ void TCsvImporter::Import(const QString &path, TImportPipeline &pipeline)
             if (raw > 0 && event.elapsed != kZeroTime)
                 event.calories = GetCalorieCount(ImportDistanceText(raw, 1), scale, event.elapsed, event.eventClass,
                                                  context.userWeight);
-            event.weight = context.userWeight;
+            event.vitals.ev_weight = context.userWeight;
+            event.vitals.ev_weight_scale_id = context.userWeightScaleId;
             event.logStartText = LogStart(fields, 0, 1);
             pipeline.Submit(std::move(event));
         } catch (const std::exception &e) {
@@ -380,11 +382,12 @@ void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline
                 else if (upper.contains(QLatin1String("SUN")))
                     event.wxId = GetWeatherID(QStringLiteral("CLEAR"));
             }
-            event.weight = context.userWeight;
-            event.Hand(TImportField::Weight, fields[10]);
-            event.Hand(TImportField::AverageHeartRate, fields[13]);
-            event.Hand(TImportField::RestingHeartRate, fields[14]);
-            event.Hand(TImportField::MaximumHeartRate, fields[15]);
+            event.vitals.ev_weight = context.userWeight;
+            event.vitals.ev_weight_scale_id = context.userWeightScaleId;
+            event.Hand(VitalField(&TVitalStatsStructure::ev_weight), fields[10]);
+            event.Hand(VitalField(&TVitalStatsStructure::ev_hr_chron), fields[13]);
+            event.Hand(VitalField(&TVitalStatsStructure::ev_hr_resting), fields[14]);
+            event.Hand(VitalField(&TVitalStatsStructure::ev_hr_max), fields[15]);
             event.distance = ImportDistanceText(distance, 1);
             if (distance > 0 && event.elapsed != kZeroTime)
                 event.calories =

@@ -73,6 +73,22 @@ private slots:
         QCOMPARE(Metric(f.form(), key), shown);
     }
 
+    // The metrics grid holds its thirteen keys in their order on screen from
+    // the start, each empty.
+    void metricKeysInTheirOrder()
+    {
+        TWindowFixture f;
+        QTableWidget *grid = f.form()->valMetrics;
+        QStringList keys;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            keys << grid->item(r, 0)->text();
+            QCOMPARE(grid->item(r, 1)->text(), QString());
+        }
+        QCOMPARE(keys, (QStringList{"HR Resting", "HR Chron", "HR In Zone", "Target Zone", "Time in Zone", "HR Maximum",
+                                    "Weight", "Hours of Sleep", "% Body Fat", "Weather Conditions", "Temperature",
+                                    "Humidity", "Winds"}));
+    }
+
     // Paces and speeds: none for what has no distance; the wind band in
     // the user's unit.
     void ratesAndWindsAsTheUserSeesThem_data()

@@ -52,19 +52,19 @@ void Set(TImportedEvent &e, const QString &field, const QString &value)
     else if (field == QLatin1String("lap distance"))
         e.laps = {Lap(1), Lap(2, value)};
     else if (field == QLatin1String("resting"))
-        e.hrResting = value.toInt();
+        e.vitals.ev_hr_resting = value.toInt();
     else if (field == QLatin1String("maximum"))
-        e.hrMax = value.toInt();
+        e.vitals.ev_hr_max = value.toInt();
     else if (field == QLatin1String("average"))
-        e.hrChron = value.toInt();
+        e.vitals.ev_hr_chron = value.toInt();
     else if (field == QLatin1String("in zone"))
-        e.hrInZone = value.toInt();
+        e.vitals.ev_hr_in_zone = value.toInt();
     else if (field == QLatin1String("weight"))
-        e.weight = value;
+        e.vitals.ev_weight = value;
     else if (field == QLatin1String("sleep"))
-        e.sleep = value;
+        e.vitals.ev_sleep = value;
     else if (field == QLatin1String("body fat"))
-        e.bodyFat = value;
+        e.vitals.ev_body_fat = value;
     else if (field == QLatin1String("calories"))
         e.calories = value.toFloat();
     else if (field == QLatin1String("temperature"))
@@ -90,19 +90,19 @@ QString Get(const TImportedEvent &e, const QString &field)
     if (field == QLatin1String("lap distance"))
         return e.laps.size() == 2 ? e.laps[1].el_distance : QString();
     if (field == QLatin1String("resting"))
-        return QString::number(e.hrResting);
+        return QString::number(e.vitals.ev_hr_resting);
     if (field == QLatin1String("maximum"))
-        return QString::number(e.hrMax);
+        return QString::number(e.vitals.ev_hr_max);
     if (field == QLatin1String("average"))
-        return QString::number(e.hrChron);
+        return QString::number(e.vitals.ev_hr_chron);
     if (field == QLatin1String("in zone"))
-        return QString::number(e.hrInZone);
+        return QString::number(e.vitals.ev_hr_in_zone);
     if (field == QLatin1String("weight"))
-        return e.weight;
+        return e.vitals.ev_weight;
     if (field == QLatin1String("sleep"))
-        return e.sleep;
+        return e.vitals.ev_sleep;
     if (field == QLatin1String("body fat"))
-        return e.bodyFat;
+        return e.vitals.ev_body_fat;
     if (field == QLatin1String("calories"))
         return QString::number(double(e.calories));
     if (field == QLatin1String("temperature"))
@@ -186,6 +186,35 @@ private slots:
         // Nothing else of the event moved.
         QCOMPARE(e.distance, field == QLatin1String("distance") ? value : QStringLiteral("5"));
         QCOMPARE(e.elapsed, field == QLatin1String("time") ? value : QStringLiteral("00:50:00.00"));
+    }
+
+    // The import log names each value left out as the editor labels it, with
+    // the range it had to be in.
+    void leftOutValuesAreNamed_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("resting") << "resting" << "251" << "Resting heart rate 251 (not from 1 to 250)";
+        QTest::newRow("in zone") << "in zone" << "-2" << "Heart rate in zone -2 (not from 1 to 250)";
+        QTest::newRow("weight") << "weight" << "1000.5" << "Weight \"1000.5\" (not a number from 0 to 1000)";
+        QTest::newRow("body fat") << "body fat" << "-1.5" << "Body fat \"-1.5\" (not a number from 0 to 100)";
+        QTest::newRow("temperature") << "temperature" << "131" << "Temperature 131 (not from -20 to 130)";
+        QTest::newRow("humidity") << "humidity" << "101" << "Humidity \"101\" (not a number from 0 to 100)";
+        QTest::newRow("celsius") << "celsius" << "warm" << "Celsius \"warm\" (not a number from -20 to 130)";
+        QTest::newRow("winds") << "winds" << "7" << "Winds \"7\" (not a number from 0 to 6)";
+    }
+    void leftOutValuesAreNamed()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, line);
+        TImportFixture f;
+        TImportedEvent e = Run();
+        Set(e, field, value);
+        QStringList leftOut;
+        QVERIFY(CheckImportLimits(e, leftOut).isEmpty());
+        QCOMPARE(leftOut, line.isEmpty() ? QStringList() : QStringList{line});
     }
 
     // Through the pipeline: a refused event fails, a kept one is stored

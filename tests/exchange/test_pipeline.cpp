@@ -30,7 +30,7 @@ TImportedEvent Run(const QDate &date, const QTime &start, const QString &distanc
     e.eventTypeId = GetEventTypeID(QStringLiteral("Training Run"));
     e.eventClass = EVENT_CLASS_RUN;
     e.courseId = GetCourseID(QStringLiteral("General"));
-    e.weight = QStringLiteral("70");
+    e.vitals.ev_weight = QStringLiteral("70");
     return e;
 }
 
@@ -519,17 +519,17 @@ private slots:
         TImportFixture f;
         TImportPipeline pipeline(f.context());
         TImportedEvent e = Run(QDate(2007, 5, 1), QTime(6, 0), QStringLiteral("3"));
-        e.hrResting = 2147483647;
-        e.hrMax = -3;
-        e.hrChron = 150;
-        e.weight = QStringLiteral("1e308");
-        e.sleep = QStringLiteral("seven");
-        e.bodyFat = QStringLiteral("12.5");
+        e.vitals.ev_hr_resting = 2147483647;
+        e.vitals.ev_hr_max = -3;
+        e.vitals.ev_hr_chron = 150;
+        e.vitals.ev_weight = QStringLiteral("1e308");
+        e.vitals.ev_sleep = QStringLiteral("seven");
+        e.vitals.ev_body_fat = QStringLiteral("12.5");
         e.calories = -50;
         e.temperature = QStringLiteral("200");
         TImportedEvent own = Run(QDate(2007, 5, 2), QTime(6, 0), QStringLiteral("4"));
         own.ownFormat = true;
-        own.hrInZone = 251;
+        own.vitals.ev_hr_in_zone = 251;
         own.calories = 1e9f;
         own.weather = {{0, QStringLiteral("150"), ScaleId("SCALE_HUMIDITY")},
                        {0, QStringLiteral("20"), ScaleId("SCALE_TEMP_CEL")},
@@ -631,11 +631,11 @@ private slots:
         TImportFixture f;
         TImportPipeline pipeline(f.context());
         TImportedEvent e = Run(QDate(2007, 5, 1), QTime(6, 0), QStringLiteral("3"));
-        e.Hand(TImportField::RestingHeartRate, QStringLiteral(" 48 "));
-        e.Hand(TImportField::MaximumHeartRate, QStringLiteral("fast"));
-        e.Hand(TImportField::Weight, QStringLiteral("heavy"));   // keeps the 70 set above
+        e.Hand(VitalField(&TVitalStatsStructure::ev_hr_resting), QStringLiteral(" 48 "));
+        e.Hand(VitalField(&TVitalStatsStructure::ev_hr_max), QStringLiteral("fast"));
+        e.Hand(VitalField(&TVitalStatsStructure::ev_weight), QStringLiteral("heavy"));   // keeps the 70 set above
         e.Hand(TImportField::Temperature, QStringLiteral("61,5"));
-        e.Hand(TImportField::TimeInZone, QStringLiteral("0:20:00"));
+        e.Hand(VitalField(&TVitalStatsStructure::ev_hr_time), QStringLiteral("0:20:00"));
         e.Hand(TImportField::Calories, QString());   // absent
         e.Unreadable(TImportField::TrackHeartRate, QStringLiteral("1x"), QStringLiteral("not a whole number"));
         QCOMPARE(pipeline.Submit(e), TImportPipeline::Stored);

@@ -217,6 +217,39 @@ private slots:
             << "h.csv" << QByteArray("05/10/2007,6:30,45:10,5,MILE,,General,good\n05/11/2007,6:30,45:10,1e39,MILE,,General,bad\n")
             << QString() << QString();
     }
+    // Every imported weight is stored with its unit: the user's own weight in
+    // the system the user was made with (pounds here), a weight the file holds
+    // without a unit in today's (metric here); a weight left out stores none.
+    void weightsAreStoredWithTheirUnit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("stored");   // weight|unit code, "none" for NULL
+        const QByteArray cool = "Date\tTime\tType\tCourse\tDist\tUnit\tx\tTime\tx\tShoes\tWeight\tWeather\tTemp\tChron\tRest\tMax\tNotes\n"
+                                "05/10/2007\t6:30\tLong Run\tLakeside\t5\tmile\t\t00:45:10\t\t\t%W\t\t\t\t\t\t\n";
+        QTest::newRow("comma-separated: the user's") << "a.csv" << QByteArray("05/10/2007,6:30,45:10,5,MILE,,General,x\n")
+                                                     << "70.0|SCALE_TYPE_IMP";
+        QTest::newRow("cool running: the file's") << "b.cgi" << QByteArray(cool).replace("%W", "71.5")
+                                                  << "71.5|SCALE_TYPE_MET";
+        QTest::newRow("cool running: none given") << "c.cgi" << QByteArray(cool).replace("%W", "") << "70.0|SCALE_TYPE_IMP";
+        QTest::newRow("cool running: left out") << "d.cgi" << QByteArray(cool).replace("%W", "5000") << "none|none";
+    }
+    void weightsAreStoredWithTheirUnit()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, stored);
+        TImportFixture f(MEASURE_METRIC);
+        const TImportResult r = ImportFile(f.writeFile(name, bytes), f.context());
+        QCOMPARE(int(r.imported.size()), 1);
+        QCOMPARE(QueryCell(f.db.db(),
+                           QStringLiteral("select coalesce(ev_weight, 'none') || '|' || coalesce(slt_value, 'none') "
+                                          "from event left join event_vitals on ev_evt_id = evt_id "
+                                          "left join system_lookup on slt_id = ev_weight_scale_id"),
+                           {}),
+                 stored);
+    }
+
     void unreadableValuesFollowTheirField()
     {
         QFETCH(QString, name);
