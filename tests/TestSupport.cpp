@@ -3,6 +3,9 @@
 #include "Lookups.h"
 #include "MainWindow.h"
 #include "UiHelpers.h"
+#include "ui_MainWindow.h"
+
+#include <QTableWidget>
 
 TRecordingUi::TRecordingUi()
 {
@@ -68,4 +71,13 @@ TWindowFixture::~TWindowFixture() = default;
 QTreeWidget *TWindowFixture::tree() { return w->trvEvents(); }
 
 Ui::frmMain *TWindowFixture::form() { return w->form(); }
+
+QString TWindowFixture::metric(const QString &key)
+{
+    QTableWidget *grid = form()->valMetrics;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0) && grid->item(r, 0)->text() == key)
+            return grid->item(r, 1) ? grid->item(r, 1)->text() : QString();
+    return QStringLiteral("<no key>");
+}
 

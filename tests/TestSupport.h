@@ -54,6 +54,8 @@ struct TWindowFixture {
     ~TWindowFixture();
     QTreeWidget *tree();
     Ui::frmMain *form();
+    // The value the detail pane's metrics grid shows for a key, or "<no key>".
+    QString metric(const QString &key);
 };
 
 // What the event editor needs: a data file with the user Pat (70 kg) and the

@@ -52,14 +52,6 @@ struct TListFixture : TWindowFixture {
             out << w->List().Text(row, c);
         return out;
     }
-    QString metric(const QString &key)
-    {
-        QTableWidget *grid = form()->valMetrics;
-        for (int r = 0; r < grid->rowCount(); ++r)
-            if (grid->item(r, 0) && grid->item(r, 0)->text() == key)
-                return grid->item(r, 1) ? grid->item(r, 1)->text() : QString();
-        return QStringLiteral("<no key>");
-    }
     void select(QTreeWidgetItem *node) { tree()->setCurrentItem(node); }
     void selectRow(int row) { w->List().SelectRow(row); }
 };

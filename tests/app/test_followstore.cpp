@@ -100,14 +100,6 @@ struct TFollowFixture : TWindowFixture {
             first = false;
         }
     }
-    QString metric(const QString &key)
-    {
-        QTableWidget *grid = form()->valMetrics;
-        for (int r = 0; r < grid->rowCount(); ++r)
-            if (grid->item(r, 0) && grid->item(r, 0)->text() == key)
-                return grid->item(r, 1) ? grid->item(r, 1)->text() : QString();
-        return QStringLiteral("<no key>");
-    }
     QTreeWidgetItem *historyWeek() { return Child(*w, w->Tree().gblEventHistoryNode, kWeek); }
 };
 } // namespace
