@@ -360,6 +360,26 @@ QString TEventEditor::UserWeightOffered(TdbModule *store, int user, const QStrin
     return weight;
 }
 
+std::vector<int> TEventEditor::PageOrder(const QString &order, QString &failure)
+{
+    std::vector<int> pages;
+    for (int place = 0; place < 3 && place < order.size(); ++place) {
+        const QChar c = order.at(place);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            failure = QStringLiteral("'%1' is not a valid integer value").arg(order.mid(place, 1));
+            break;
+        }
+        const int page = c.digitValue();
+        pages.push_back(page >= 1 && page <= 3 ? page : 0);
+    }
+    return pages;
+}
+
+bool TEventEditor::LapsTakeEventType(bool classChosen, int eventClass)
+{
+    return !classChosen || eventClass != EVENT_CLASS_MULTISPORT;
+}
+
 QString TEventEditor::WeightCaption(int measurementScale)
 {
     return measurementScale == MEASURE_IMPERIAL ? QStringLiteral("Weight (lbs)") : QStringLiteral("Weight (kgs)");

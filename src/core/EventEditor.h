@@ -251,6 +251,15 @@ public:
     static std::vector<std::shared_ptr<TGearInfoStructure>>
     GearOffered(std::vector<std::shared_ptr<TGearInfoStructure>> gear);
 
+    // The order of the pages as the user set it (three digits): for each
+    // place from the first, the page that goes there (1 Vitals, 2 Laps,
+    // 3 Notes; 0 for a digit that names none). A character that is not a
+    // digit ends the order and is named in failure.
+    static std::vector<int> PageOrder(const QString &order, QString &failure);
+    // Whether the laps take the event's type when it is chosen: those of a
+    // single-sport event do; without a chosen class the event counts as one.
+    static bool LapsTakeEventType(bool classChosen, int eventClass);
+
     // ---- records
     // The record stored for a new logged event, its calories counted.
     TEventInfoStructure NewEventRecord(const TEventEntry &entry, const TEditorContext &context) const;

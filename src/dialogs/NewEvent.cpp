@@ -152,25 +152,23 @@ void GetDistanceTypes(QComboBox *cboDistance, QComboBox *cboLapDistance)
     });
 }
 
-// The pages in the order the user set: each digit names the page for its
-// place (1 Vitals, 2 Laps, 3 Notes); then the first page is shown.
+// The pages in the order the user set; then the first page is shown.
 void SetDefaultTabOrder(QTabWidget *pages, QWidget *tabVitals, QWidget *tabLaps, QWidget *tabNotes,
                         const QString &order)
 {
     HandleLoggingFailure("SetDefaultTabOrder", [&] {
         QWidget *const named[] = {tabVitals, tabLaps, tabNotes};
-        for (int position = 0; position < 3 && position < order.size(); ++position) {
-            const QChar c = order.at(position);
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                throw std::runtime_error(
-                    QStringLiteral("'%1' is not a valid integer value").arg(order.mid(position, 1)).toStdString());
-            const int page = c.digitValue();
-            if (page < 1 || page > 3)
+        QString failure;
+        const std::vector<int> placed = TEventEditor::PageOrder(order, failure);
+        for (int place = 0; place < int(placed.size()); ++place) {
+            if (placed[place] == 0)
                 continue;
-            const int from = pages->indexOf(named[page - 1]);
-            if (from >= 0 && from != position)
-                pages->tabBar()->moveTab(from, position);
+            const int from = pages->indexOf(named[placed[place] - 1]);
+            if (from >= 0 && from != place)
+                pages->tabBar()->moveTab(from, place);
         }
+        if (!failure.isEmpty())
+            throw std::runtime_error(failure.toStdString());
         pages->setCurrentIndex(0);
     });
 }
@@ -653,10 +651,7 @@ void TfrmNewEvent::cboEventTypeChange()
     if (ui->cboEventType->currentIndex() < 0)
         return;
     HandleLoggingFailure("cboEventTypeChange", [&] {
-        // Laps of a single-sport event carry the event's type. Without a
-        // chosen class the event counts as single-sport.
-        const bool classChosen = ui->cboEventClass->currentIndex() >= 0;
-        if (!classChosen || EventClass != EVENT_CLASS_MULTISPORT) {
+        if (TEventEditor::LapsTakeEventType(ui->cboEventClass->currentIndex() >= 0, EventClass)) {
             const auto type = SelectedObject<TEventTypeStructure>(ui->cboEventType);
             m_laps->FollowEventType(type ? type->et_id : -1);
         }
