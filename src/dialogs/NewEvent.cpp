@@ -422,21 +422,17 @@ void TfrmNewEvent::GetFormLayout()
 {
     HandleLoggingFailure("GetFormLayout", [&] {
         m_vitals->FillZoneList();
-        auto s = OpenSettingsKey(QStringLiteral("NewEvent"));
-        int value = 0;
-        if (ReadInt(*s, QStringLiteral("Top"), value))
-            move(x(), value);
-        if (ReadInt(*s, QStringLiteral("Left"), value))
-            move(value, y());
-        LessMoreValue = ReadInt(*s, QStringLiteral("LessMoreValue"), value) ? value : LESS_VIEW;
-        m_laps->ReadColumnWidths(*s);
-        EventClass = ReadInt(*s, QStringLiteral("LastEventClass"), value) ? value : EVENT_CLASS_RUN;
-        if (s->contains(QStringLiteral("LastEventTime"))) {
-            const QTime time = TimeFromGridText(s->value(QStringLiteral("LastEventTime")).toString());
-            if (time.isValid()) {
-                const QSignalBlocker blocker(ui->dtpStartTime);
-                ui->dtpStartTime->setTime(time);
-            }
+        const TEditorLayout layout = ReadEditorLayout(*OpenSettingsKey(QStringLiteral("NewEvent")));
+        if (layout.top)
+            move(x(), *layout.top);
+        if (layout.left)
+            move(*layout.left, y());
+        LessMoreValue = layout.lessMore;
+        m_laps->SetColumnWidths(layout.lapWidths);
+        EventClass = layout.eventClass;
+        if (layout.startTime) {
+            const QSignalBlocker blocker(ui->dtpStartTime);
+            ui->dtpStartTime->setTime(*layout.startTime);
         }
     });
 }
@@ -444,13 +440,14 @@ void TfrmNewEvent::GetFormLayout()
 void TfrmNewEvent::SaveFormLayout()
 {
     HandleLoggingFailure("SaveFormLayout", [&] {
-        auto s = OpenSettingsKey(QStringLiteral("NewEvent"));
-        s->setValue(QStringLiteral("Top"), y());
-        s->setValue(QStringLiteral("Left"), x());
-        m_laps->WriteColumnWidths(*s);
-        s->setValue(QStringLiteral("LessMoreValue"), LessMoreValue);
-        s->setValue(QStringLiteral("LastEventTime"), ui->dtpStartTime->time().toString(QStringLiteral("HH:mm:ss")));
-        s->setValue(QStringLiteral("LastEventClass"), EventClass);
+        TEditorLayout layout;
+        layout.top = y();
+        layout.left = x();
+        layout.lapWidths = m_laps->ColumnWidths();
+        layout.lessMore = LessMoreValue;
+        layout.startTime = ui->dtpStartTime->time();
+        layout.eventClass = EventClass;
+        WriteEditorLayout(*OpenSettingsKey(QStringLiteral("NewEvent")), layout);
     });
 }
 

@@ -10,7 +10,6 @@
 #include "Conversions.h"
 #include "ListLoaders.h"
 #include "NumberEdit.h"
-#include "Settings.h"
 #include "TimeBoxTyping.h"
 #include "UiHelpers.h"
 #include "UiService.h"
@@ -31,8 +30,6 @@ namespace {
 // Lap list columns; the full time of a row is kept in the first column's data.
 enum { COL_LAP = 0, COL_TIME = 1, COL_DISTANCE = 2, COL_TYPE = 3, COL_NOTES = 4 };
 constexpr int FULL_TIME_ROLE = Qt::UserRole;
-// The column widths kept in the settings (the notes' is not kept).
-const char *const KeptWidths[] = {"LapID", "LapTime", "LapDistance", "LapNotes"};
 
 int Scaled(int size) { return int(size * gblFontScale); }
 
@@ -142,18 +139,19 @@ void TLapEditor::ShowLapTypeList(bool multisport)
 
 void TLapEditor::StartEntry() { w.mskLapTime->setText(kZeroTime); }
 
-void TLapEditor::ReadColumnWidths(QSettings &s)
+void TLapEditor::SetColumnWidths(const std::array<std::optional<int>, 4> &widths)
 {
-    int value = 0;
-    for (int c = 0; c < 4; ++c)
-        if (ReadInt(s, QString::fromLatin1(KeptWidths[c]), value) && value >= 0)
-            w.lsvLapData->header()->resizeSection(c, value);
+    for (int c = 0; c < int(widths.size()); ++c)
+        if (widths[c])
+            w.lsvLapData->header()->resizeSection(c, *widths[c]);
 }
 
-void TLapEditor::WriteColumnWidths(QSettings &s) const
+std::array<std::optional<int>, 4> TLapEditor::ColumnWidths() const
 {
-    for (int c = 0; c < 4; ++c)
-        s.setValue(QString::fromLatin1(KeptWidths[c]), w.lsvLapData->header()->sectionSize(c));
+    std::array<std::optional<int>, 4> widths;
+    for (int c = 0; c < int(widths.size()); ++c)
+        widths[c] = w.lsvLapData->header()->sectionSize(c);
+    return widths;
 }
 
 void TLapEditor::LimitColumns()

@@ -9,12 +9,14 @@
 
 #include <QObject>
 
+#include <array>
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSettings;
 class QTabWidget;
 class QTreeWidget;
 class QWidget;
@@ -50,9 +52,10 @@ public:
     void ShowLapTypeList(bool multisport);
     // The lap time starts at zero.
     void StartEntry();
-    // The widths kept in the settings; the widest useful ones.
-    void ReadColumnWidths(QSettings &s);
-    void WriteColumnWidths(QSettings &s) const;
+    // The widths of the first four columns, as the settings keep them; the
+    // widest useful ones.
+    void SetColumnWidths(const std::array<std::optional<int>, 4> &widths);
+    std::array<std::optional<int>, 4> ColumnWidths() const;
     void LimitColumns();
     void ShowStored(const std::vector<TLapEntry> &laps);
     // Laps of a single-sport event carry the event's type.

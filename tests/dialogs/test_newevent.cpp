@@ -315,15 +315,19 @@ private slots:
             QCOMPARE(pages->currentIndex(), 0);
             B(&d, "btnCancel")->click();
         }
-        // The view switch is remembered.
+        // The view switch and the lap columns' widths are remembered.
+        OpenSettingsKey(QStringLiteral("NewEvent"))->setValue(QStringLiteral("LapTime"), 70);
         {
             TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+            QCOMPARE(Laps(&d)->header()->sectionSize(1), 70);
+            Laps(&d)->header()->resizeSection(1, 72);
             B(&d, "btnMore")->click();
             QVERIFY(!W<QTabWidget>(&d, "pgcEventData")->isHidden());
             QVERIFY(B(&d, "btnMore")->isHidden());
             B(&d, "btnCancel")->click();
         }
         QCOMPARE(OpenSettingsKey(QStringLiteral("NewEvent"))->value(QStringLiteral("LessMoreValue")).toInt(), int(MORE_VIEW));
+        QCOMPARE(OpenSettingsKey(QStringLiteral("NewEvent"))->value(QStringLiteral("LapTime")).toInt(), 72);
     }
 
     // A stored measurement that is not a number is reported; the weather
