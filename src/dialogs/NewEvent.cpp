@@ -188,12 +188,6 @@ TEditorContext Context()
 
 } // namespace
 
-void TUpDownSpinBox::stepBy(int steps)
-{
-    QSpinBox::stepBy(steps);
-    emit arrowClicked();
-}
-
 TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedRecord, int mode,
                            std::function<QDate()> today)
     : QDialog(owner)
@@ -454,6 +448,7 @@ void TfrmNewEvent::SaveFormLayout()
 void TfrmNewEvent::GetEventTypes()
 {
     HandleLoggingFailure("GetEventTypes", [&] {
+        // Both lists are emptied first: a failed read leaves them empty.
         const QSignalBlocker typeBlocker(ui->cboEventType);
         ui->cboEventType->clear();
         m_laps->SetLapTypes({});

@@ -21,9 +21,9 @@
 #include "EventEditor.h"
 #include "NewEventMarks.h"
 #include "Records.h"
+#include "UpDownSpinBox.h"   // the form file names this header for its up-downs
 
 #include <QDialog>
-#include <QSpinBox>
 
 #include <functional>
 #include <memory>
@@ -33,24 +33,10 @@ namespace Ui {
 class TfrmNewEvent;
 }
 
-class QLineEdit;
 class TGearList;
 class TLapEditor;
 class TVitalsPage;
 class TWeatherGroup;
-
-// An up-down with its edit: the spin box's own line edit plays the edit. A
-// step by the user (arrow, arrow key, wheel) is reported as arrowClicked;
-// setValue from code is not.
-class TUpDownSpinBox : public QSpinBox {
-    Q_OBJECT
-public:
-    using QSpinBox::QSpinBox;
-    QLineEdit *edit() const { return lineEdit(); }
-    void stepBy(int steps) override;
-signals:
-    void arrowClicked();
-};
 
 class TfrmNewEvent : public QDialog {
     Q_OBJECT

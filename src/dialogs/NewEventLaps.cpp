@@ -2,9 +2,9 @@
 // rows, and the buttons that follow the selection.
 
 #include "NewEventLaps.h"
-#include "NewEvent.h"
 #include "NewEventMarks.h"
 #include "NewEventParts.h"
+#include "UpDownSpinBox.h"
 
 #include "AppState.h"
 #include "Conversions.h"

@@ -4,10 +4,15 @@
 
 #include "ErrorLog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 namespace neweditor {
 
@@ -37,6 +42,25 @@ void SelectIndex(QComboBox *combo, int index);
 inline int IndexOfName(const QComboBox *combo, const QString &text)
 {
     return text.isEmpty() ? -1 : combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+// A remembered value moves into its control; an absent one leaves it.
+inline void Put(QCheckBox *box, const std::optional<bool> &checked)
+{
+    if (checked)
+        box->setChecked(*checked);
+}
+
+inline void Put(QSpinBox *upDown, const std::optional<int> &value)
+{
+    if (value)
+        upDown->setValue(*value);
+}
+
+inline void Put(QLineEdit *edit, const std::optional<QString> &text)
+{
+    if (text)
+        edit->setText(*text);
 }
 
 // Sorts a filled combo box by item text, ignoring letter case, and leaves it

@@ -1,9 +1,9 @@
 // The event editor's Vitals sheet: its boxes, values and zone list.
 
 #include "NewEventVitals.h"
-#include "NewEvent.h"
 #include "NewEventMarks.h"
 #include "NewEventParts.h"
+#include "UpDownSpinBox.h"
 
 #include "Lookups.h"
 #include "TimeBoxTyping.h"
@@ -56,27 +56,6 @@ void TVitalsPage::FillZoneList()
         w.cboHRZone->addItem(LookupDisplayName(QString::fromLatin1(code)));
     w.cboHRZone->setCurrentIndex(-1);
 }
-
-namespace {
-// A remembered value moves into its control; an absent one leaves it.
-void Put(QCheckBox *box, const std::optional<bool> &checked)
-{
-    if (checked)
-        box->setChecked(*checked);
-}
-
-void Put(QSpinBox *upDown, const std::optional<int> &value)
-{
-    if (value)
-        upDown->setValue(*value);
-}
-
-void Put(QLineEdit *edit, const std::optional<QString> &text)
-{
-    if (text)
-        edit->setText(*text);
-}
-} // namespace
 
 void TVitalsPage::GetVitalStatistics(TdbModule *store, int user, const QString &userWeight, int measurementScale)
 {

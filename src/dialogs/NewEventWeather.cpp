@@ -1,9 +1,9 @@
 // The event editor's weather group: its boxes, values and lists.
 
 #include "NewEventWeather.h"
-#include "NewEvent.h"
 #include "NewEventMarks.h"
 #include "NewEventParts.h"
+#include "UpDownSpinBox.h"
 
 #include "ListLoaders.h"
 #include "Lookups.h"
@@ -52,21 +52,6 @@ void TWeatherGroup::GetWindConditions(int measurementScale)
         w.cboWinds->setCurrentIndex(-1);
     });
 }
-
-namespace {
-// A remembered value moves into its control; an absent one leaves it.
-void Put(QCheckBox *box, const std::optional<bool> &checked)
-{
-    if (checked)
-        box->setChecked(*checked);
-}
-
-void Put(QSpinBox *upDown, const std::optional<int> &value)
-{
-    if (value)
-        upDown->setValue(*value);
-}
-} // namespace
 
 void TWeatherGroup::GetWeatherConditions(int temperatureScale)
 {
