@@ -72,12 +72,10 @@ public:
     // tests need not drive a second modal dialog.
     std::function<void(int mode)> NewEntityRunner;
 
-    // ---- the edited marks and the pages
+    // ---- the edited marks, the Laps sheet and the gear list
     const TEditMarks &Marks() const { return m_marks; }
-    TWeatherGroup &Weather() const { return *m_weather; }
-    TVitalsPage &Vitals() const { return *m_vitals; }
-    TLapEditor &Laps() const { return *m_laps; }
-    TGearList &Gear() const { return *m_gear; }
+    const TLapEditor &Laps() const { return *m_laps; }
+    const TGearList &Gear() const { return *m_gear; }
 
     // ---- set-up, layout and reference data
     void FormCreate();
