@@ -101,8 +101,8 @@ void NamedEdit(TUpDownSpinBox *upDown, const char *name)
     upDown->edit()->setObjectName(QString::fromLatin1(name));
 }
 
-// Key preview (F1), the lap list's keys, the distance edits' key release
-// and the time edits' exit: the dialog filters the events of all its parts.
+// Key preview (F1), the distance's key release and the elapsed time's exit:
+// the dialog filters the events of all its controls (the pages filter their own).
 void InstallKeyHooks(QDialog *dialog, Ui::TfrmNewEvent *f)
 {
     dialog->installEventFilter(dialog);
@@ -668,23 +668,15 @@ bool TfrmNewEvent::eventFilter(QObject *watched, QEvent *event)
         const QObject *focus = focusWidget();
         if (key == Qt::Key_F1 && (watched == focus || (!focus && watched == this)))
             FormKeyDown(key);
-        if (watched == ui->lsvLapData)
-            m_laps->lsvLapDataKeyDown(key);
         break;
     }
     case QEvent::KeyRelease:
         if (watched == ui->edtDistance)
             edtDistanceKeyUp();
-        else if (watched == ui->edtLapDistance)
-            m_laps->edtLapDistanceKeyUp();
         break;
     case QEvent::FocusOut:
         if (watched == ui->mskEventTime)
             mskEventTimeExit();
-        else if (watched == ui->mskLapTime)
-            m_laps->mskLapTimeExit();
-        else if (watched == ui->mskHRTime)
-            m_vitals->mskHRTimeExit();
         break;
     default:
         break;

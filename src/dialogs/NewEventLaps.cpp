@@ -15,6 +15,7 @@
 #include "UiService.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -93,6 +94,8 @@ TLapEditor::TLapEditor(const TLapControls &controls, TEditMarks &marks, const in
     , edtLapID(controls.updLapID->edit())
 {
     SetUpLapList(w.lsvLapData);
+    for (QObject *watched : std::initializer_list<QObject *>{w.lsvLapData, w.edtLapDistance, w.mskLapTime})
+        watched->installEventFilter(this);
     connect(w.btnAddLap, &QPushButton::clicked, this, [this] { btnAddLapClick(w.btnAddLap); });
     connect(w.btnSaveLap, &QPushButton::clicked, this, [this] { btnAddLapClick(w.btnSaveLap); });
     connect(w.lsvLapData, &QTreeWidget::itemSelectionChanged, this, &TLapEditor::lsvLapDataClick);
@@ -297,6 +300,17 @@ void TLapEditor::EnableLapButtons()
         (w.btnSaveLap->isHidden() ? w.btnAddLap : w.btnSaveLap)->setEnabled(ready);
     });
     m_marks.EntriesChanged();
+}
+
+bool TLapEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == w.lsvLapData)
+        lsvLapDataKeyDown(static_cast<QKeyEvent *>(event)->key());
+    else if (event->type() == QEvent::KeyRelease && watched == w.edtLapDistance)
+        edtLapDistanceKeyUp();
+    else if (event->type() == QEvent::FocusOut && watched == w.mskLapTime)
+        mskLapTimeExit();
+    return QObject::eventFilter(watched, event);
 }
 
 void TLapEditor::mskLapTimeExit() { CorrectTimeBox(w.mskLapTime); }

@@ -82,6 +82,10 @@ public:
     TLapInput LapInputFromControls() const;
     void ReadInto(TEventEntry &e) const;
 
+protected:
+    // The list's keys, the lap distance's key release and the lap time's exit.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void ResetLapEntry();
     bool IsMultisport() const;

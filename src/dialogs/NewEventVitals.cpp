@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -24,6 +25,7 @@ TVitalsPage::TVitalsPage(const TVitalsControls &controls, TEditMarks &marks)
     , edtHRZone(controls.updHRZone->edit())
     , edtHRMax(controls.updHRMax->edit())
 {
+    w.mskHRTime->installEventFilter(this);
     connect(w.chkHRRest, &QCheckBox::toggled, this, &TVitalsPage::chkHRRestClick);
     connect(w.chkHRChron, &QCheckBox::toggled, this, &TVitalsPage::chkHRChronClick);
     connect(w.chkHRZone, &QCheckBox::toggled, this, &TVitalsPage::chkHRZoneClick);
@@ -189,6 +191,13 @@ void TVitalsPage::memHRNotesChange()
 }
 
 void TVitalsPage::mskHRTimeExit() { CorrectTimeBox(w.mskHRTime); }
+
+bool TVitalsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && watched == w.mskHRTime)
+        mskHRTimeExit();
+    return QObject::eventFilter(watched, event);
+}
 
 void TVitalsPage::ReadInto(TEventEntry &e) const
 {

@@ -85,6 +85,10 @@ public:
     // As the next event is offered them.
     TVitalDefaults Remembered() const;
 
+protected:
+    // The time in zone's exit.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // A vital's box: its controls follow the box, and the click flips the
     // modified flag of the vital's edit.

@@ -559,17 +559,22 @@ private slots:
         QCOMPARE(notes->toPlainText().size(), 2000);
 
         // Deleting the whole distance gives "0" when the key is released.
-        distance->selectAll();
-        QTest::keyClick(distance, Qt::Key_Backspace);
-        QCOMPARE(distance->text(), QStringLiteral("0"));
+        for (QLineEdit *edit : {distance, lapDistance}) {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QVERIFY2(edit->text() == QStringLiteral("0"), qPrintable(edit->objectName()));
+        }
 
         // Leaving a time edit shows in full what it read.
-        QLineEdit *time = E(&d, "mskEventTime");
-        TypeTime(time, QStringLiteral("1:30"));
-        QCOMPARE(time->text(), QStringLiteral("1:30"));
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(time, &out);
-        QCOMPARE(time->text(), QStringLiteral("00:01:30.00"));
+        for (const char *name : {"mskEventTime", "mskLapTime", "mskHRTime"}) {
+            QLineEdit *time = E(&d, name);
+            time->setEnabled(true);
+            TypeTime(time, QStringLiteral("1:30"));
+            QCOMPARE(time->text(), QStringLiteral("1:30"));
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(time, &out);
+            QVERIFY2(time->text() == QStringLiteral("00:01:30.00"), name);
+        }
     }
 
     void editedMarksFollowTheUser()
