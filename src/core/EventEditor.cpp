@@ -6,6 +6,7 @@
 #include "Conversions.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
+#include "EventEditorDefaults.h"
 #include "EventLimits.h"
 #include "Lookups.h"
 #include "Numbers.h"
@@ -336,6 +337,62 @@ TCourseOffer TEventEditor::CourseOffer(const TCourseInfoStructure &course)
         || code == QLatin1String("SCALE_DISTANCE_KM") || code == QLatin1String("SCALE_DISTANCE_MI"))
         offer.unitName = LookupDisplayName(code);
     return offer;
+}
+
+QStringList TEventEditor::WindBandNames(int measurementScale)
+{
+    if (measurementScale == MEASURE_METRIC)
+        return {QStringLiteral("Calm (0-5 kph)"), QStringLiteral("Light (5-16 kph)"),
+                QStringLiteral("Moderate (16-32 kph)"), QStringLiteral("Strong (32-48 kph)"),
+                QStringLiteral("Near Gale (48-64 kph)"), QStringLiteral("Gale (64-80 kph)"),
+                QStringLiteral("Strong Gale (80+ kph)")};
+    return {QStringLiteral("Calm (0-3 mph)"), QStringLiteral("Light (3-10 mph)"),
+            QStringLiteral("Moderate (10-20 mph)"), QStringLiteral("Strong (20-30 mph)"),
+            QStringLiteral("Near Gale (30-40 mph)"), QStringLiteral("Gale (40-50 mph)"),
+            QStringLiteral("Strong Gale (50+ mph)")};
+}
+
+QString TEventEditor::UserWeightOffered(TdbModule *store, int user, const QString &weight, int measurementScale)
+{
+    if (store)
+        if (const auto row = store->GetUser(user))
+            return WeightInMeasurement(weight, row->ui_scale_id, measurementScale);
+    return weight;
+}
+
+std::vector<int> TEventEditor::PageOrder(const QString &order, QString &failure)
+{
+    std::vector<int> pages;
+    for (int place = 0; place < 3 && place < order.size(); ++place) {
+        const QChar c = order.at(place);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            failure = QStringLiteral("'%1' is not a valid integer value").arg(order.mid(place, 1));
+            break;
+        }
+        const int page = c.digitValue();
+        pages.push_back(page >= 1 && page <= 3 ? page : 0);
+    }
+    return pages;
+}
+
+bool TEventEditor::LapsTakeEventType(bool classChosen, int eventClass)
+{
+    return !classChosen || eventClass != EVENT_CLASS_MULTISPORT;
+}
+
+QString TEventEditor::WeightCaption(int measurementScale)
+{
+    return measurementScale == MEASURE_IMPERIAL ? QStringLiteral("Weight (lbs)") : QStringLiteral("Weight (kgs)");
+}
+
+std::vector<std::shared_ptr<TGearInfoStructure>>
+TEventEditor::GearOffered(std::vector<std::shared_ptr<TGearInfoStructure>> gear)
+{
+    std::erase_if(gear, [](const auto &item) { return !item || !item->gear_active || item->gear_deleted; });
+    std::stable_sort(gear.begin(), gear.end(), [](const auto &a, const auto &b) {
+        return a->gear_name.compare(b->gear_name, Qt::CaseInsensitive) < 0;
+    });
+    return gear;
 }
 
 // ================================================================ records
@@ -687,6 +744,34 @@ void TEventEditor::Save(TSaveRoutine routine, const TEventEntry &loaded, const T
     case TSaveRoutine::None:
         break;
     }
+}
+
+TStoreOutcome TEventEditor::Store(TSaveRoutine routine, const TEventEntry &loaded, const TEventEntry &entry,
+                                  TEditorContext context)
+{
+    TStoreOutcome outcome;
+    const QString userWeight = context.userWeight;
+    const bool weightUnread = !IsValidNumber(userWeight);
+    if (weightUnread)
+        context.userWeight = QStringLiteral("0");
+    try {
+        Save(routine, loaded, entry, context);
+    } catch (const std::exception &e) {
+        outcome.failure = QString::fromUtf8(e.what());
+        return outcome;
+    }
+    outcome.stored = true;
+    try {
+        AddResult(entry, context);
+    } catch (const std::exception &e) {
+        outcome.resultFailure = QString::fromUtf8(e.what());
+    }
+    // Only a save that counted calories names the weight.
+    if (weightUnread && CaloriesCounted)
+        outcome.weightNote =
+            QStringLiteral("The user's weight \"%1\" is not a number: the event was stored with 0 calories.")
+                .arg(userWeight);
+    return outcome;
 }
 
 void TEventEditor::AddResult(const TEventEntry &entry, const TEditorContext &context)

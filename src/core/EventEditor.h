@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <memory>
@@ -175,6 +176,16 @@ struct TStoredEntry {
     // checked but its value not read, and nothing after the weather is in
     // the entry.
     QString failure;
+    // Whether the i-th measurement listed has its value read.
+    bool Valued(size_t i) const { return failure.isEmpty() || i + 1 < measured.size(); }
+};
+
+// What storing did, for the place where the user acted to report it.
+struct TStoreOutcome {
+    bool stored = false;     // stored, and its result record handed back unless resultFailure says otherwise
+    QString failure;         // the store failed and nothing was stored
+    QString resultFailure;   // the result record could not be built
+    QString weightNote;      // the calories were counted as 0 for a user weight that is not a number
 };
 
 class TEventEditor {
@@ -228,6 +239,26 @@ public:
     static TEventTypeList LapTypesOffered(int eventClass, const TEventTypeList &types);
     // Throws when the course's length is not a number.
     static TCourseOffer CourseOffer(const TCourseInfoStructure &course);
+    // The seven wind bands, the stored wind value being the index, in the
+    // units of the measurement system.
+    static QStringList WindBandNames(int measurementScale);
+    // The user's own weight offered in measurementScale: it is kept in the
+    // measurement system the user was made with.
+    static QString UserWeightOffered(TdbModule *store, int user, const QString &weight, int measurementScale);
+    // The caption of the weight's box in the measurement system.
+    static QString WeightCaption(int measurementScale);
+    // The gear a new event may use: the active items, sorted by name.
+    static std::vector<std::shared_ptr<TGearInfoStructure>>
+    GearOffered(std::vector<std::shared_ptr<TGearInfoStructure>> gear);
+
+    // The order of the pages as the user set it (three digits): for each
+    // place from the first, the page that goes there (1 Vitals, 2 Laps,
+    // 3 Notes; 0 for a digit that names none). A character that is not a
+    // digit ends the order and is named in failure.
+    static std::vector<int> PageOrder(const QString &order, QString &failure);
+    // Whether the laps take the event's type when it is chosen: those of a
+    // single-sport event do; without a chosen class the event counts as one.
+    static bool LapsTakeEventType(bool classChosen, int eventClass);
 
     // ---- records
     // The record stored for a new logged event, its calories counted.
@@ -252,6 +283,11 @@ public:
     // event filled them. Throws, with nothing stored, when the store fails.
     void Save(TSaveRoutine routine, const TEventEntry &loaded, const TEventEntry &entry,
               const TEditorContext &context);
+    // Save, then AddResult. A user weight that cannot be read (a user row
+    // written by another program without one) counts no calories: the event
+    // is still stored, and a save that counted calories says so.
+    TStoreOutcome Store(TSaveRoutine routine, const TEventEntry &loaded, const TEventEntry &entry,
+                        TEditorContext context);
     // Hands back the record of the event stored last, in SavedEvents.
     void AddResult(const TEventEntry &entry, const TEditorContext &context);
     // The name under which a failure of the routine is reported.

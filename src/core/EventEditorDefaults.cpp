@@ -2,6 +2,7 @@
 
 #include "EventEditorDefaults.h"
 
+#include "DataModule.h"
 #include "Numbers.h"
 #include "Records.h"
 #include "Settings.h"
@@ -167,4 +168,43 @@ void WriteVitalDefaults(QSettings &s, const TVitalDefaults &d, int measurementSc
     Keep(s, "Sleep", d.sleepText);
     Keep(s, "UseBodyFat", d.bodyFat);
     Keep(s, "BodyFat", d.bodyFatText);
+}
+
+namespace {
+const char *const LapWidthNames[] = {"LapID", "LapTime", "LapDistance", "LapNotes"};
+}
+
+TEditorLayout ReadEditorLayout(const QSettings &s)
+{
+    TEditorLayout layout;
+    int value = 0;
+    if (ReadInt(s, QStringLiteral("Top"), value))
+        layout.top = value;
+    if (ReadInt(s, QStringLiteral("Left"), value))
+        layout.left = value;
+    layout.lessMore = ReadInt(s, QStringLiteral("LessMoreValue"), value) ? value : LESS_VIEW;
+    for (size_t c = 0; c < layout.lapWidths.size(); ++c)
+        if (ReadInt(s, QString::fromLatin1(LapWidthNames[c]), value) && value >= 0)
+            layout.lapWidths[c] = value;
+    layout.eventClass = ReadInt(s, QStringLiteral("LastEventClass"), value) ? value : EVENT_CLASS_RUN;
+    // A start time that cannot be read is ignored.
+    if (s.contains(QStringLiteral("LastEventTime")))
+        if (const QTime time = TimeFromGridText(s.value(QStringLiteral("LastEventTime")).toString()); time.isValid())
+            layout.startTime = time;
+    return layout;
+}
+
+void WriteEditorLayout(QSettings &s, const TEditorLayout &layout)
+{
+    if (layout.top)
+        s.setValue(QStringLiteral("Top"), *layout.top);
+    if (layout.left)
+        s.setValue(QStringLiteral("Left"), *layout.left);
+    for (size_t c = 0; c < layout.lapWidths.size(); ++c)
+        if (layout.lapWidths[c])
+            s.setValue(QString::fromLatin1(LapWidthNames[c]), *layout.lapWidths[c]);
+    s.setValue(QStringLiteral("LessMoreValue"), layout.lessMore);
+    if (layout.startTime)
+        s.setValue(QStringLiteral("LastEventTime"), layout.startTime->toString(QStringLiteral("HH:mm:ss")));
+    s.setValue(QStringLiteral("LastEventClass"), layout.eventClass);
 }

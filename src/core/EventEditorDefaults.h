@@ -8,7 +8,9 @@
 
 #include <QSettings>
 #include <QString>
+#include <QTime>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -62,6 +64,21 @@ std::unique_ptr<QSettings> OpenVitalDefaults(int user);
 TVitalDefaults ReadVitalDefaults(QSettings &s, const QString &userWeight, int measurementScale);
 // measurementScale: the system of the weight kept.
 void WriteVitalDefaults(QSettings &s, const TVitalDefaults &d, int measurementScale);
+
+// The editor's window as it was left (group "NewEvent"): its place, the
+// view, the widths of the lap list's first four columns, and the class and
+// start time of the last event. Reading leaves absent what is not kept (or
+// not readable); the view and the class fall back to the short view and Run.
+struct TEditorLayout {
+    std::optional<int> top;
+    std::optional<int> left;
+    int lessMore = 0;                               // LESS_VIEW or MORE_VIEW
+    std::array<std::optional<int>, 4> lapWidths;    // "LapID", "LapTime", "LapDistance", "LapNotes"
+    int eventClass = 0;                             // EVENT_CLASS_RUN when none is kept
+    std::optional<QTime> startTime;
+};
+TEditorLayout ReadEditorLayout(const QSettings &s);
+void WriteEditorLayout(QSettings &s, const TEditorLayout &layout);
 
 // A whole temperature from one scale into another, rounded; an unknown
 // scale leaves it as it is.

@@ -1,11 +1,16 @@
-// The event editor: construction and set-up per mode, the lists it offers,
-// the switches between classes and between the short and the long form, and
-// the flow of OK, Save/New, Apply and Cancel. The remembered defaults, the
-// input rules and marks, the lap editor and the records built from the
-// controls have files of their own (NewEvent*.cpp).
+// The event editor: construction and set-up per mode, the event's own
+// values and their rules, the switches between classes and between the
+// short and the long form, the remembered layout, and the flow of OK,
+// Save/New and Close. The weather group, the Vitals and Laps sheets and the
+// gear list have classes of their own (NewEventWeather, NewEventVitals,
+// NewEventLaps, NewEventGear).
 
 #include "NewEvent.h"
+#include "NewEventGear.h"
+#include "NewEventLaps.h"
 #include "NewEventParts.h"
+#include "NewEventVitals.h"
+#include "NewEventWeather.h"
 #include "NumberEdit.h"
 #include "WaitCursor.h"
 #include "ui_NewEvent.h"
@@ -15,16 +20,18 @@
 #include "Conversions.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
+#include "EventEditorDefaults.h"
 #include "ListLoaders.h"
 #include "Lookups.h"
 #include "NewEntity.h"
+#include "Settings.h"
 #include "TimeBoxTyping.h"
 #include "UiHelpers.h"
+#include "UiService.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProxyStyle>
@@ -41,7 +48,6 @@ using namespace neweditor;
 namespace {
 
 int Scaled(int size) { return int(size * gblFontScale); }
-
 // Draws the captions of the tabs whose data is true in bold. Every tab is
 // sized for a bold caption so that switching needs no new layout.
 class TBoldTabStyle final : public QProxyStyle {
@@ -90,15 +96,13 @@ private:
     }
 };
 
-QLineEdit *NamedEdit(TUpDownSpinBox *upDown, const char *name)
+void NamedEdit(TUpDownSpinBox *upDown, const char *name)
 {
-    QLineEdit *edit = upDown->edit();
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
+    upDown->edit()->setObjectName(QString::fromLatin1(name));
 }
 
-// Key preview (F1), the lap list's keys, the distance edits' key release
-// and the time edits' exit: the dialog filters the events of all its parts.
+// Key preview (F1), the distance's key release and the elapsed time's exit:
+// the dialog filters the events of all its controls (the pages filter their own).
 void InstallKeyHooks(QDialog *dialog, Ui::TfrmNewEvent *f)
 {
     dialog->installEventFilter(dialog);
@@ -126,30 +130,6 @@ void LimitInputs(QObject *owner, Ui::TfrmNewEvent *f)
         });
 }
 
-void SetUpLapList(QTreeWidget *laps)
-{
-    laps->setHeaderLabels({QStringLiteral("Lap"), QStringLiteral("Time"), QStringLiteral("Distance"),
-                           QStringLiteral("Type"), QStringLiteral("Notes")});
-    laps->headerItem()->setTextAlignment(COL_TIME, Qt::AlignRight | Qt::AlignVCenter);
-    const int designWidths[] = {35, 61, 65, 61, 325};
-    for (int c = 0; c < 5; ++c)
-        laps->header()->resizeSection(c, Scaled(designWidths[c]));
-    laps->header()->setStretchLastSection(false);
-}
-
-// The widest useful lap columns; wider ones are narrowed to them.
-QHash<int, int> LimitLapColumns(QHeaderView *header)
-{
-    QHash<int, int> maxima;
-    const int widths[] = {35, 75, 80, 75, 500};
-    for (int c = 0; c < 5; ++c) {
-        maxima[c] = Scaled(widths[c]);
-        if (header->sectionSize(c) > maxima[c])
-            header->resizeSection(c, maxima[c]);
-    }
-    return maxima;
-}
-
 // A planned event has no gear, weather, vitals, laps or notes.
 void HidePlannedControls(Ui::TfrmNewEvent *f)
 {
@@ -164,52 +144,49 @@ void HidePlannedControls(Ui::TfrmNewEvent *f)
     f->btnMore->hide();
 }
 
-void ShowLapTypeEditor(Ui::TfrmNewEvent *f, bool multisport)
+void GetDistanceTypes(QComboBox *cboDistance, QComboBox *cboLapDistance)
 {
-    f->lblLapType->setVisible(multisport);
-    f->cboLapType->setVisible(multisport);
-    f->memLapNotes->setMaximumHeight(Scaled(multisport ? 32 : 60) + 2 * f->memLapNotes->frameWidth());
+    HandleLoggingFailure("GetDistanceTypes", [&] {
+        gblLoadDistanceTypes(cboDistance);
+        gblLoadDistanceTypes(cboLapDistance);
+    });
 }
 
-void SetLapsCaptionBold(Ui::TfrmNewEvent *f, bool bold)
+// The pages in the order the user set; then the first page is shown.
+void SetDefaultTabOrder(QTabWidget *pages, QWidget *tabVitals, QWidget *tabLaps, QWidget *tabNotes,
+                        const QString &order)
 {
-    QTabBar *bar = f->pgcEventData->tabBar();
-    const int index = f->pgcEventData->indexOf(f->tabLaps);
-    if (index < 0 || bar->tabData(index).toBool() == bold)
-        return;
-    bar->setTabData(index, bold);
-    bar->update();
+    HandleLoggingFailure("SetDefaultTabOrder", [&] {
+        QWidget *const named[] = {tabVitals, tabLaps, tabNotes};
+        QString failure;
+        const std::vector<int> placed = TEventEditor::PageOrder(order, failure);
+        for (int place = 0; place < int(placed.size()); ++place) {
+            if (placed[place] == 0)
+                continue;
+            const int from = pages->indexOf(named[placed[place] - 1]);
+            if (from >= 0 && from != place)
+                pages->tabBar()->moveTab(from, place);
+        }
+        if (!failure.isEmpty())
+            throw std::runtime_error(failure.toStdString());
+        pages->setCurrentIndex(0);
+    });
+}
+
+// The user and units of the main window now, and the store.
+TEditorContext Context()
+{
+    const TMainState &state = frmMainState();
+    TEditorContext c;
+    c.user = state.CurrentUser;
+    c.userWeight = state.CurrentUserWeight;
+    c.measurementScale = state.DefaultMeasurementScale;
+    c.temperatureScale = state.DefaultTemperatureScale;
+    c.store = dbModule();
+    return c;
 }
 
 } // namespace
-
-namespace neweditor {
-void SortComboItems(QComboBox *combo)
-{
-    struct Entry {
-        QString text;
-        QVariant data;
-    };
-    std::vector<Entry> entries;
-    for (int i = 0; i < combo->count(); ++i)
-        entries.push_back({combo->itemText(i), combo->itemData(i)});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
-    });
-    const QSignalBlocker blocker(combo);
-    combo->clear();
-    for (const Entry &e : entries)
-        combo->addItem(e.text, e.data);
-    combo->setCurrentIndex(-1);
-}
-} // namespace neweditor
-
-void TUpDownSpinBox::stepBy(int steps)
-{
-    QSpinBox::stepBy(steps);
-    emit arrowClicked();
-}
-
 
 TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedRecord, int mode,
                            std::function<QDate()> today)
@@ -217,6 +194,7 @@ TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedReco
     , Editor(mode, storedRecord)
     , ui(std::make_unique<Ui::TfrmNewEvent>())
     , m_today(std::move(today))
+    , m_marks(Editor.DataChanged, [this] { EnableOkSaveButton(); })
 {
     ui->setupUi(this);
     KeepInsideScreen(this);
@@ -226,17 +204,16 @@ TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedReco
         RunReported(UNIT, "FormCreate", [&] { Editor.LoadStoredDetails(*dbModule()); });
 
     // The edits of the up-down pairs are the spin boxes' own line edits.
-    edtTemp = NamedEdit(ui->updTemp, "edtTemp");
-    edtHumidity = NamedEdit(ui->updHumidity, "edtHumidity");
-    edtPrecip = NamedEdit(ui->updPrecip, "edtPrecip");
-    edtHRRest = NamedEdit(ui->updHRRest, "edtHRRest");
-    edtHRChron = NamedEdit(ui->updHRChron, "edtHRChron");
-    edtHRZone = NamedEdit(ui->updHRZone, "edtHRZone");
-    edtHRMax = NamedEdit(ui->updHRMax, "edtHRMax");
-    edtLapID = NamedEdit(ui->updLapID, "edtLapID");
+    NamedEdit(ui->updTemp, "edtTemp");
+    NamedEdit(ui->updHumidity, "edtHumidity");
+    NamedEdit(ui->updPrecip, "edtPrecip");
+    NamedEdit(ui->updHRRest, "edtHRRest");
+    NamedEdit(ui->updHRChron, "edtHRChron");
+    NamedEdit(ui->updHRZone, "edtHRZone");
+    NamedEdit(ui->updHRMax, "edtHRMax");
+    NamedEdit(ui->updLapID, "edtLapID");
 
     LimitInputs(this, ui.get());
-    SetUpLapList(ui->lsvLapData);
 
     auto *tabStyle = new TBoldTabStyle;
     tabStyle->setParent(this);
@@ -269,79 +246,13 @@ std::unique_ptr<TfrmNewEvent> TfrmNewEvent::CreateWithParam(QWidget *owner, cons
     }
 }
 
-namespace {
-// The weather and vitals sheets: their boxes, entries and up-downs.
-void ConnectMeasurements(TfrmNewEvent *d, Ui::TfrmNewEvent *f)
-{
-    // Weather. The up-downs report every change of their text, their own
-    // steps and values set from code included, as the edit's change.
-    QObject::connect(f->chkWeather, &QCheckBox::toggled, d, &TfrmNewEvent::chkWeatherClick);
-    QObject::connect(f->chkTemperature, &QCheckBox::toggled, d, &TfrmNewEvent::chkTemperatureClick);
-    QObject::connect(f->chkHumidity, &QCheckBox::toggled, d, &TfrmNewEvent::chkHumidityClick);
-    QObject::connect(f->chkPrecipitation, &QCheckBox::toggled, d, &TfrmNewEvent::chkPrecipitationClick);
-    QObject::connect(f->chkWinds, &QCheckBox::toggled, d, &TfrmNewEvent::chkWindsClick);
-    QObject::connect(f->cboConditions, &QComboBox::currentIndexChanged, d, &TfrmNewEvent::cboConditionsChange);
-    QObject::connect(f->cboWinds, &QComboBox::currentIndexChanged, d, &TfrmNewEvent::cboWindsChange);
-    QObject::connect(f->updTemp, &QSpinBox::textChanged, d, &TfrmNewEvent::edtTempChange);
-    QObject::connect(f->updHumidity, &QSpinBox::textChanged, d, &TfrmNewEvent::edtHumidityChange);
-    QObject::connect(f->updPrecip, &QSpinBox::textChanged, d, &TfrmNewEvent::edtPrecipChange);
-    QObject::connect(f->updTemp, &TUpDownSpinBox::arrowClicked, d, &TfrmNewEvent::updTempClick);
-    QObject::connect(f->updHumidity, &TUpDownSpinBox::arrowClicked, d, &TfrmNewEvent::updHumidityClick);
-    QObject::connect(f->updPrecip, &TUpDownSpinBox::arrowClicked, d, &TfrmNewEvent::updPrecipClick);
-
-    // Vitals.
-    QObject::connect(f->chkHRRest, &QCheckBox::toggled, d, &TfrmNewEvent::chkHRRestClick);
-    QObject::connect(f->chkHRChron, &QCheckBox::toggled, d, &TfrmNewEvent::chkHRChronClick);
-    QObject::connect(f->chkHRZone, &QCheckBox::toggled, d, &TfrmNewEvent::chkHRZoneClick);
-    QObject::connect(f->chkHRMax, &QCheckBox::toggled, d, &TfrmNewEvent::chkHRMaxClick);
-    QObject::connect(f->chkWeight, &QCheckBox::toggled, d, &TfrmNewEvent::chkWeightClick);
-    QObject::connect(f->chkSleep, &QCheckBox::toggled, d, &TfrmNewEvent::chkSleepClick);
-    QObject::connect(f->chkBodyFat, &QCheckBox::toggled, d, &TfrmNewEvent::chkBodyFatClick);
-    QObject::connect(f->updHRRest, &QSpinBox::textChanged, d, &TfrmNewEvent::edtHRRestChange);
-    QObject::connect(f->updHRChron, &QSpinBox::textChanged, d, &TfrmNewEvent::edtHRChronChange);
-    QObject::connect(f->updHRZone, &QSpinBox::textChanged, d, &TfrmNewEvent::edtHRZoneChange);
-    QObject::connect(f->updHRMax, &QSpinBox::textChanged, d, &TfrmNewEvent::edtHRMaxChange);
-    QObject::connect(f->cboHRZone, &QComboBox::currentIndexChanged, d, &TfrmNewEvent::cboHRZoneChange);
-    QObject::connect(f->mskHRTime, &QLineEdit::textChanged, d, &TfrmNewEvent::mskHRTimeChange);
-    QObject::connect(f->edtWeight, &QLineEdit::textChanged, d, &TfrmNewEvent::edtWeightChange);
-    QObject::connect(f->edtSleep, &QLineEdit::textChanged, d, &TfrmNewEvent::edtSleepChange);
-    QObject::connect(f->edtBodyFat, &QLineEdit::textChanged, d, &TfrmNewEvent::edtBodyFatChange);
-    QObject::connect(f->memHRNotes, &QPlainTextEdit::textChanged, d, &TfrmNewEvent::memHRNotesChange);
-    QObject::connect(f->memNotes, &QPlainTextEdit::textChanged, d, &TfrmNewEvent::memNotesChange);
-    QObject::connect(f->updHRRest, &TUpDownSpinBox::arrowClicked, d, &TfrmNewEvent::updHRRestClick);
-    QObject::connect(f->updHRChron, &TUpDownSpinBox::arrowClicked, d, &TfrmNewEvent::updHRChronClick);
-    QObject::connect(f->updHRZone, &TUpDownSpinBox::arrowClicked, d, &TfrmNewEvent::updHRZoneClick);
-    QObject::connect(f->updHRMax, &TUpDownSpinBox::arrowClicked, d, &TfrmNewEvent::updHRMaxClick);
-}
-
-// The lap editor: its entry line, buttons and list.
-void ConnectLapEditor(TfrmNewEvent *d, Ui::TfrmNewEvent *f)
-{
-    QObject::connect(f->btnAddLap, &QPushButton::clicked, d, [d, f] { d->btnAddLapClick(f->btnAddLap); });
-    QObject::connect(f->btnSaveLap, &QPushButton::clicked, d, [d, f] { d->btnAddLapClick(f->btnSaveLap); });
-    QObject::connect(f->lsvLapData, &QTreeWidget::itemSelectionChanged, d, &TfrmNewEvent::lsvLapDataClick);
-    QAbstractItemModel *lapModel = f->lsvLapData->model();
-    QObject::connect(lapModel, &QAbstractItemModel::rowsInserted, d, &TfrmNewEvent::lsvLapDataChange);
-    QObject::connect(lapModel, &QAbstractItemModel::rowsRemoved, d, &TfrmNewEvent::lsvLapDataChange);
-    QObject::connect(lapModel, &QAbstractItemModel::dataChanged, d, &TfrmNewEvent::lsvLapDataChange);
-    QObject::connect(lapModel, &QAbstractItemModel::modelReset, d, &TfrmNewEvent::lsvLapDataChange);
-    QObject::connect(f->lsvLapData->selectionModel(), &QItemSelectionModel::selectionChanged, d,
-            &TfrmNewEvent::lsvLapDataChange);
-    QObject::connect(f->mskLapTime, &QLineEdit::textChanged, d, &TfrmNewEvent::EnableLapButtons);
-    QObject::connect(f->cboLapType, &QComboBox::currentIndexChanged, d, &TfrmNewEvent::EnableLapButtons);
-    QObject::connect(f->edtLapDistance, &QLineEdit::textChanged, d, &TfrmNewEvent::EnableLapButtons);
-    QObject::connect(f->cboLapDistance, &QComboBox::currentIndexChanged, d, &TfrmNewEvent::EnableLapButtons);
-    QObject::connect(f->memLapNotes, &QPlainTextEdit::textChanged, d, &TfrmNewEvent::EnableLapButtons);
-}
-} // namespace
-
 void TfrmNewEvent::ConnectHandlers()
 {
     Ui::TfrmNewEvent *f = ui.get();
 
     // Typing sets an edit's modified flag; text written from code does not.
     for (QLineEdit *e : findChildren<QLineEdit *>())
-        connect(e, &QLineEdit::textEdited, this, [this, e] { SetModified(e, true); });
+        connect(e, &QLineEdit::textEdited, this, [this, e] { m_marks.SetModified(e, true); });
 
     connect(f->edtTitle, &QLineEdit::textChanged, this, &TfrmNewEvent::edtTitleChange);
     connect(f->dtpDate, &QDateEdit::dateChanged, this, &TfrmNewEvent::dtpDateChange);
@@ -354,19 +265,27 @@ void TfrmNewEvent::ConnectHandlers()
     connect(f->cboCourse, &QComboBox::currentIndexChanged, this, &TfrmNewEvent::cboCourseChange);
     connect(f->btnNewType, &QPushButton::clicked, this, &TfrmNewEvent::btnNewTypeClick);
     connect(f->btnNewCourse, &QPushButton::clicked, this, &TfrmNewEvent::btnNewCourseClick);
-    connect(f->btnNewGear, &QPushButton::clicked, this, &TfrmNewEvent::btnNewGearClick);
     connect(f->btnLess, &QPushButton::clicked, this, &TfrmNewEvent::btnLessClick);
     connect(f->btnMore, &QPushButton::clicked, this, &TfrmNewEvent::btnMoreClick);
+    connect(f->memNotes, &QPlainTextEdit::textChanged, this, &TfrmNewEvent::memNotesChange);
 
-    // Gear: a check-box click arrives as a change of the item, then as a click.
-    connect(f->cklGear, &QListWidget::itemChanged, this, &TfrmNewEvent::cklGearClickCheck);
-    connect(f->cklGear, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        cklGearMouseUp(item);
-        cklGearClick();
-    });
-
-    ConnectMeasurements(this, f);
-    ConnectLapEditor(this, f);
+    // The pages connect their own controls.
+    m_gear = std::make_unique<TGearList>(f->cklGear, f->btnNewGear, m_marks,
+                                         [this](int mode) { LoadNewEntityForm(mode); });
+    m_weather = std::make_unique<TWeatherGroup>(
+        TWeatherControls{f->chkWeather, f->grpWeather, f->lblConditions, f->cboConditions, f->chkPrecipitation,
+                         f->updPrecip, f->cboPrecip, f->chkTemperature, f->updTemp, f->chkHumidity, f->updHumidity,
+                         f->chkWinds, f->cboWinds},
+        m_marks);
+    m_vitals = std::make_unique<TVitalsPage>(
+        TVitalsControls{f->chkHRRest, f->updHRRest, f->chkHRChron, f->updHRChron, f->chkHRZone, f->updHRZone,
+                        f->cboHRZone, f->mskHRTime, f->chkHRMax, f->updHRMax, f->chkWeight, f->edtWeight, f->chkSleep,
+                        f->edtSleep, f->chkBodyFat, f->edtBodyFat, f->memHRNotes},
+        m_marks);
+    m_laps = std::make_unique<TLapEditor>(
+        TLapControls{f->updLapID, f->mskLapTime, f->edtLapDistance, f->cboLapDistance, f->lblLapType, f->cboLapType,
+                     f->memLapNotes, f->btnAddLap, f->btnSaveLap, f->lsvLapData, f->pgcEventData, f->tabLaps},
+        m_marks, EventClass, this);
 
     // Buttons.
     connect(f->btnSave, &QPushButton::clicked, this, &TfrmNewEvent::btnSaveClick);
@@ -374,21 +293,7 @@ void TfrmNewEvent::ConnectHandlers()
     connect(f->btnCancel, &QPushButton::clicked, this, &TfrmNewEvent::btnCancelClick);
 }
 
-
-QTreeWidgetItem *neweditor::SelectedLapRow(const QTreeWidget *laps)
-{
-    QTreeWidgetItem *first = nullptr;
-    int firstIndex = -1;
-    for (QTreeWidgetItem *item : laps->selectedItems()) {
-        const int index = laps->indexOfTopLevelItem(item);
-        if (firstIndex < 0 || index < firstIndex) {
-            first = item;
-            firstIndex = index;
-        }
-    }
-    return first;
-}
-
+// ================================================================ set-up
 
 void TfrmNewEvent::FormCreate()
 {
@@ -397,21 +302,23 @@ void TfrmNewEvent::FormCreate()
     SavedEvents.clear();
 
     GetFormLayout();
-    GetDistanceTypes(ui.get());
-    GetGearInfo();
+    GetDistanceTypes(ui->cboDistance, ui->cboLapDistance);
+    m_gear->GetGearInfo();
     HandleLoggingFailure("FormCreate", [&] {
         gblLoadCourseInfo(ui->cboCourse);
         SortComboItems(ui->cboCourse);
     });
-    GetWindConditions(ui.get());
-    GetWeatherConditions();
-    GetVitalStatistics();
-    SetDefaultTabOrder(ui.get());
+    const TMainState &state = frmMainState();
+    m_weather->GetWindConditions(state.DefaultMeasurementScale);
+    m_weather->GetWeatherConditions(state.DefaultTemperatureScale);
+    m_vitals->GetVitalStatistics(dbModule(), state.CurrentUser, state.CurrentUserWeight,
+                                 state.DefaultMeasurementScale);
+    SetDefaultTabOrder(ui->pgcEventData, ui->tabVitals, ui->tabLaps, ui->tabNotes, state.DefaultTabOrder);
 
     HandleLoggingFailure("FormCreate", [&] {
-        m_lapColumnMaxima = LimitLapColumns(ui->lsvLapData->header());
+        m_laps->LimitColumns();
         ui->mskEventTime->setText(kZeroTime);
-        ui->mskLapTime->setText(kZeroTime);
+        m_laps->StartEntry();
         ui->mskHRTime->setText(kZeroTime);
         {
             const QSignalBlocker blocker(ui->dtpDate);
@@ -425,9 +332,7 @@ void TfrmNewEvent::FormCreate()
 
         SetUpMode();
 
-        const bool multisport = EventClass == EVENT_CLASS_MULTISPORT;
-        ui->cboLapType->setVisible(multisport);
-        ui->lblLapType->setVisible(multisport);
+        m_laps->ShowLapTypeList(EventClass == EVENT_CLASS_MULTISPORT);
     });
 
     CleanUserControls();
@@ -435,43 +340,6 @@ void TfrmNewEvent::FormCreate()
     Loading = false;
     EnableOkSaveButton();
 }
-
-namespace {
-void SetStoredWeather(Ui::TfrmNewEvent *ui, const TStoredEntry &stored)
-{
-    const TEventEntry &e = stored.entry;
-    if (!e.weather)
-        return;
-    ui->chkWeather->setChecked(true);
-    SelectIndex(ui->cboConditions, GetWeatherIndex(ui->cboConditions, e.conditionId));
-    for (size_t i = 0; i < stored.measured.size(); ++i) {
-        // A measurement that is not a number has its box checked, no value.
-        const bool valued = stored.failure.isEmpty() || i + 1 < stored.measured.size();
-        switch (stored.measured[i]) {
-        case TWeatherKind::Temperature:
-            ui->chkTemperature->setChecked(true);
-            if (valued)
-                ui->updTemp->setValue(e.temperatureValue);
-            break;
-        case TWeatherKind::Humidity:
-            ui->chkHumidity->setChecked(true);
-            if (valued)
-                ui->updHumidity->setValue(e.humidityValue);
-            break;
-        case TWeatherKind::Winds:
-            ui->chkWinds->setChecked(true);
-            if (valued)
-                SelectIndex(ui->cboWinds, e.windBand);
-            break;
-        case TWeatherKind::Precipitation:
-            SelectIndex(ui->cboPrecip, stored.precipitationUnitIndex);
-            if (valued)
-                ui->updPrecip->setValue(e.precipitationValue);
-            break;
-        }
-    }
-}
-} // namespace
 
 void TfrmNewEvent::SetUpMode()
 {
@@ -493,19 +361,22 @@ void TfrmNewEvent::SetUpMode()
             SelectIndex(ui->cboDistance, frmMainState().DefaultDistance);
         return;
     }
-    if (m.storedDetails)
-        ClearRegistryDefaults(ui.get());
+    if (m.storedDetails) {
+        // The remembered weather and vitals do not belong to a stored event.
+        m_weather->ClearDefaults();
+        m_vitals->ClearDefaults();
+    }
     const TStoredEntry stored = Editor.StoredEntry(frmMainState().DefaultMeasurementScale);
     FillFromStoredRecord(stored.entry, m.storedDetails);
     if (!m.storedDetails)
         return;
-    SetStoredWeather(ui.get(), stored);
+    m_weather->ShowStored(stored);
     if (!stored.failure.isEmpty())
         throw std::runtime_error(stored.failure.toStdString());
-    SetStoredVitals(stored.entry);
+    m_vitals->ShowStored(stored.entry);
     VitalsUsed = stored.vitalsUsed;
-    SetStoredLaps(stored.entry.laps);
-    SetStoredGear(stored.entry.checkedGear);
+    m_laps->ShowStored(stored.entry.laps);
+    m_gear->ShowStored(stored.entry.checkedGear);
 }
 
 void TfrmNewEvent::ShowEventClasses()
@@ -516,8 +387,8 @@ void TfrmNewEvent::ShowEventClasses()
     cboEventClassChange();
 }
 
-// The writers of a stored event's entries: each writes what the event gives,
-// in the order the handlers have always seen it, and leaves the rest.
+// Each writes what the event gives, in the order the handlers have always
+// seen it, and leaves the rest.
 void TfrmNewEvent::FillFromStoredRecord(const TEventEntry &e, bool withDetails)
 {
     EventClass = e.eventClass;
@@ -538,72 +409,49 @@ void TfrmNewEvent::FillFromStoredRecord(const TEventEntry &e, bool withDetails)
     ui->edtDistance->setText(e.distance);
     SelectIndex(ui->cboDistance, IndexOfName(ui->cboDistance, e.distanceUnit));
     if (withDetails)
-        SetMemoText(ui->memNotes, e.notes);
+        m_marks.SetMemoText(ui->memNotes, e.notes);
 }
 
-void TfrmNewEvent::SetStoredVitals(const TEventEntry &e)
+void TfrmNewEvent::GetFormLayout()
 {
-    auto rate = [](QCheckBox *box, TUpDownSpinBox *upDown, bool given, int value) {
-        box->setChecked(given);
-        if (given)
-            upDown->setValue(value);
-    };
-    rate(ui->chkHRRest, ui->updHRRest, e.hrRest, e.hrRestValue);
-    rate(ui->chkHRChron, ui->updHRChron, e.hrChron, e.hrChronValue);
-    ui->chkHRZone->setChecked(e.hrZone);
-    ui->cboHRZone->setEnabled(e.hrZone);
-    if (e.hrZone) {
-        ui->updHRZone->setValue(e.hrZoneValue);
-        SelectIndex(ui->cboHRZone, IndexOfName(ui->cboHRZone, e.hrZoneName));
-        ui->mskHRTime->setText(e.hrTime);
-    }
-    rate(ui->chkHRMax, ui->updHRMax, e.hrMax, e.hrMaxValue);
-    // An unchecked weight, sleep or body fat has no text to show: the
-    // set-up has emptied its edit.
-    auto text = [](QCheckBox *box, QLineEdit *edit, bool given, const QString &value) {
-        box->setChecked(given);
-        if (given)
-            edit->setText(value);
-    };
-    text(ui->chkWeight, ui->edtWeight, e.weight, e.weightText);
-    text(ui->chkSleep, ui->edtSleep, e.sleep, e.sleepText);
-    text(ui->chkBodyFat, ui->edtBodyFat, e.bodyFat, e.bodyFatText);
-    SetMemoText(ui->memHRNotes, e.hrNotes);
+    HandleLoggingFailure("GetFormLayout", [&] {
+        m_vitals->FillZoneList();
+        const TEditorLayout layout = ReadEditorLayout(*OpenSettingsKey(QStringLiteral("NewEvent")));
+        if (layout.top)
+            move(x(), *layout.top);
+        if (layout.left)
+            move(*layout.left, y());
+        LessMoreValue = layout.lessMore;
+        m_laps->SetColumnWidths(layout.lapWidths);
+        EventClass = layout.eventClass;
+        if (layout.startTime) {
+            const QSignalBlocker blocker(ui->dtpStartTime);
+            ui->dtpStartTime->setTime(*layout.startTime);
+        }
+    });
 }
 
-void TfrmNewEvent::SetStoredLaps(const std::vector<TLapEntry> &laps)
+void TfrmNewEvent::SaveFormLayout()
 {
-    ui->lsvLapData->clear();
-    for (const TLapEntry &lap : laps)
-        AddLapRow(ui->lsvLapData, lap);
-    ShowMissingLaps();
-}
-
-void TfrmNewEvent::SetStoredGear(const std::vector<TGearInfoStructure> &gear)
-{
-    ++m_codeWrites;
-    for (const TGearInfoStructure &g : gear)
-        for (int i = 0; i < ui->cklGear->count(); ++i)
-            if (const auto item = ItemObject<TGearInfoStructure>(ui->cklGear->item(i)); item && item->gear_id == g.gear_id)
-                ui->cklGear->item(i)->setCheckState(Qt::Checked);
-    --m_codeWrites;
-}
-
-void neweditor::GetDistanceTypes(Ui::TfrmNewEvent *ui)
-{
-    HandleLoggingFailure("GetDistanceTypes", [&] {
-        gblLoadDistanceTypes(ui->cboDistance);
-        gblLoadDistanceTypes(ui->cboLapDistance);
+    HandleLoggingFailure("SaveFormLayout", [&] {
+        TEditorLayout layout;
+        layout.top = y();
+        layout.left = x();
+        layout.lapWidths = m_laps->ColumnWidths();
+        layout.lessMore = LessMoreValue;
+        layout.startTime = ui->dtpStartTime->time();
+        layout.eventClass = EventClass;
+        WriteEditorLayout(*OpenSettingsKey(QStringLiteral("NewEvent")), layout);
     });
 }
 
 void TfrmNewEvent::GetEventTypes()
 {
     HandleLoggingFailure("GetEventTypes", [&] {
+        // Both lists are emptied first: a failed read leaves them empty.
         const QSignalBlocker typeBlocker(ui->cboEventType);
-        const QSignalBlocker lapBlocker(ui->cboLapType);
         ui->cboEventType->clear();
-        ui->cboLapType->clear();
+        m_laps->SetLapTypes({});
         TStringArray grid;
         RequiredDbModule().GetEventTypes(grid);
         TEventTypeList types;
@@ -611,60 +459,8 @@ void TfrmNewEvent::GetEventTypes()
             types.push_back(EventTypeFromGrid(grid, row));
         for (const auto &type : TEventEditor::EventTypesOffered(EventClass, types))
             AddItemObject(ui->cboEventType, type->et_name, type);
-        for (const auto &type : TEventEditor::LapTypesOffered(EventClass, types))
-            AddItemObject(ui->cboLapType, type->et_name, type);
+        m_laps->SetLapTypes(TEventEditor::LapTypesOffered(EventClass, types));
         ui->cboEventType->setCurrentIndex(-1);
-        ui->cboLapType->setCurrentIndex(-1);
-    });
-}
-
-void TfrmNewEvent::GetGearInfo()
-{
-    HandleLoggingFailure("GetGearInfo", [&] {
-        const QSignalBlocker blocker(ui->cklGear);
-        ++m_codeWrites;
-        struct Restore {
-            int &writes;
-            ~Restore() { --writes; }
-        } restore{m_codeWrites};
-        ui->cklGear->clear();
-        TStringArray grid;
-        RequiredDbModule().GetGearInfo(grid);
-        std::vector<std::shared_ptr<TGearInfoStructure>> items;
-        for (size_t row = 0; row < GridRowCount(grid); ++row) {
-            auto gear = GearFromGrid(grid, row);
-            if (gear->gear_active && !gear->gear_deleted)
-                items.push_back(std::move(gear));
-        }
-        std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) {
-            return a->gear_name.compare(b->gear_name, Qt::CaseInsensitive) < 0;
-        });
-        for (const auto &gear : items) {
-            QListWidgetItem *item = AddItemObject(ui->cklGear, gear->gear_name, gear);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        }
-    });
-}
-
-void neweditor::SetDefaultTabOrder(Ui::TfrmNewEvent *ui)
-{
-    HandleLoggingFailure("SetDefaultTabOrder", [&] {
-        const QString order = frmMainState().DefaultTabOrder;
-        QWidget *const pages[] = {ui->tabVitals, ui->tabLaps, ui->tabNotes};
-        for (int position = 0; position < 3 && position < order.size(); ++position) {
-            const QChar c = order.at(position);
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                throw std::runtime_error(
-                    QStringLiteral("'%1' is not a valid integer value").arg(order.mid(position, 1)).toStdString());
-            const int page = c.digitValue();
-            if (page < 1 || page > 3)
-                continue;
-            const int from = ui->pgcEventData->indexOf(pages[page - 1]);
-            if (from >= 0 && from != position)
-                ui->pgcEventData->tabBar()->moveTab(from, position);
-        }
-        ui->pgcEventData->setCurrentIndex(0);
     });
 }
 
@@ -673,11 +469,13 @@ void TfrmNewEvent::CleanUserControls()
     HandleLoggingFailure("CleanUserControls", [&] {
         for (const QWidget *w : std::initializer_list<const QWidget *>{
                  ui->dtpDate, ui->dtpStartTime, ui->cboEventType, ui->edtDistance, ui->cboDistance, ui->mskEventTime,
-                 ui->cklGear, edtPrecip, edtTemp, edtHumidity, ui->cboWinds, edtHRRest, edtHRZone, ui->cboHRZone,
-                 ui->mskHRTime, edtHRMax, ui->edtWeight, ui->edtSleep, ui->edtBodyFat, ui->memHRNotes,
-                 ui->lsvLapData, ui->cboCourse})
-            SetTag(w, TAG_UNMODIFIED);
-        SetModified(ui->memNotes, false);
+                 ui->cboCourse})
+            m_marks.SetTag(w, TAG_UNMODIFIED);
+        m_gear->ClearTags();
+        m_weather->ClearTags();
+        m_vitals->ClearTags();
+        m_laps->ClearTags();
+        m_marks.SetModified(ui->memNotes, false);
         DataChanged = false;
     });
 }
@@ -692,35 +490,24 @@ void TfrmNewEvent::cboEventClassChange()
         }
         SetBold(ui->lblClass, false);
         EventClass = chosen->class_code;
-        QHeaderView *header = ui->lsvLapData->header();
         if (EventClass == EVENT_CLASS_MULTISPORT) {
-            ShowLapTypeEditor(ui.get(), true);
-            header->setSectionHidden(COL_TYPE, false);
-            header->resizeSection(COL_TYPE, Scaled(50));
-            m_lapColumnMaxima[COL_TYPE] = Scaled(75);
+            m_laps->ShowLapType(true);
             if (!ui->btnMore->isHidden())
                 btnMoreClick();
             if (Editor.Rules().logged) {
-                ShowMissingLaps();
+                m_laps->ShowMissingLaps();
                 ui->pgcEventData->setCurrentWidget(ui->tabLaps);
             } else {
-                SetLapsCaptionBold(ui.get(), false);
+                m_laps->SetLapsCaptionBold(false);
             }
         } else {
-            ShowLapTypeEditor(ui.get(), false);
-            header->setSectionHidden(COL_TYPE, true);
-            SetLapsCaptionBold(ui.get(), false);
+            m_laps->ShowLapType(false);
+            m_laps->SetLapsCaptionBold(false);
         }
         GetEventTypes();
         SetBold(ui->lblType, true);
     });
     EnableOkSaveButton();
-}
-
-void TfrmNewEvent::ShowMissingLaps()
-{
-    if (IsMultisport())
-        SetLapsCaptionBold(ui.get(), TEventEditor::LapsMissing(EventClass, size_t(ui->lsvLapData->topLevelItemCount())));
 }
 
 void TfrmNewEvent::cboCourseChange()
@@ -737,19 +524,21 @@ void TfrmNewEvent::cboCourseChange()
         // distance shown but not stored would be lost.
         if (!offer.distance.isEmpty()) {
             ui->edtDistance->setText(offer.distance);
-            SetModified(ui->edtDistance, true);
+            m_marks.SetModified(ui->edtDistance, true);
         }
         if (!offer.unitName.isEmpty()) {
             const int index = ui->cboDistance->findText(offer.unitName, Qt::MatchExactly);
             if (index >= 0) {
                 ui->cboDistance->setCurrentIndex(index);
-                SetTag(ui->cboDistance, TAG_MODIFIED);
+                m_marks.SetTag(ui->cboDistance, TAG_MODIFIED);
             }
         }
     });
-    SetTag(ui->cboCourse, TAG_MODIFIED);
+    m_marks.SetTag(ui->cboCourse, TAG_MODIFIED);
     EnableOkSaveButton();
 }
+
+// ================================================================ views
 
 void TfrmNewEvent::ResizeToHeight(int designHeight)
 {
@@ -783,6 +572,8 @@ void TfrmNewEvent::btnMoreClick()
     LessMoreValue = MORE_VIEW;
 }
 
+// ================================================================ reference data
+
 void TfrmNewEvent::LoadNewEntityForm(int mode)
 {
     HandleLoggingFailure("LoadNewEntityForm", [&] {
@@ -814,22 +605,51 @@ void TfrmNewEvent::btnNewCourseClick()
     EnableOkSaveButton();
 }
 
-void TfrmNewEvent::btnNewGearClick()
+// ================================================================ input
+
+void TfrmNewEvent::EnableOkSaveButton()
 {
-    HandleLoggingFailure("btnNewGearClick", [&] {
-        QHash<int, Qt::CheckState> marks;
-        for (int i = 0; i < ui->cklGear->count(); ++i)
-            if (const auto gear = ItemObject<TGearInfoStructure>(ui->cklGear->item(i)))
-                marks.insert(gear->gear_id, ui->cklGear->item(i)->checkState());
-        LoadNewEntityForm(FORM_MODE_NEW_GEAR);
-        GetGearInfo();
-        ++m_codeWrites;
-        for (int i = 0; i < ui->cklGear->count(); ++i)
-            if (const auto gear = ItemObject<TGearInfoStructure>(ui->cklGear->item(i)))
-                if (marks.contains(gear->gear_id))
-                    ui->cklGear->item(i)->setCheckState(marks.value(gear->gear_id));
-        --m_codeWrites;
+    HandleLoggingFailure("EnableOkSaveButton", [&] {
+        const TEntryCheck check = Editor.CheckEntries(EntryFromControls());
+        SetBold(ui->lblType, check.typeMissing);
+        SetBold(ui->lblCourse, check.courseMissing);
+        SetBold(ui->lblEventTime, check.timeMissing);
+        SetBold(ui->lblDistance, check.distanceMissing);
+        if (!Loading) {
+            ui->btnSave->setEnabled(check.Complete());
+            ui->btnApply->setEnabled(check.Complete());
+        }
     });
+}
+
+void TfrmNewEvent::edtDistanceKeyUp() { ZeroWhenEmpty(ui->edtDistance); }
+void TfrmNewEvent::mskEventTimeExit() { CorrectTimeBox(ui->mskEventTime); }
+
+void TfrmNewEvent::edtTitleChange() { m_marks.MarkChanged(ui->edtTitle, true, true); }
+void TfrmNewEvent::dtpDateChange() { m_marks.MarkChanged(ui->dtpDate, true, true); }
+void TfrmNewEvent::dtpStartTimeChange() { m_marks.MarkChanged(ui->dtpStartTime, true, true); }
+void TfrmNewEvent::mskEventTimeChange() { m_marks.MarkChanged(ui->mskEventTime, true, true); }
+void TfrmNewEvent::edtDistanceChange() { m_marks.MarkChanged(ui->edtDistance, true, true); }
+void TfrmNewEvent::cboDistanceChange() { m_marks.MarkChanged(ui->cboDistance, true, true); }
+
+void TfrmNewEvent::memNotesChange()
+{
+    if (!m_marks.WritingFromCode())
+        m_marks.SetModified(ui->memNotes, true);
+}
+
+void TfrmNewEvent::cboEventTypeChange()
+{
+    if (ui->cboEventType->currentIndex() < 0)
+        return;
+    HandleLoggingFailure("cboEventTypeChange", [&] {
+        if (TEventEditor::LapsTakeEventType(ui->cboEventClass->currentIndex() >= 0, EventClass)) {
+            const auto type = SelectedObject<TEventTypeStructure>(ui->cboEventType);
+            m_laps->FollowEventType(type ? type->et_id : -1);
+        }
+        m_marks.MarkChanged(ui->cboEventType, true, false);
+    });
+    EnableOkSaveButton();
 }
 
 void TfrmNewEvent::FormKeyDown(int key)
@@ -848,28 +668,70 @@ bool TfrmNewEvent::eventFilter(QObject *watched, QEvent *event)
         const QObject *focus = focusWidget();
         if (key == Qt::Key_F1 && (watched == focus || (!focus && watched == this)))
             FormKeyDown(key);
-        if (watched == ui->lsvLapData)
-            lsvLapDataKeyDown(key);
         break;
     }
     case QEvent::KeyRelease:
         if (watched == ui->edtDistance)
             edtDistanceKeyUp();
-        else if (watched == ui->edtLapDistance)
-            edtLapDistanceKeyUp();
         break;
     case QEvent::FocusOut:
         if (watched == ui->mskEventTime)
             mskEventTimeExit();
-        else if (watched == ui->mskLapTime)
-            mskLapTimeExit();
-        else if (watched == ui->mskHRTime)
-            mskHRTimeExit();
         break;
     default:
         break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// ================================================================ saving
+
+TEventEntry TfrmNewEvent::EntryFromControls() const
+{
+    TEventEntry e;
+    e.eventClass = EventClass;
+    e.title = ui->edtTitle->text();
+    e.date = ui->dtpDate->date();
+    e.startTime = ui->dtpStartTime->time();
+    if (const auto type = SelectedObject<TEventTypeStructure>(ui->cboEventType)) {
+        e.eventTypeId = type->et_id;
+        e.eventTypeClass = type->et_class;
+    }
+    if (const auto course = SelectedObject<TCourseInfoStructure>(ui->cboCourse))
+        e.courseId = course->crs_id;
+    e.distance = ui->edtDistance->text();
+    e.distanceUnit = ui->cboDistance->currentText();
+    e.elapsedShown = ui->mskEventTime->text();
+    e.elapsed = TimeBoxValue(ui->mskEventTime);
+    e.notes = ui->memNotes->toPlainText();
+    m_weather->ReadInto(e);
+    m_vitals->ReadInto(e);
+    m_gear->ReadInto(e);
+    m_laps->ReadInto(e);
+    return e;
+}
+
+bool TfrmNewEvent::Store(TSaveRoutine routine)
+{
+    if (routine == TSaveRoutine::None)
+        return false;
+    const TEventEntry entry = EntryFromControls();
+    const QString refused = TEventEditor::RefusedEntries(routine, entry);
+    if (!refused.isEmpty()) {
+        ShowMessage(TUiService::Warning, refused, TUiService::OkButton, this);
+        return false;
+    }
+    const TWaitCursor wait;
+    const TStoreOutcome outcome = Editor.Store(routine, m_loaded, entry, Context());
+    const QString unit = QString::fromLatin1(UNIT);
+    const QString procedure = QString::fromLatin1(TEventEditor::ProcedureOf(routine));
+    if (!outcome.failure.isEmpty())
+        ReportException(unit, procedure, outcome.failure);
+    if (!outcome.resultFailure.isEmpty())
+        ReportException(unit, QStringLiteral("UpdateEventInfo"), outcome.resultFailure);
+    if (!outcome.weightNote.isEmpty())
+        ReportException(unit, procedure, outcome.weightNote);
+    return outcome.stored;
 }
 
 void TfrmNewEvent::btnSaveClick()
@@ -905,28 +767,33 @@ void TfrmNewEvent::ResetForNextEvent()
     SelectIndex(ui->cboCourse, -1);
     if (Editor.Rules().nextEventClearsDetails) {
         ui->mskEventTime->setText(kZeroTime);
-        ++m_codeWrites;
-        for (int i = 0; i < ui->cklGear->count(); ++i)
-            ui->cklGear->item(i)->setCheckState(Qt::Unchecked);
-        --m_codeWrites;
-        SetMemoText(ui->memHRNotes, QString());
-        ui->updLapID->setMinimum(1);
-        ui->updLapID->setValue(1);
-        ui->mskLapTime->clear();
-        ui->edtLapDistance->setText(QStringLiteral("0"));
-        SelectIndex(ui->cboLapDistance, -1);
-        SetMemoText(ui->memLapNotes, QString());
-        ui->lsvLapData->clear();
-        SetMemoText(ui->memNotes, QString());
-        ShowMissingLaps();
+        m_gear->UncheckAll();
+        m_vitals->ClearForNextEvent();
+        m_laps->ClearForNextEvent();
+        m_marks.SetMemoText(ui->memNotes, QString());
+        m_laps->ShowMissingLaps();
     }
-    EnableLapButtons();
+    m_laps->EnableLapButtons();
 }
 
 void TfrmNewEvent::btnCancelClick()
 {
     SaveFormLayout();
     reject();
+}
+
+void TfrmNewEvent::FormClose()
+{
+    SaveFormLayout();
+    HandleLoggingFailure("FormClose", [&] {
+        const TMainState &state = frmMainState();
+        WriteWeatherDefaults(*OpenSettingsKey(QStringLiteral("WxConditions")), m_weather->Remembered(),
+                             state.DefaultTemperatureScale);
+        WriteVitalDefaults(*OpenVitalDefaults(state.CurrentUser), m_vitals->Remembered(),
+                           state.DefaultMeasurementScale);
+    });
+    if (!SavedEvents.empty())
+        DataChanged = true;
 }
 
 void TfrmNewEvent::done(int result)

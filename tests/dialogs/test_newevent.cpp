@@ -3,6 +3,8 @@
 // new events and the result records, and the defaults kept on closing.
 
 #include "NewEvent.h"
+#include "NewEventGear.h"
+#include "NewEventLaps.h"
 
 #include "AppState.h"
 #include "Conversions.h"
@@ -289,7 +291,7 @@ private slots:
             QVERIFY(!pages->isHidden());
             QCOMPARE(d.LessMoreValue, int(MORE_VIEW));
             QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("tabLaps"));
-            QVERIFY(d.LapsCaptionBold());
+            QVERIFY(d.Laps().LapsCaptionBold());
             QVERIFY(!C(&d, "cboLapType")->isHidden());
             QVERIFY(C(&d, "cboLapType")->findText(QStringLiteral("Transition")) >= 0);
             QCOMPARE(C(&d, "cboEventType")->findText(QStringLiteral("Transition")), -1);
@@ -313,15 +315,19 @@ private slots:
             QCOMPARE(pages->currentIndex(), 0);
             B(&d, "btnCancel")->click();
         }
-        // The view switch is remembered.
+        // The view switch and the lap columns' widths are remembered.
+        OpenSettingsKey(QStringLiteral("NewEvent"))->setValue(QStringLiteral("LapTime"), 70);
         {
             TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+            QCOMPARE(Laps(&d)->header()->sectionSize(1), 70);
+            Laps(&d)->header()->resizeSection(1, 72);
             B(&d, "btnMore")->click();
             QVERIFY(!W<QTabWidget>(&d, "pgcEventData")->isHidden());
             QVERIFY(B(&d, "btnMore")->isHidden());
             B(&d, "btnCancel")->click();
         }
         QCOMPARE(OpenSettingsKey(QStringLiteral("NewEvent"))->value(QStringLiteral("LessMoreValue")).toInt(), int(MORE_VIEW));
+        QCOMPARE(OpenSettingsKey(QStringLiteral("NewEvent"))->value(QStringLiteral("LapTime")).toInt(), 72);
     }
 
     // A stored measurement that is not a number is reported; the weather
@@ -384,29 +390,29 @@ private slots:
 
         // The marks left by the set-up: only the stored title keeps its mark;
         // the vitals the event has count as entered.
-        QCOMPARE(d.Tag(E(&d, "edtTitle")), int(TAG_MODIFIED));
+        QCOMPARE(d.Marks().Tag(E(&d, "edtTitle")), int(TAG_MODIFIED));
         for (const char *name : {"dtpDate", "dtpStartTime", "cboEventType", "edtDistance", "cboDistance",
                                  "mskEventTime", "cklGear", "edtTemp", "cboWinds", "edtHRRest", "edtWeight",
                                  "edtSleep", "lsvLapData", "cboCourse"})
-            QVERIFY2(d.Tag(d.findChild<QWidget *>(QString::fromLatin1(name))) == TAG_UNMODIFIED, name);
-        QVERIFY(!d.Modified(W<QPlainTextEdit>(&d, "memNotes")));
-        QVERIFY(d.Modified(E(&d, "edtHRRest")));
-        QVERIFY(!d.Modified(E(&d, "edtTemp")));
+            QVERIFY2(d.Marks().Tag(d.findChild<QWidget *>(QString::fromLatin1(name))) == TAG_UNMODIFIED, name);
+        QVERIFY(!d.Marks().Modified(W<QPlainTextEdit>(&d, "memNotes")));
+        QVERIFY(d.Marks().Modified(E(&d, "edtHRRest")));
+        QVERIFY(!d.Marks().Modified(E(&d, "edtTemp")));
         QVERIFY(!d.DataChanged);
 
         // A course change in this mode never touches the distance.
         Choose(C(&d, "cboCourse"), QStringLiteral("Treadmill"));
         QCOMPARE(E(&d, "edtDistance")->text(), QStringLiteral("5"));
-        QCOMPARE(d.Tag(C(&d, "cboCourse")), int(TAG_MODIFIED));
+        QCOMPARE(d.Marks().Tag(C(&d, "cboCourse")), int(TAG_MODIFIED));
     }
 
     void newModeHasNoMarksAfterSetUp()
     {
         TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
         for (QWidget *w : d.findChildren<QWidget *>())
-            QVERIFY2(d.Tag(w) == TAG_UNMODIFIED, qPrintable(w->objectName()));
-        QVERIFY(!d.Modified(E(&d, "edtTitle")));
-        QVERIFY(!d.Modified(E(&d, "edtDistance")));
+            QVERIFY2(d.Marks().Tag(w) == TAG_UNMODIFIED, qPrintable(w->objectName()));
+        QVERIFY(!d.Marks().Modified(E(&d, "edtTitle")));
+        QVERIFY(!d.Marks().Modified(E(&d, "edtDistance")));
     }
 
     void courseOffersItsLengthAndUnit()
@@ -523,7 +529,7 @@ private slots:
         for (const char *name : {"lblType", "lblCourse", "lblEventTime", "lblDistance", "lblClass"})
             QVERIFY2(L(&d, name)->font().bold() == bold.split(QLatin1Char(' ')).contains(QLatin1String(name)), name);
         if (eventClass == QLatin1String("Multisport"))
-            QVERIFY(d.LapsCaptionBold());
+            QVERIFY(d.Laps().LapsCaptionBold());
         // Nothing the user types is an error.
         QVERIFY(m_ui->messages.empty());
     }
@@ -553,17 +559,22 @@ private slots:
         QCOMPARE(notes->toPlainText().size(), 2000);
 
         // Deleting the whole distance gives "0" when the key is released.
-        distance->selectAll();
-        QTest::keyClick(distance, Qt::Key_Backspace);
-        QCOMPARE(distance->text(), QStringLiteral("0"));
+        for (QLineEdit *edit : {distance, lapDistance}) {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QVERIFY2(edit->text() == QStringLiteral("0"), qPrintable(edit->objectName()));
+        }
 
         // Leaving a time edit shows in full what it read.
-        QLineEdit *time = E(&d, "mskEventTime");
-        TypeTime(time, QStringLiteral("1:30"));
-        QCOMPARE(time->text(), QStringLiteral("1:30"));
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(time, &out);
-        QCOMPARE(time->text(), QStringLiteral("00:01:30.00"));
+        for (const char *name : {"mskEventTime", "mskLapTime", "mskHRTime"}) {
+            QLineEdit *time = E(&d, name);
+            time->setEnabled(true);
+            TypeTime(time, QStringLiteral("1:30"));
+            QCOMPARE(time->text(), QStringLiteral("1:30"));
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(time, &out);
+            QVERIFY2(time->text() == QStringLiteral("00:01:30.00"), name);
+        }
     }
 
     void editedMarksFollowTheUser()
@@ -574,10 +585,10 @@ private slots:
 
         // Checking and unchecking leaves the flag as it was.
         rest->click();
-        QVERIFY(d.Modified(hrRest));
+        QVERIFY(d.Marks().Modified(hrRest));
         QVERIFY(hrRest->isEnabled());
         rest->click();
-        QVERIFY(!d.Modified(hrRest));
+        QVERIFY(!d.Marks().Modified(hrRest));
         QVERIFY(!hrRest->isEnabled());
 
         // An arrow click marks the up-down and its edit; typing marks the edit.
@@ -586,18 +597,18 @@ private slots:
         auto *upDown = W<TUpDownSpinBox>(&d, "updHRMax");
         X(&d, "chkHRMax")->click();
         X(&d, "chkHRMax")->click();
-        QVERIFY(!d.Modified(E(&d, "edtHRMax")));
+        QVERIFY(!d.Marks().Modified(E(&d, "edtHRMax")));
         upDown->setValue(150);   // from code: no flag
-        QVERIFY(!d.Modified(E(&d, "edtHRMax")));
-        QCOMPARE(d.Tag(E(&d, "edtHRMax")), int(TAG_MODIFIED));
+        QVERIFY(!d.Marks().Modified(E(&d, "edtHRMax")));
+        QCOMPARE(d.Marks().Tag(E(&d, "edtHRMax")), int(TAG_MODIFIED));
         upDown->stepUp();
-        QVERIFY(d.Modified(E(&d, "edtHRMax")));
-        QCOMPARE(d.Tag(upDown), int(TAG_MODIFIED));
+        QVERIFY(d.Marks().Modified(E(&d, "edtHRMax")));
+        QCOMPARE(d.Marks().Tag(upDown), int(TAG_MODIFIED));
         QCOMPARE(upDown->value(), 151);
 
         Type(E(&d, "edtTitle"), QStringLiteral("Hills"));
-        QVERIFY(d.Modified(E(&d, "edtTitle")));
-        QCOMPARE(d.Tag(E(&d, "edtTitle")), int(TAG_MODIFIED));
+        QVERIFY(d.Marks().Modified(E(&d, "edtTitle")));
+        QCOMPARE(d.Marks().Tag(E(&d, "edtTitle")), int(TAG_MODIFIED));
         QVERIFY(d.DataChanged);
 
         // Checking Weather enables the temperature even while Temperature is unchecked.
@@ -609,18 +620,18 @@ private slots:
 
         // Winds: the check box toggles the list's mark.
         X(&d, "chkWinds")->click();
-        QCOMPARE(d.Tag(C(&d, "cboWinds")), int(TAG_MODIFIED));
+        QCOMPARE(d.Marks().Tag(C(&d, "cboWinds")), int(TAG_MODIFIED));
         X(&d, "chkWinds")->click();
-        QCOMPARE(d.Tag(C(&d, "cboWinds")), int(TAG_UNMODIFIED));
+        QCOMPARE(d.Marks().Tag(C(&d, "cboWinds")), int(TAG_UNMODIFIED));
 
         // Choosing a type of a single-sport event gives the laps that type.
         Choose(C(&d, "cboEventType"), QStringLiteral("Tempo"));
         QCOMPARE(C(&d, "cboLapType")->currentText(), QStringLiteral("Tempo"));
-        QCOMPARE(d.Tag(C(&d, "cboEventType")), int(TAG_MODIFIED));
+        QCOMPARE(d.Marks().Tag(C(&d, "cboEventType")), int(TAG_MODIFIED));
 
         // Notes typed by the user are marked; text written from code is not.
         QTest::keyClicks(W<QPlainTextEdit>(&d, "memNotes"), QStringLiteral("ok"));
-        QVERIFY(d.Modified(W<QPlainTextEdit>(&d, "memNotes")));
+        QVERIFY(d.Marks().Modified(W<QPlainTextEdit>(&d, "memNotes")));
     }
 
     void gearRowClickTogglesOnce()
@@ -635,13 +646,13 @@ private slots:
 
         // Whether a change of the check mark came from the check box itself.
         bool fromCheckBox = false;
-        connect(gear, &QListWidget::itemChanged, &d, [&] { fromCheckBox = d.GearCheckClicked; });
+        connect(gear, &QListWidget::itemChanged, &d, [&] { fromCheckBox = d.Gear().GearCheckClicked; });
 
         // A click on the name checks the item.
         QTest::mouseClick(gear->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 4, rect.center().y()));
         QCOMPARE(item->checkState(), Qt::Checked);
         QVERIFY(!fromCheckBox);
-        QCOMPARE(d.Tag(gear), int(TAG_MODIFIED));
+        QCOMPARE(d.Marks().Tag(gear), int(TAG_MODIFIED));
 
         // A click on the check box toggles once, not twice.
         QStyleOptionViewItem option;
@@ -653,7 +664,7 @@ private slots:
         QTest::mouseClick(gear->viewport(), Qt::LeftButton, {}, box.center());
         QVERIFY(fromCheckBox);
         QCOMPARE(item->checkState(), Qt::Unchecked);
-        QVERIFY(!d.GearCheckClicked);
+        QVERIFY(!d.Gear().GearCheckClicked);
         B(&d, "btnCancel")->click();
     }
 
@@ -706,7 +717,7 @@ private slots:
         W<QSpinBox>(&d, "updLapID")->setValue(4);
         QCOMPARE(laps->topLevelItem(0)->text(3), QStringLiteral("Long Run"));
         QCOMPARE(laps->topLevelItem(0)->data(0, Qt::UserRole).toString(), QStringLiteral("00:08:00.00"));
-        QCOMPARE(d.Tag(laps), int(TAG_MODIFIED));
+        QCOMPARE(d.Marks().Tag(laps), int(TAG_MODIFIED));
 
         // 75 minutes added with Add become 1 hour 15 minutes.
         TypeTime(E(&d, "mskLapTime"), QStringLiteral("00:75:00.00"));
@@ -793,7 +804,7 @@ private slots:
         Choose(C(&d, "cboEventClass"), QStringLiteral("Multisport"));
         Choose(C(&d, "cboEventType"), QStringLiteral("Triathlon"));
         QVERIFY(!W<QTabWidget>(&d, "pgcEventData")->isHidden());   // expanded by the class change
-        QVERIFY(d.LapsCaptionBold());
+        QVERIFY(d.Laps().LapsCaptionBold());
         QVERIFY(!B(&d, "btnSave")->isEnabled());
 
         // A lap type is needed; a transition needs no distance, unit or time.
@@ -805,7 +816,7 @@ private slots:
         B(&d, "btnAddLap")->click();
         QCOMPARE(Laps(&d)->topLevelItemCount(), 1);
         QCOMPARE(Laps(&d)->topLevelItem(0)->text(3), QStringLiteral("Transition"));
-        QVERIFY(!d.LapsCaptionBold());
+        QVERIFY(!d.Laps().LapsCaptionBold());
         QVERIFY(B(&d, "btnSave")->isEnabled());
 
         // Deleting the last leg turns the caption bold and disables OK.
@@ -813,7 +824,7 @@ private slots:
         m_ui->answers.push_back(TUiService::Yes);
         QTest::keyClick(Laps(&d), Qt::Key_Delete);
         QCOMPARE(Laps(&d)->topLevelItemCount(), 0);
-        QVERIFY(d.LapsCaptionBold());
+        QVERIFY(d.Laps().LapsCaptionBold());
         QVERIFY(!B(&d, "btnSave")->isEnabled());
     }
 
@@ -1123,7 +1134,7 @@ private slots:
         QCOMPARE(W<QListWidget>(&d, "cklGear")->item(0)->checkState(), Qt::Unchecked);
         QCOMPARE(W<QPlainTextEdit>(&d, "memNotes")->toPlainText(), QString());
         QVERIFY(!B(&d, "btnSave")->isEnabled());
-        QVERIFY(d.LapsCaptionBold());
+        QVERIFY(d.Laps().LapsCaptionBold());
 
         // The second event gets the calories of its own laps only.
         Choose(C(&d, "cboEventType"), QStringLiteral("Duathlon"));
@@ -1530,7 +1541,7 @@ private slots:
         const QString idsBefore = QueryCell(db(), QStringLiteral("select group_concat(el_id) from event_lap"));
         TfrmNewEvent d(nullptr, &record, FORM_MODE_MODIFY_EVENT);
         Laps(&d)->setCurrentItem(Laps(&d)->topLevelItem(1));
-        QCOMPARE(d.Tag(Laps(&d)), int(TAG_MODIFIED));
+        QCOMPARE(d.Marks().Tag(Laps(&d)), int(TAG_MODIFIED));
         B(&d, "btnSave")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(QueryCell(db(), QStringLiteral("select group_concat(el_id) from event_lap")), idsBefore);
