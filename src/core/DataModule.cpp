@@ -585,6 +585,22 @@ QString IsoFromProgramDate(const QString &programDate)
 
 QDate DateFromGridText(const QString &text)
 {
+    // The stored ISO form, as every gear row of a report has it, is read
+    // directly: the other forms cannot match a text that starts so, and the
+    // long way tries them first.
+    if (text.size() >= 10 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-')) {
+        int digits[8] = {};
+        int n = 0;
+        for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            const QChar c = text[i];
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                break;
+            digits[n++] = c.unicode() - u'0';
+        }
+        if (n == 8)
+            return QDate(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5],
+                         digits[6] * 10 + digits[7]);
+    }
     const QString t = text.trimmed();
     QDate d = QDate::fromString(t, QStringLiteral("MM/dd/yyyy"));
     if (!d.isValid())
