@@ -550,6 +550,7 @@ QTreeWidgetItem *TEventTreeController::PlaceEventNode(const TEventInfoStructure 
             if (TTreeNode *existing = EventIndex()->find(KeyOf(record))) {
                 if (existing->parent() == week) {
                     *existing->event() = record;
+                    existing->setRecordPartial(false);
                     const QString title = record.evt_title.trimmed();
                     existing->setText(0, title.isEmpty() ? GetDefaultNodeCaption(record) : title);
                     existing->setIcon(0, MainImage(EventNodeImage(record)));
@@ -728,12 +729,13 @@ void TEventTreeController::EnsureChildrenLoaded(QTreeWidgetItem *item)
             query.titleTemplate = st.DefaultTitle;
             query.dates = TDateBounds::Between(node->weekStart, node->weekStart.addDays(6));
             QList<QTreeWidgetItem *> events;
-            for (TWeekGroup &group : db->GetUserEvents(query))
+            // A node's whole record is read when it is first asked for.
+            for (TWeekGroup &group : GetUserEventHeads(*db, query))
                 for (TLoadedEventNode &loaded : group.events) {
                     if (EventIndex()->find(KeyOf(loaded.record)))
                         continue;   // placed here already
                     events.append(NewEventNode(query.status, std::move(loaded.record), loaded.caption, loaded.image,
-                                               EventIndex()));
+                                               EventIndex(), true));
                 }
             node->addChildren(events);
         }
