@@ -375,9 +375,16 @@ TdbModule::TConnectResult TdbModule::Open()
     if (trusted) {
         // Writes wait for this (HoldWritesUntilChecked), so a damaged file
         // is still refused before anything is written to it.
+        auto go = std::make_shared<std::promise<void>>();
+        std::shared_future<void> released = go->get_future().share();
+        if (m_holdCheck)
+            m_checkGo = go;
+        else
+            go->set_value();
         m_check = std::async(std::launch::async,
-                             [absolutePath, busy = BusyTimeoutMs, report = m_damageReport] {
+                             [absolutePath, busy = BusyTimeoutMs, report = m_damageReport, released] {
                                  ReadAheadWholeFile(absolutePath);
+                                 released.wait();
                                  const TConnectResult result = CheckWholeFile(absolutePath, busy);
                                  if (result != TConnectResult::Connected && report)
                                      report(result);
@@ -388,8 +395,17 @@ TdbModule::TConnectResult TdbModule::Open()
     return TConnectResult::Connected;
 }
 
+void TdbModule::ReleaseDamageCheck()
+{
+    if (m_checkGo) {
+        m_checkGo->set_value();
+        m_checkGo.reset();
+    }
+}
+
 void TdbModule::HoldWritesUntilChecked()
 {
+    ReleaseDamageCheck();
     if (m_check.valid())
         m_checkOutcome = m_check.get();
     // Another program held the file while it was checked: checked again now.
@@ -415,6 +431,7 @@ void TdbModule::Disconnect()
 {
     // Every statement is finalized before the connection closes.
     ClearStatementCache();
+    ReleaseDamageCheck();
     if (m_check.valid())
         m_checkOutcome = m_check.get();
     const bool sound = m_opened && m_checkOutcome == TConnectResult::Connected;
