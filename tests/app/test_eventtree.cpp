@@ -943,8 +943,9 @@ void TestEventTree::storedEventsOfTheUserAndFilterAppear()
 void TestEventTree::aGroupOfStoredEventsTakesItsPlacesWhole()
 {
     TWindowFixture f;
+    std::vector<int> own;
     for (const auto &[day, title] : {std::pair{6, "Mon"}, {8, "Wed"}, {10, "Fri"}})
-        StoreLogged(Event(QDate(2024, 5, day), QStringLiteral("Long Run"), QStringLiteral("5"), title));
+        own.push_back(StoreLogged(Event(QDate(2024, 5, day), QStringLiteral("Long Run"), QStringLiteral("5"), title)));
     StoreLogged(Event(QDate(2024, 4, 3), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Old")));
     f.w->LoadUserEvents();
     QTreeWidgetItem *history = Opened(*f.w, f.w->Tree().gblEventHistoryNode);
@@ -964,6 +965,10 @@ void TestEventTree::aGroupOfStoredEventsTakesItsPlacesWhole()
     QCOMPARE(Captions(history->child(0)), QStringList{"Next Tue"});
     QCOMPARE(Captions(history->child(1)),
              (QStringList{"Sat", "Fri", "Thu", "Wed again", "Wed", "Mon again", "Mon", "Sun"}));
+    // Placing them read no whole record of the week's own nodes (a week of
+    // hundreds of events would read each one).
+    for (const int id : own)
+        QVERIFY(AsNode(Made(*f.w, EVENT_LOGGED, id))->recordPartial());
 
     // Captioned by the template, as imported events are: the title stays
     // dropped when the rest of the record is read.
