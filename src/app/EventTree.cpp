@@ -84,4 +84,10 @@ TEventInfoStructure *EventOf(QTreeWidgetItem *item)
     return node->event();
 }
 
+const TEventInfoStructure *EventHeadOf(QTreeWidgetItem *item)
+{
+    TTreeNode *node = AsNode(item);
+    return node && node->isEvent() ? node->event() : nullptr;
+}
+
 TEventKey KeyOf(const TEventInfoStructure &event) { return TEventKey{event.evt_type, event.evt_id}; }

@@ -111,3 +111,8 @@ int NodeTypeOf(const QTreeWidgetItem *item);
 TTreeNode *AsNode(QTreeWidgetItem *item);
 // The event record of an event node, nullptr for any other item.
 TEventInfoStructure *EventOf(QTreeWidgetItem *item);
+// What an event node's record holds without reading the rest of it: its
+// identity, status, date, title, type, class, course and distance. Enough to
+// order, find by day and caption nodes, which must not read every record
+// they pass. nullptr for any other item.
+const TEventInfoStructure *EventHeadOf(QTreeWidgetItem *item);

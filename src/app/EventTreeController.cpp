@@ -77,15 +77,6 @@ private:
     QHash<int, QString> m_units;
 };
 
-// What an event node's record holds without reading the rest of it (its
-// identity, date, title, type, class, course and distance): enough to order
-// and caption nodes, which must not read every record they pass.
-const TEventInfoStructure *HeadOf(QTreeWidgetItem *item)
-{
-    TTreeNode *node = AsNode(item);
-    return node && node->isEvent() ? node->event() : nullptr;
-}
-
 // Captions of event nodes and saved searches may be edited in place.
 void MakeEditable(QTreeWidgetItem *node) { node->setFlags(node->flags() | Qt::ItemIsEditable); }
 
@@ -973,7 +964,7 @@ QTreeWidgetItem *TEventTreeController::PlaceLoaded(TLoadedEventNode &&loaded)
     }
     int at = 0;
     for (; at < week->childCount(); ++at) {
-        const TEventInfoStructure *placed = HeadOf(week->child(at));
+        const TEventInfoStructure *placed = EventHeadOf(week->child(at));
         if (placed && ComesBefore(loaded.record, *placed))
             break;
     }
@@ -1022,7 +1013,7 @@ void TEventTreeController::PlaceFresh(const std::vector<TLoadedEventNode *> &fre
         while (next < events.size()) {
             const TEventInfoStructure *before = nullptr;
             for (; at < week->childCount(); ++at) {
-                before = HeadOf(week->child(at));
+                before = EventHeadOf(week->child(at));
                 if (before && ComesBefore(events[next]->record, *before))
                     break;
                 before = nullptr;
