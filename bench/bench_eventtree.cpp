@@ -29,6 +29,7 @@
 #include "Lookups.h"
 #include "MainWindow.h"
 #include "ActivityReport.h"
+#include "ChartData.h"
 #include "EventListController.h"
 #include "EventTree.h"
 #include "EventTreeController.h"
@@ -781,6 +782,34 @@ int main(int argc, char *argv[])
                         detailed ? ", detailed" : "", report->Rows.size(), ms, plainYearMs > 0 ? ms / plainYearMs : 0.0);
         }
         std::printf("plain read of the year's events with their details: %.1f ms\n", plainYearMs);
+        // The heart-rate charts of the same year, their data read and built
+        // (not drawn); the slowest of the four kinds.
+        double chartMs = 0;
+        QString chartKind;
+        for (const int kind : {GRAPH_PACE_HR, GRAPH_SPEED_HR, GRAPH_DISTANCE_HR, GRAPH_TIME_HR}) {
+            TChartRequest request;
+            request.graphKind = kind;
+            request.period = CHART_DATE_RANGE;
+            request.from = first;
+            request.to = today;
+            request.today = today;
+            request.measurementScale = MEASURE_IMPERIAL;
+            QElapsedTimer t;
+            t.start();
+            const TChartData data = LoadChartData(db, userId, request);
+            const double ms = Ms(t);
+            if (ms > chartMs) {
+                chartMs = ms;
+                chartKind = data.title;
+            }
+        }
+        QElapsedTimer readTimer;
+        readTimer.start();
+        const size_t chartEvents = GetChartEvents(db, userId, first, today).size();
+        std::printf("  of which reading its %zu events: %.1f ms\n", chartEvents, Ms(readTimer));
+        std::printf("heart-rate chart of a year, slowest kind: %.1f ms (%.2f x plain read of the events with their "
+                    "details; %s)\n",
+                    chartMs, plainYearMs > 0 ? chartMs / plainYearMs : 0.0, qPrintable(chartKind));
         std::fflush(stdout);
         SetDbModule(nullptr);
     }

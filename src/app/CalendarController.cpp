@@ -134,7 +134,7 @@ QTreeWidgetItem *FirstEventNodeUnder(const QDate &day, std::initializer_list<QTr
                 continue;
             ensureLoaded(week);
             for (int i = 0; i < week->childCount(); ++i) {
-                const TEventInfoStructure *record = EventOf(week->child(i));
+                const TEventInfoStructure *record = EventHeadOf(week->child(i));
                 if (record && record->evt_date == day)
                     return week->child(i);
             }

@@ -45,6 +45,15 @@ void TTreeNode::registerIn(const std::shared_ptr<TEventNodeIndex> &index)
     index->m_nodes.insert(m_key, this);
 }
 
+void TTreeNode::completeRecord()
+{
+    if (!m_partial || !m_event)
+        return;
+    if (const std::shared_ptr<TEventNodeIndex> index = m_index.lock())
+        if (index->readWholeRecord && index->readWholeRecord(*m_event))
+            m_partial = false;
+}
+
 void TTreeNode::setChildrenPending(bool pending, bool hasChildren)
 {
     m_pending = pending;
@@ -67,6 +76,15 @@ TTreeNode *AsNode(QTreeWidgetItem *item)
 }
 
 TEventInfoStructure *EventOf(QTreeWidgetItem *item)
+{
+    TTreeNode *node = AsNode(item);
+    if (!node || !node->isEvent())
+        return nullptr;
+    node->completeRecord();
+    return node->event();
+}
+
+const TEventInfoStructure *EventHeadOf(QTreeWidgetItem *item)
 {
     TTreeNode *node = AsNode(item);
     return node && node->isEvent() ? node->event() : nullptr;

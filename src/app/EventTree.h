@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QTreeWidgetItem>
 
+#include <functional>
 #include <memory>
 
 // A saved date search as its tree node carries it.
@@ -45,6 +46,9 @@ public:
     TTreeNode *find(const TEventKey &key) const { return m_nodes.value(key, nullptr); }
     int size() const { return int(m_nodes.size()); }
     QList<TTreeNode *> nodes() const { return m_nodes.values(); }
+    // Reads the whole record of a node made from its head alone, keeping the
+    // fields the head holds; false when it cannot.
+    std::function<bool(TEventInfoStructure &)> readWholeRecord;
 
 private:
     friend class TTreeNode;
@@ -67,6 +71,13 @@ public:
     TEventInfoStructure *event() { return m_event.get(); }
     const TEventInfoStructure *event() const { return m_event.get(); }
     TSavedSearchRecord &search() { return m_search; }
+    // A node made from the head of its event (what the tree shows) has the
+    // rest of its record read when the record is asked for through EventOf.
+    void setRecordPartial(bool partial) { m_partial = partial; }
+    bool recordPartial() const { return m_partial; }
+    // Reads the rest of a partial record through the index's reader; the
+    // record stays partial while that fails.
+    void completeRecord();
 
     // Enters an event node into the index (replacing a node of the same
     // identity there); the node leaves it when deleted.
@@ -88,6 +99,7 @@ public:
 private:
     int m_nodeType;
     bool m_pending = false;
+    bool m_partial = false;
     std::unique_ptr<TEventInfoStructure> m_event;
     TSavedSearchRecord m_search;
     std::weak_ptr<TEventNodeIndex> m_index;
@@ -99,3 +111,8 @@ int NodeTypeOf(const QTreeWidgetItem *item);
 TTreeNode *AsNode(QTreeWidgetItem *item);
 // The event record of an event node, nullptr for any other item.
 TEventInfoStructure *EventOf(QTreeWidgetItem *item);
+// What an event node's record holds without reading the rest of it: its
+// identity, status, date, title, type, class, course and distance. Enough to
+// order, find by day and caption nodes, which must not read every record
+// they pass. nullptr for any other item.
+const TEventInfoStructure *EventHeadOf(QTreeWidgetItem *item);

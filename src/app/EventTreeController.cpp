@@ -26,6 +26,8 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -51,14 +53,39 @@ TTreeNode *NewNode(int nodeType, const QString &caption, int image)
     return node;
 }
 
+// The names a template caption needs, each looked up once for a batch of
+// captions instead of walking the caches per event.
+class TCaptionNameCache {
+public:
+    TCaptionNames of(const TEventInfoStructure &e)
+    {
+        return TCaptionNames{Cached(m_types, e.evt_et_id, GetEventTypeNameValue),
+                             Cached(m_courses, e.evt_crs_id, GetCourseNameValue),
+                             Cached(m_units, e.evt_scale_id, GetDistanceValue)};
+    }
+
+private:
+    static QString Cached(QHash<int, QString> &names, int id, QString (*lookUp)(int))
+    {
+        auto it = names.constFind(id);
+        if (it == names.constEnd())
+            it = names.insert(id, lookUp(id));
+        return it.value();
+    }
+    QHash<int, QString> m_types;
+    QHash<int, QString> m_courses;
+    QHash<int, QString> m_units;
+};
+
 // Captions of event nodes and saved searches may be edited in place.
 void MakeEditable(QTreeWidgetItem *node) { node->setFlags(node->flags() | Qt::ItemIsEditable); }
 
 // An event node, entered in the index of event nodes.
 TTreeNode *NewEventNode(int status, TEventInfoStructure &&record, const QString &caption, int image,
-                        const std::shared_ptr<TEventNodeIndex> &index)
+                        const std::shared_ptr<TEventNodeIndex> &index, bool partial = false)
 {
     auto *node = new TTreeNode(status, std::move(record));
+    node->setRecordPartial(partial);
     node->setText(0, caption);
     node->setIcon(0, MainImage(image));
     MakeEditable(node);
@@ -429,11 +456,12 @@ void TEventTreeController::CaptionUntitledEvents()
 {
     // An event without a title is captioned by the template, which names its
     // type and course: a renamed type or course shows in those captions.
+    TCaptionNameCache names;
     for (TTreeNode *node : EventIndex()->nodes()) {
         const TEventInfoStructure *event = node->event();
         if (!event || !event->evt_title.trimmed().isEmpty())
             continue;
-        const QString caption = GetDefaultNodeCaption(*event);
+        const QString caption = BuildDefaultNodeCaption(m_state.DefaultTitle, *event, names.of(*event));
         if (node->text(0) != caption)
             node->setText(0, caption);
     }
@@ -522,6 +550,7 @@ QTreeWidgetItem *TEventTreeController::PlaceEventNode(const TEventInfoStructure 
             if (TTreeNode *existing = EventIndex()->find(KeyOf(record))) {
                 if (existing->parent() == week) {
                     *existing->event() = record;
+                    existing->setRecordPartial(false);
                     const QString title = record.evt_title.trimmed();
                     existing->setText(0, title.isEmpty() ? GetDefaultNodeCaption(record) : title);
                     existing->setIcon(0, MainImage(EventNodeImage(record)));
@@ -552,11 +581,52 @@ void TEventTreeController::CaptionByTemplate(QTreeWidgetItem *node)
     }
 }
 
+void TEventTreeController::CaptionByTemplate(const std::vector<TEventKey> &keys)
+{
+    TCaptionNameCache names;
+    for (const TEventKey &key : keys) {
+        TTreeNode *node = key.isValid() ? EventIndex()->find(key) : nullptr;
+        if (TEventInfoStructure *record = node ? node->event() : nullptr) {
+            record->evt_title.clear();
+            node->setText(0, BuildDefaultNodeCaption(m_state.DefaultTitle, *record, names.of(*record)));
+        }
+    }
+}
+
 const std::shared_ptr<TEventNodeIndex> &TEventTreeController::EventIndex()
 {
-    if (!m_eventIndex)
+    if (!m_eventIndex) {
         m_eventIndex = std::make_shared<TEventNodeIndex>();
+        m_eventIndex->readWholeRecord = [this](TEventInfoStructure &head) { return ReadWholeRecord(head); };
+    }
     return m_eventIndex;
+}
+
+bool TEventTreeController::ReadWholeRecord(TEventInfoStructure &head) const
+{
+    try {
+        TdbModule *db = dbModule();
+        if (!db)
+            return false;
+        TTreeEventsQuery query;
+        query.userId = m_state.CurrentUser;
+        query.classFilter = m_state.FilterByClass;
+        query.weekStartsOn = m_state.WeekStartsOn;
+        query.titleTemplate = m_state.DefaultTitle;
+        for (TLoadedEventNode &loaded : LoadEventNodesById(*db, query, {head.evt_id})) {
+            if (loaded.record.evt_type != head.evt_type)
+                continue;
+            // The title is the tree's own since the head was read: an
+            // imported event captioned by the template has dropped it.
+            loaded.record.evt_title = head.evt_title;
+            loaded.record.node_type = head.node_type;
+            head = std::move(loaded.record);
+            return true;
+        }
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "ReadWholeRecord", e);
+    }
+    return false;
 }
 
 QTreeWidgetItem *TEventTreeController::MadeEventNode(const TEventKey &key) const
@@ -659,12 +729,13 @@ void TEventTreeController::EnsureChildrenLoaded(QTreeWidgetItem *item)
             query.titleTemplate = st.DefaultTitle;
             query.dates = TDateBounds::Between(node->weekStart, node->weekStart.addDays(6));
             QList<QTreeWidgetItem *> events;
-            for (TWeekGroup &group : db->GetUserEvents(query))
+            // A node's whole record is read when it is first asked for.
+            for (TWeekGroup &group : GetUserEventHeads(*db, query))
                 for (TLoadedEventNode &loaded : group.events) {
                     if (EventIndex()->find(KeyOf(loaded.record)))
                         continue;   // placed here already
                     events.append(NewEventNode(query.status, std::move(loaded.record), loaded.caption, loaded.image,
-                                               EventIndex()));
+                                               EventIndex(), true));
                 }
             node->addChildren(events);
         }
@@ -783,14 +854,18 @@ void TEventTreeController::FollowStore(TdbModule &store, const TStoreChangeSet &
             query.classFilter = m_state.FilterByClass;
             query.weekStartsOn = m_state.WeekStartsOn;
             query.titleTemplate = m_state.DefaultTitle;
-            for (TLoadedEventNode &node : LoadEventNodesById(store, query, ids)) {
+            // Only what the nodes show is read; a node's whole record is read
+            // when it is first asked for.
+            for (TLoadedEventNode &node : LoadEventNodeHeadsById(store, query, ids)) {
                 const int id = node.record.evt_id;
                 loaded.insert(id, std::move(node));
             }
         }
         // In the order of the writes; an event written twice in the group is
-        // placed once, as it is now.
+        // placed once, as it is now. Events new to the tree are gathered and
+        // placed per week at the end, in one insertion per run of them.
         QSet<int> placed;
+        std::vector<TLoadedEventNode *> fresh;
         for (const TEventChange &change : changes.events) {
             if (change.kind == TEventChangeKind::Deleted) {
                 FollowDeleted(store, change.eventId, change.date);
@@ -800,8 +875,14 @@ void TEventTreeController::FollowStore(TdbModule &store, const TStoreChangeSet &
                 continue;
             placed.insert(change.eventId);
             const auto it = loaded.find(change.eventId);
-            FollowStored(change.eventId, it == loaded.end() ? nullptr : &it.value());
+            TLoadedEventNode *now = it == loaded.end() ? nullptr : &it.value();
+            if (now && !MadeEventNode(TEventKey{EVENT_PLANNED, change.eventId}) &&
+                !MadeEventNode(TEventKey{EVENT_LOGGED, change.eventId}))
+                fresh.push_back(now);
+            else
+                FollowStored(change.eventId, now);
         }
+        PlaceFresh(fresh);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "FollowStore", e);
     }
@@ -827,6 +908,7 @@ void TEventTreeController::FollowStored(int eventId, TLoadedEventNode *loaded)
         WeekStartOfNode(same->parent()) == WeekStartOf(loaded->record.evt_date)) {
         // Still in its week: the node keeps its place and shows the event anew.
         *same->event() = std::move(loaded->record);
+        same->setRecordPartial(true);
         same->setText(0, loaded->caption);
         same->setIcon(0, MainImage(loaded->image));
         return;
@@ -882,13 +964,70 @@ QTreeWidgetItem *TEventTreeController::PlaceLoaded(TLoadedEventNode &&loaded)
     }
     int at = 0;
     for (; at < week->childCount(); ++at) {
-        const TEventInfoStructure *placed = EventOf(week->child(at));
+        const TEventInfoStructure *placed = EventHeadOf(week->child(at));
         if (placed && ComesBefore(loaded.record, *placed))
             break;
     }
-    TTreeNode *node = NewEventNode(status, std::move(loaded.record), loaded.caption, loaded.image, EventIndex());
+    TTreeNode *node =
+        NewEventNode(status, std::move(loaded.record), loaded.caption, loaded.image, EventIndex(), true);
     week->insertChild(at, node);
     return node;
+}
+
+void TEventTreeController::PlaceFresh(const std::vector<TLoadedEventNode *> &fresh)
+{
+    // The events by their week, each week's in the order it shows them.
+    struct TWeekKey {
+        int status;
+        QDate weekStart;
+        bool operator<(const TWeekKey &o) const
+        {
+            return status != o.status ? status < o.status : weekStart < o.weekStart;
+        }
+    };
+    std::map<TWeekKey, std::vector<TLoadedEventNode *>> weeks;
+    for (TLoadedEventNode *loaded : fresh)
+        weeks[TWeekKey{loaded->record.evt_type, WeekStartOf(loaded->record.evt_date)}].push_back(loaded);
+    for (auto &[key, events] : weeks) {
+        TTreeNode *branch = AsNode(BranchOf(key.status));
+        if (!branch)
+            continue;
+        QTreeWidgetItem *week = WeekNodeOf(branch, key.weekStart);
+        if (!week) {
+            if (branch->childrenPending()) {
+                // The branch brings the week when it is opened.
+                branch->setChildrenPending(true, true);
+                continue;
+            }
+            week = MakeWeek(branch, key.weekStart, false);
+        } else if (AsNode(week)->childrenPending()) {
+            continue;   // the week brings them when it is opened
+        }
+        std::stable_sort(events.begin(), events.end(), [](const TLoadedEventNode *a, const TLoadedEventNode *b) {
+            return ComesBefore(a->record, b->record);
+        });
+        // Merged with the week's nodes: each run of new events that comes
+        // before the same node goes in with one insertion.
+        int at = 0;
+        size_t next = 0;
+        while (next < events.size()) {
+            const TEventInfoStructure *before = nullptr;
+            for (; at < week->childCount(); ++at) {
+                before = EventHeadOf(week->child(at));
+                if (before && ComesBefore(events[next]->record, *before))
+                    break;
+                before = nullptr;
+            }
+            QList<QTreeWidgetItem *> run;
+            for (; next < events.size() && (!before || ComesBefore(events[next]->record, *before)); ++next) {
+                TLoadedEventNode &loaded = *events[next];
+                run.append(NewEventNode(key.status, std::move(loaded.record), loaded.caption, loaded.image,
+                                        EventIndex(), true));
+            }
+            week->insertChildren(at, run);
+            at += int(run.size());
+        }
+    }
 }
 
 void TEventTreeController::FollowDeleted(TdbModule &store, int eventId, const QDate &date)

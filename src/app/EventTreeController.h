@@ -72,6 +72,9 @@ public:
     void DeleteEventNode(QTreeWidgetItem *node);
     // An event node captioned by the template, its title dropped.
     void CaptionByTemplate(QTreeWidgetItem *node);
+    // The same for the made nodes of many events; events without a node are
+    // passed over.
+    void CaptionByTemplate(const std::vector<TEventKey> &keys);
 
     // ---- label editing and drags
     void Edited(QTreeWidgetItem *node, const QString &text);
@@ -126,10 +129,17 @@ private:
     QDate WeekStartOf(const QDate &day) const;
     QTreeWidgetItem *MakeWeek(QTreeWidgetItem *branch, const QDate &weekStart, bool pending);
     const std::shared_ptr<TEventNodeIndex> &EventIndex();
+    // The whole record of a node made from its event's head (see
+    // TTreeNode::completeRecord); false when the event is not found.
+    bool ReadWholeRecord(TEventInfoStructure &head) const;
     // Places a loaded event where the tree shows it: in its week when that is
     // loaded, making the week in a loaded branch; nullptr when its place is
     // not loaded yet.
     QTreeWidgetItem *PlaceLoaded(TLoadedEventNode &&loaded);
+    // Places events that have no node yet, in their weeks where those are
+    // loaded (the week made in a loaded branch), in as few insertions as
+    // their places allow.
+    void PlaceFresh(const std::vector<TLoadedEventNode *> &fresh);
     // Whether an event of the day has a loaded place in either branch: a
     // branch filled already, or the day's week made and filled.
     bool ShowsPlaceOf(const QDate &day) const;

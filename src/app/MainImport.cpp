@@ -38,8 +38,11 @@ void TfrmMain::PlaceImportedEvents(const std::vector<TEventInfoStructure> &impor
             // their weeks are loaded, and the calendar marked their days;
             // imported events are captioned by the template, whatever their
             // title.
+            std::vector<TEventKey> keys;
+            keys.reserve(imported.size());
             for (const TEventInfoStructure &record : imported)
-                m_tree->CaptionByTemplate(m_tree->MadeEventNode(KeyOf(record)));
+                keys.push_back(KeyOf(record));
+            m_tree->CaptionByTemplate(keys);
             if (!imported.empty()) {
                 QTreeWidgetItem *last = m_tree->FindEventNode(KeyOf(imported.back()));
                 m_tree->CaptionByTemplate(last);

@@ -240,6 +240,10 @@ void TfrmMain::FormCreate()
 
         m_db = std::make_unique<TdbModule>();
         SetDbModule(m_db.get());
+        // The background damage check competes with the start for the file
+        // and the engine: it waits until the window has shown (a write or a
+        // close before that still waits for it).
+        m_db->HoldDamageCheck(true);
         if (OpenDataFile(*m_db, this)) {
             // Each step that fails is reported and the next one still runs,
             // so a failed upgrade or look-up read leaves the user, the caches
@@ -261,6 +265,10 @@ void TfrmMain::FormCreate()
     }
     st.StartingUp = false;
     show();
+    QTimer::singleShot(0, this, [this] {
+        if (m_db)
+            m_db->ReleaseDamageCheck();
+    });
 }
 
 void TfrmMain::showEvent(QShowEvent *event)

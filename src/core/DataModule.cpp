@@ -375,9 +375,16 @@ TdbModule::TConnectResult TdbModule::Open()
     if (trusted) {
         // Writes wait for this (HoldWritesUntilChecked), so a damaged file
         // is still refused before anything is written to it.
+        auto go = std::make_shared<std::promise<void>>();
+        std::shared_future<void> released = go->get_future().share();
+        if (m_holdCheck)
+            m_checkGo = go;
+        else
+            go->set_value();
         m_check = std::async(std::launch::async,
-                             [absolutePath, busy = BusyTimeoutMs, report = m_damageReport] {
+                             [absolutePath, busy = BusyTimeoutMs, report = m_damageReport, released] {
                                  ReadAheadWholeFile(absolutePath);
+                                 released.wait();
                                  const TConnectResult result = CheckWholeFile(absolutePath, busy);
                                  if (result != TConnectResult::Connected && report)
                                      report(result);
@@ -388,8 +395,17 @@ TdbModule::TConnectResult TdbModule::Open()
     return TConnectResult::Connected;
 }
 
+void TdbModule::ReleaseDamageCheck()
+{
+    if (m_checkGo) {
+        m_checkGo->set_value();
+        m_checkGo.reset();
+    }
+}
+
 void TdbModule::HoldWritesUntilChecked()
 {
+    ReleaseDamageCheck();
     if (m_check.valid())
         m_checkOutcome = m_check.get();
     // Another program held the file while it was checked: checked again now.
@@ -415,6 +431,7 @@ void TdbModule::Disconnect()
 {
     // Every statement is finalized before the connection closes.
     ClearStatementCache();
+    ReleaseDamageCheck();
     if (m_check.valid())
         m_checkOutcome = m_check.get();
     const bool sound = m_opened && m_checkOutcome == TConnectResult::Connected;
@@ -585,6 +602,22 @@ QString IsoFromProgramDate(const QString &programDate)
 
 QDate DateFromGridText(const QString &text)
 {
+    // The stored ISO form, as every gear row of a report has it, is read
+    // directly: the other forms cannot match a text that starts so, and the
+    // long way tries them first.
+    if (text.size() >= 10 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-')) {
+        int digits[8] = {};
+        int n = 0;
+        for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            const QChar c = text[i];
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                break;
+            digits[n++] = c.unicode() - u'0';
+        }
+        if (n == 8)
+            return QDate(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5],
+                         digits[6] * 10 + digits[7]);
+    }
     const QString t = text.trimmed();
     QDate d = QDate::fromString(t, QStringLiteral("MM/dd/yyyy"));
     if (!d.isValid())

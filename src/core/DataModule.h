@@ -166,6 +166,12 @@ public:
     // Called, on the checking thread, when the background check finds that
     // the file cannot be used; the result says why.
     void SetDamageReport(std::function<void(TConnectResult)> report) { m_damageReport = std::move(report); }
+    // A start-up that shows a window first holds the background check of the
+    // files it opens: the file is still read ahead at once, but checked only
+    // when released, or before the first write or the close, whichever
+    // comes first.
+    void HoldDamageCheck(bool hold) { m_holdCheck = hold; }
+    void ReleaseDamageCheck();
 
     // ---- statement execution
     // Runs one statement that returns no rows; the number of rows affected.
@@ -364,6 +370,8 @@ private:
     bool m_opened = false;
     TDamageCheck m_damageCheck = TDamageCheck::BeforeOpening;
     std::future<TConnectResult> m_check;
+    bool m_holdCheck = false;
+    std::shared_ptr<std::promise<void>> m_checkGo;   // set while a held check waits
     TConnectResult m_checkOutcome = TConnectResult::Connected;
     std::function<void(TConnectResult)> m_damageReport;
     QSqlDatabase database() const;

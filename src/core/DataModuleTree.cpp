@@ -161,6 +161,92 @@ std::vector<TLoadedEventNode> LoadEventNodesById(TdbModule &db, const TTreeEvent
     return nodes;
 }
 
+namespace {
+// The few columns an event node shows: its place (status, date, identifier),
+// its caption's inputs and its image's.
+const QString &NodeHeadsByIdQuery()
+{
+    static const QString query =
+        QStringLiteral("select evt_id, evt_type, evt_et_id, evt_crs_id, evt_title, evt_distance, evt_scale_id, "
+                       "evt_date from event where evt_id in (%1) and +evt_user_id = ? and +evt_type in (?, ?)")
+            .arg(Placeholders(kIdsPerStatement));
+    return query;
+}
+} // namespace
+
+namespace {
+// Reads one row of a head query (the columns of NodeHeadsByIdQuery); false
+// when the class filter drops it.
+bool ReadNodeHead(const TRowReader &q, const TTreeEventsQuery &query, TTreeLookups &lookups, TLoadedEventNode &node)
+{
+    const int eventClass = lookups.typeClass.value(q.Int(2), 0);
+    if (!ClassFilterPasses(query.classFilter, eventClass))
+        return false;
+    TEventInfoStructure &e = node.record;
+    e.evt_id = q.Int(0);
+    e.evt_type = e.node_type = q.Int(1);
+    e.evt_user_id = query.userId;
+    e.evt_et_id = q.Int(2);
+    e.event_class = eventClass;
+    e.evt_crs_id = q.IsNull(3) ? -1 : q.Int(3);
+    e.evt_title = q.Text(4);
+    e.evt_distance = q.Text(5);
+    e.evt_scale_id = q.Int(6);
+    e.evt_date = q.IsoDate(7);
+    if (!e.evt_date.isValid())
+        throw TDatabaseError(QStringLiteral("The event date \"%1\" is not a valid date.").arg(q.Text(7)));
+    e.lap_count = -1;
+    CaptionNode(node, query.titleTemplate, lookups);
+    return true;
+}
+} // namespace
+
+std::vector<TWeekGroup> GetUserEventHeads(TdbModule &db, const TTreeEventsQuery &query)
+{
+    std::vector<TWeekGroup> weeks;
+    if (!ClassFilterSelectsAny(query.classFilter))
+        return weeks;
+    static const QString sql =
+        QStringLiteral("select evt_id, evt_type, evt_et_id, evt_crs_id, evt_title, evt_distance, evt_scale_id, "
+                       "evt_date from event where evt_user_id = ? and evt_type = ? and evt_date >= ? and "
+                       "evt_date <= ? order by evt_date desc, evt_id desc");
+    TTreeLookups lookups;
+    db.ReadRowsFast(sql, {query.userId, query.status, LowerDateBound(query.dates), UpperDateBound(query.dates)},
+                    [&](const TRowReader &q) {
+                        TLoadedEventNode node;
+                        if (!ReadNodeHead(q, query, lookups, node))
+                            return;
+                        const QDate weekStart = WeekStartOf(node.record.evt_date, query.weekStartsOn);
+                        if (weeks.empty() || weekStart != weeks.back().weekStart)
+                            weeks.push_back(
+                                TWeekGroup{GetEventWeek(node.record.evt_date, query.weekStartsOn), weekStart, {}});
+                        weeks.back().events.push_back(std::move(node));
+                    });
+    return weeks;
+}
+
+std::vector<TLoadedEventNode> LoadEventNodeHeadsById(TdbModule &db, const TTreeEventsQuery &query,
+                                                     const std::vector<int> &ids)
+{
+    std::vector<TLoadedEventNode> nodes;
+    if (!ClassFilterSelectsAny(query.classFilter) || ids.empty())
+        return nodes;
+    nodes.reserve(ids.size());
+    TTreeLookups lookups;
+    for (size_t first = 0; first < ids.size(); first += kIdsPerStatement) {
+        TSqlParams params;
+        for (size_t i = first; i < first + kIdsPerStatement; ++i)
+            params << (i < ids.size() ? ids[i] : 0);
+        params << query.userId << EVENT_PLANNED << EVENT_LOGGED;
+        db.ReadRowsFast(NodeHeadsByIdQuery(), params, [&](const TRowReader &q) {
+            TLoadedEventNode node;
+            if (ReadNodeHead(q, query, lookups, node))
+                nodes.push_back(std::move(node));
+        });
+    }
+    return nodes;
+}
+
 // ---------------------------------------------------------------- whole records
 
 namespace {

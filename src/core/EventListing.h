@@ -190,3 +190,12 @@ struct TTreeEventsQuery {
 struct TLoadedEventNode;
 std::vector<TLoadedEventNode> LoadEventNodesById(TdbModule &db, const TTreeEventsQuery &query,
                                                  const std::vector<int> &ids);
+// The same with only what a node shows read into each record: its identity,
+// status, date, title, type, class, course, distance and scale (the rest keeps
+// its defaults), in one pass for both statuses.
+// The events of GetUserEvents with only what a node shows read into each
+// record (as LoadEventNodeHeadsById has them), grouped by week the same way.
+struct TWeekGroup;
+std::vector<TWeekGroup> GetUserEventHeads(TdbModule &db, const TTreeEventsQuery &query);
+std::vector<TLoadedEventNode> LoadEventNodeHeadsById(TdbModule &db, const TTreeEventsQuery &query,
+                                                     const std::vector<int> &ids);

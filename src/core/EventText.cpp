@@ -31,52 +31,81 @@ QString GetEventWeek(const QDate &date, int weekStartsOn)
 }
 
 namespace {
-// Trims the text built so far before each piece is appended, as the caption
-// rule asks.
-void AppendPiece(QString &text, const QString &piece)
+// Trims a text in place, as QString::trimmed would.
+void TrimInPlace(QString &text)
 {
-    text = text.trimmed();
-    text += piece;
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    qsizetype begin = 0;
+    while (begin < end && text.at(begin).isSpace())
+        ++begin;
+    text.truncate(end);
+    if (begin > 0)
+        text.remove(0, begin);
 }
 
-QString ClassPiece(int eventClass)
+bool IsBlank(const QString &text)
 {
-    const QString name = GetEventClassName(eventClass);
-    return name.isEmpty() ? QString() : QLatin1Char(' ') + name + QStringLiteral(" :: ");
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return false;
+    return true;
 }
 } // namespace
 
 QString BuildDefaultNodeCaption(const QString &titleTemplate, const TEventInfoStructure &record,
                                 const TCaptionNames &names)
 {
+    // Built in place: the tree captions every event it loads this way. The
+    // text built so far is trimmed before each piece is appended, as the
+    // caption rule asks; every piece ends with the separator.
     static const QString separator = QStringLiteral(" :: ");
+    const QStringView pattern(titleTemplate);
     QString text;
+    text.reserve(64);
+    const auto piece = [&](const QString &name) {
+        TrimInPlace(text);
+        text += QLatin1Char(' ');
+        text += name;
+        text += separator;
+    };
     for (int i = 0; i < 5; ++i) {
         const int at = i * 3;
-        if (titleTemplate.mid(at, 1) != QLatin1String("+"))
+        if (pattern.mid(at, 1) != u"+")
             continue;
-        const QString code = titleTemplate.mid(at + 1, 2);
-        if (code == QLatin1String("D%")) {
-            AppendPiece(text, QLatin1Char(' ') + ProgramDateText(record.evt_date) + separator);
-        } else if (code == QLatin1String("L%")) {
-            AppendPiece(text, ClassPiece(record.event_class));
-        } else if (code == QLatin1String("E%")) {
-            AppendPiece(text, QLatin1Char(' ') + names.eventTypeName + separator);
-        } else if (code == QLatin1String("C%")) {
+        const QStringView code = pattern.mid(at + 1, 2);
+        if (code == u"D%") {
+            piece(ProgramDateText(record.evt_date));
+        } else if (code == u"L%") {
+            const QString name = GetEventClassName(record.event_class);
+            if (name.isEmpty())
+                TrimInPlace(text);
+            else
+                piece(name);
+        } else if (code == u"E%") {
+            piece(names.eventTypeName);
+        } else if (code == u"C%") {
             if (!names.courseName.isEmpty())
-                AppendPiece(text, QLatin1Char(' ') + names.courseName + separator);
-        } else if (code == QLatin1String("T%")) {
-            if (record.evt_distance != QLatin1String("0"))
-                AppendPiece(text, QLatin1Char(' ') + record.evt_distance + QLatin1Char(' ') + names.distanceUnit +
-                                      separator);
+                piece(names.courseName);
+        } else if (code == u"T%") {
+            if (record.evt_distance != QLatin1String("0")) {
+                TrimInPlace(text);
+                text += QLatin1Char(' ');
+                text += record.evt_distance;
+                text += QLatin1Char(' ');
+                text += names.distanceUnit;
+                text += separator;
+            }
         }
     }
-    // Every piece ends with " :: "; the last one is dropped.
-    if (!text.trimmed().isEmpty())
+    // The last separator is dropped.
+    if (!IsBlank(text))
         text.chop(separator.size());
     else
         text = ProgramDateText(record.evt_date);
-    return text.trimmed();
+    TrimInPlace(text);
+    return text;
 }
 
 QString GetDefaultNodeCaption(const TEventInfoStructure &record, const QString &titleTemplate)

@@ -83,6 +83,10 @@ private slots:
 
         QTreeWidgetItem *node = f.w->calendar()->FirstEventNodeOn(QDate(2007, 3, 5));
         QVERIFY(node);
+        // Finding the day's node read no whole record of the node it passed.
+        QTreeWidgetItem *passed = node->parent()->child(0);
+        QVERIFY(passed != node);
+        QVERIFY(AsNode(passed)->recordPartial());
         f.tree()->setCurrentItem(node);
         f.ui.answers = {TUiService::Yes};
         f.w->actDeleteExecute();

@@ -109,6 +109,7 @@ private slots:
     void showingAnEventMakesOnlyItsWeek();
     // The tree and the list follow the store's change notice.
     void storedEventsOfTheUserAndFilterAppear();
+    void aGroupOfStoredEventsTakesItsPlacesWhole();
     void changedEventsMove_data();
     void changedEventsMove();
     void deletedEventsGoWithTheWeeksTheyEmpty();
@@ -932,6 +933,57 @@ void TestEventTree::storedEventsOfTheUserAndFilterAppear()
     QCOMPARE(Made(*f.w, EVENT_LOGGED, joins)->parent(), closed->child(0));
     QVERIFY(!Made(*f.w, EVENT_LOGGED, elsewhere));
     QCOMPARE(closed->childCount(), 1);
+}
+
+// A group of writes, as an import makes: the new events go in among a week's
+// own in the order a week filled from the store has them (newest first, the
+// most recently stored first on the same day), a week of their own is made
+// in its place, and each node gives its whole record when asked for it, with
+// the title the tree dropped for a caption by the template still dropped.
+void TestEventTree::aGroupOfStoredEventsTakesItsPlacesWhole()
+{
+    TWindowFixture f;
+    std::vector<int> own;
+    for (const auto &[day, title] : {std::pair{6, "Mon"}, {8, "Wed"}, {10, "Fri"}})
+        own.push_back(StoreLogged(Event(QDate(2024, 5, day), QStringLiteral("Long Run"), QStringLiteral("5"), title)));
+    StoreLogged(Event(QDate(2024, 4, 3), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Old")));
+    f.w->LoadUserEvents();
+    QTreeWidgetItem *history = Opened(*f.w, f.w->Tree().gblEventHistoryNode);
+
+    std::vector<int> ids;
+    f.db.db().Transaction([&] {
+        for (const auto &[day, title] :
+             {std::pair{9, "Thu"}, {5, "Sun"}, {11, "Sat"}, {8, "Wed again"}, {14, "Next Tue"}, {6, "Mon again"}}) {
+            TEventInfoStructure e = Event(QDate(2024, 5, day), QStringLiteral("Long Run"), QStringLiteral("5"), title);
+            e.evt_notes = QStringLiteral("notes of ") + title;
+            e.vitals.ev_hr_max = 170 + day;
+            ids.push_back(StoreLogged(e));
+        }
+    });
+    QCOMPARE(Captions(history),
+             (QStringList{"05/12/2024 - 05/18/2024", "05/05/2024 - 05/11/2024", "03/31/2024 - 04/06/2024"}));
+    QCOMPARE(Captions(history->child(0)), QStringList{"Next Tue"});
+    QCOMPARE(Captions(history->child(1)),
+             (QStringList{"Sat", "Fri", "Thu", "Wed again", "Wed", "Mon again", "Mon", "Sun"}));
+    // Placing them read no whole record of the week's own nodes (a week of
+    // hundreds of events would read each one).
+    for (const int id : own)
+        QVERIFY(AsNode(Made(*f.w, EVENT_LOGGED, id))->recordPartial());
+
+    // Captioned by the template, as imported events are: the title stays
+    // dropped when the rest of the record is read.
+    f.w->Tree().CaptionByTemplate(std::vector<TEventKey>{TEventKey{EVENT_LOGGED, ids[0]}});
+    QTreeWidgetItem *thursday = Made(*f.w, EVENT_LOGGED, ids[0]);
+    QVERIFY(thursday);
+    QCOMPARE(thursday->text(0), QStringLiteral("05/09/2024 :: Treadmill :: 5 Mile(s)"));
+    const TEventInfoStructure *record = EventOf(thursday);
+    QVERIFY(record);
+    QCOMPARE(record->evt_title, QString());
+    QCOMPARE(record->evt_notes, QStringLiteral("notes of Thu"));
+    QCOMPARE(record->vitals.ev_hr_max, 179);
+    QCOMPARE(record->evt_start_time, QTime(6, 5));
+    QCOMPARE(EventOf(Made(*f.w, EVENT_LOGGED, ids[4]))->evt_notes, QStringLiteral("notes of Next Tue"));
+    QCOMPARE(f.ui.messages.size(), size_t(0));
 }
 
 void TestEventTree::changedEventsMove_data()

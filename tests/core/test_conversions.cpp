@@ -1,5 +1,6 @@
 #include "AppState.h"
 #include "Conversions.h"
+#include "DataModule.h"
 #include "ErrorLog.h"
 #include "Lookups.h"
 #include "Numbers.h"
@@ -54,6 +55,30 @@ class TestConversions : public QObject {
     }
 
 private slots:
+    // Dates read back from the store or a grid: the program's own form, its
+    // short form and the ISO form (with anything after the date).
+    void dateFromGridText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("program form") << "06/24/2005" << QDate(2005, 6, 24);
+        QTest::newRow("short form") << "6/4/2005" << QDate(2005, 6, 4);
+        QTest::newRow("ISO") << "2005-06-24" << QDate(2005, 6, 24);
+        QTest::newRow("ISO with a time") << "2005-06-24T07:15:30" << QDate(2005, 6, 24);
+        QTest::newRow("ISO after spaces") << "  2005-06-24" << QDate(2005, 6, 24);
+        QTest::newRow("ISO, no such day") << "2005-02-30" << QDate();
+        QTest::newRow("ISO, month 13") << "2005-13-01" << QDate();
+        QTest::newRow("ISO, year 0") << "0000-06-24" << QDate();
+        QTest::newRow("ISO-like, not digits") << "2005-06-1/" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void dateFromGridText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(DateFromGridText(text), date);
+    }
+
     void initTestCase()
     {
         m_db = std::make_unique<TTestDatabase>();

@@ -414,9 +414,19 @@ private slots:
 
     // Damage that leaves size, change counter and time as they were is found
     // by the background check: every write is refused before it touches the
-    // file, the damage is reported, and the next start refuses the file.
+    // file, the damage is reported, and the next start refuses the file. A
+    // check held for the start-up waits until released, and the first write
+    // releases it itself.
+    void damageFoundInTheBackgroundStopsEveryWrite_data()
+    {
+        QTest::addColumn<int>("hold");
+        QTest::newRow("checked at once") << 0;
+        QTest::newRow("held, then released") << 1;
+        QTest::newRow("held, released by the first write") << 2;
+    }
     void damageFoundInTheBackgroundStopsEveryWrite()
     {
+        QFETCH(int, hold);
         TTestProgramFolder folder(true);
         {
             TdbModule db;
@@ -454,8 +464,17 @@ private slots:
             TdbModule db;
             db.SetDamageReport([&reported](TdbModule::TConnectResult r) { reported = int(r); });
             db.SetConnectPath(folder.dataFile());
+            db.HoldDamageCheck(hold > 0);
             QCOMPARE(db.Open(), TdbModule::TConnectResult::Connected);
             QCOMPARE(db.LastDamageCheck(), TdbModule::TDamageCheck::InBackground);
+            if (hold > 0) {
+                QTest::qWait(150);
+                QCOMPARE(reported.load(), -1);
+            }
+            if (hold == 1) {
+                db.ReleaseDamageCheck();
+                QTRY_COMPARE(reported.load(), int(TdbModule::TConnectResult::Damaged));
+            }
             QVERIFY_THROWS_EXCEPTION(TDatabaseError, db.Transaction([&] {
                 db.RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {QStringLiteral("x")});
             }));
@@ -473,6 +492,36 @@ private slots:
         TdbModule db;
         db.SetConnectPath(folder.dataFile());
         QCOMPARE(db.Open(), TdbModule::TConnectResult::Damaged);
+    }
+
+    // A held check that nothing released runs when the file is closed: the
+    // close waits for it rather than for ever, and a damage it finds then is
+    // still reported.
+    void aHeldCheckRunsWhenTheFileCloses()
+    {
+        TTestProgramFolder folder(true);
+        {
+            TdbModule db;
+            db.SetConnectPath(folder.dataFile());
+            QVERIFY(db.Connect());
+        }
+        std::atomic<int> reported{-1};
+        {
+            TdbModule db;
+            db.SetDamageReport([&reported](TdbModule::TConnectResult r) { reported = int(r); });
+            db.SetConnectPath(folder.dataFile());
+            db.HoldDamageCheck(true);
+            QCOMPARE(db.Open(), TdbModule::TConnectResult::Connected);
+            QCOMPARE(db.LastDamageCheck(), TdbModule::TDamageCheck::InBackground);
+            // Reads go on while the check waits.
+            QCOMPARE(TableCount(db, QStringLiteral("event")), 0);
+        }
+        // Sound: nothing reported, and the next start trusts the clean close.
+        QCOMPARE(reported.load(), -1);
+        TdbModule db;
+        db.SetConnectPath(folder.dataFile());
+        QVERIFY(db.Connect());
+        QCOMPARE(db.LastDamageCheck(), TdbModule::TDamageCheck::InBackground);
     }
 
     // Another program holds the file while the background check would read
