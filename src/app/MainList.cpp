@@ -3,6 +3,7 @@
 // layout of the right-hand side; and the event list's column limits.
 
 #include "ChartController.h"
+#include "ColumnLimits.h"
 #include "DetailPanes.h"
 #include "EventListController.h"
 #include "EventTreeController.h"
@@ -23,8 +24,6 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
-
-#include <vector>
 
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
@@ -182,31 +181,6 @@ void TfrmMain::lstDetailsDblClick()
 
 // ---------------------------------------------------------------- column limits
 
-namespace {
-// Keeps every section of a header within its limits (a maximum of 0 is none).
-void SetColumnLimits(QHeaderView *header, const std::vector<std::pair<int, int>> &limits)
-{
-    QVariantList stored;
-    for (const auto &[minimum, maximum] : limits)
-        stored.append(QPoint(minimum, maximum));
-    header->setProperty("columnLimits", stored);
-    if (header->property("columnLimitsConnected").toBool())
-        return;
-    header->setProperty("columnLimitsConnected", true);
-    QObject::connect(header, &QHeaderView::sectionResized, header, [header](int section, int, int size) {
-        const QVariantList all = header->property("columnLimits").toList();
-        if (section < 0 || section >= all.size())
-            return;
-        const QPoint limit = all[section].toPoint();
-        int clamped = qMax(size, limit.x());
-        if (limit.y() > 0)
-            clamped = qMin(clamped, limit.y());
-        if (clamped != size)
-            header->resizeSection(section, clamped);
-    });
-}
-} // namespace
-
 void TfrmMain::ResizeColumns()
 {
     try {
@@ -214,7 +188,7 @@ void TfrmMain::ResizeColumns()
 
         const int listMin[] = {20, 80, 70, 60, 60, 60, 75, 100, 75, 50};
         const int listMax[] = {20, 80, 90, 150, 150, 150, 160, 250, 100, 100};
-        std::vector<std::pair<int, int>> list;
+        TColumnLimits list;
         for (int c = 0; c < 10; ++c)
             list.emplace_back(listMin[c], scaled(listMax[c]));
         SetColumnLimits(ui->lstDetails->header(), list);
@@ -223,25 +197,15 @@ void TfrmMain::ResizeColumns()
         // stays hidden until a multisport event is shown.
         const int lapMin[] = {35, 60, 60, 0, 60, 60, 60, 50};
         const int lapMax[] = {scaled(35), scaled(75), scaled(80), 150, 150, 150, 100, 500};
-        std::vector<std::pair<int, int>> laps;
+        TColumnLimits laps;
         for (int c = 0; c < 8; ++c)
             laps.emplace_back(lapMin[c], lapMax[c]);
         SetColumnLimits(ui->lsvLapData->header(), laps);
         ui->lsvLapData->setColumnHidden(3, true);
 
         // Widths already set (the saved layout) are brought within the limits.
-        auto clampAll = [](QHeaderView *header, const std::vector<std::pair<int, int>> &limits) {
-            for (int c = 0; c < header->count() && c < int(limits.size()); ++c) {
-                const int size = header->sectionSize(c);
-                int clamped = qMax(size, limits[c].first);
-                if (limits[c].second > 0)
-                    clamped = qMin(clamped, limits[c].second);
-                if (clamped != size)
-                    header->resizeSection(c, clamped);
-            }
-        };
-        clampAll(ui->lstDetails->header(), list);
-        clampAll(ui->lsvLapData->header(), laps);
+        KeepColumnsWithinLimits(ui->lstDetails->header(), list);
+        KeepColumnsWithinLimits(ui->lsvLapData->header(), laps);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "ResizeColumns", e);
     }
