@@ -1,10 +1,8 @@
 // The event list, its totals and the gear summary.
 
 #include "EventListController.h"
-#include "EventTreeController.h"
+#include "ColumnLimits.h"
 #include "WaitCursor.h"
-
-#include "ui_MainWindow.h"
 
 #include "AppState.h"
 #include "Conversions.h"
@@ -19,6 +17,7 @@
 #include "StoreChanges.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QLabel>
@@ -93,25 +92,25 @@ public:
 };
 
 // Empties the totals panel; the calories' label only when asked.
-void ClearTotals(Ui::frmMain *form, bool withCalories)
+void ClearTotals(const TEventListWidgets &form, bool withCalories)
 {
-    form->lblTotalDistance->clear();
-    form->lblTotalTime->clear();
-    form->lblAvgSpeed->clear();
-    form->lblAvgPace->clear();
+    form.totalDistance->clear();
+    form.totalTime->clear();
+    form.avgSpeed->clear();
+    form.avgPace->clear();
     if (withCalories)
-        form->lblCalsBurned->clear();
+        form.calsBurned->clear();
 }
 
 // Fills the totals panel and makes the first row the list's current row.
-void ShowTotals(Ui::frmMain *form, const TTotalsTexts &texts)
+void ShowTotals(const TEventListWidgets &form, const TTotalsTexts &texts)
 {
-    form->lblTotalDistance->setText(texts.distance);
-    form->lblTotalTime->setText(texts.time);
-    form->lblAvgPace->setText(texts.pace);
-    form->lblAvgSpeed->setText(texts.speed);
-    form->lblCalsBurned->setText(texts.calories);
-    QTreeView *list = form->lstDetails;
+    form.totalDistance->setText(texts.distance);
+    form.totalTime->setText(texts.time);
+    form.avgPace->setText(texts.pace);
+    form.avgSpeed->setText(texts.speed);
+    form.calsBurned->setText(texts.calories);
+    QTreeView *list = form.list;
     if (list->model() && list->model()->rowCount() > 0)
         list->setCurrentIndex(list->model()->index(0, 0));
 }
@@ -209,15 +208,16 @@ void SortByColumn(const std::function<void()> &sort)
 }
 } // namespace
 
-TEventListController::TEventListController(Ui::frmMain *form, TEventTreeController &tree, TMainState &state,
-                                           QObject *parent)
+TEventListController::TEventListController(const TEventListWidgets &widgets, TEventTreeLookup tree,
+                                           TEventListCommands commands, TMainState &state, QObject *parent)
     : QObject(parent)
-    , m_form(form)
-    , m_tree(tree)
+    , m_widgets(widgets)
+    , m_tree(std::move(tree))
+    , m_commands(std::move(commands))
     , m_state(state)
     , m_model(new TEventListModel(this))
 {
-    QTreeView *list = form->lstDetails;
+    QTreeView *list = widgets.list;
     list->setModel(m_model);
     m_distance = std::make_shared<TDistanceConverter>(state.DefaultMeasurementScale);
     m_model->setRowReader([this](const std::vector<int> &ids) {
@@ -241,8 +241,10 @@ TEventListController::TEventListController(Ui::frmMain *form, TEventTreeControll
     connect(list->header(), &QHeaderView::sectionClicked, this, [this](int column) { lstDetailsColumnClick(column); });
     // Rows read as the user scrolls may hold wider texts than the first screen.
     connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitColumns(); });
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { lstDetailsSelectItem(); });
+    connect(list, &QTreeView::doubleClicked, this, [this](const QModelIndex &) { lstDetailsDblClick(); });
 
-    QTreeWidget *gear = form->lsvGearSummary;
+    QTreeWidget *gear = widgets.gearSummary;
     gear->setSelectionBehavior(QAbstractItemView::SelectRows);
     gear->header()->setSectionsClickable(true);
     connect(gear->header(), &QHeaderView::sectionClicked, this, [this](int column) { GearColumnClick(column); });
@@ -320,9 +322,9 @@ std::vector<TEventKey> TEventListController::ReadListing(const TListOrder &order
 void TEventListController::ShowListTotals()
 {
     if (!m_totalsStatus || m_totals.count == 0)
-        ClearTotals(m_form, true);
+        ClearTotals(m_widgets, true);
     else
-        ShowTotals(m_form, TotalsTexts(m_totals, m_state.DefaultMeasurementScale, m_caloriesRule));
+        ShowTotals(m_widgets, TotalsTexts(m_totals, m_state.DefaultMeasurementScale, m_caloriesRule));
 }
 
 void TEventListController::LoadChildEventDetails(QTreeWidgetItem *node, bool withTotals)
@@ -345,7 +347,7 @@ void TEventListController::LoadChildEventDetails(QTreeWidgetItem *node, bool wit
         }
         // An empty week leaves the calories' label as it was.
         if (empty)
-            ClearTotals(m_form, false);
+            ClearTotals(m_widgets, false);
         else
             ShowListTotals();
     } catch (const std::exception &e) {
@@ -398,7 +400,7 @@ void TEventListController::LoadAllChildEventDetails(QTreeWidgetItem *node)
 void TEventListController::LoadCurrentMonthDetails()
 {
     try {
-        LoadAllChildEventDetails(m_tree.gblMonthToDateNode);
+        LoadAllChildEventDetails(m_tree.monthToDateNode());
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadCurrentMonthDetails", e);
     }
@@ -407,7 +409,7 @@ void TEventListController::LoadCurrentMonthDetails()
 void TEventListController::LoadCurrentYearDetails()
 {
     try {
-        LoadAllChildEventDetails(m_tree.gblYearToDateNode);
+        LoadAllChildEventDetails(m_tree.yearToDateNode());
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadCurrentYearDetails", e);
     }
@@ -428,7 +430,7 @@ void TEventListController::FitColumns()
     // the texts of thousands of rows would take longer than listing them) and
     // never shrinks below the width the user gave it; the column limits
     // still hold.
-    QTreeView *list = m_form->lstDetails;
+    QTreeView *list = m_widgets.list;
     QHeaderView *header = list->header();
     header->setResizeContentsPrecision(0);
     for (int c = 1; c < header->count(); ++c) {
@@ -444,7 +446,7 @@ void TEventListController::FitColumns()
 void TEventListController::Clear()
 {
     try {
-        ClearTotals(m_form, true);
+        ClearTotals(m_widgets, true);
         // A reset clears the selection without announcing it.
         m_model->clear();
         m_listed.reset();
@@ -452,7 +454,7 @@ void TEventListController::Clear()
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "ClearSummaryInfoDetails", e);
     }
-    m_form->lstDetails->update();
+    m_widgets.list->update();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -483,7 +485,7 @@ void TEventListController::GearColumnClick(int column)
 {
     // The gear rows compare by the column in the direction of gblSortOrder,
     // so the view always sorts "ascending".
-    SortByColumn([this, column] { m_form->lsvGearSummary->sortItems(column, Qt::AscendingOrder); });
+    SortByColumn([this, column] { m_widgets.gearSummary->sortItems(column, Qt::AscendingOrder); });
 }
 
 void TEventListController::LoadGearSummary()
@@ -503,7 +505,7 @@ void TEventListController::LoadGearSummary()
 
 void TEventListController::FillGearSummary()
 {
-    QTreeWidget *list = m_form->lsvGearSummary;
+    QTreeWidget *list = m_widgets.gearSummary;
     list->setUpdatesEnabled(false);
     try {
         list->clear();
@@ -527,6 +529,60 @@ void TEventListController::FillGearSummary()
     list->setUpdatesEnabled(true);
 }
 
+// ---------------------------------------------------------------- selection and column limits
+
+void TEventListController::lstDetailsSelectItem()
+{
+    try {
+        // The current row when it is selected, else the last selected row.
+        const QItemSelectionModel *selection = m_widgets.list->selectionModel();
+        int row = selection ? selection->currentIndex().row() : -1;
+        if (row < 0 || !selection->isRowSelected(row, QModelIndex())) {
+            const QList<int> rows = SelectedRows();
+            row = rows.isEmpty() ? -1 : rows.last();
+        }
+        if (row >= 0) {
+            // A row whose event left the tree shows nothing rather than
+            // another event.
+            m_commands.clearDetails();
+            QTreeWidgetItem *node = m_tree.findEventNode(RowEvent(row));
+            if (NodeTypeOf(node) == NODE_PLANNED_EVENT)
+                m_commands.showPlannedEvent(node);
+            else if (NodeTypeOf(node) == NODE_LOGGED_EVENT)
+                m_commands.showEvent(node);
+        }
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "lstDetailsSelectItem", e);
+    }
+    m_commands.enableControls();
+}
+
+void TEventListController::lstDetailsDblClick()
+{
+    try {
+        if (!SelectedRows().isEmpty())
+            m_commands.modifyEvent();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "lstDetailsDblClick", e);
+    }
+}
+
+void TEventListController::ResizeColumns()
+{
+    try {
+        const int listMin[] = {20, 80, 70, 60, 60, 60, 75, 100, 75, 50};
+        const int listMax[] = {20, 80, 90, 150, 150, 150, 160, 250, 100, 100};
+        TColumnLimits limits;
+        for (int c = 0; c < 10; ++c)
+            limits.emplace_back(listMin[c], static_cast<int>(listMax[c] * gblFontScale));
+        QHeaderView *header = m_widgets.list->header();
+        SetColumnLimits(header, limits);
+        KeepColumnsWithinLimits(header, limits);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "ResizeColumns", e);
+    }
+}
+
 // ---------------------------------------------------------------- rows
 
 int TEventListController::RowCount() const { return m_model->rowCount(); }
@@ -541,7 +597,7 @@ TEventKey TEventListController::RowEvent(int row) const
 QList<int> TEventListController::SelectedRows() const
 {
     QList<int> rows;
-    if (const QItemSelectionModel *selection = m_form->lstDetails->selectionModel())
+    if (const QItemSelectionModel *selection = m_widgets.list->selectionModel())
         for (const QModelIndex &index : selection->selectedRows())
             rows.append(index.row());
     std::sort(rows.begin(), rows.end());
@@ -550,7 +606,7 @@ QList<int> TEventListController::SelectedRows() const
 
 void TEventListController::SelectRow(int row)
 {
-    QTreeView *list = m_form->lstDetails;
+    QTreeView *list = m_widgets.list;
     list->clearSelection();
     if (row >= 0 && row < m_model->rowCount())
         list->setCurrentIndex(m_model->index(row, 0));
@@ -566,7 +622,7 @@ void TEventListController::ClearRows()
 QTreeWidgetItem *TEventListController::SelectedEventNode() const
 {
     const QList<int> rows = SelectedRows();
-    return rows.size() == 1 ? m_tree.FindEventNode(m_model->key(rows.front())) : nullptr;
+    return rows.size() == 1 ? m_tree.findEventNode(m_model->key(rows.front())) : nullptr;
 }
 
 // ---------------------------------------------------------------- the store's notice
@@ -654,14 +710,14 @@ bool TEventListController::DropDeleted(const TStoreChangeSet &changes)
     if (m_totalsStatus && m_totals.count > 0)
         ShowListTotals();
     else
-        ClearTotals(m_form, true);
+        ClearTotals(m_widgets, true);
     ReselectRows(selected);
     return true;
 }
 
 void TEventListController::ReselectRows(const QList<TEventKey> &selected)
 {
-    QItemSelectionModel *selection = m_form->lstDetails->selectionModel();
+    QItemSelectionModel *selection = m_widgets.list->selectionModel();
     if (!selection || selected.isEmpty())
         return;
     bool first = true;
@@ -698,7 +754,7 @@ void TEventListController::FollowStore(const TStoreChangeSet &changes, QTreeWidg
             selected.append(m_model->key(row));
         // Emptied without handing control to the event loop: the notice may
         // come while a dialog is open.
-        ClearTotals(m_form, true);
+        ClearTotals(m_widgets, true);
         m_model->clear();
         ShowNode(current);
         // The rows that were selected and are still listed stay selected.

@@ -3,7 +3,10 @@
 // what a tree node stands for (a week, a branch, a group entry, a period, a
 // saved search), keeps the rows as a model over numbers, sorts them by column,
 // and lists the current node anew when the store's change notice touches what
-// it lists, keeping the selected rows selected.
+// it lists, keeping the selected rows selected. A selected row's event is
+// handed to the window to show; a double click asks the window to modify it.
+// It works on the widgets the window hands it and asks the tree for nodes
+// through a look-up; nothing else of the window.
 
 #include "EventListing.h"
 #include "EventTotals.h"
@@ -17,20 +20,50 @@
 #include <optional>
 #include <vector>
 
-namespace Ui {
-class frmMain;
-}
+class QLabel;
+class QTreeView;
+class QTreeWidget;
 class QTreeWidgetItem;
 class TDistanceConverter;
 class TEventListModel;
-class TEventTreeController;
 struct TMainState;
 struct TStoreChangeSet;
+
+// The window's widgets the list works on.
+struct TEventListWidgets {
+    QTreeView *list = nullptr;           // the event list
+    QTreeWidget *gearSummary = nullptr;  // the gear summary
+    // The totals panel.
+    QLabel *totalDistance = nullptr;
+    QLabel *totalTime = nullptr;
+    QLabel *avgSpeed = nullptr;
+    QLabel *avgPace = nullptr;
+    QLabel *calsBurned = nullptr;
+};
+
+// What the list asks the tree; the tree's controller answers.
+struct TEventTreeLookup {
+    // The node of an event, nullptr when it is not in the tree.
+    std::function<QTreeWidgetItem *(const TEventKey &)> findEventNode;
+    // The "Month to Date" and "Year to Date" nodes (nullptr before the tree is built).
+    std::function<QTreeWidgetItem *()> monthToDateNode;
+    std::function<QTreeWidgetItem *()> yearToDateNode;
+};
+
+// What a row's selection and double click ask of the window.
+struct TEventListCommands {
+    std::function<void()> clearDetails;                      // empties the detail panes
+    std::function<void(QTreeWidgetItem *)> showPlannedEvent; // shows the planned event of the node
+    std::function<void(QTreeWidgetItem *)> showEvent;        // shows the logged event of the node
+    std::function<void()> enableControls;                    // the commands follow the selection
+    std::function<void()> modifyEvent;                       // the modify command
+};
 
 class TEventListController : public QObject {
     Q_OBJECT
 public:
-    TEventListController(Ui::frmMain *form, TEventTreeController &tree, TMainState &state, QObject *parent = nullptr);
+    TEventListController(const TEventListWidgets &widgets, TEventTreeLookup tree, TEventListCommands commands,
+                         TMainState &state, QObject *parent = nullptr);
 
     // ---- listing
     // Lists what the node stands for with its totals; any other node lists
@@ -56,6 +89,15 @@ public:
     // sort by the column.
     void lstDetailsColumnClick(int column);
     void GearColumnClick(int column);
+    // The selection moved: the row's event is shown (the current row when it
+    // is selected, else the last selected row); a row whose event left the
+    // tree shows nothing. The commands follow the selection.
+    void lstDetailsSelectItem();
+    // A double click on a selected row modifies its event.
+    void lstDetailsDblClick();
+    // The width ranges of the list's columns; the widths already set are
+    // brought within them.
+    void ResizeColumns();
 
     // ---- rows
     int RowCount() const;
@@ -101,8 +143,9 @@ private:
     void ShowListTotals();
     void ReselectRows(const QList<TEventKey> &selected);
 
-    Ui::frmMain *m_form;
-    TEventTreeController &m_tree;
+    TEventListWidgets m_widgets;
+    TEventTreeLookup m_tree;
+    TEventListCommands m_commands;
     TMainState &m_state;
     TEventListModel *m_model;
     bool m_reconciling = false;   // LoadGearSummary is reconciling the gear totals

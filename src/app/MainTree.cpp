@@ -1,6 +1,6 @@
-// The main window's side of the event tree: making and wiring the tree's and
-// the list's controllers, rebuilding the tree for the user and the class
-// filter, and the refresh command. The store's change notice reaches the
+// The main window's side of the event tree: making and wiring the tree's
+// controller, rebuilding the tree for the user and the class filter, and the
+// refresh command. The store's change notice reaches the
 // controllers through the window's one slot (MainWindow.cpp).
 
 #include "CalendarController.h"
@@ -49,12 +49,6 @@ void TfrmMain::ConnectSignals()
             [this](QTreeWidgetItem *current, QTreeWidgetItem *) { trvEventsChange(current); });
     connect(tree, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item, int) { trvEventsDblClick(item); });
-
-    m_list = new TEventListController(ui.get(), *m_tree, State(), this);
-    m_list->Today = [this] { return Today(); };
-    QTreeView *list = ui->lstDetails;
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { lstDetailsSelectItem(); });
-    connect(list, &QTreeView::doubleClicked, this, [this](const QModelIndex &) { lstDetailsDblClick(); });
 
     const int lapWidths[] = {35, 60, 65, 150, 85, 75, 75, 325};
     for (int c = 0; c < 8; ++c)

@@ -64,6 +64,38 @@ std::unique_ptr<TWindowLayout> MainWindowLayout(QWidget *window, Ui::frmMain &ui
     return layout;
 }
 
+// The event list's controller over the window's list, totals panel and gear
+// summary: it asks the tree for nodes and hands a selected row's event to the
+// detail panes.
+TEventListController *MakeEventList(TfrmMain &window, Ui::frmMain &ui)
+{
+    TEventListWidgets widgets;
+    widgets.list = ui.lstDetails;
+    widgets.gearSummary = ui.lsvGearSummary;
+    widgets.totalDistance = ui.lblTotalDistance;
+    widgets.totalTime = ui.lblTotalTime;
+    widgets.avgSpeed = ui.lblAvgSpeed;
+    widgets.avgPace = ui.lblAvgPace;
+    widgets.calsBurned = ui.lblCalsBurned;
+
+    TEventTreeController &tree = window.Tree();
+    TEventTreeLookup lookup;
+    lookup.findEventNode = [&tree](const TEventKey &key) { return tree.FindEventNode(key); };
+    lookup.monthToDateNode = [&tree] { return tree.gblMonthToDateNode; };
+    lookup.yearToDateNode = [&tree] { return tree.gblYearToDateNode; };
+
+    TEventListCommands commands;
+    commands.clearDetails = [&window] { window.ClearEventInfoDetails(); };
+    commands.showPlannedEvent = [&window](QTreeWidgetItem *node) { window.details()->ShowPlannedEvent(node); };
+    commands.showEvent = [&window](QTreeWidgetItem *node) { window.details()->ShowEvent(node); };
+    commands.enableControls = [&window] { window.EnableUserControls(); };
+    commands.modifyEvent = [&window] { window.actModifyEventExecute(); };
+
+    auto *list = new TEventListController(widgets, std::move(lookup), std::move(commands), window.State(), &window);
+    list->Today = [&window] { return window.Today(); };
+    return list;
+}
+
 // The splash window reads the version; it is painted before the pause. It
 // closes itself and goes when the main window is first shown.
 TfrmSplash *ShowSplash(int pauseMs)
@@ -164,6 +196,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     // The tree's and the list's controllers come first: the actions' enabling
     // asks them.
     ConnectSignals();
+    m_list = MakeEventList(*this, *ui);
     CreateActions();
     CreateControllers();
     connect(&TStoreChanges::Instance(), &TStoreChanges::Changed, this, &TfrmMain::StoreChanged);

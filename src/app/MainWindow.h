@@ -3,9 +3,9 @@
 // frmMainState()), makes the views' controllers and wires them, and offers
 // every command. Its implementation is split by concern:
 //   MainWindow.cpp   start-up, shutdown, preferences and layout
-//   MainTree.cpp     the tree's and the list's controllers, rebuilding the
-//                    tree, the class filter
-//   MainList.cpp     what selecting a node or a list row shows
+//   MainTree.cpp     the tree's controller, rebuilding the tree, the class
+//                    filter
+//   MainSelection.cpp what selecting a node shows; the lists' column limits
 //   MainCommands.cpp the event commands and the other command handlers
 //   MainActions.cpp  the action list, menus, tool bar and their enabling
 //   MainViews.cpp    the controllers of the calendar, the detail panes, the
@@ -88,10 +88,8 @@ public:
     void CheckFilterEntries();
     void trvEventsDblClick(QTreeWidgetItem *node);
 
-    // ---- node and row selection
+    // ---- node selection
     void trvEventsChange(QTreeWidgetItem *node);
-    void lstDetailsSelectItem();
-    void lstDetailsDblClick();
     // The width ranges of the event list's and the lap list's columns.
     void ResizeColumns();
     // Today, for "Current Week", "Month to Date" and "Year to Date"; tests fix it.

@@ -8,11 +8,14 @@
 #include "ImageList.h"
 #include "Lookups.h"
 #include "MainWindow.h"
+#include "NewEvent.h"
 #include "EventTreeController.h"
 #include "EventListController.h"
 #include "TestSupport.h"
 #include "ui_MainWindow.h"
 
+#include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -130,6 +133,9 @@ private slots:
     void rowsScrolledIntoViewFitTheirColumns();
     void deletedEventsLeaveTheListAndItsTotals_data();
     void deletedEventsLeaveTheListAndItsTotals();
+    void aChosenRowIsTheEventShownAndModified();
+    void listColumnsStayWithinTheirRanges_data();
+    void listColumnsStayWithinTheirRanges();
 };
 
 // Weeks start on Sunday; the user is imperial unless the row says metric.
@@ -786,6 +792,79 @@ void TestEventList::deletedEventsLeaveTheListAndItsTotals()
     f.w->RefreshCurrentNode();
     QCOMPARE(f.totals(), totals);
     QCOMPARE(f.rows(), before - 1);
+}
+
+void TestEventList::aChosenRowIsTheEventShownAndModified()
+{
+    TListFixture f;
+    const int older = StoreLogged(TListEvent{QDate(2024, 5, 6)});
+    const int newer = StoreLogged(TListEvent{QDate(2024, 5, 7), "Weight Training", "General"});
+    f.w->LoadUserEvents();
+    f.select(f.w->Tree().gblEventHistoryNode);
+    QCOMPARE(f.rows(), 2);
+    auto rowOf = [&](int id) {
+        for (int row = 0; row < f.rows(); ++row)
+            if (f.w->List().RowEvent(row).id == id)
+                return row;
+        return -1;
+    };
+
+    // With no row chosen under a branch, there is no event to modify.
+    f.list()->clearSelection();
+    QVERIFY(!f.w->actModifyEvent->isEnabled());
+    auto opened = std::make_shared<bool>(false);
+    WhenModal<TfrmNewEvent>([opened](TfrmNewEvent *) { *opened = true; }, 3);
+    emit f.list()->doubleClicked(f.list()->model()->index(rowOf(newer), 0));
+    QTest::qWait(50);
+    QVERIFY(!*opened);
+
+    // A chosen row is the event the panes show and the commands act on; a
+    // double click opens it for modifying.
+    for (const int id : {older, newer}) {
+        f.selectRow(rowOf(id));
+        QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, id}));
+        QVERIFY(f.w->actModifyEvent->isEnabled());
+        QDate modified;
+        WhenModal<TfrmNewEvent>([&modified](TfrmNewEvent *d) {
+            if (auto *date = Control<QDateEdit>(d, "dtpDate"))
+                modified = date->date();
+        });
+        emit f.list()->doubleClicked(f.list()->model()->index(rowOf(id), 0));
+        QCOMPARE(modified, id == older ? QDate(2024, 5, 6) : QDate(2024, 5, 7));
+    }
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+void TestEventList::listColumnsStayWithinTheirRanges_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");   // before the screen scale
+    QTest::newRow("date column is fixed") << 1 << 200 << 80 << 80;
+    QTest::newRow("pace above its maximum") << 3 << 1000 << 60 << 150;
+    QTest::newRow("pace below its minimum") << 3 << 10 << 60 << 150;
+    QTest::newRow("start time within its range") << 7 << 200 << 100 << 250;
+    QTest::newRow("calories above its maximum") << 9 << 400 << 50 << 100;
+}
+
+void TestEventList::listColumnsStayWithinTheirRanges()
+{
+    QFETCH(int, column);
+    QFETCH(int, asked);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    const int kept = qBound(minimum, asked, int(maximum * gblFontScale));
+    TListFixture f;
+    QHeaderView *header = f.list()->header();
+    // A width set before the ranges (a saved layout) is brought within them,
+    // and so is a width the user drags.
+    header->resizeSection(column, asked);
+    f.w->ResizeColumns();
+    QCOMPARE(header->sectionSize(column), kept);
+    header->resizeSection(column, 40);
+    header->resizeSection(column, asked);
+    QCOMPARE(header->sectionSize(column), kept);
 }
 
 QTEST_MAIN(TestEventList)

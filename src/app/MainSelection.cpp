@@ -1,8 +1,10 @@
-// What selecting a tree node or a list row shows: the node's listing (through
-// the list's controller), its event, the gear summary or the chart, and the
-// layout of the right-hand side; and the event list's column limits.
+// What selecting a tree node shows: the node's listing (through the list's
+// controller), its event, the gear summary or the chart, and the layout of the
+// right-hand side; and the column limits of the event list (the list's own)
+// and the lap list.
 
 #include "ChartController.h"
+#include "ColumnLimits.h"
 #include "DetailPanes.h"
 #include "EventListController.h"
 #include "EventTreeController.h"
@@ -23,8 +25,6 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
-
-#include <vector>
 
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
@@ -142,106 +142,25 @@ void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
     }
 }
 
-// ---------------------------------------------------------------- list events
-
-void TfrmMain::lstDetailsSelectItem()
-{
-    try {
-        // The current row when it is selected, else the last selected row.
-        const QItemSelectionModel *selection = ui->lstDetails->selectionModel();
-        int row = selection ? selection->currentIndex().row() : -1;
-        if (row < 0 || !selection->isRowSelected(row, QModelIndex())) {
-            const QList<int> rows = m_list->SelectedRows();
-            row = rows.isEmpty() ? -1 : rows.last();
-        }
-        if (row >= 0) {
-            // A row whose event left the tree shows nothing rather than
-            // another event.
-            ClearEventInfoDetails();
-            QTreeWidgetItem *node = m_tree->FindEventNode(m_list->RowEvent(row));
-            if (NodeTypeOf(node) == NODE_PLANNED_EVENT)
-                m_details->ShowPlannedEvent(node);
-            else if (NodeTypeOf(node) == NODE_LOGGED_EVENT)
-                m_details->ShowEvent(node);
-        }
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "lstDetailsSelectItem", e);
-    }
-    EnableUserControls();
-}
-
-void TfrmMain::lstDetailsDblClick()
-{
-    try {
-        if (!m_list->SelectedRows().isEmpty())
-            actModifyEventExecute();
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "lstDetailsDblClick", e);
-    }
-}
-
 // ---------------------------------------------------------------- column limits
-
-namespace {
-// Keeps every section of a header within its limits (a maximum of 0 is none).
-void SetColumnLimits(QHeaderView *header, const std::vector<std::pair<int, int>> &limits)
-{
-    QVariantList stored;
-    for (const auto &[minimum, maximum] : limits)
-        stored.append(QPoint(minimum, maximum));
-    header->setProperty("columnLimits", stored);
-    if (header->property("columnLimitsConnected").toBool())
-        return;
-    header->setProperty("columnLimitsConnected", true);
-    QObject::connect(header, &QHeaderView::sectionResized, header, [header](int section, int, int size) {
-        const QVariantList all = header->property("columnLimits").toList();
-        if (section < 0 || section >= all.size())
-            return;
-        const QPoint limit = all[section].toPoint();
-        int clamped = qMax(size, limit.x());
-        if (limit.y() > 0)
-            clamped = qMin(clamped, limit.y());
-        if (clamped != size)
-            header->resizeSection(section, clamped);
-    });
-}
-} // namespace
 
 void TfrmMain::ResizeColumns()
 {
+    m_list->ResizeColumns();
     try {
-        auto scaled = [](int width) { return static_cast<int>(width * gblFontScale); };
-
-        const int listMin[] = {20, 80, 70, 60, 60, 60, 75, 100, 75, 50};
-        const int listMax[] = {20, 80, 90, 150, 150, 150, 160, 250, 100, 100};
-        std::vector<std::pair<int, int>> list;
-        for (int c = 0; c < 10; ++c)
-            list.emplace_back(listMin[c], scaled(listMax[c]));
-        SetColumnLimits(ui->lstDetails->header(), list);
-
         // The lap list: "Lap" fixed, the others within their ranges; "Type"
         // stays hidden until a multisport event is shown.
+        auto scaled = [](int width) { return static_cast<int>(width * gblFontScale); };
         const int lapMin[] = {35, 60, 60, 0, 60, 60, 60, 50};
         const int lapMax[] = {scaled(35), scaled(75), scaled(80), 150, 150, 150, 100, 500};
-        std::vector<std::pair<int, int>> laps;
+        TColumnLimits laps;
         for (int c = 0; c < 8; ++c)
             laps.emplace_back(lapMin[c], lapMax[c]);
-        SetColumnLimits(ui->lsvLapData->header(), laps);
+        QHeaderView *header = ui->lsvLapData->header();
+        SetColumnLimits(header, laps);
         ui->lsvLapData->setColumnHidden(3, true);
-
         // Widths already set (the saved layout) are brought within the limits.
-        auto clampAll = [](QHeaderView *header, const std::vector<std::pair<int, int>> &limits) {
-            for (int c = 0; c < header->count() && c < int(limits.size()); ++c) {
-                const int size = header->sectionSize(c);
-                int clamped = qMax(size, limits[c].first);
-                if (limits[c].second > 0)
-                    clamped = qMin(clamped, limits[c].second);
-                if (clamped != size)
-                    header->resizeSection(c, clamped);
-            }
-        };
-        clampAll(ui->lstDetails->header(), list);
-        clampAll(ui->lsvLapData->header(), laps);
+        KeepColumnsWithinLimits(header, laps);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "ResizeColumns", e);
     }
