@@ -814,7 +814,7 @@ int main(int argc, char *argv[])
         SetDbModule(nullptr);
     }
 
-    // For comparison: the whole tree loaded eagerly, every event with its
+    // For comparison: the whole tree loaded eagerly, every event node with its
     // caption, as the store's tree query gives it.
     {
         UseFolder(folder);
@@ -822,8 +822,15 @@ int main(int argc, char *argv[])
         OpenForUser(db, dataFile, userId);
         QElapsedTimer t;
         t.start();
-        const auto logged = UserEvents(db, EVENT_LOGGED);
-        const auto planned = UserEvents(db, EVENT_PLANNED);
+        TTreeEventsQuery query;
+        query.userId = userId;
+        query.classFilter = frmMainState().FilterByClass;
+        query.weekStartsOn = frmMainState().WeekStartsOn;
+        query.titleTemplate = frmMainState().DefaultTitle;
+        query.status = EVENT_LOGGED;
+        const auto logged = db.GetUserEvents(query);
+        query.status = EVENT_PLANNED;
+        const auto planned = db.GetUserEvents(query);
         const double loadMs = Ms(t);
         std::printf("GetUserEvents, eager (both branches): %.1f ms (%.2f x tree query, plain SQLite; %zu + %zu weeks)\n", loadMs,
                     plainMs > 0 ? loadMs / plainMs : 0.0, logged.size(), planned.size());

@@ -142,7 +142,7 @@ std::vector<TWeekGroup> UserEvents(TdbModule &db, int status)
     query.classFilter = state.FilterByClass;
     query.weekStartsOn = state.WeekStartsOn;
     query.titleTemplate = state.DefaultTitle;
-    return db.GetUserEvents(query);
+    return LoadUserEventRecordsByWeek(db, query);
 }
 
 int ScaleId(const char *code) { return GetSystemLookupTableID(QString::fromLatin1(code)); }

@@ -730,7 +730,7 @@ void TEventTreeController::EnsureChildrenLoaded(QTreeWidgetItem *item)
             query.dates = TDateBounds::Between(node->weekStart, node->weekStart.addDays(6));
             QList<QTreeWidgetItem *> events;
             // A node's whole record is read when it is first asked for.
-            for (TWeekGroup &group : GetUserEventHeads(*db, query))
+            for (TWeekGroup &group : db->GetUserEvents(query))
                 for (TLoadedEventNode &loaded : group.events) {
                     if (EventIndex()->find(KeyOf(loaded.record)))
                         continue;   // placed here already

@@ -245,7 +245,10 @@ public:
     float GetEventCalories(int eventId);
     // The week and event nodes of one branch of the event tree (the query's
     // user, status and class filter, within its dates), newest week first,
-    // captions and images included. Raises TDatabaseError on a failed query.
+    // captions and images included; each record holds only what its node
+    // shows (identity, status, date, title, type, class, course, distance and
+    // scale) and reads the rest when asked. Raises TDatabaseError on a failed
+    // query.
     std::vector<TWeekGroup> GetUserEvents(const TTreeEventsQuery &query);
 
     // ---- the month calendar: the days between first and last (both included)

@@ -114,13 +114,13 @@ const QString &RecordsByIdQuery()
 }
 } // namespace
 
-std::vector<TWeekGroup> TdbModule::GetUserEvents(const TTreeEventsQuery &query)
+std::vector<TWeekGroup> LoadUserEventRecordsByWeek(TdbModule &db, const TTreeEventsQuery &query)
 {
     std::vector<TWeekGroup> weeks;
     if (!ClassFilterSelectsAny(query.classFilter))
         return weeks;   // any other filter value keeps no event
     TTreeLookups lookups;
-    ReadEventRecords(*this, query.userId, query.status, query.dates, [&](const QSqlQuery &q) {
+    ReadEventRecords(db, query.userId, query.status, query.dates, [&](const QSqlQuery &q) {
         TLoadedEventNode node;
         TEventInfoStructure &e = node.record;
         if (!ReadEventRecord(q, query.status, query.classFilter, lookups, e))
@@ -201,7 +201,7 @@ bool ReadNodeHead(const TRowReader &q, const TTreeEventsQuery &query, TTreeLooku
 }
 } // namespace
 
-std::vector<TWeekGroup> GetUserEventHeads(TdbModule &db, const TTreeEventsQuery &query)
+std::vector<TWeekGroup> TdbModule::GetUserEvents(const TTreeEventsQuery &query)
 {
     std::vector<TWeekGroup> weeks;
     if (!ClassFilterSelectsAny(query.classFilter))
@@ -211,7 +211,7 @@ std::vector<TWeekGroup> GetUserEventHeads(TdbModule &db, const TTreeEventsQuery 
                        "evt_date from event where evt_user_id = ? and evt_type = ? and evt_date >= ? and "
                        "evt_date <= ? order by evt_date desc, evt_id desc");
     TTreeLookups lookups;
-    db.ReadRowsFast(sql, {query.userId, query.status, LowerDateBound(query.dates), UpperDateBound(query.dates)},
+    ReadRowsFast(sql, {query.userId, query.status, LowerDateBound(query.dates), UpperDateBound(query.dates)},
                     [&](const TRowReader &q) {
                         TLoadedEventNode node;
                         if (!ReadNodeHead(q, query, lookups, node))

@@ -188,14 +188,14 @@ struct TTreeEventsQuery {
 // queries for any number of identifiers; the query's status and dates are not
 // used. Identifiers of other users' or of deleted events give nothing.
 struct TLoadedEventNode;
+struct TWeekGroup;
+// The weeks of TdbModule::GetUserEvents with every event read whole (its
+// record as the editor and the export see it), for checks that compare them.
+std::vector<TWeekGroup> LoadUserEventRecordsByWeek(TdbModule &db, const TTreeEventsQuery &query);
 std::vector<TLoadedEventNode> LoadEventNodesById(TdbModule &db, const TTreeEventsQuery &query,
                                                  const std::vector<int> &ids);
 // The same with only what a node shows read into each record: its identity,
 // status, date, title, type, class, course, distance and scale (the rest keeps
 // its defaults), in one pass for both statuses.
-// The events of GetUserEvents with only what a node shows read into each
-// record (as LoadEventNodeHeadsById has them), grouped by week the same way.
-struct TWeekGroup;
-std::vector<TWeekGroup> GetUserEventHeads(TdbModule &db, const TTreeEventsQuery &query);
 std::vector<TLoadedEventNode> LoadEventNodeHeadsById(TdbModule &db, const TTreeEventsQuery &query,
                                                      const std::vector<int> &ids);
