@@ -22,6 +22,7 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 class TdbModule;
+class TfrmDateSearch;
 struct TMainState;
 struct TStoreChangeSet;
 struct TLoadedEventNode;
@@ -83,7 +84,17 @@ public:
     // Moves the selected node to just before the target.
     void trvEventsDragDrop(QTreeWidgetItem *target);
 
-    // ---- saved date searches (MainSearches.cpp)
+    // ---- saved date searches
+    // The date search command: a new search from the dialog under "Date
+    // Range"; when the same condition is saved already, that search is shown.
+    void actDateSearchExecute();
+    // Changes the selected saved search through the dialog.
+    void actModifySearchExecute();
+    // Runs the date search dialog modally; tests answer it through RunDateSearch.
+    std::function<int(TfrmDateSearch &)> RunDateSearch;
+    int RunDateSearchDialog(TfrmDateSearch &dialog);
+    // What the window does when a changed search is the current node: lists it anew.
+    std::function<void()> RefreshCurrentNode;
     QTreeWidgetItem *FindSavedSearchNode(const QString &caption, const QTreeWidgetItem *except = nullptr) const;
     // A new search node under "Date Range", stored at once.
     QTreeWidgetItem *AddSavedSearch(const QString &caption, const TSavedSearchRecord &search);

@@ -76,10 +76,10 @@ const std::vector<TActionSpec> &ActionSpecs()
         {&W::actRefresh, "actRefresh", "&Refresh", "Refresh the event data.", QKeySequence(Qt::Key_F5), 15,
          [](W &w) { w.actRefreshExecute(); }},
         {&W::actDateSearch, "actDateSearch", "Date &Range Search...", "Search events by date.", Ctrl(Qt::Key_R),
-         IMG_DATE_RANGE, [](W &w) { w.actDateSearchExecute(); }},
+         IMG_DATE_RANGE, [](W &w) { w.Tree().actDateSearchExecute(); }},
         // In no menu: a double click on a saved search runs it.
         {&W::actModifySearch, "actModifySearch", "Modify Search", "", QKeySequence(), NO_IMAGE,
-         [](W &w) { w.actModifySearchExecute(); }},
+         [](W &w) { w.Tree().actModifySearchExecute(); }},
         {&W::actToolsReports, "actToolsReports", "&Tools && Reports...", "Launch Tools & Reports window.",
          Ctrl(Qt::Key_T), 42, [](W &w) { w.actToolsReportsExecute(); }},
         {&W::actViewSummaryReport, "actViewSummaryReport", "View &Summary Report...", "", QKeySequence(),

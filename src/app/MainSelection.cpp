@@ -125,7 +125,7 @@ void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
             QTimer::singleShot(0, this, [this] {
                 QTreeWidgetItem *dateRange = m_tree->gblDateRangeNode;
                 if (dateRange && ui->trvEvents->currentItem() == dateRange && dateRange->childCount() == 0)
-                    actDateSearchExecute();
+                    m_tree->actDateSearchExecute();
             });
         }
         break;

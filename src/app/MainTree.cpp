@@ -45,6 +45,7 @@ void TfrmMain::ConnectSignals()
     QTreeWidget *tree = ui->trvEvents;
     m_tree = new TEventTreeController(tree, State(), this);
     m_tree->SelectionMoved = [this](QTreeWidgetItem *node) { trvEventsChange(node); };
+    m_tree->RefreshCurrentNode = [this] { RefreshCurrentNode(); };
     connect(tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current, QTreeWidgetItem *) { trvEventsChange(current); });
     connect(tree, &QTreeWidget::itemDoubleClicked, this,

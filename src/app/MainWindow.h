@@ -43,7 +43,6 @@ class TEventTreeController;
 class TWindowLayout;
 class TdbModule;
 class TfrmSplash;
-class TfrmDateSearch;
 struct TStoreChangeSet;
 
 class TfrmMain : public QMainWindow, public TMainWindowServices {
@@ -133,12 +132,6 @@ public:
     // each once, with its details; read from the store, whatever is loaded.
     std::vector<TEventInfoStructure> ExportEvents() const;
     void actReconcileGearExecute();
-    void actDateSearchExecute();
-    // ---- saved date searches (MainSearches.cpp; the nodes are the tree's)
-    void actModifySearchExecute();
-    // Runs the date search dialog modally; tests answer it through RunDateSearch.
-    std::function<int(TfrmDateSearch &)> RunDateSearch;
-    int RunDateSearchDialog(TfrmDateSearch &dialog);
     // The Help menu's "About...".
     void mnuAboutClick();
     // What the import command does with the import dialog's results, which
