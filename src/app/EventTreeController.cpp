@@ -22,6 +22,7 @@
 #include "StoreChanges.h"
 #include "UiService.h"
 
+#include <QAction>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -290,6 +291,7 @@ TEventTreeController::TEventTreeController(QTreeWidget *tree, TMainState &state,
     tree->setIconSize(QSize(16, 16));
     // Branches and weeks fill when they are first opened.
     connect(tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { EnsureChildrenLoaded(item); });
+    connect(tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int) { trvEventsDblClick(item); });
     // A caption that does not fit scrolls the tree sideways.
     tree->header()->setStretchLastSection(false);
     tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -1065,6 +1067,46 @@ void TEventTreeController::FollowDeleted(TdbModule &store, int eventId, const QD
                           TDateBounds::Between(weekStart, weekStart.addDays(6)))
                 .empty())
             DeleteEventNode(week);
+    }
+}
+
+// ---------------------------------------------------------------- class filter
+
+void TEventTreeController::SetFilterByClass(int filter)
+{
+    m_state.FilterByClass = filter;
+    CheckFilterEntries();
+    if (Refresh)
+        Refresh();
+}
+
+void TEventTreeController::CheckFilterEntries()
+{
+    const int filter = m_state.FilterByClass;
+    for (int i = 0; i < 6; ++i) {
+        for (QAction *entry : {mnuFilter[i], popFilter[i]}) {
+            // setChecked raises no trigger, and the radio groups follow it.
+            if (entry)
+                entry->setChecked(i == filter);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- tree events
+
+void TEventTreeController::trvEventsDblClick(QTreeWidgetItem *node)
+{
+    try {
+        const int type = NodeTypeOf(node);
+        if (type == NODE_PLANNED_EVENT || type == NODE_LOGGED_EVENT) {
+            if (ModifyEvent)
+                ModifyEvent();
+        } else if (type == NODE_SAVED_SEARCH) {
+            if (ModifySearch)
+                ModifySearch();
+        }
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "trvEventsDblClick", e);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TdbModule;
@@ -84,6 +85,28 @@ public:
     // Moves the selected node to just before the target.
     void trvEventsDragDrop(QTreeWidgetItem *target);
 
+    // ---- the class filter
+    // Each filter command sets the state's class filter, checks its entries
+    // in both menus and rebuilds through Refresh.
+    void SetFilterByClass(int filter);
+    void mnuFilterAllClick() { SetFilterByClass(0); }
+    void mnuFilterRunClick() { SetFilterByClass(1); }
+    void mnuFilterBikeClick() { SetFilterByClass(2); }
+    void mnuFilterSwimClick() { SetFilterByClass(3); }
+    void mnuFilterMultiClick() { SetFilterByClass(4); }
+    void mnuFilterOtherClick() { SetFilterByClass(5); }
+    // Checks the entries of the state's filter; checking raises no trigger.
+    void CheckFilterEntries();
+    // The filter entries of the main menu and the pop-up menu, 0 All ... 5
+    // Other; the window makes them with its actions.
+    QAction *mnuFilter[6] = {};
+    QAction *popFilter[6] = {};
+
+    // ---- tree events
+    // An event node opens ModifyEvent, a saved search ModifySearch; other
+    // nodes do nothing.
+    void trvEventsDblClick(QTreeWidgetItem *node);
+
     // ---- saved date searches
     // The date search command: a new search from the dialog under "Date
     // Range"; when the same condition is saved already, that search is shown.
@@ -114,6 +137,13 @@ public:
     // so. A moved node that was selected stays selected. Changed event types
     // and courses are listed anew under their groups.
     void FollowStore(TdbModule &store, const TStoreChangeSet &changes);
+
+    // The window's commands the tree runs: the refresh of every view, and
+    // the modify commands of an event and a saved search (each only while
+    // it is enabled).
+    std::function<void()> Refresh;
+    std::function<void()> ModifyEvent;
+    std::function<void()> ModifySearch;
 
     // What the window does when a change of the tree moved the selection
     // without a selection signal (the new current node, maybe nullptr).

@@ -3,9 +3,8 @@
 // frmMainState()), makes the views' controllers and wires them, and offers
 // every command. Its implementation is split by concern:
 //   MainWindow.cpp   start-up, shutdown, preferences and layout
-//   MainTree.cpp     the tree's controller, rebuilding the tree, the class
-//                    filter
-//   MainSelection.cpp what selecting a node shows; the lists' column limits
+//   MainSelection.cpp rebuilding the tree and refreshing; what selecting a
+//                    node shows; the lists' column limits
 //   MainCommands.cpp the event commands and the other command handlers
 //   MainActions.cpp  the action list, menus, tool bar and their enabling
 //   MainViews.cpp    the controllers of the calendar, the detail panes, the
@@ -77,15 +76,6 @@ public:
     void RefreshCurrentNode();
     void SetCalendarDate(QTreeWidgetItem *node);
     void actRefreshExecute();
-    void SetFilterByClass(int filter);
-    void mnuFilterAllClick() { SetFilterByClass(0); }
-    void mnuFilterRunClick() { SetFilterByClass(1); }
-    void mnuFilterBikeClick() { SetFilterByClass(2); }
-    void mnuFilterSwimClick() { SetFilterByClass(3); }
-    void mnuFilterMultiClick() { SetFilterByClass(4); }
-    void mnuFilterOtherClick() { SetFilterByClass(5); }
-    void CheckFilterEntries();
-    void trvEventsDblClick(QTreeWidgetItem *node);
 
     // ---- node selection
     void trvEventsChange(QTreeWidgetItem *node);
@@ -184,9 +174,6 @@ public:
     QAction *actEditPaste = nullptr;
     QAction *actEditSelectAll = nullptr;
     QAction *actEditUndo = nullptr;
-    // Class filter entries of the main menu and the pop-up menu, 0 All ... 5 Other.
-    QAction *mnuFilter[6] = {};
-    QAction *popFilter[6] = {};
     QMenu *popMain = nullptr;
     QToolBar *tbMain = nullptr;
 
@@ -200,7 +187,6 @@ protected:
 
 private:
     void CreateActions();
-    void ConnectSignals();
     void CreateControllers();
     void LoadDefaultUser();
     void GetEventDetailInfo();

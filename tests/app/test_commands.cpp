@@ -402,14 +402,14 @@ private slots:
     {
         TMainWindowFixture f;
         TfrmMain &w = *f.w;
-        w.popFilter[2]->trigger();
+        w.Tree().popFilter[2]->trigger();
         QCOMPARE(frmMainState().FilterByClass, 2);
-        QVERIFY(w.mnuFilter[2]->isChecked() && w.popFilter[2]->isChecked());
-        QVERIFY(!w.mnuFilter[0]->isChecked() && !w.popFilter[0]->isChecked());
+        QVERIFY(w.Tree().mnuFilter[2]->isChecked() && w.Tree().popFilter[2]->isChecked());
+        QVERIFY(!w.Tree().mnuFilter[0]->isChecked() && !w.Tree().popFilter[0]->isChecked());
         QCOMPARE(w.statusPanel(1)->text(), QStringLiteral(" Events Filter: Show Bike events only."));
-        w.mnuFilter[0]->trigger();
+        w.Tree().mnuFilter[0]->trigger();
         QCOMPARE(frmMainState().FilterByClass, 0);
-        QVERIFY(w.popFilter[0]->isChecked() && !w.popFilter[2]->isChecked());
+        QVERIFY(w.Tree().popFilter[0]->isChecked() && !w.Tree().popFilter[2]->isChecked());
     }
 
     // ---------------------------------------------------------------- delete
