@@ -99,16 +99,6 @@ void TfrmMain::RefreshCurrentNode()
     EnableUserControls();
 }
 
-void TfrmMain::SetCalendarDate(QTreeWidgetItem *node)
-{
-    try {
-        if (const TEventInfoStructure *record = EventOf(node))
-            ui->moCal->setSelectedDate(record->evt_date);
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "SetCalendarDate", e);
-    }
-}
-
 void TfrmMain::actRefreshExecute()
 {
     try {
@@ -186,11 +176,11 @@ void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
     switch (NodeTypeOf(node)) {
     case NODE_PLANNED_EVENT:
         m_details->ShowPlannedEvent(node);
-        SetCalendarDate(node);
+        m_calendar->SetCalendarDate(node);
         break;
     case NODE_LOGGED_EVENT:
         m_details->ShowEvent(node);
-        SetCalendarDate(node);
+        m_calendar->SetCalendarDate(node);
         break;
     case NODE_GEAR:
         m_list->LoadGearSummary();

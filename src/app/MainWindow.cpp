@@ -269,7 +269,6 @@ void TfrmMain::StoreChanged(TdbModule *store, const TStoreChangeSet &changes)
     }
 }
 
-QTreeWidget *TfrmMain::trvEvents() const { return ui->trvEvents; }
 QStatusBar *TfrmMain::sbStatus() const { return ui->sbStatus; }
 
 void TfrmMain::FormCreate()

@@ -55,7 +55,6 @@ public:
     void mnuMainExitClick();
     TMainState &State() { return frmMainState(); }
     Ui::frmMain *form() { return ui.get(); }
-    QTreeWidget *trvEvents() const;
     QStatusBar *sbStatus() const;
     QLabel *statusPanel(int index) const { return m_statusPanels[index]; }
 
@@ -74,7 +73,6 @@ public:
     // Builds the tree for the current user and filter and lists the selection.
     void LoadUserEvents();
     void RefreshCurrentNode();
-    void SetCalendarDate(QTreeWidgetItem *node);
     void actRefreshExecute();
 
     // ---- node selection
