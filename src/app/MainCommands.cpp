@@ -292,7 +292,7 @@ void TfrmMain::actHelpContentsExecute()
         ShowHelpWindow(helpFile, this);
 }
 
-bool TfrmMain::WeekReportDates(const QString &weekCaption, QString &startText, QString &endText)
+bool WeekReportDates(const QString &weekCaption, QString &startText, QString &endText)
 {
     const QString format = QStringLiteral("MM/dd/yyyy");
     const QDate first = QDate::fromString(weekCaption.mid(0, 10), format);

@@ -127,15 +127,6 @@ public:
     // imported nodes are captioned by the template, the last one is selected
     // and the counts reported (ShowImportCounts).
     void PlaceImportedEvents(const std::vector<TEventInfoStructure> &imported, int plannedCount);
-    // The note on events imported as planned events (none below 1), then the
-    // count of imported events in the status bar.
-    static void ShowImportCounts(int importedCount, int plannedCount);
-    static QString ImportPlannedMessage(int plannedCount);   // empty below 1
-    static QString ImportStatusText(int importedCount);
-    // The report's date texts for a week caption "MM/dd/yyyy - MM/dd/yyyy":
-    // the day before its first day and the day after its last; false when the
-    // caption holds no two dates.
-    static bool WeekReportDates(const QString &weekCaption, QString &startText, QString &endText);
     // The report's arguments for the selected week node or saved search; false
     // for any other node.
     bool SummaryReportArguments(QTreeWidgetItem *node, QString &startText, QString &endText, QString &title) const;
@@ -214,6 +205,15 @@ private:
 
     friend class TMainWindowTest;
 };
+
+// The import command's note on events imported as planned events (none below
+// 1), then the count of imported events in the status bar.
+void ShowImportCounts(int importedCount, int plannedCount);
+
+// The report's date texts for a week caption "MM/dd/yyyy - MM/dd/yyyy": the
+// day before its first day and the day after its last; false when the caption
+// holds no two dates.
+bool WeekReportDates(const QString &weekCaption, QString &startText, QString &endText);
 
 // The one main window (nullptr before it exists).
 TfrmMain *frmMain();

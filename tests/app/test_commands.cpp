@@ -816,7 +816,7 @@ private slots:
         QFETCH(int, planned);
         QFETCH(QString, message);
         TMainWindowFixture f;
-        TfrmMain::ShowImportCounts(imported, planned);
+        ShowImportCounts(imported, planned);
         if (message.isEmpty()) {
             QVERIFY(f.ui.messages.empty());
         } else {
@@ -884,7 +884,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, end);
         QString startText, endText;
-        QCOMPARE(TfrmMain::WeekReportDates(caption, startText, endText), valid);
+        QCOMPARE(WeekReportDates(caption, startText, endText), valid);
         QCOMPARE(startText, start);
         QCOMPARE(endText, end);
     }
