@@ -92,6 +92,7 @@ private slots:
     void placeEventNode();
     void placedEventTakesTheUsersWeekStartAndTitle();
     void classFilter();
+    void doubleClickOpensTheNodesModifyCommand();
     void initialSelection_data();
     void initialSelection();
     void buildingListsTheFinalSelectionOnce();
@@ -375,6 +376,27 @@ void TestEventTree::classFilter()
     QCOMPARE(f.w->statusPanel(1)->text(), QStringLiteral(" Events Filter: Show All events."));
     QCOMPARE(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->childCount(), 2);
     QVERIFY(f.w->Tree().mnuFilter[0]->isChecked());
+}
+
+// An event node opens the event's modify command, a saved search Modify
+// Search; any other node opens nothing.
+void TestEventTree::doubleClickOpensTheNodesModifyCommand()
+{
+    TWindowFixture f;
+    StoreLogged(Event(QDate(2024, 5, 1), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Run")));
+    f.w->LoadUserEvents();
+    TEventTreeController &tree = f.w->Tree();
+    QTreeWidgetItem *week = Opened(*f.w, tree.gblEventHistoryNode)->child(0);
+    QTreeWidgetItem *event = Opened(*f.w, week)->child(0);
+    QTreeWidgetItem *search = tree.AddSavedSearch(QStringLiteral("May"), TSavedSearchRecord{});
+    QCOMPARE(NodeTypeOf(event), int(NODE_LOGGED_EVENT));
+
+    QStringList opened;
+    tree.ModifyEvent = [&] { opened << QStringLiteral("event"); };
+    tree.ModifySearch = [&] { opened << QStringLiteral("search"); };
+    for (QTreeWidgetItem *node : {event, search, week, tree.gblGearNode})
+        emit tree.Widget()->itemDoubleClicked(node, 0);
+    QCOMPARE(opened, (QStringList{"event", "search"}));
 }
 
 void TestEventTree::initialSelection_data()
