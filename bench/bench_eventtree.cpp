@@ -216,7 +216,7 @@ StartupFigures TimeStartup()
     w->FormCreate();
     QApplication::processEvents();
     f.ms = Ms(t);
-    f.topLevel = w->trvEvents()->topLevelItemCount();
+    f.topLevel = w->Tree().Widget()->topLevelItemCount();
     w->mnuMainExitClick();
     delete w;
     QApplication::processEvents();
@@ -252,7 +252,7 @@ double Median(std::vector<double> values)
 // imported events are selected and captioned as after an import.
 double TimeImportPlacing(TfrmMain *w, int count, bool opened, double &storeMs)
 {
-    QTreeWidget *tree = w->trvEvents();
+    QTreeWidget *tree = w->Tree().Widget();
     w->LoadUserEvents();
     QTreeWidgetItem *history = w->Tree().gblEventHistoryNode;
     if (opened) {
@@ -394,7 +394,7 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
     // The nodes of every kind, found in a window: the root, the branches and
     // periods, a type, a course, the newest week and its newest event.
     auto nodeOf = [](TfrmMain *w, int k) -> QTreeWidgetItem * {
-        QTreeWidget *tree = w->trvEvents();
+        QTreeWidget *tree = w->Tree().Widget();
         TEventTreeController &branches = w->Tree();
         switch (k) {
         case 0: return tree->topLevelItem(0);
@@ -437,7 +437,7 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
     // it; two repeats from "Activity Summary" (which lists nothing) beside.
     for (int k = 0; k <= 10; ++k) {
         TfrmMain *w = freshWindow();
-        QTreeWidget *tree = w->trvEvents();
+        QTreeWidget *tree = w->Tree().Widget();
         QTreeWidgetItem *node = nodeOf(w, k);
         if (!node) {
             closeWindow(w);
@@ -475,7 +475,7 @@ int Measure(const QString &emptyFolder, const QString &fullFolder, int events, d
         // An event chosen in the full list of "Event History" and deleted:
         // the store's notice is followed by the tree, the list and its totals.
         TfrmMain *w = freshWindow();
-        w->trvEvents()->setCurrentItem(w->Tree().gblEventHistoryNode);
+        w->Tree().Widget()->setCurrentItem(w->Tree().gblEventHistoryNode);
         QApplication::processEvents();
         w->List().SelectRow(5);
         QApplication::processEvents();
@@ -544,7 +544,7 @@ int MeasureMemory(const QString &folder, bool wholeList)
     w->FormCreate();
     QApplication::processEvents();
     if (wholeList) {
-        w->trvEvents()->setCurrentItem(w->Tree().gblEventHistoryNode);
+        w->Tree().Widget()->setCurrentItem(w->Tree().gblEventHistoryNode);
         QApplication::processEvents();
     }
     std::printf("%ld\n", PeakKiB());

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "EventTreeController.h"
 #include "Lookups.h"
 #include "MainWindow.h"
 #include "UiHelpers.h"
@@ -68,7 +69,7 @@ TWindowFixture::TWindowFixture()
 
 TWindowFixture::~TWindowFixture() = default;
 
-QTreeWidget *TWindowFixture::tree() { return w->trvEvents(); }
+QTreeWidget *TWindowFixture::tree() { return w->Tree().Widget(); }
 
 Ui::frmMain *TWindowFixture::form() { return w->form(); }
 

@@ -109,6 +109,16 @@ QTreeWidgetItem *TCalendarController::FirstEventNodeOn(const QDate &day) const
     return m_sources.firstEventNodeOn ? m_sources.firstEventNodeOn(day) : nullptr;
 }
 
+void TCalendarController::SetCalendarDate(QTreeWidgetItem *node)
+{
+    try {
+        if (const TEventInfoStructure *record = EventOf(node))
+            m_calendar->setSelectedDate(record->evt_date);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "SetCalendarDate", e);
+    }
+}
+
 void TCalendarController::DayActivated()
 {
     try {

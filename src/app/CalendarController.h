@@ -49,6 +49,10 @@ public:
     // what the class filter lets through).
     void StoreChanged(const TStoreChangeSet &changes);
 
+    // The calendar shows the date of the event the node holds; other nodes
+    // leave it as it is.
+    void SetCalendarDate(QTreeWidgetItem *node);
+
     // The double click: the day's first event, when it has one, is chosen.
     void DayActivated();
     QTreeWidgetItem *FirstEventNodeOn(const QDate &day) const;

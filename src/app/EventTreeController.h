@@ -19,9 +19,11 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TdbModule;
+class TfrmDateSearch;
 struct TMainState;
 struct TStoreChangeSet;
 struct TLoadedEventNode;
@@ -83,7 +85,39 @@ public:
     // Moves the selected node to just before the target.
     void trvEventsDragDrop(QTreeWidgetItem *target);
 
-    // ---- saved date searches (MainSearches.cpp)
+    // ---- the class filter
+    // Each filter command sets the state's class filter, checks its entries
+    // in both menus and rebuilds through Refresh.
+    void SetFilterByClass(int filter);
+    void mnuFilterAllClick() { SetFilterByClass(0); }
+    void mnuFilterRunClick() { SetFilterByClass(1); }
+    void mnuFilterBikeClick() { SetFilterByClass(2); }
+    void mnuFilterSwimClick() { SetFilterByClass(3); }
+    void mnuFilterMultiClick() { SetFilterByClass(4); }
+    void mnuFilterOtherClick() { SetFilterByClass(5); }
+    // Checks the entries of the state's filter; checking raises no trigger.
+    void CheckFilterEntries();
+    // The filter entries of the main menu and the pop-up menu, 0 All ... 5
+    // Other; the window makes them with its actions.
+    QAction *mnuFilter[6] = {};
+    QAction *popFilter[6] = {};
+
+    // ---- tree events
+    // An event node opens ModifyEvent, a saved search ModifySearch; other
+    // nodes do nothing.
+    void trvEventsDblClick(QTreeWidgetItem *node);
+
+    // ---- saved date searches
+    // The date search command: a new search from the dialog under "Date
+    // Range"; when the same condition is saved already, that search is shown.
+    void actDateSearchExecute();
+    // Changes the selected saved search through the dialog.
+    void actModifySearchExecute();
+    // Runs the date search dialog modally; tests answer it through RunDateSearch.
+    std::function<int(TfrmDateSearch &)> RunDateSearch;
+    int RunDateSearchDialog(TfrmDateSearch &dialog);
+    // What the window does when a changed search is the current node: lists it anew.
+    std::function<void()> RefreshCurrentNode;
     QTreeWidgetItem *FindSavedSearchNode(const QString &caption, const QTreeWidgetItem *except = nullptr) const;
     // A new search node under "Date Range", stored at once.
     QTreeWidgetItem *AddSavedSearch(const QString &caption, const TSavedSearchRecord &search);
@@ -103,6 +137,13 @@ public:
     // so. A moved node that was selected stays selected. Changed event types
     // and courses are listed anew under their groups.
     void FollowStore(TdbModule &store, const TStoreChangeSet &changes);
+
+    // The window's commands the tree runs: the refresh of every view, and
+    // the modify commands of an event and a saved search (each only while
+    // it is enabled).
+    std::function<void()> Refresh;
+    std::function<void()> ModifyEvent;
+    std::function<void()> ModifySearch;
 
     // What the window does when a change of the tree moved the selection
     // without a selection signal (the new current node, maybe nullptr).

@@ -76,10 +76,10 @@ const std::vector<TActionSpec> &ActionSpecs()
         {&W::actRefresh, "actRefresh", "&Refresh", "Refresh the event data.", QKeySequence(Qt::Key_F5), 15,
          [](W &w) { w.actRefreshExecute(); }},
         {&W::actDateSearch, "actDateSearch", "Date &Range Search...", "Search events by date.", Ctrl(Qt::Key_R),
-         IMG_DATE_RANGE, [](W &w) { w.actDateSearchExecute(); }},
+         IMG_DATE_RANGE, [](W &w) { w.Tree().actDateSearchExecute(); }},
         // In no menu: a double click on a saved search runs it.
         {&W::actModifySearch, "actModifySearch", "Modify Search", "", QKeySequence(), NO_IMAGE,
-         [](W &w) { w.actModifySearchExecute(); }},
+         [](W &w) { w.Tree().actModifySearchExecute(); }},
         {&W::actToolsReports, "actToolsReports", "&Tools && Reports...", "Launch Tools & Reports window.",
          Ctrl(Qt::Key_T), 42, [](W &w) { w.actToolsReportsExecute(); }},
         {&W::actViewSummaryReport, "actViewSummaryReport", "View &Summary Report...", "", QKeySequence(),
@@ -143,7 +143,7 @@ void CreateFilterEntries(TfrmMain &w, QAction *(&entries)[6], const char *const 
         entries[i]->setObjectName(QString::fromLatin1(names[i]));
         entries[i]->setCheckable(true);
         entries[i]->setChecked(i == 0);
-        QObject::connect(entries[i], &QAction::triggered, &w, [&w, i] { w.SetFilterByClass(i); });
+        QObject::connect(entries[i], &QAction::triggered, &w, [&w, i] { w.Tree().SetFilterByClass(i); });
     }
 }
 
@@ -160,7 +160,7 @@ void CreateMainMenu(TfrmMain &w)
                           {w.actRefresh, nullptr, w.actViewCourseMap, w.actViewRaceWebsite, nullptr});
     QMenu *filter = view->addMenu(QStringLiteral("&Filter Event Classes"));
     filter->setObjectName(QStringLiteral("mnuFilter"));
-    for (QAction *entry : w.mnuFilter)
+    for (QAction *entry : w.Tree().mnuFilter)
         filter->addAction(entry);
     AddMenu(bar, QStringLiteral("&Tools"), "mnuTools",
             {w.actDateSearch, nullptr, w.actToolsReports, w.actViewSummaryReport, w.actViewDetailedReport, nullptr,
@@ -174,7 +174,7 @@ QMenu *CreatePopupMenu(TfrmMain &w)
     pop->setObjectName(QStringLiteral("popMain"));
     AddEntries(pop, {w.actImport, w.actExportEvents, nullptr, w.actNewEvent, w.actPlannedEvent, w.actModifyEvent,
                      w.actConvertPlannedEvent, nullptr, w.actDelete, nullptr});
-    for (QAction *entry : w.popFilter)
+    for (QAction *entry : w.Tree().popFilter)
         pop->addAction(entry);
     AddEntries(pop, {nullptr, w.actRefresh, w.actViewCourseMap, w.actViewRaceWebsite, nullptr, w.actDateSearch, nullptr,
                      w.actToolsReports, w.actViewSummaryReport, w.actViewDetailedReport, nullptr, w.actSettings,
@@ -234,8 +234,8 @@ void TfrmMain::CreateActions()
                                                    "mnuFilterSwim",  "mnuFilterMulti", "mnuFilterOther"};
     static const char *const popFilterNames[6] = {"popFilterAll",  "popFilterRun",   "popFilterBike",
                                                   "popFilterSwim", "popFilterMulti", "popFilterOther"};
-    CreateFilterEntries(*this, mnuFilter, menuFilterCaptions, menuFilterNames);
-    CreateFilterEntries(*this, popFilter, popFilterCaptions, popFilterNames);
+    CreateFilterEntries(*this, m_tree->mnuFilter, menuFilterCaptions, menuFilterNames);
+    CreateFilterEntries(*this, m_tree->popFilter, popFilterCaptions, popFilterNames);
 
     CreateMainMenu(*this);
     // The pop-up menu of the tree, the totals panel, the event list and the detail pages.

@@ -85,7 +85,7 @@ void AddEventsThroughEditor(TfrmMain &window, int mode, const char *procedure)
         if (window.State().AfterNewEvent == AFTER_NEW_SELECT_NEW) {
             const TEventKey last{status, dialog->SavedEvents.back().evt_id};
             if (QTreeWidgetItem *node = window.Tree().FindEventNode(last))
-                window.trvEvents()->setCurrentItem(node);
+                window.Tree().Widget()->setCurrentItem(node);
         }
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, procedure, e);
@@ -100,7 +100,7 @@ void DeleteSavedSearch(TfrmMain &window, QTreeWidgetItem *search)
                     TUiService::YesNoButtons, &window)
         != TUiService::Yes)
         return;
-    QTreeWidget *tree = window.trvEvents();
+    QTreeWidget *tree = window.Tree().Widget();
     QTreeWidgetItem *selected = tree->currentItem();
     window.Tree().DeleteUserDateSearch(search->text(0));
     QTreeWidgetItem *dateRange = search->parent();
@@ -292,7 +292,7 @@ void TfrmMain::actHelpContentsExecute()
         ShowHelpWindow(helpFile, this);
 }
 
-bool TfrmMain::WeekReportDates(const QString &weekCaption, QString &startText, QString &endText)
+bool WeekReportDates(const QString &weekCaption, QString &startText, QString &endText)
 {
     const QString format = QStringLiteral("MM/dd/yyyy");
     const QDate first = QDate::fromString(weekCaption.mid(0, 10), format);

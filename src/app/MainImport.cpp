@@ -16,6 +16,27 @@
 
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
+
+// Empty below 1.
+QString ImportPlannedMessage(int plannedCount)
+{
+    if (plannedCount < 1)
+        return QString();
+    const QString reason = QStringLiteral("due to the") + gblLineBreak
+                           + QStringLiteral("event duration and/or distance being zero (or undefined).") + gblLineBreak
+                           + gblLineBreak;
+    if (plannedCount == 1)
+        return QStringLiteral("There was one event imported as a planned event ") + reason
+               + QStringLiteral("You can convert this via the Planned Events node.");
+    return QStringLiteral("There were ") + QString::number(plannedCount)
+           + QStringLiteral(" events imported as planned events ") + reason
+           + QStringLiteral("You can convert these via the Planned Events node.");
+}
+
+QString ImportStatusText(int importedCount)
+{
+    return QString::number(importedCount) + QStringLiteral(" events imported.");
+}
 } // namespace
 
 void TfrmMain::actImportExecute()
@@ -56,27 +77,7 @@ void TfrmMain::PlaceImportedEvents(const std::vector<TEventInfoStructure> &impor
     }
 }
 
-QString TfrmMain::ImportPlannedMessage(int plannedCount)
-{
-    if (plannedCount < 1)
-        return QString();
-    const QString reason = QStringLiteral("due to the") + gblLineBreak
-                           + QStringLiteral("event duration and/or distance being zero (or undefined).") + gblLineBreak
-                           + gblLineBreak;
-    if (plannedCount == 1)
-        return QStringLiteral("There was one event imported as a planned event ") + reason
-               + QStringLiteral("You can convert this via the Planned Events node.");
-    return QStringLiteral("There were ") + QString::number(plannedCount)
-           + QStringLiteral(" events imported as planned events ") + reason
-           + QStringLiteral("You can convert these via the Planned Events node.");
-}
-
-QString TfrmMain::ImportStatusText(int importedCount)
-{
-    return QString::number(importedCount) + QStringLiteral(" events imported.");
-}
-
-void TfrmMain::ShowImportCounts(int importedCount, int plannedCount)
+void ShowImportCounts(int importedCount, int plannedCount)
 {
     if (plannedCount > 0)
         ShowMessage(TUiService::Information, ImportPlannedMessage(plannedCount), TUiService::OkButton, frmMain());

@@ -1,7 +1,8 @@
-// What selecting a tree node shows: the node's listing (through the list's
-// controller), its event, the gear summary or the chart, and the layout of the
-// right-hand side; and the column limits of the event list (the list's own)
-// and the lap list.
+// What the tree's nodes show: rebuilding the tree for the user and the class
+// filter and listing its selection, the refresh command, and what selecting a
+// node shows: the node's listing (through the list's controller), its event,
+// the gear summary or the chart, and the layout of the right-hand side; and
+// the column limits of the event list (the list's own) and the lap list.
 
 #include "ChartController.h"
 #include "ColumnLimits.h"
@@ -14,11 +15,13 @@
 #include "ui_MainWindow.h"
 
 #include "AppState.h"
+#include "CalendarController.h"
 #include "ErrorLog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -36,7 +39,77 @@ void SetDeleteHint(QAction *action, const QString &hint)
     action->setToolTip(hint);
     action->setStatusTip(hint);
 }
+
+QString FilterText(int filter)
+{
+    switch (filter) {
+    case 0: return QStringLiteral("Show All events.");
+    case 1: return QStringLiteral("Show Run events only.");
+    case 2: return QStringLiteral("Show Bike events only.");
+    case 3: return QStringLiteral("Show Swim events only.");
+    case 4: return QStringLiteral("Show Multisport events only.");
+    case 5: return QStringLiteral("Show Other events only.");
+    default: return QString();
+    }
+}
 } // namespace
+
+// ---------------------------------------------------------------- building
+
+void TfrmMain::LoadUserEvents()
+{
+    QTreeWidget *tree = ui->trvEvents;
+    {
+        // The tree raises no selection signals while it is built; the final
+        // selection is listed once below.
+        const QSignalBlocker blocker(tree);
+        try {
+            const TMainState &st = State();
+            m_statusPanels[0]->setText(QStringLiteral(" Current User: ") + st.CurrentUserName);
+            m_statusPanels[1]->setText(QStringLiteral(" Events Filter: ") + FilterText(st.FilterByClass));
+            const TWaitCursor wait;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            m_tree->Build();
+        } catch (const std::exception &e) {
+            ReportException(MAIN_UNIT, "LoadUserEvents", e);
+        }
+    }
+    // Another user or filter marks other days.
+    m_calendar->RefreshMarks();
+    trvEventsChange(tree->currentItem());
+}
+
+// ---------------------------------------------------------------- refresh and calendar
+
+void TfrmMain::RefreshCurrentNode()
+{
+    {
+        const TWaitCursor wait;
+        try {
+            ClearEventInfoDetails();
+            m_list->Clear();
+            ui->lstDetails->setUpdatesEnabled(false);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            ShowNodeContent(ui->trvEvents->currentItem(), true);
+        } catch (const std::exception &e) {
+            ReportException(MAIN_UNIT, "RefreshCurrentNode", e);
+        }
+        ui->lstDetails->setUpdatesEnabled(true);
+    }
+    EnableUserControls();
+}
+
+void TfrmMain::actRefreshExecute()
+{
+    try {
+        ClearEventInfoDetails();
+        m_list->Clear();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        LoadUserEvents();
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "actRefreshExecute", e);
+    }
+}
 
 // ---------------------------------------------------------------- selection
 
@@ -103,11 +176,11 @@ void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
     switch (NodeTypeOf(node)) {
     case NODE_PLANNED_EVENT:
         m_details->ShowPlannedEvent(node);
-        SetCalendarDate(node);
+        m_calendar->SetCalendarDate(node);
         break;
     case NODE_LOGGED_EVENT:
         m_details->ShowEvent(node);
-        SetCalendarDate(node);
+        m_calendar->SetCalendarDate(node);
         break;
     case NODE_GEAR:
         m_list->LoadGearSummary();
@@ -125,7 +198,7 @@ void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
             QTimer::singleShot(0, this, [this] {
                 QTreeWidgetItem *dateRange = m_tree->gblDateRangeNode;
                 if (dateRange && ui->trvEvents->currentItem() == dateRange && dateRange->childCount() == 0)
-                    actDateSearchExecute();
+                    m_tree->actDateSearchExecute();
             });
         }
         break;

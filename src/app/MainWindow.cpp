@@ -67,6 +67,28 @@ std::unique_ptr<TWindowLayout> MainWindowLayout(QWidget *window, Ui::frmMain &ui
 // The event list's controller over the window's list, totals panel and gear
 // summary: it asks the tree for nodes and hands a selected row's event to the
 // detail panes.
+// The tree's controller on the window's tree; it runs the window's refresh
+// and modify commands, and the window lists what its selection shows.
+TEventTreeController *MakeEventTree(TfrmMain &window, Ui::frmMain &ui)
+{
+    QTreeWidget *tree = ui.trvEvents;
+    auto *controller = new TEventTreeController(tree, window.State(), &window);
+    controller->SelectionMoved = [&window](QTreeWidgetItem *node) { window.trvEventsChange(node); };
+    controller->RefreshCurrentNode = [&window] { window.RefreshCurrentNode(); };
+    controller->Refresh = [&window] { window.actRefreshExecute(); };
+    controller->ModifyEvent = [&window] {
+        if (window.actModifyEvent && window.actModifyEvent->isEnabled())
+            window.actModifyEventExecute();
+    };
+    controller->ModifySearch = [&window] {
+        if (window.actModifySearch && window.actModifySearch->isEnabled())
+            window.actModifySearch->trigger();
+    };
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, &window,
+                     [&window](QTreeWidgetItem *current, QTreeWidgetItem *) { window.trvEventsChange(current); });
+    return controller;
+}
+
 TEventListController *MakeEventList(TfrmMain &window, Ui::frmMain &ui)
 {
     TEventListWidgets widgets;
@@ -195,7 +217,10 @@ TfrmMain::TfrmMain(QWidget *parent)
     SetMainWindowServices(this);
     // The tree's and the list's controllers come first: the actions' enabling
     // asks them.
-    ConnectSignals();
+    m_tree = MakeEventTree(*this, *ui);
+    const int lapWidths[] = {35, 60, 65, 150, 85, 75, 75, 325};
+    for (int c = 0; c < 8; ++c)
+        ui->lsvLapData->header()->resizeSection(c, lapWidths[c]);
     m_list = MakeEventList(*this, *ui);
     CreateActions();
     CreateControllers();
@@ -244,7 +269,6 @@ void TfrmMain::StoreChanged(TdbModule *store, const TStoreChangeSet &changes)
     }
 }
 
-QTreeWidget *TfrmMain::trvEvents() const { return ui->trvEvents; }
 QStatusBar *TfrmMain::sbStatus() const { return ui->sbStatus; }
 
 void TfrmMain::FormCreate()
@@ -268,7 +292,7 @@ void TfrmMain::FormCreate()
         ui->pgcEventData->setCurrentWidget(ui->tabMetrics);
         ResizeColumns();
         m_calendar->SetWeekStart(st.WeekStartsOn);
-        CheckFilterEntries();
+        m_tree->CheckFilterEntries();
         m_tray->SetUp(st.MinimizeToTray);
 
         m_db = std::make_unique<TdbModule>();

@@ -3,9 +3,8 @@
 // frmMainState()), makes the views' controllers and wires them, and offers
 // every command. Its implementation is split by concern:
 //   MainWindow.cpp   start-up, shutdown, preferences and layout
-//   MainTree.cpp     the tree's controller, rebuilding the tree, the class
-//                    filter
-//   MainSelection.cpp what selecting a node shows; the lists' column limits
+//   MainSelection.cpp rebuilding the tree and refreshing; what selecting a
+//                    node shows; the lists' column limits
 //   MainCommands.cpp the event commands and the other command handlers
 //   MainActions.cpp  the action list, menus, tool bar and their enabling
 //   MainViews.cpp    the controllers of the calendar, the detail panes, the
@@ -43,7 +42,6 @@ class TEventTreeController;
 class TWindowLayout;
 class TdbModule;
 class TfrmSplash;
-class TfrmDateSearch;
 struct TStoreChangeSet;
 
 class TfrmMain : public QMainWindow, public TMainWindowServices {
@@ -57,7 +55,6 @@ public:
     void mnuMainExitClick();
     TMainState &State() { return frmMainState(); }
     Ui::frmMain *form() { return ui.get(); }
-    QTreeWidget *trvEvents() const;
     QStatusBar *sbStatus() const;
     QLabel *statusPanel(int index) const { return m_statusPanels[index]; }
 
@@ -76,17 +73,7 @@ public:
     // Builds the tree for the current user and filter and lists the selection.
     void LoadUserEvents();
     void RefreshCurrentNode();
-    void SetCalendarDate(QTreeWidgetItem *node);
     void actRefreshExecute();
-    void SetFilterByClass(int filter);
-    void mnuFilterAllClick() { SetFilterByClass(0); }
-    void mnuFilterRunClick() { SetFilterByClass(1); }
-    void mnuFilterBikeClick() { SetFilterByClass(2); }
-    void mnuFilterSwimClick() { SetFilterByClass(3); }
-    void mnuFilterMultiClick() { SetFilterByClass(4); }
-    void mnuFilterOtherClick() { SetFilterByClass(5); }
-    void CheckFilterEntries();
-    void trvEventsDblClick(QTreeWidgetItem *node);
 
     // ---- node selection
     void trvEventsChange(QTreeWidgetItem *node);
@@ -133,12 +120,6 @@ public:
     // each once, with its details; read from the store, whatever is loaded.
     std::vector<TEventInfoStructure> ExportEvents() const;
     void actReconcileGearExecute();
-    void actDateSearchExecute();
-    // ---- saved date searches (MainSearches.cpp; the nodes are the tree's)
-    void actModifySearchExecute();
-    // Runs the date search dialog modally; tests answer it through RunDateSearch.
-    std::function<int(TfrmDateSearch &)> RunDateSearch;
-    int RunDateSearchDialog(TfrmDateSearch &dialog);
     // The Help menu's "About...".
     void mnuAboutClick();
     // What the import command does with the import dialog's results, which
@@ -146,15 +127,6 @@ public:
     // imported nodes are captioned by the template, the last one is selected
     // and the counts reported (ShowImportCounts).
     void PlaceImportedEvents(const std::vector<TEventInfoStructure> &imported, int plannedCount);
-    // The note on events imported as planned events (none below 1), then the
-    // count of imported events in the status bar.
-    static void ShowImportCounts(int importedCount, int plannedCount);
-    static QString ImportPlannedMessage(int plannedCount);   // empty below 1
-    static QString ImportStatusText(int importedCount);
-    // The report's date texts for a week caption "MM/dd/yyyy - MM/dd/yyyy":
-    // the day before its first day and the day after its last; false when the
-    // caption holds no two dates.
-    static bool WeekReportDates(const QString &weekCaption, QString &startText, QString &endText);
     // The report's arguments for the selected week node or saved search; false
     // for any other node.
     bool SummaryReportArguments(QTreeWidgetItem *node, QString &startText, QString &endText, QString &title) const;
@@ -191,9 +163,6 @@ public:
     QAction *actEditPaste = nullptr;
     QAction *actEditSelectAll = nullptr;
     QAction *actEditUndo = nullptr;
-    // Class filter entries of the main menu and the pop-up menu, 0 All ... 5 Other.
-    QAction *mnuFilter[6] = {};
-    QAction *popFilter[6] = {};
     QMenu *popMain = nullptr;
     QToolBar *tbMain = nullptr;
 
@@ -207,7 +176,6 @@ protected:
 
 private:
     void CreateActions();
-    void ConnectSignals();
     void CreateControllers();
     void LoadDefaultUser();
     void GetEventDetailInfo();
@@ -237,6 +205,15 @@ private:
 
     friend class TMainWindowTest;
 };
+
+// The import command's note on events imported as planned events (none below
+// 1), then the count of imported events in the status bar.
+void ShowImportCounts(int importedCount, int plannedCount);
+
+// The report's date texts for a week caption "MM/dd/yyyy - MM/dd/yyyy": the
+// day before its first day and the day after its last; false when the caption
+// holds no two dates.
+bool WeekReportDates(const QString &weekCaption, QString &startText, QString &endText);
 
 // The one main window (nullptr before it exists).
 TfrmMain *frmMain();

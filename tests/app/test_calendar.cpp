@@ -61,9 +61,9 @@ private slots:
                                                QDate(2007, 1, 20)}));
 
         // The Bike filter marks the ride only.
-        f.w->mnuFilterBikeClick();
+        f.w->Tree().mnuFilterBikeClick();
         QCOMPARE(cal->BoldDays(), (QSet<QDate>{QDate(2007, 1, 9)}));
-        f.w->mnuFilterAllClick();
+        f.w->Tree().mnuFilterAllClick();
 
         // Another user's events mark nothing.
         f.db.addUser(QStringLiteral("Sam"));

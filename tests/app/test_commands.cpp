@@ -150,7 +150,7 @@ struct TMainWindowFixture {
 
     void rebuild() { w->LoadUserEvents(); }
     QTreeWidgetItem *node(int status, int id) const { return w->Tree().FindEventNode(TEventKey{status, id}); }
-    void select(QTreeWidgetItem *item) { w->trvEvents()->setCurrentItem(item); }
+    void select(QTreeWidgetItem *item) { w->Tree().Widget()->setCurrentItem(item); }
     // Leaves exactly the row of the event selected in the list, or none.
     void selectRow(int row)
     {
@@ -211,12 +211,12 @@ private slots:
         QCOMPARE(record->evt_id, storedId);
         QVERIFY(first->text(0).startsWith(QStringLiteral("05/03/2006 :: ")));
         QVERIFY(first->text(0).endsWith(QStringLiteral(" :: 5 Mile(s)")));
-        QCOMPARE(w.trvEvents()->currentItem(), first);
+        QCOMPARE(w.Tree().Widget()->currentItem(), first);
 
         // With "retain the selection" the next event is placed (a newer week
         // goes first) and the selection stays, its list reloaded.
         frmMainState().AfterNewEvent = AFTER_NEW_RETAIN_SELECTION;
-        w.trvEvents()->setCurrentItem(w.Tree().gblEventHistoryNode);
+        w.Tree().Widget()->setCurrentItem(w.Tree().gblEventHistoryNode);
         WhenModal<TfrmNewEvent>([](TfrmNewEvent *d) {
             EnterRun(d, QDate(2006, 5, 10), QStringLiteral("3"), QStringLiteral("00:25:00.00"));
         });
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(StoredEvents(), 2);
         QCOMPARE(w.Tree().gblEventHistoryNode->childCount(), 2);
         QCOMPARE(w.Tree().gblEventHistoryNode->child(0)->text(0), QStringLiteral("05/07/2006 - 05/13/2006"));
-        QCOMPARE(w.trvEvents()->currentItem(), w.Tree().gblEventHistoryNode);
+        QCOMPARE(w.Tree().Widget()->currentItem(), w.Tree().gblEventHistoryNode);
         QCOMPARE(w.List().RowCount(), 2);
         QVERIFY(ui.messages.empty());
     }
@@ -296,7 +296,7 @@ private slots:
         QTreeWidgetItem *plannedNode = f.node(EVENT_PLANNED, planned);
         QVERIFY(loggedNode && plannedNode);
 
-        QTreeWidgetItem *target = node == "root"          ? f.w->trvEvents()->topLevelItem(0)
+        QTreeWidgetItem *target = node == "root"          ? f.w->Tree().Widget()->topLevelItem(0)
                                   : node == "logged"      ? loggedNode
                                   : node == "planned"     ? plannedNode
                                   : node == "loggedWeek"  ? loggedNode->parent()
@@ -402,14 +402,14 @@ private slots:
     {
         TMainWindowFixture f;
         TfrmMain &w = *f.w;
-        w.popFilter[2]->trigger();
+        w.Tree().popFilter[2]->trigger();
         QCOMPARE(frmMainState().FilterByClass, 2);
-        QVERIFY(w.mnuFilter[2]->isChecked() && w.popFilter[2]->isChecked());
-        QVERIFY(!w.mnuFilter[0]->isChecked() && !w.popFilter[0]->isChecked());
+        QVERIFY(w.Tree().mnuFilter[2]->isChecked() && w.Tree().popFilter[2]->isChecked());
+        QVERIFY(!w.Tree().mnuFilter[0]->isChecked() && !w.Tree().popFilter[0]->isChecked());
         QCOMPARE(w.statusPanel(1)->text(), QStringLiteral(" Events Filter: Show Bike events only."));
-        w.mnuFilter[0]->trigger();
+        w.Tree().mnuFilter[0]->trigger();
         QCOMPARE(frmMainState().FilterByClass, 0);
-        QVERIFY(w.popFilter[0]->isChecked() && !w.popFilter[2]->isChecked());
+        QVERIFY(w.Tree().popFilter[0]->isChecked() && !w.Tree().popFilter[2]->isChecked());
     }
 
     // ---------------------------------------------------------------- delete
@@ -456,7 +456,7 @@ private slots:
         f.ui.answers = {TUiService::Yes};
         f.w->actDelete->trigger();
         QCOMPARE(StoredEvents(), 1);
-        QCOMPARE(f.w->trvEvents()->currentItem(), week);
+        QCOMPARE(f.w->Tree().Widget()->currentItem(), week);
         QCOMPARE(week->childCount(), 1);
         QCOMPARE(f.w->List().RowCount(), 1);
 
@@ -466,7 +466,7 @@ private slots:
         QCOMPARE(StoredEvents(), 0);
         QVERIFY(!f.node(EVENT_LOGGED, first) && !f.node(EVENT_LOGGED, second));
         QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 0);
-        QCOMPARE(f.w->trvEvents()->currentItem(), f.w->Tree().gblEventHistoryNode);
+        QCOMPARE(f.w->Tree().Widget()->currentItem(), f.w->Tree().gblEventHistoryNode);
     }
 
     void deleteThatTheStoreRefusesKeepsNodeAndRow()
@@ -515,7 +515,7 @@ private slots:
             EnterRun(d, QDate(2006, 5, 4), QStringLiteral("4"), QStringLiteral("00:30:00.00"));
         });
         f.w->actNewEvent->trigger();
-        QTreeWidgetItem *added = f.w->trvEvents()->currentItem();
+        QTreeWidgetItem *added = f.w->Tree().Widget()->currentItem();
         const TEventInfoStructure *addedRecord = EventOf(added);
         QVERIFY(addedRecord && addedRecord->evt_id > 0 && addedRecord->evt_id != older);
         const TEventKey addedKey = KeyOf(*addedRecord);
@@ -545,7 +545,7 @@ private slots:
         const int first = f.addEvent(QDate(2006, 5, 2), EVENT_LOGGED);
         const int second = f.addEvent(QDate(2006, 5, 10), EVENT_LOGGED);
         f.rebuild();
-        QTreeWidgetItem *root = f.w->trvEvents()->topLevelItem(0);
+        QTreeWidgetItem *root = f.w->Tree().Widget()->topLevelItem(0);
         f.select(f.w->Tree().gblEventHistoryNode);
         QCOMPARE(f.w->List().RowCount(), 2);
         int row = -1;
@@ -570,7 +570,7 @@ private slots:
         f.w->actModifyEvent->trigger();
 
         // Same tree, same rows, the row in its place naming its event anew.
-        QCOMPARE(f.w->trvEvents()->topLevelItem(0), root);
+        QCOMPARE(f.w->Tree().Widget()->topLevelItem(0), root);
         QCOMPARE(f.w->List().RowCount(), 2);
         QCOMPARE(f.w->List().SelectedEventNode(), f.node(EVENT_LOGGED, second));
         QCOMPARE(f.w->List().SelectedRows(), QList<int>{row});
@@ -602,7 +602,7 @@ private slots:
         QVERIFY(moved);
         QCOMPARE(moved->parent()->text(0), QStringLiteral("05/14/2006 - 05/20/2006"));
         QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 1);
-        QCOMPARE(f.w->trvEvents()->currentItem(), moved);
+        QCOMPARE(f.w->Tree().Widget()->currentItem(), moved);
     }
 
     // Every event the editor stored is placed in the tree, whichever button
@@ -638,7 +638,7 @@ private slots:
         QCOMPARE(int(ids.empty() ? 0 : ids[0].size()), closeWith == QLatin1String("btnSave") ? 3 : 2);
         for (const QString &id : ids[0])
             QVERIFY2(f.node(status, id.toInt()), qPrintable(QStringLiteral("event %1 is not in the tree").arg(id)));
-        QCOMPARE(f.w->trvEvents()->currentItem(), f.node(status, ids[0].back().toInt()));
+        QCOMPARE(f.w->Tree().Widget()->currentItem(), f.node(status, ids[0].back().toInt()));
         QVERIFY(f.ui.messages.empty());
     }
 
@@ -664,7 +664,7 @@ private slots:
         QTreeWidgetItem *logged = f.node(EVENT_LOGGED, planned);
         QVERIFY(logged);
         QCOMPARE(logged->parent()->text(0), QStringLiteral("04/30/2006 - 05/06/2006"));
-        QCOMPARE(f.w->trvEvents()->currentItem(), logged);
+        QCOMPARE(f.w->Tree().Widget()->currentItem(), logged);
     }
 
     // ---------------------------------------------------------------- new user, help
@@ -816,7 +816,7 @@ private slots:
         QFETCH(int, planned);
         QFETCH(QString, message);
         TMainWindowFixture f;
-        TfrmMain::ShowImportCounts(imported, planned);
+        ShowImportCounts(imported, planned);
         if (message.isEmpty()) {
             QVERIFY(f.ui.messages.empty());
         } else {
@@ -858,7 +858,7 @@ private slots:
         QVERIFY(loggedNode && plannedNode);
         // Imported events are captioned by the template, not by their title.
         QVERIFY(loggedNode->text(0).startsWith(QStringLiteral("05/03/2006")));
-        QCOMPARE(f.w->trvEvents()->currentItem(), plannedNode);
+        QCOMPARE(f.w->Tree().Widget()->currentItem(), plannedNode);
         QCOMPARE(f.ui.count(QStringLiteral("There was one event imported as a planned event")), 1);
         QCOMPARE(f.w->statusPanel(2)->text(), QStringLiteral("2 events imported."));
     }
@@ -884,7 +884,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, end);
         QString startText, endText;
-        QCOMPARE(TfrmMain::WeekReportDates(caption, startText, endText), valid);
+        QCOMPARE(WeekReportDates(caption, startText, endText), valid);
         QCOMPARE(startText, start);
         QCOMPARE(endText, end);
     }

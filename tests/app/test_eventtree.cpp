@@ -92,6 +92,7 @@ private slots:
     void placeEventNode();
     void placedEventTakesTheUsersWeekStartAndTitle();
     void classFilter();
+    void doubleClickOpensTheNodesModifyCommand();
     void initialSelection_data();
     void initialSelection();
     void buildingListsTheFinalSelectionOnce();
@@ -351,30 +352,51 @@ void TestEventTree::classFilter()
     f.w->LoadUserEvents();
     QCOMPARE(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->childCount(), 2);
 
-    f.w->mnuFilterBikeClick();
+    f.w->Tree().mnuFilterBikeClick();
     QCOMPARE(frmMainState().FilterByClass, 2);
     QCOMPARE(f.w->statusPanel(1)->text(), QStringLiteral(" Events Filter: Show Bike events only."));
     // Only the bike event's week is left.
     QCOMPARE(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->childCount(), 1);
     QCOMPARE(Captions(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0)), QStringList{"Ride"});
     for (int i = 0; i < 6; ++i) {
-        QVERIFY(f.w->mnuFilter[i] && f.w->popFilter[i]);
-        QCOMPARE(f.w->mnuFilter[i]->isChecked(), i == 2);
-        QCOMPARE(f.w->popFilter[i]->isChecked(), i == 2);
+        QVERIFY(f.w->Tree().mnuFilter[i] && f.w->Tree().popFilter[i]);
+        QCOMPARE(f.w->Tree().mnuFilter[i]->isChecked(), i == 2);
+        QCOMPARE(f.w->Tree().popFilter[i]->isChecked(), i == 2);
     }
 
     // Choosing another entry afterwards leaves that one entry checked.
-    f.w->popFilter[1]->trigger();
+    f.w->Tree().popFilter[1]->trigger();
     QCOMPARE(frmMainState().FilterByClass, 1);
     for (int i = 0; i < 6; ++i) {
-        QCOMPARE(f.w->mnuFilter[i]->isChecked(), i == 1);
-        QCOMPARE(f.w->popFilter[i]->isChecked(), i == 1);
+        QCOMPARE(f.w->Tree().mnuFilter[i]->isChecked(), i == 1);
+        QCOMPARE(f.w->Tree().popFilter[i]->isChecked(), i == 1);
     }
 
-    f.w->mnuFilterAllClick();
+    f.w->Tree().mnuFilterAllClick();
     QCOMPARE(f.w->statusPanel(1)->text(), QStringLiteral(" Events Filter: Show All events."));
     QCOMPARE(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->childCount(), 2);
-    QVERIFY(f.w->mnuFilter[0]->isChecked());
+    QVERIFY(f.w->Tree().mnuFilter[0]->isChecked());
+}
+
+// An event node opens the event's modify command, a saved search Modify
+// Search; any other node opens nothing.
+void TestEventTree::doubleClickOpensTheNodesModifyCommand()
+{
+    TWindowFixture f;
+    StoreLogged(Event(QDate(2024, 5, 1), QStringLiteral("Long Run"), QStringLiteral("5"), QStringLiteral("Run")));
+    f.w->LoadUserEvents();
+    TEventTreeController &tree = f.w->Tree();
+    QTreeWidgetItem *week = Opened(*f.w, tree.gblEventHistoryNode)->child(0);
+    QTreeWidgetItem *event = Opened(*f.w, week)->child(0);
+    QTreeWidgetItem *search = tree.AddSavedSearch(QStringLiteral("May"), TSavedSearchRecord{});
+    QCOMPARE(NodeTypeOf(event), int(NODE_LOGGED_EVENT));
+
+    QStringList opened;
+    tree.ModifyEvent = [&] { opened << QStringLiteral("event"); };
+    tree.ModifySearch = [&] { opened << QStringLiteral("search"); };
+    for (QTreeWidgetItem *node : {event, search, week, tree.gblGearNode})
+        emit tree.Widget()->itemDoubleClicked(node, 0);
+    QCOMPARE(opened, (QStringList{"event", "search"}));
 }
 
 void TestEventTree::initialSelection_data()
@@ -644,9 +666,9 @@ void TestEventTree::exportWalksEveryEventOfAnUnopenedTree()
     QCOMPARE(events.back().laps.front().el_time, QStringLiteral("00:40:00.00"));
 
     // The class filter of the tree holds for the export too.
-    f.w->mnuFilterRunClick();
+    f.w->Tree().mnuFilterRunClick();
     QCOMPARE(ids(), (QList<int>{plannedLate, plannedEarly, newest, oldest}));
-    f.w->mnuFilterBikeClick();
+    f.w->Tree().mnuFilterBikeClick();
     QCOMPARE(ids(), (QList<int>{ride}));
     QCOMPARE(f.ui.messages.size(), size_t(0));
 }
@@ -695,7 +717,7 @@ void TestEventTree::openedTreeMatchesTheWholeLoad()
     frmMainState().WeekStartsOn = weekStartsOn;
     f.w->Tree().SaveSearchToRegistry(QStringLiteral("Spring 2024"), SEARCH_BETWEEN_DATES, QDate(2024, 3, 1),
                               QDate(2024, 5, 31), 0);
-    f.w->SetFilterByClass(filter);   // rebuilds the tree
+    f.w->Tree().SetFilterByClass(filter);   // rebuilds the tree
 
     // The search lists its events while no branch is loaded.
     QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 0);
@@ -833,11 +855,11 @@ void TestEventTree::showingAnEventMakesOnlyItsWeek()
     QVERIFY(week->text(0).contains(QStringLiteral("06/1")));
 
     // A ride the Run filter hides is found nowhere and makes no week.
-    f.w->mnuFilterRunClick();
+    f.w->Tree().mnuFilterRunClick();
     QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 1);
     QVERIFY(!f.w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, ride}));
     QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 1);
-    f.w->mnuFilterAllClick();
+    f.w->Tree().mnuFilterAllClick();
     branch = f.w->Tree().gblEventHistoryNode;
     shown = f.w->Tree().FindEventNode(f.w->details()->Shown());
     week = shown->parent();

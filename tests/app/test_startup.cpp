@@ -78,7 +78,7 @@ private slots:
             QCOMPARE(ui.messages[0].text,
                      QStringLiteral("The data file could not be located.  Please reinstall the application."));
             QVERIFY(w.isVisible());
-            QCOMPARE(w.trvEvents()->topLevelItemCount(), 0);
+            QCOMPARE(w.Tree().Widget()->topLevelItemCount(), 0);
             QVERIFY(!frmMainState().StartingUp);
             // Exit after such a start touches no missing node.
             w.mnuMainExitClick();
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Pat"));
         QVERIFY(GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI")) > 0);
         QVERIFY(w.Tree().gblEventHistoryNode != nullptr);
-        QVERIFY(w.trvEvents()->topLevelItemCount() > 0);
+        QVERIFY(w.Tree().Widget()->topLevelItemCount() > 0);
         QVERIFY(frmMainState().DistanceScaleID > 0);
         w.mnuMainExitClick();
     }
