@@ -98,6 +98,17 @@ void CaptionNode(TLoadedEventNode &node, const QString &titleTemplate, TTreeLook
                                                                                    : EventClassImage(e.event_class);
 }
 
+// Appends a node to the last week, or to a new week when its date leaves
+// that one: the rows come newest first, so a week's events come together.
+void AppendToItsWeek(std::vector<TWeekGroup> &weeks, TLoadedEventNode &&node, int weekStartsOn)
+{
+    const QDate date = node.record.evt_date;
+    const QDate weekStart = WeekStartOf(date, weekStartsOn);
+    if (weeks.empty() || weekStart != weeks.back().weekStart)
+        weeks.push_back(TWeekGroup{GetEventWeek(date, weekStartsOn), weekStart, {}});
+    weeks.back().events.push_back(std::move(node));
+}
+
 // Identifiers per statement of a load by identifiers: the statement text stays
 // the same for every batch, the places a short batch leaves are bound to 0,
 // which no event has.
@@ -125,13 +136,8 @@ std::vector<TWeekGroup> LoadUserEventRecordsByWeek(TdbModule &db, const TTreeEve
         TEventInfoStructure &e = node.record;
         if (!ReadEventRecord(q, query.status, query.classFilter, lookups, e))
             return;
-        // Rows come newest first, so a new week starts whenever the date
-        // leaves the current week.
-        const QDate weekStart = WeekStartOf(e.evt_date, query.weekStartsOn);
-        if (weeks.empty() || weekStart != weeks.back().weekStart)
-            weeks.push_back(TWeekGroup{GetEventWeek(e.evt_date, query.weekStartsOn), weekStart, {}});
         CaptionNode(node, query.titleTemplate, lookups);
-        weeks.back().events.push_back(std::move(node));
+        AppendToItsWeek(weeks, std::move(node), query.weekStartsOn);
     });
     return weeks;
 }
@@ -216,11 +222,7 @@ std::vector<TWeekGroup> TdbModule::GetUserEvents(const TTreeEventsQuery &query)
                         TLoadedEventNode node;
                         if (!ReadNodeHead(q, query, lookups, node))
                             return;
-                        const QDate weekStart = WeekStartOf(node.record.evt_date, query.weekStartsOn);
-                        if (weeks.empty() || weekStart != weeks.back().weekStart)
-                            weeks.push_back(
-                                TWeekGroup{GetEventWeek(node.record.evt_date, query.weekStartsOn), weekStart, {}});
-                        weeks.back().events.push_back(std::move(node));
+                        AppendToItsWeek(weeks, std::move(node), query.weekStartsOn);
                     });
     return weeks;
 }
