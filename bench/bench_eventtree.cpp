@@ -90,8 +90,10 @@ void GenerateEvents(TdbModule &db, int count, int userId)
     const int fahrenheit = GetSystemLookupTableID(QStringLiteral("SCALE_TEMP_FAHR"));
     const int humidity = GetSystemLookupTableID(QStringLiteral("SCALE_HUMIDITY"));
     const int zone = GetSystemLookupTableID(QStringLiteral("SCALE_HRZONE_AEROBIC"));
-    db.SaveNewGear(QStringLiteral("Road shoes"), 8, QStringLiteral("01/01/2016"), QStringLiteral("0"), miles, true);
-    db.SaveNewGear(QStringLiteral("Race bike"), 1, QStringLiteral("01/01/2016"), QStringLiteral("100"), km, true);
+    db.Reference().SaveNewGear(QStringLiteral("Road shoes"), 8, QStringLiteral("01/01/2016"), QStringLiteral("0"),
+                               miles, true);
+    db.Reference().SaveNewGear(QStringLiteral("Race bike"), 1, QStringLiteral("01/01/2016"), QStringLiteral("100"), km,
+                               true);
     gblGetGearInfo();
     const TGearInfoStructure shoes = *gblGearInfo.at(0);
     const TGearInfoStructure bike = *gblGearInfo.at(1);
@@ -333,8 +335,8 @@ int MakeFolder(const QString &folder)
         gblVersionStored = true;
         db.LoadStartUpValues();
         db.GetSystemLookupEntries();
-        userId = db.SaveNewUser(QStringLiteral("Bench"), QStringLiteral("70"), QStringLiteral("01/01/1980"),
-                                MEASURE_IMPERIAL);
+        userId = db.Reference().SaveNewUser(QStringLiteral("Bench"), QStringLiteral("70"), QStringLiteral("01/01/1980"),
+                                            MEASURE_IMPERIAL);
         SetDbModule(nullptr);
     }
     auto s = OpenSettingsKey();

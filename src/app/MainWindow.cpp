@@ -262,7 +262,7 @@ void TfrmMain::StoreChanged(TdbModule *store, const TStoreChangeSet &changes)
         m_details->StoreChanged(changes);
         // The status bar names the current user as the store has it now.
         if (changes.Touches(REF_USERS))
-            if (const auto user = store->GetUser(State().CurrentUser))
+            if (const auto user = store->Reference().GetUser(State().CurrentUser))
                 m_statusPanels[0]->setText(QStringLiteral(" Current User: ") + user->ui_name);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "StoreChanged", e);
@@ -358,7 +358,7 @@ void TfrmMain::LoadDefaultUser()
             if (ReadInt(*s, QStringLiteral("CurrentUser"), stored)) {
                 st.CurrentUser = stored;
                 st.CurrentUserName.clear();
-                if (const auto user = m_db->GetUser(stored))
+                if (const auto user = m_db->Reference().GetUser(stored))
                     SetCurrentUser(st, *user);
                 found = !st.CurrentUserName.isEmpty();
             }

@@ -75,16 +75,16 @@ void gblGetEventTypes()
     ReportFailureUnderGlobals("gblGetEventTypes", [] {
         TdbModule &db = RequiredDbModule();
         TStringArray grid;
-        db.GetEventTypes(grid);
+        db.Reference().GetEventTypes(grid);
         gblEventTypes.clear();
         for (size_t row = 0; row < GridRowCount(grid); ++row) {
             const int id = grid[0][row].toInt();
             const bool deleted = IsOne(grid[3][row]);
             if (deleted && db.GetEventCount(COUNT_BY_EVENT_TYPE, grid[0][row]) <= 0) {
-                db.DeleteEventType(id);
+                db.Reference().DeleteEventType(id);
                 // A type that multisport laps still name stays, marked deleted,
                 // so that those laps keep their type's name.
-                if (!db.EventTypeExists(id))
+                if (!db.Reference().EventTypeExists(id))
                     continue;
             }
             gblEventTypes.push_back(EventTypeFromGrid(grid, row));
@@ -97,14 +97,14 @@ void gblGetCourseInfo()
     ReportFailureUnderGlobals("gblGetCourseInfo", [] {
         TdbModule &db = RequiredDbModule();
         TStringArray grid;
-        db.GetCourseInfo(grid);
+        db.Reference().GetCourseInfo(grid);
         gblCourseInfo.clear();
         for (size_t row = 0; row < GridRowCount(grid); ++row) {
             const int id = grid[0][row].toInt();
             const bool deleted = IsOne(grid[7][row]);
             if (deleted && db.GetEventCount(COUNT_BY_COURSE, grid[0][row]) <= 0) {
                 // No event shows the course any more: it goes for good.
-                db.DeleteCourse(id);
+                db.Reference().DeleteCourse(id);
                 continue;
             }
             auto course = std::make_shared<TCourseInfoStructure>();
@@ -125,7 +125,7 @@ void gblGetRaceInfo()
 {
     ReportFailureUnderGlobals("gblGetRaceInfo", [] {
         TStringArray grid;
-        RequiredDbModule().GetRaceInfo(grid);
+        RequiredDbModule().Reference().GetRaceInfo(grid);
         gblRaceInfo.clear();
         for (size_t row = 0; row < GridRowCount(grid); ++row) {
             auto race = std::make_shared<TRaceInfoStructure>();
@@ -143,7 +143,7 @@ void gblGetGearInfo()
 {
     ReportFailureUnderGlobals("gblGetGearInfo", [] {
         TStringArray grid;
-        RequiredDbModule().GetGearInfo(grid);
+        RequiredDbModule().Reference().GetGearInfo(grid);
         gblGearInfo.clear();
         for (size_t row = 0; row < GridRowCount(grid); ++row) {
             auto gear = GearFromGrid(grid, row);
@@ -160,7 +160,7 @@ void gblGetGearTypes()
 {
     ReportFailureUnderGlobals("gblGetGearTypes", [] {
         TStringArray grid;
-        RequiredDbModule().GetGearTypes(grid);
+        RequiredDbModule().Reference().GetGearTypes(grid);
         gblGearTypes.clear();
         for (size_t row = 0; row < GridRowCount(grid); ++row)
             gblGearTypes.push_back(GearTypeFromGrid(grid, row));
@@ -173,7 +173,7 @@ void gblGetUsers()
         // Like every other cache, one that cannot be read holds nothing
         // rather than users the store may no longer have.
         gblUsers.clear();
-        const TStringArray grid = RequiredDbModule().GetUsers();
+        const TStringArray grid = RequiredDbModule().Reference().GetUsers();
         for (size_t row = 0; row < GridRowCount(grid); ++row)
             gblUsers.push_back(UserFromGrid(grid, row));
     });
@@ -183,7 +183,7 @@ void gblGetWxConditions()
 {
     ReportFailureUnderGlobals("gblGetWxConditions", [] {
         TStringArray grid;
-        RequiredDbModule().GetWxConditions(grid);
+        RequiredDbModule().Reference().GetWxConditions(grid);
         gblWxConditions.clear();
         for (size_t row = 0; row < GridRowCount(grid); ++row)
             gblWxConditions.push_back(ConditionFromGrid(grid, row));
@@ -285,7 +285,7 @@ QString GetCourseFileName(int courseId)
             return QString();
         // The copy in the courses folder, named by the course and the picked
         // file's suffix; empty when the suffix could not name a copy.
-        return TdbModule::CourseMapCopyPath(course->crs_id, course->ci_filename);
+        return TReferenceData::CourseMapCopyPath(course->crs_id, course->ci_filename);
     });
 }
 

@@ -78,29 +78,32 @@ void StoreCourseImage(TdbModule &db, int courseId, const QString &mapFile)
 
 // ================================================================ users
 
-TStringArray TdbModule::GetUsers()
+TStringArray TReferenceData::GetUsers()
 {
-    return Query(QStringLiteral("select ui_id, ui_name, strftime('%m/%d/%Y', ui_dob), ui_default_weight, ui_scale_id "
-                                "from user_info order by ui_id"));
+    return m_db.Query(
+        QStringLiteral("select ui_id, ui_name, strftime('%m/%d/%Y', ui_dob), ui_default_weight, ui_scale_id "
+                       "from user_info order by ui_id"));
 }
 
-int TdbModule::SaveNewUser(const QString &name, const QString &weight, const QString &dob, int measurementSystem)
+int TReferenceData::SaveNewUser(const QString &name, const QString &weight, const QString &dob, int measurementSystem)
 {
     const QString weightText = FloatToStr(NumberForBinding(weight, "weight"));
     const QString isoDob = IsoFromProgramDate(dob);
-    RunSQL(QStringLiteral("insert into user_info (UI_NAME, UI_DOB, UI_DEFAULT_WEIGHT, UI_SCALE_ID) values (?, ?, ?, ?)"),
-           {name, isoDob, weightText, measurementSystem});
+    m_db.RunSQL(
+        QStringLiteral("insert into user_info (UI_NAME, UI_DOB, UI_DEFAULT_WEIGHT, UI_SCALE_ID) values (?, ?, ?, ?)"),
+        {name, isoDob, weightText, measurementSystem});
     // Two users may share a name: the new row's own identifier is the one.
-    const int id = int(LastInsertId());
-    NoteReference(REF_USERS);
+    const int id = int(m_db.LastInsertId());
+    m_db.NoteReference(REF_USERS);
     return id;
 }
 
-std::optional<TUserInfoStructure> TdbModule::GetUser(int userId)
+std::optional<TUserInfoStructure> TReferenceData::GetUser(int userId)
 {
-    const TStringArray grid = Query(QStringLiteral("select ui_name, ui_default_weight, strftime('%m/%d/%Y', ui_dob), "
-                                                   "ui_scale_id from user_info where ui_id = ?"),
-                                    {userId});
+    const TStringArray grid =
+        m_db.Query(QStringLiteral("select ui_name, ui_default_weight, strftime('%m/%d/%Y', ui_dob), "
+                                  "ui_scale_id from user_info where ui_id = ?"),
+                   {userId});
     if (grid.empty())
         return std::nullopt;
     TUserInfoStructure user;
@@ -112,11 +115,11 @@ std::optional<TUserInfoStructure> TdbModule::GetUser(int userId)
     return user;
 }
 
-bool TdbModule::UserNameExists(const QString &name, int &userId)
+bool TReferenceData::UserNameExists(const QString &name, int &userId)
 {
     // SQLite's upper() folds ASCII letters only; the names are compared
     // here so that every letter's case is ignored.
-    const TStringArray grid = Query(QStringLiteral("select ui_id, ui_name from user_info order by ui_id"));
+    const TStringArray grid = m_db.Query(QStringLiteral("select ui_id, ui_name from user_info order by ui_id"));
     if (grid.empty())
         return false;
     for (size_t row = 0; row < grid[0].size(); ++row) {
@@ -128,24 +131,24 @@ bool TdbModule::UserNameExists(const QString &name, int &userId)
     return false;
 }
 
-bool TdbModule::UpdateUserName(const QString &name, int userId)
+bool TReferenceData::UpdateUserName(const QString &name, int userId)
 {
-    RunSQL(QStringLiteral("update user_info set ui_name = ? where ui_id = ?"), {name, userId});
-    NoteReference(REF_USERS);
+    m_db.RunSQL(QStringLiteral("update user_info set ui_name = ? where ui_id = ?"), {name, userId});
+    m_db.NoteReference(REF_USERS);
     return true;
 }
 
-bool TdbModule::UpdateUserInfo(int userId, const QString &name, const QString &weight, const QString &dob)
+bool TReferenceData::UpdateUserInfo(int userId, const QString &name, const QString &weight, const QString &dob)
 {
     const QString weightText = FloatToStr(NumberForBinding(weight, "weight"));
     const QString isoDob = IsoFromProgramDate(dob);
-    RunSQL(QStringLiteral("update user_info set ui_name = ?, ui_default_weight = ?, ui_dob = ? where ui_id = ?"),
-           {name, weightText, isoDob, userId});
-    NoteReference(REF_USERS);
+    m_db.RunSQL(QStringLiteral("update user_info set ui_name = ?, ui_default_weight = ?, ui_dob = ? where ui_id = ?"),
+                {name, weightText, isoDob, userId});
+    m_db.NoteReference(REF_USERS);
     return true;
 }
 
-bool TdbModule::DeleteUser(int userId)
+bool TReferenceData::DeleteUser(int userId)
 {
     // The user's events go with every detail; gear totals stay as they are.
     static const char *const details[] = {
@@ -157,41 +160,42 @@ bool TdbModule::DeleteUser(int userId)
         "delete from event where evt_user_id = ?",
         "delete from user_info where ui_id = ?",
     };
-    Transaction([&] {
+    m_db.Transaction([&] {
         // Whatever holds the user's events in memory learns which went.
         std::vector<std::pair<int, QDate>> events;
-        ReadRowsFast(QStringLiteral("select evt_id, evt_date from event where evt_user_id = ? order by evt_id"), {userId},
-                     [&](const TRowReader &row) { events.emplace_back(row.Int(0), row.IsoDate(1)); });
+        m_db.ReadRowsFast(QStringLiteral("select evt_id, evt_date from event where evt_user_id = ? order by evt_id"),
+                          {userId}, [&](const TRowReader &row) { events.emplace_back(row.Int(0), row.IsoDate(1)); });
         for (const char *sql : details)
-            RunSQL(QString::fromLatin1(sql), {userId});
+            m_db.RunSQL(QString::fromLatin1(sql), {userId});
         for (const auto &[id, date] : events)
-            NoteEvent(id, date, TEventChangeKind::Deleted);
-        NoteReference(REF_USERS);
+            m_db.NoteEvent(id, date, TEventChangeKind::Deleted);
+        m_db.NoteReference(REF_USERS);
     });
     return true;
 }
 
 // ================================================================ event types
 
-bool TdbModule::SaveNewEventType(const QString &name, const QString &desc, int classCode)
+bool TReferenceData::SaveNewEventType(const QString &name, const QString &desc, int classCode)
 {
-    RunSQL(QStringLiteral("insert into event_type (ET_NAME, ET_CLASS, ET_DESC) values (?, ?, ?)"),
-           {name, classCode, desc});
-    NoteReference(REF_EVENT_TYPES);
+    m_db.RunSQL(QStringLiteral("insert into event_type (ET_NAME, ET_CLASS, ET_DESC) values (?, ?, ?)"),
+                {name, classCode, desc});
+    m_db.NoteReference(REF_EVENT_TYPES);
     return true;
 }
 
-void TdbModule::GetEventTypes(TStringArray &grid)
+void TReferenceData::GetEventTypes(TStringArray &grid)
 {
-    grid = Query(QStringLiteral("select et_id, et_name, et_desc, et_deleted, et_class from event_type order by et_id"));
+    grid = m_db.Query(
+        QStringLiteral("select et_id, et_name, et_desc, et_deleted, et_class from event_type order by et_id"));
 }
 
-TEventTypeStructure TdbModule::GetEventTypeInfo(int id)
+TEventTypeStructure TReferenceData::GetEventTypeInfo(int id)
 {
     TEventTypeStructure record;
-    const TStringArray grid = Query(QStringLiteral("select et_id, et_name, et_desc, et_class from event_type "
-                                                   "where et_id = ?"),
-                                    {id});
+    const TStringArray grid = m_db.Query(QStringLiteral("select et_id, et_name, et_desc, et_class from event_type "
+                                                        "where et_id = ?"),
+                                         {id});
     if (!grid.empty()) {
         record.et_id = grid[0][0].toInt();
         record.et_name = grid[1][0];
@@ -201,99 +205,100 @@ TEventTypeStructure TdbModule::GetEventTypeInfo(int id)
     return record;
 }
 
-bool TdbModule::UpdateEventType(int id, const QString &name, const QString &desc, int classCode,
-                                const TEventTypeStructure &previous)
+bool TReferenceData::UpdateEventType(int id, const QString &name, const QString &desc, int classCode,
+                                     const TEventTypeStructure &previous)
 {
     Q_UNUSED(previous);
-    RunSQL(QStringLiteral("update event_type set et_name = ?, et_class = ?, et_desc = ? where et_id = ?"),
-           {name, classCode, desc, id});
-    NoteReference(REF_EVENT_TYPES);
+    m_db.RunSQL(QStringLiteral("update event_type set et_name = ?, et_class = ?, et_desc = ? where et_id = ?"),
+                {name, classCode, desc, id});
+    m_db.NoteReference(REF_EVENT_TYPES);
     return true;
 }
 
-bool TdbModule::DeleteEventType(int id)
+bool TReferenceData::DeleteEventType(int id)
 {
-    Transaction([&] {
+    m_db.Transaction([&] {
         // Multisport legs name their type in the lap rows: a type used only
         // there is still in use.
-        const int uses = CountOf(*this,
+        const int uses = CountOf(m_db,
                                  QStringLiteral("select (select count(*) from event where evt_et_id = ?) "
                                                 "+ (select count(*) from event_lap where el_et_id = ?)"),
                                  {id, id});
         if (uses != 0)
-            RunSQL(QStringLiteral("update event_type set et_deleted = 1 where et_id = ?"), {id});
+            m_db.RunSQL(QStringLiteral("update event_type set et_deleted = 1 where et_id = ?"), {id});
         else
-            RunSQL(QStringLiteral("delete from event_type where et_id = ?"), {id});
+            m_db.RunSQL(QStringLiteral("delete from event_type where et_id = ?"), {id});
     });
-    NoteReference(REF_EVENT_TYPES);
+    m_db.NoteReference(REF_EVENT_TYPES);
     return true;
 }
 
-bool TdbModule::EventTypeExists(int id)
+bool TReferenceData::EventTypeExists(int id)
 {
-    return CountOf(*this, QStringLiteral("select count(*) from event_type where et_id = ?"), {id}) > 0;
+    return CountOf(m_db, QStringLiteral("select count(*) from event_type where et_id = ?"), {id}) > 0;
 }
 
 // ================================================================ gear types
 
-bool TdbModule::SaveNewGearType(const QString &name)
+bool TReferenceData::SaveNewGearType(const QString &name)
 {
-    RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {name});
-    NoteReference(REF_GEAR_TYPES);
+    m_db.RunSQL(QStringLiteral("insert into gear_type (gt_name) values (?)"), {name});
+    m_db.NoteReference(REF_GEAR_TYPES);
     return true;
 }
 
-void TdbModule::GetGearTypes(TStringArray &grid)
+void TReferenceData::GetGearTypes(TStringArray &grid)
 {
-    grid = Query(QStringLiteral("select gt_id, gt_name from gear_type where gt_deleted = 0 order by gt_id"));
+    grid = m_db.Query(QStringLiteral("select gt_id, gt_name from gear_type where gt_deleted = 0 order by gt_id"));
 }
 
-bool TdbModule::UpdateGearType(int id, const QString &name)
+bool TReferenceData::UpdateGearType(int id, const QString &name)
 {
-    RunSQL(QStringLiteral("update gear_type set gt_name = ? where gt_id = ?"), {name, id});
-    NoteReference(REF_GEAR_TYPES);
+    m_db.RunSQL(QStringLiteral("update gear_type set gt_name = ? where gt_id = ?"), {name, id});
+    m_db.NoteReference(REF_GEAR_TYPES);
     return true;
 }
 
-bool TdbModule::DeleteGearType(int id)
+bool TReferenceData::DeleteGearType(int id)
 {
-    Transaction([&] {
-        const int uses = CountOf(*this, QStringLiteral("select count(*) from gear where gear_gt_id = ?"), {id});
+    m_db.Transaction([&] {
+        const int uses = CountOf(m_db, QStringLiteral("select count(*) from gear where gear_gt_id = ?"), {id});
         if (uses != 0)
-            RunSQL(QStringLiteral("update gear_type set gt_deleted = 1 where gt_id = ?"), {id});
+            m_db.RunSQL(QStringLiteral("update gear_type set gt_deleted = 1 where gt_id = ?"), {id});
         else
-            RunSQL(QStringLiteral("delete from gear_type where gt_id = ?"), {id});
+            m_db.RunSQL(QStringLiteral("delete from gear_type where gt_id = ?"), {id});
     });
-    NoteReference(REF_GEAR_TYPES);
+    m_db.NoteReference(REF_GEAR_TYPES);
     return true;
 }
 
 // ================================================================ gear
 
-bool TdbModule::SaveNewGear(const QString &name, int gearTypeId, const QString &buyDate, const QString &initialDistance,
-                            int scaleId, bool active)
+bool TReferenceData::SaveNewGear(const QString &name, int gearTypeId, const QString &buyDate,
+                                 const QString &initialDistance, int scaleId, bool active)
 {
     const double initial = NumberForBinding(initialDistance, "initial distance");
     const QString isoDate = IsoFromProgramDate(buyDate);
     // The total starts equal to the distance the gear already has.
-    RunSQL(QStringLiteral("insert into gear (GEAR_NAME, GEAR_GT_ID, GEAR_BUY_DATE, GEAR_INITIAL_DISTANCE, "
-                          "GEAR_TOTAL_DISTANCE, GEAR_SCALE_ID, GEAR_ACTIVE) values (?, ?, ?, ?, ?, ?, ?)"),
-           {name, gearTypeId, isoDate, initial, initial, scaleId, active ? 1 : 0});
-    NoteReference(REF_GEAR);
+    m_db.RunSQL(QStringLiteral("insert into gear (GEAR_NAME, GEAR_GT_ID, GEAR_BUY_DATE, GEAR_INITIAL_DISTANCE, "
+                               "GEAR_TOTAL_DISTANCE, GEAR_SCALE_ID, GEAR_ACTIVE) values (?, ?, ?, ?, ?, ?, ?)"),
+                {name, gearTypeId, isoDate, initial, initial, scaleId, active ? 1 : 0});
+    m_db.NoteReference(REF_GEAR);
     return true;
 }
 
-void TdbModule::GetGearInfo(TStringArray &grid)
+void TReferenceData::GetGearInfo(TStringArray &grid)
 {
-    grid = Query(QStringLiteral("select gear_id, gear_name, strftime('%m/%d/%Y', gear_buy_date), gear_initial_distance, "
-                                "gear_total_distance, gear_scale_id, gear_active, gt_id, gt_name, gear_deleted "
-                                "from gear, gear_type where gear_gt_id = gt_id order by gear_id"));
+    grid = m_db.Query(
+        QStringLiteral("select gear_id, gear_name, strftime('%m/%d/%Y', gear_buy_date), gear_initial_distance, "
+                       "gear_total_distance, gear_scale_id, gear_active, gt_id, gt_name, gear_deleted "
+                       "from gear, gear_type where gear_gt_id = gt_id order by gear_id"));
 }
 
-TGearInfoStructure TdbModule::GetGearInfo(int id)
+TGearInfoStructure TReferenceData::GetGearInfo(int id)
 {
     TGearInfoStructure record;
-    const TStringArray grid = Query(
+    const TStringArray grid = m_db.Query(
         QStringLiteral("select gear_id, gear_name, strftime('%m/%d/%Y', gear_buy_date), gear_initial_distance, "
                        "gear_total_distance, gear_scale_id, gear_active, gt_id, gt_name "
                        "from gear, gear_type where gear_gt_id = gt_id and gear_id = ? and gear_deleted = 0"),
@@ -314,40 +319,41 @@ TGearInfoStructure TdbModule::GetGearInfo(int id)
     return record;
 }
 
-bool TdbModule::UpdateGearInfo(int id, const QString &name, int gearTypeId, const QString &buyDate,
-                               const QString &initialDistance, int scaleId, bool active,
-                               const TGearInfoStructure &previous)
+bool TReferenceData::UpdateGearInfo(int id, const QString &name, int gearTypeId, const QString &buyDate,
+                                    const QString &initialDistance, int scaleId, bool active,
+                                    const TGearInfoStructure &previous)
 {
     Q_UNUSED(previous);
     const double initial = NumberForBinding(initialDistance, "initial distance");
     const QString isoDate = IsoFromProgramDate(buyDate);
     // The accumulated total is the events' business and stays as it is.
-    RunSQL(QStringLiteral("update gear set GEAR_NAME = ?, GEAR_GT_ID = ?, GEAR_BUY_DATE = ?, "
-                          "GEAR_INITIAL_DISTANCE = ?, GEAR_SCALE_ID = ?, GEAR_ACTIVE = ? where GEAR_ID = ?"),
-           {name, gearTypeId, isoDate, initial, scaleId, active ? 1 : 0, id});
-    NoteReference(REF_GEAR);
+    m_db.RunSQL(QStringLiteral("update gear set GEAR_NAME = ?, GEAR_GT_ID = ?, GEAR_BUY_DATE = ?, "
+                               "GEAR_INITIAL_DISTANCE = ?, GEAR_SCALE_ID = ?, GEAR_ACTIVE = ? where GEAR_ID = ?"),
+                {name, gearTypeId, isoDate, initial, scaleId, active ? 1 : 0, id});
+    m_db.NoteReference(REF_GEAR);
     return true;
 }
 
-bool TdbModule::DeleteGear(int id)
+bool TReferenceData::DeleteGear(int id)
 {
-    Transaction([&] {
-        const TStringArray grid = Query(QStringLiteral("select gear_total_distance from gear where gear_id = ?"), {id});
+    m_db.Transaction([&] {
+        const TStringArray grid =
+            m_db.Query(QStringLiteral("select gear_total_distance from gear where gear_id = ?"), {id});
         if (grid.empty())
             return;
         // Gear that has covered any distance keeps its row for the events.
         if (grid[0][0] != QLatin1String("0"))
-            RunSQL(QStringLiteral("update gear set gear_deleted = 1 where gear_id = ?"), {id});
+            m_db.RunSQL(QStringLiteral("update gear set gear_deleted = 1 where gear_id = ?"), {id});
         else
-            RunSQL(QStringLiteral("delete from gear where gear_id = ?"), {id});
+            m_db.RunSQL(QStringLiteral("delete from gear where gear_id = ?"), {id});
     });
-    NoteReference(REF_GEAR);
+    m_db.NoteReference(REF_GEAR);
     return true;
 }
 
 // ================================================================ courses
 
-QString TdbModule::CourseMapCopyPath(int courseId, const QString &pickedFile)
+QString TReferenceData::CourseMapCopyPath(int courseId, const QString &pickedFile)
 {
     // The suffix goes into a file name of ours: letters and digits only, so a
     // picked name cannot lead the copy out of the courses folder.
@@ -363,7 +369,7 @@ namespace {
 // the course and its image row are stored all the same.
 void CopyCourseMap(int courseId, const QString &pickedFile)
 {
-    const QString target = TdbModule::CourseMapCopyPath(courseId, pickedFile);
+    const QString target = TReferenceData::CourseMapCopyPath(courseId, pickedFile);
     if (target.isEmpty() || !QFileInfo(pickedFile).isFile())
         return;
     QDir().mkpath(CoursesFolder());
@@ -379,42 +385,43 @@ void CopyCourseMap(int courseId, const QString &pickedFile)
 }
 } // namespace
 
-QString TdbModule::SaveNewCourse(const QString &name, const QString &desc, const QString &length, int lengthScaleId,
-                                 const QString &date, const QString &mapFile)
+QString TReferenceData::SaveNewCourse(const QString &name, const QString &desc, const QString &length,
+                                      int lengthScaleId, const QString &date, const QString &mapFile)
 {
     QString newId;
     const double len = NumberForBinding(length, "course length");
     const QString isoDate = IsoFromProgramDate(date);
-    Transaction([&] {
-        RunSQL(QStringLiteral("insert into course (CRS_NAME, CRS_DESC, CRS_LENGTH, CRS_LENGTH_TYPE, CRS_DATE) "
-                              "values (?, ?, ?, ?, ?)"),
-               {name, desc, len, lengthScaleId, isoDate});
-        const int id = int(LastInsertId());
+    m_db.Transaction([&] {
+        m_db.RunSQL(QStringLiteral("insert into course (CRS_NAME, CRS_DESC, CRS_LENGTH, CRS_LENGTH_TYPE, CRS_DATE) "
+                                   "values (?, ?, ?, ?, ?)"),
+                    {name, desc, len, lengthScaleId, isoDate});
+        const int id = int(m_db.LastInsertId());
         if (!mapFile.isEmpty())
-            StoreCourseImage(*this, id, mapFile);
+            StoreCourseImage(m_db, id, mapFile);
         newId = QString::number(id);
     });
     if (!mapFile.isEmpty())
         CopyCourseMap(newId.toInt(), mapFile);
-    NoteReference(REF_COURSES);
+    m_db.NoteReference(REF_COURSES);
     return newId;
 }
 
-void TdbModule::GetCourseInfo(TStringArray &grid)
+void TReferenceData::GetCourseInfo(TStringArray &grid)
 {
-    grid = Query(QStringLiteral("select crs_id, crs_name, crs_desc, crs_length, crs_length_type, "
-                                "strftime('%m/%d/%Y', crs_date), ci_filename, crs_deleted "
-                                "from course left outer join course_image on crs_id = ci_crs_id order by crs_id"));
+    grid = m_db.Query(QStringLiteral("select crs_id, crs_name, crs_desc, crs_length, crs_length_type, "
+                                     "strftime('%m/%d/%Y', crs_date), ci_filename, crs_deleted "
+                                     "from course left outer join course_image on crs_id = ci_crs_id order by crs_id"));
 }
 
-TCourseInfoStructure TdbModule::GetCourseInfo(int id)
+TCourseInfoStructure TReferenceData::GetCourseInfo(int id)
 {
     TCourseInfoStructure record;
-    const TStringArray grid = Query(QStringLiteral("select crs_id, crs_name, crs_desc, crs_length, crs_length_type, "
-                                                   "strftime('%m/%d/%Y', crs_date), ci_filename "
-                                                   "from course left outer join course_image on crs_id = ci_crs_id "
-                                                   "where crs_id = ?"),
-                                    {id});
+    const TStringArray grid =
+        m_db.Query(QStringLiteral("select crs_id, crs_name, crs_desc, crs_length, crs_length_type, "
+                                  "strftime('%m/%d/%Y', crs_date), ci_filename "
+                                  "from course left outer join course_image on crs_id = ci_crs_id "
+                                  "where crs_id = ?"),
+                   {id});
     if (!grid.empty()) {
         record.crs_id = grid[0][0].toInt();
         record.crs_name = grid[1][0];
@@ -424,10 +431,11 @@ TCourseInfoStructure TdbModule::GetCourseInfo(int id)
         record.crs_date = DateFromGridText(grid[5][0]);
         record.ci_filename = grid[6][0];
     }
-    const TStringArray races = Query(QStringLiteral("select race_id, race_name, race_website, race_deleted "
-                                                    "from race_course left outer join race_info on rc_race_id = race_id "
-                                                    "where rc_course_id = ? order by race_course.rowid"),
-                                     {id});
+    const TStringArray races =
+        m_db.Query(QStringLiteral("select race_id, race_name, race_website, race_deleted "
+                                  "from race_course left outer join race_info on rc_race_id = race_id "
+                                  "where rc_course_id = ? order by race_course.rowid"),
+                   {id});
     if (!races.empty()) {
         record.race_flag = true;
         auto race = std::make_shared<TRaceInfoStructure>();
@@ -441,10 +449,10 @@ TCourseInfoStructure TdbModule::GetCourseInfo(int id)
     return record;
 }
 
-bool TdbModule::UpdateCourseInfo(int id, const QString &name, const QString &desc, const QString &length,
-                                 int lengthScaleId, const QString &date, const QString &mapFile, bool raceChecked,
-                                 int raceId, const QString &raceName, const QString &webSite, bool newRace,
-                                 const TCourseInfoStructure &previous)
+bool TReferenceData::UpdateCourseInfo(int id, const QString &name, const QString &desc, const QString &length,
+                                      int lengthScaleId, const QString &date, const QString &mapFile, bool raceChecked,
+                                      int raceId, const QString &raceName, const QString &webSite, bool newRace,
+                                      const TCourseInfoStructure &previous)
 {
     const double len = NumberForBinding(length, "course length");
     const QString isoDate = IsoFromProgramDate(date);
@@ -452,7 +460,7 @@ bool TdbModule::UpdateCourseInfo(int id, const QString &name, const QString &des
     // differs only in case names another file.
     const bool mapChanged = mapFile != previous.ci_filename;
 
-    Transaction([&] {
+    m_db.Transaction([&] {
         // 1. Only the columns whose value changed.
         QStringList assignments;
         TSqlParams params;
@@ -480,17 +488,17 @@ bool TdbModule::UpdateCourseInfo(int id, const QString &name, const QString &des
         if (!assignments.isEmpty()) {
             params << id;
             // The column list is made of the fixed assignments above only.
-            RunSQL(QStringLiteral("update course set ") + assignments.join(QStringLiteral(", "))
-                       + QStringLiteral(" where CRS_ID = ?"),
-                   params);
+            m_db.RunSQL(QStringLiteral("update course set ") + assignments.join(QStringLiteral(", "))
+                            + QStringLiteral(" where CRS_ID = ?"),
+                        params);
         }
 
         // 2. The map path.
         if (mapChanged) {
-            const int changed = RunSQL(QStringLiteral("update course_image set ci_filename = ? where ci_crs_id = ?"),
-                                       {mapFile, id});
+            const int changed = m_db.RunSQL(
+                QStringLiteral("update course_image set ci_filename = ? where ci_crs_id = ?"), {mapFile, id});
             if (changed == 0 && !mapFile.isEmpty())
-                StoreCourseImage(*this, id, mapFile);
+                StoreCourseImage(m_db, id, mapFile);
         }
 
         // 3. The race link, when the course had a race or the box was ticked.
@@ -500,80 +508,82 @@ bool TdbModule::UpdateCourseInfo(int id, const QString &name, const QString &des
         if (!raceChecked) {
             // The race is only marked deleted; this course no longer links to it.
             if (previous.race)
-                MarkRaceDeleted(*this, previousRace);
-            RunSQL(QStringLiteral("delete from race_course where rc_course_id = ?"), {id});
+                MarkRaceDeleted(m_db, previousRace);
+            m_db.RunSQL(QStringLiteral("delete from race_course where rc_course_id = ?"), {id});
         } else if (newRace) {
-            const int created = InsertRace(*this, raceName, webSite).toInt();
+            const int created = InsertRace(m_db, raceName, webSite).toInt();
             // The new race takes the place of any earlier link of the course.
-            RunSQL(QStringLiteral("delete from race_course where rc_course_id = ?"), {id});
-            InsertRaceCourse(*this, id, created);
+            m_db.RunSQL(QStringLiteral("delete from race_course where rc_course_id = ?"), {id});
+            InsertRaceCourse(m_db, id, created);
         } else if (raceId > 0) {
             if (!previous.race)
-                InsertRaceCourse(*this, id, raceId);
+                InsertRaceCourse(m_db, id, raceId);
             else if (previousRace != raceId)
-                RunSQL(QStringLiteral("update race_course set rc_race_id = ? where rc_race_id = ? and rc_course_id = ?"),
-                       {raceId, previousRace, id});
+                m_db.RunSQL(
+                    QStringLiteral("update race_course set rc_race_id = ? where rc_race_id = ? and rc_course_id = ?"),
+                    {raceId, previousRace, id});
             // The web site shown belongs to the race chosen now.
             const TStringArray chosen =
-                Query(QStringLiteral("select race_website from race_info where race_id = ?"), {raceId});
+                m_db.Query(QStringLiteral("select race_website from race_info where race_id = ?"), {raceId});
             if (!chosen.empty() && chosen[0][0].toUpper() != webSite.toUpper())
-                RunSQL(QStringLiteral("update race_info set race_website = ? where race_id = ?"), {webSite, raceId});
+                m_db.RunSQL(QStringLiteral("update race_info set race_website = ? where race_id = ?"),
+                            {webSite, raceId});
         }
         // Ticked with neither a chosen nor a typed race: the link stays as it is.
     });
 
     if (mapChanged && !mapFile.isEmpty())
         CopyCourseMap(id, mapFile);
-    NoteReference(REF_COURSES | REF_RACES);
+    m_db.NoteReference(REF_COURSES | REF_RACES);
     return true;
 }
 
-bool TdbModule::DeleteCourse(int id)
+bool TReferenceData::DeleteCourse(int id)
 {
-    Transaction([&] {
-        const int uses = CountOf(*this, QStringLiteral("select count(*) from event where evt_crs_id = ?"), {id});
+    m_db.Transaction([&] {
+        const int uses = CountOf(m_db, QStringLiteral("select count(*) from event where evt_crs_id = ?"), {id});
         if (uses != 0) {
-            RunSQL(QStringLiteral("update course set crs_deleted = 1 where crs_id = ?"), {id});
+            m_db.RunSQL(QStringLiteral("update course set crs_deleted = 1 where crs_id = ?"), {id});
             return;
         }
         // The copied map file stays in the courses folder.
-        RunSQL(QStringLiteral("delete from course_image where ci_crs_id = ?"), {id});
-        RunSQL(QStringLiteral("delete from race_course where rc_course_id = ?"), {id});
-        RunSQL(QStringLiteral("delete from course where crs_id = ?"), {id});
+        m_db.RunSQL(QStringLiteral("delete from course_image where ci_crs_id = ?"), {id});
+        m_db.RunSQL(QStringLiteral("delete from race_course where rc_course_id = ?"), {id});
+        m_db.RunSQL(QStringLiteral("delete from course where crs_id = ?"), {id});
     });
-    NoteReference(REF_COURSES | REF_RACES);
+    m_db.NoteReference(REF_COURSES | REF_RACES);
     return true;
 }
 
 // ================================================================ races
 
-QString TdbModule::SaveNewRace(const QString &name, const QString &webSite)
+QString TReferenceData::SaveNewRace(const QString &name, const QString &webSite)
 {
-    const QString id = InsertRace(*this, name, webSite);
-    NoteReference(REF_RACES);
+    const QString id = InsertRace(m_db, name, webSite);
+    m_db.NoteReference(REF_RACES);
     return id;
 }
 
-bool TdbModule::SaveNewRaceCourse(const QString &courseIdText, const QString &raceIdText)
+bool TReferenceData::SaveNewRaceCourse(const QString &courseIdText, const QString &raceIdText)
 {
-    InsertRaceCourse(*this, IdForBinding(courseIdText, "course"), IdForBinding(raceIdText, "race"));
-    NoteReference(REF_RACES);
+    InsertRaceCourse(m_db, IdForBinding(courseIdText, "course"), IdForBinding(raceIdText, "race"));
+    m_db.NoteReference(REF_RACES);
     return true;
 }
 
-void TdbModule::GetRaceInfo(TStringArray &grid)
+void TReferenceData::GetRaceInfo(TStringArray &grid)
 {
-    grid = Query(QStringLiteral("select race_id, race_name, race_website, race_deleted, rc_course_id "
-                                "from race_info left outer join race_course on race_id = rc_race_id "
-                                "order by race_id, rc_course_id"));
+    grid = m_db.Query(QStringLiteral("select race_id, race_name, race_website, race_deleted, rc_course_id "
+                                     "from race_info left outer join race_course on race_id = rc_race_id "
+                                     "order by race_id, rc_course_id"));
 }
 
-TRaceInfoStructure TdbModule::GetRaceInfo(int id)
+TRaceInfoStructure TReferenceData::GetRaceInfo(int id)
 {
     TRaceInfoStructure record;
-    const TStringArray grid = Query(QStringLiteral("select race_id, race_name, race_website, race_deleted "
-                                                   "from race_info where race_id = ?"),
-                                    {id});
+    const TStringArray grid = m_db.Query(QStringLiteral("select race_id, race_name, race_website, race_deleted "
+                                                        "from race_info where race_id = ?"),
+                                         {id});
     if (!grid.empty()) {
         record.race_id = grid[0][0].toInt();
         record.race_name = grid[1][0];
@@ -583,45 +593,45 @@ TRaceInfoStructure TdbModule::GetRaceInfo(int id)
     return record;
 }
 
-bool TdbModule::UpdateRaceInfo(int id, const QString &name, const QString &webSite)
+bool TReferenceData::UpdateRaceInfo(int id, const QString &name, const QString &webSite)
 {
-    RunSQL(QStringLiteral("update race_info set race_name = ?, race_website = ? where race_id = ?"),
-           {name, webSite, id});
-    NoteReference(REF_RACES);
+    m_db.RunSQL(QStringLiteral("update race_info set race_name = ?, race_website = ? where race_id = ?"),
+                {name, webSite, id});
+    m_db.NoteReference(REF_RACES);
     return true;
 }
 
-bool TdbModule::DeleteRaceInfo(int id)
+bool TReferenceData::DeleteRaceInfo(int id)
 {
-    MarkRaceDeleted(*this, id);
-    NoteReference(REF_RACES);
+    MarkRaceDeleted(m_db, id);
+    m_db.NoteReference(REF_RACES);
     return true;
 }
 
 // ================================================================ weather conditions
 
-bool TdbModule::SaveNewWxCondition(const QString &name)
+bool TReferenceData::SaveNewWxCondition(const QString &name)
 {
-    RunSQL(QStringLiteral("insert into weather (wx_name) values (?)"), {name});
-    NoteReference(REF_WEATHER);
+    m_db.RunSQL(QStringLiteral("insert into weather (wx_name) values (?)"), {name});
+    m_db.NoteReference(REF_WEATHER);
     return true;
 }
 
-void TdbModule::GetWxConditions(TStringArray &grid)
+void TReferenceData::GetWxConditions(TStringArray &grid)
 {
-    grid = Query(QStringLiteral("select wx_id, wx_name from weather where wx_deleted = 0 order by wx_id"));
+    grid = m_db.Query(QStringLiteral("select wx_id, wx_name from weather where wx_deleted = 0 order by wx_id"));
 }
 
-bool TdbModule::UpdateWxCondition(int id, const QString &name)
+bool TReferenceData::UpdateWxCondition(int id, const QString &name)
 {
-    RunSQL(QStringLiteral("update weather set wx_name = ? where wx_id = ?"), {name, id});
-    NoteReference(REF_WEATHER);
+    m_db.RunSQL(QStringLiteral("update weather set wx_name = ? where wx_id = ?"), {name, id});
+    m_db.NoteReference(REF_WEATHER);
     return true;
 }
 
-bool TdbModule::DeleteWeatherType(int id)
+bool TReferenceData::DeleteWeatherType(int id)
 {
-    RunSQL(QStringLiteral("update weather set wx_deleted = 1 where wx_id = ?"), {id});
-    NoteReference(REF_WEATHER);
+    m_db.RunSQL(QStringLiteral("update weather set wx_deleted = 1 where wx_id = ?"), {id});
+    m_db.NoteReference(REF_WEATHER);
     return true;
 }

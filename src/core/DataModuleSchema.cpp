@@ -131,27 +131,29 @@ void TdbModule::LoadStartUpValues(const QDate &today)
     if (isEmpty("select count(*) from gear_type"))
         Transaction([&] {
             for (const char *name : kGearTypeSeed)
-                SaveNewGearType(QString::fromLatin1(name));
+                Reference().SaveNewGearType(QString::fromLatin1(name));
         });
     if (isEmpty("select count(*) from weather"))
         Transaction([&] {
             for (const char *name : kWeatherSeed)
-                SaveNewWxCondition(QString::fromLatin1(name));
+                Reference().SaveNewWxCondition(QString::fromLatin1(name));
         });
     if (isEmpty("select count(*) from event_type"))
         Transaction([&] {
             for (const auto &t : kEventTypeSeed)
-                SaveNewEventType(QString::fromLatin1(t.name), QString::fromLatin1(t.description), t.classCode);
+                Reference().SaveNewEventType(QString::fromLatin1(t.name), QString::fromLatin1(t.description),
+                                             t.classCode);
         });
     if (isEmpty("select count(*) from course")) {
         const QString todayText = ProgramDateText(today);
         Transaction([&] {
-            SaveNewCourse(QStringLiteral("Treadmill"),
-                          QStringLiteral("Follows a seemingly never ending path to nowhere with limited scenery "
-                                         "unless you happen to be watching television. :|"),
-                          QStringLiteral("0"), kSeedCourseScaleId, todayText, QString());
-            SaveNewCourse(QStringLiteral("General"), QStringLiteral("See event notes."), QStringLiteral("0"),
-                          kSeedCourseScaleId, todayText, QString());
+            Reference().SaveNewCourse(
+                QStringLiteral("Treadmill"),
+                QStringLiteral("Follows a seemingly never ending path to nowhere with limited scenery "
+                               "unless you happen to be watching television. :|"),
+                QStringLiteral("0"), kSeedCourseScaleId, todayText, QString());
+            Reference().SaveNewCourse(QStringLiteral("General"), QStringLiteral("See event notes."),
+                                      QStringLiteral("0"), kSeedCourseScaleId, todayText, QString());
         });
     }
 }
@@ -222,8 +224,9 @@ int TdbModule::GetTransitionEventTypeID()
                                     {gblTransitionName});
     if (!grid.empty())
         return grid[0][0].toInt();
-    SaveNewEventType(gblTransitionName,
-                     QStringLiteral("The transition between activities in a multisport event."), EVENT_CLASS_OTHER);
+    Reference().SaveNewEventType(gblTransitionName,
+                                 QStringLiteral("The transition between activities in a multisport event."),
+                                 EVENT_CLASS_OTHER);
     return -1;
 }
 

@@ -355,7 +355,7 @@ QStringList TEventEditor::WindBandNames(int measurementScale)
 QString TEventEditor::UserWeightOffered(TdbModule *store, int user, const QString &weight, int measurementScale)
 {
     if (store)
-        if (const auto row = store->GetUser(user))
+        if (const auto row = store->Reference().GetUser(user))
             return WeightInMeasurement(weight, row->ui_scale_id, measurementScale);
     return weight;
 }

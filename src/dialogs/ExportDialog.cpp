@@ -166,7 +166,7 @@ void TfrmExport::LoadEventTypes()
 {
     Reported("LoadEventTypes", [&] {
         TStringArray grid;
-        RequiredDbModule().GetEventTypes(grid);
+        RequiredDbModule().Reference().GetEventTypes(grid);
         QComboBox *combo = ui->cboEventType;
         const QSignalBlocker block(combo);
         combo->clear();

@@ -510,7 +510,7 @@ void TfrmImport::LoadEventTypes()
 {
     Reported("LoadEventTypes", [&] {
         TStringArray grid;
-        RequiredDbModule().GetEventTypes(grid);
+        RequiredDbModule().Reference().GetEventTypes(grid);
         QComboBox *combo = ui->cboEventType;
         const QSignalBlocker block(combo);
         combo->clear();

@@ -79,7 +79,7 @@ void MakeCurrent(const TUserInfoStructure &user)
 bool ActiveEventTypeNamed(TdbModule &db, const QString &name, int exceptId)
 {
     TStringArray grid;
-    db.GetEventTypes(grid);
+    db.Reference().GetEventTypes(grid);
     const QString wanted = name.trimmed();
     for (size_t row = 0; row < GridRowCount(grid); ++row) {
         const auto type = EventTypeFromGrid(grid, row);
@@ -280,7 +280,7 @@ void TfrmNewEntity::SetUpEventType(double scale)
         setWindowTitle(QStringLiteral("Create New Event Type"));
     } else {
         setWindowTitle(QStringLiteral("Modify Event Type"));
-        m_oldEventType = dbModule()->GetEventTypeInfo(EntityID);
+        m_oldEventType = dbModule()->Reference().GetEventTypeInfo(EntityID);
         ui->edtName->setText(m_oldEventType.et_name);
         ui->memDesc->setPlainText(m_oldEventType.et_desc);
         ui->cboEventType->setCurrentIndex(m_oldEventType.et_class);
@@ -299,7 +299,7 @@ void TfrmNewEntity::SetUpGear(double)
         ui->chkActive->setChecked(ReadBoolOrWrite(*settings, QStringLiteral("GearActive"), false));
     } else {
         setWindowTitle(QStringLiteral("Modify Gear"));
-        m_oldGear = dbModule()->GetGearInfo(EntityID);
+        m_oldGear = dbModule()->Reference().GetGearInfo(EntityID);
         ui->edtName->setText(m_oldGear.gear_name);
         ui->edtDistance->setText(m_oldGear.gear_initial_distance);
         ui->cboDistance->setCurrentIndex(GetDistanceIndex(ui->cboDistance, m_oldGear.gear_scale_id));
@@ -325,7 +325,7 @@ void TfrmNewEntity::SetUpCourse(double)
         setWindowTitle(QStringLiteral("Create New Course"));
     } else {
         setWindowTitle(QStringLiteral("Modify Course"));
-        m_oldCourse = dbModule()->GetCourseInfo(EntityID);
+        m_oldCourse = dbModule()->Reference().GetCourseInfo(EntityID);
         ui->edtName->setText(m_oldCourse.crs_name);
         ui->memDesc->setPlainText(m_oldCourse.crs_desc);
         ui->edtDistance->setText(m_oldCourse.crs_length);
@@ -406,7 +406,7 @@ void TfrmNewEntity::SetUpRace(double)
         setWindowTitle(QStringLiteral("Create New Race"));
     } else {
         setWindowTitle(QStringLiteral("Modify Race"));
-        m_oldRace = dbModule()->GetRaceInfo(EntityID);
+        m_oldRace = dbModule()->Reference().GetRaceInfo(EntityID);
         ui->edtName->setText(m_oldRace.race_name);
         ui->edtWebSite->setText(m_oldRace.race_website);
     }
@@ -441,7 +441,7 @@ void TfrmNewEntity::GetGearTypes()
         const QSignalBlocker blocker(ui->cboType);
         ui->cboType->clear();
         TStringArray grid;
-        dbModule()->GetGearTypes(grid);
+        dbModule()->Reference().GetGearTypes(grid);
         for (size_t row = 0; row < GridRowCount(grid); ++row) {
             auto type = GearTypeFromGrid(grid, row);
             AddItemObject(ui->cboType, type->gt_name, type);
@@ -699,14 +699,15 @@ bool TfrmNewEntity::SaveNewEntity()
         case FORM_MODE_NEW_EVENT_TYPE:
             if (RefuseDuplicateEventType(*db, -1))
                 return false;
-            if (!db->SaveNewEventType(ui->edtName->text(), ui->memDesc->toPlainText(), ui->cboEventType->currentIndex()))
+            if (!db->Reference().SaveNewEventType(ui->edtName->text(), ui->memDesc->toPlainText(),
+                                                  ui->cboEventType->currentIndex()))
                 return false;
             return true;
 
         case FORM_MODE_NEW_GEAR: {
             const auto type = SelectedObject<TGearTypeStructure>(ui->cboType);
-            if (!db->SaveNewGear(ui->edtName->text(), type ? type->gt_id : -1, dateText, ui->edtDistance->text(), unitId,
-                                 ui->chkActive->isChecked()))
+            if (!db->Reference().SaveNewGear(ui->edtName->text(), type ? type->gt_id : -1, dateText,
+                                             ui->edtDistance->text(), unitId, ui->chkActive->isChecked()))
                 return false;
             return true;
         }
@@ -715,9 +716,9 @@ bool TfrmNewEntity::SaveNewEntity()
             bool raceCreated = false;
             // The course, its race and the link are stored together or not at all.
             db->Transaction([&] {
-                const QString courseId = db->SaveNewCourse(ui->edtName->text(), ui->memDesc->toPlainText(),
-                                                           ui->edtDistance->text(), unitId, dateText,
-                                                           ui->edtCourseMap->text());
+                const QString courseId =
+                    db->Reference().SaveNewCourse(ui->edtName->text(), ui->memDesc->toPlainText(),
+                                                  ui->edtDistance->text(), unitId, dateText, ui->edtCourseMap->text());
                 if (courseId.isEmpty())
                     throw TStepFailed();
                 if (!ui->chkRace->isChecked())
@@ -725,14 +726,14 @@ bool TfrmNewEntity::SaveNewEntity()
                 const QString raceName = ui->cboRaceName->currentText().trimmed();
                 QString raceId;
                 if (ChosenRaceIndex() < 0 && !raceName.isEmpty()) {
-                    raceId = db->SaveNewRace(raceName, ui->edtWebSite->text().trimmed());
+                    raceId = db->Reference().SaveNewRace(raceName, ui->edtWebSite->text().trimmed());
                     if (raceId.isEmpty())
                         throw TStepFailed();
                     raceCreated = true;
                 } else if (ChosenRaceId() >= 0) {
                     raceId = QString::number(ChosenRaceId());
                 }
-                if (!raceId.isEmpty() && !db->SaveNewRaceCourse(courseId, raceId))
+                if (!raceId.isEmpty() && !db->Reference().SaveNewRaceCourse(courseId, raceId))
                     throw TStepFailed();
             });
             if (raceCreated)
@@ -741,7 +742,9 @@ bool TfrmNewEntity::SaveNewEntity()
         }
 
         case FORM_MODE_NEW_RACE:
-            return !db->SaveNewRace(ui->edtName->text().trimmed(), ui->edtWebSite->text().trimmed()).isEmpty();
+            return !db->Reference()
+                        .SaveNewRace(ui->edtName->text().trimmed(), ui->edtWebSite->text().trimmed())
+                        .isEmpty();
 
         case FORM_MODE_NEW_USER: {
             TMainState &state = frmMainState();
@@ -749,7 +752,7 @@ bool TfrmNewEntity::SaveNewEntity()
             const QString name = ui->cboUserName->currentText().trimmed();
             const int picked = PickedUserIndex();
             int existingId = -1;
-            if (picked < 0 && db->UserNameExists(name, existingId)) {
+            if (picked < 0 && db->Reference().UserNameExists(name, existingId)) {
                 if (!AskToOpenExistingUser(name)) {
                     ui->cboUserName->clearEditText();
                     ui->cboUserName->setFocus();
@@ -758,8 +761,8 @@ bool TfrmNewEntity::SaveNewEntity()
                 if (OwnerMode == FORM_MODE_NONE)
                     MakeStoredUserCurrent(existingId);
             } else if (picked < 0) {
-                const int newId = db->SaveNewUser(name, ui->edtDefaultWeight->text().trimmed(), dateText,
-                                                  state.DefaultMeasurementScale);
+                const int newId = db->Reference().SaveNewUser(name, ui->edtDefaultWeight->text().trimmed(), dateText,
+                                                              state.DefaultMeasurementScale);
                 if (newId < 0)
                     return false;
                 MakeStoredUserCurrent(newId);
@@ -817,7 +820,7 @@ void TfrmNewEntity::MakeStoredUserCurrent(int userId)
     state.CurrentUserName.clear();
     state.CurrentUserWeight = QStringLiteral("0");
     state.CurrentUserDOB = QDate();
-    if (const auto user = dbModule()->GetUser(userId))
+    if (const auto user = dbModule()->Reference().GetUser(userId))
         SetCurrentUser(state, *user);
 }
 
@@ -836,7 +839,7 @@ bool TfrmNewEntity::UpdateEntity()
             // Names differing only in case name one user: another user's name
             // gets the new-user dialog's question, and nothing is renamed.
             int existingId = -1;
-            if (db->UserNameExists(name, existingId) && existingId != EntityID) {
+            if (db->Reference().UserNameExists(name, existingId) && existingId != EntityID) {
                 if (!AskToOpenExistingUser(name)) {
                     ui->edtName->clear();
                     ui->edtName->setFocus();
@@ -847,7 +850,7 @@ bool TfrmNewEntity::UpdateEntity()
                 done(QDialog::Accepted);
                 return false;
             }
-            stored = db->UpdateUserInfo(EntityID, name, weight, dateText);
+            stored = db->Reference().UpdateUserInfo(EntityID, name, weight, dateText);
             TMainState &state = frmMainState();
             if (stored && EntityID == state.CurrentUser) {
                 double value = 0;
@@ -861,8 +864,9 @@ bool TfrmNewEntity::UpdateEntity()
 
         case FORM_MODE_MODIFY_GEAR: {
             const auto type = SelectedObject<TGearTypeStructure>(ui->cboType);
-            stored = db->UpdateGearInfo(EntityID, ui->edtName->text(), type ? type->gt_id : -1, dateText,
-                                        ui->edtDistance->text(), unitId, ui->chkActive->isChecked(), m_oldGear);
+            stored =
+                db->Reference().UpdateGearInfo(EntityID, ui->edtName->text(), type ? type->gt_id : -1, dateText,
+                                               ui->edtDistance->text(), unitId, ui->chkActive->isChecked(), m_oldGear);
             break;
         }
 
@@ -874,10 +878,10 @@ bool TfrmNewEntity::UpdateEntity()
             // A course that becomes a race course is handled as one.
             if (!m_oldCourse.race_flag)
                 m_oldCourse.race_flag = raceChecked;
-            stored = db->UpdateCourseInfo(EntityID, ui->edtName->text(), ui->memDesc->toPlainText(),
-                                          ui->edtDistance->text(), unitId, dateText, ui->edtCourseMap->text(),
-                                          raceChecked, raceId, raceName, ui->edtWebSite->text().trimmed(), newRace,
-                                          m_oldCourse);
+            stored = db->Reference().UpdateCourseInfo(EntityID, ui->edtName->text(), ui->memDesc->toPlainText(),
+                                                      ui->edtDistance->text(), unitId, dateText,
+                                                      ui->edtCourseMap->text(), raceChecked, raceId, raceName,
+                                                      ui->edtWebSite->text().trimmed(), newRace, m_oldCourse);
             // The tree's "By Course" child follows the store's notice.
             break;
         }
@@ -885,12 +889,13 @@ bool TfrmNewEntity::UpdateEntity()
         case FORM_MODE_MODIFY_EVENT_TYPE:
             if (RefuseDuplicateEventType(*db, EntityID))
                 break;
-            stored = db->UpdateEventType(EntityID, ui->edtName->text(), ui->memDesc->toPlainText(),
-                                         ui->cboEventType->currentIndex(), m_oldEventType);
+            stored = db->Reference().UpdateEventType(EntityID, ui->edtName->text(), ui->memDesc->toPlainText(),
+                                                     ui->cboEventType->currentIndex(), m_oldEventType);
             break;
 
         case FORM_MODE_MODIFY_RACE:
-            stored = db->UpdateRaceInfo(EntityID, ui->edtName->text().trimmed(), ui->edtWebSite->text().trimmed());
+            stored = db->Reference().UpdateRaceInfo(EntityID, ui->edtName->text().trimmed(),
+                                                    ui->edtWebSite->text().trimmed());
             break;
 
         default:

@@ -453,7 +453,7 @@ void TfrmNewEvent::GetEventTypes()
         ui->cboEventType->clear();
         m_laps->SetLapTypes({});
         TStringArray grid;
-        RequiredDbModule().GetEventTypes(grid);
+        RequiredDbModule().Reference().GetEventTypes(grid);
         TEventTypeList types;
         for (size_t row = 0; row < GridRowCount(grid); ++row)
             types.push_back(EventTypeFromGrid(grid, row));

@@ -37,7 +37,7 @@ void TGearList::GetGearInfo()
         m_marks.WriteFromCode([&] {
             cklGear->clear();
             TStringArray grid;
-            RequiredDbModule().GetGearInfo(grid);
+            RequiredDbModule().Reference().GetGearInfo(grid);
             std::vector<std::shared_ptr<TGearInfoStructure>> items;
             for (size_t row = 0; row < GridRowCount(grid); ++row)
                 items.push_back(GearFromGrid(grid, row));

@@ -500,19 +500,20 @@ void TfrmSettings::SetUpListEditors()
     m_gearTypes = std::make_unique<TListEditor>(
         ui->lstGearType, ui->lbeGearType, ui->btnAddGear, this,
         ListEntryAccess(&TGearTypeStructure::gt_id, &TGearTypeStructure::gt_name),
-        TListEditor::TStoreCalls{[](const QString &name) { RequiredDbModule().SaveNewGearType(name); },
-                                 [](int id, const QString &name) { RequiredDbModule().UpdateGearType(id, name); },
-                                 [](int id) { RequiredDbModule().DeleteGearType(id); }, [this] { LoadGearTypes(); }},
+        TListEditor::TStoreCalls{
+            [](const QString &name) { RequiredDbModule().Reference().SaveNewGearType(name); },
+            [](int id, const QString &name) { RequiredDbModule().Reference().UpdateGearType(id, name); },
+            [](int id) { RequiredDbModule().Reference().DeleteGearType(id); }, [this] { LoadGearTypes(); }},
         TListEditor::TCaptions{QStringLiteral("The gear is already defined."),
                                QStringLiteral("Do you want to delete the selected gear?")},
         TListEditor::TOptions{});
     m_wxConditions = std::make_unique<TListEditor>(
         ui->lstWxCondition, ui->lbeWXCondition, ui->btnWxSave, this,
         ListEntryAccess(&TWeatherInfoStructure::id, &TWeatherInfoStructure::text),
-        TListEditor::TStoreCalls{[](const QString &name) { RequiredDbModule().SaveNewWxCondition(name); },
-                                 [](int id, const QString &name) { RequiredDbModule().UpdateWxCondition(id, name); },
-                                 [](int id) { RequiredDbModule().DeleteWeatherType(id); },
-                                 [this] { LoadWxConditions(); }},
+        TListEditor::TStoreCalls{
+            [](const QString &name) { RequiredDbModule().Reference().SaveNewWxCondition(name); },
+            [](int id, const QString &name) { RequiredDbModule().Reference().UpdateWxCondition(id, name); },
+            [](int id) { RequiredDbModule().Reference().DeleteWeatherType(id); }, [this] { LoadWxConditions(); }},
         TListEditor::TCaptions{QStringLiteral("The condition is already defined."),
                                QStringLiteral("Do you want to delete the selected weather condition?")},
         TListEditor::TOptions{.startNewAfterSave = true, .saveWaitsForEdit = true});
@@ -715,11 +716,11 @@ void TfrmSettings::DeleteEntity(const TDataRow &row, int id)
 {
     TdbModule &db = RequiredDbModule();
     switch (row.kind) {
-    case KIND_EVENT_TYPE: db.DeleteEventType(id); break;
-    case KIND_COURSE: db.DeleteCourse(id); break;
-    case KIND_GEAR: db.DeleteGear(id); break;
-    case KIND_USER: db.DeleteUser(id); break;
-    case KIND_RACE: db.DeleteRaceInfo(id); break;
+    case KIND_EVENT_TYPE: db.Reference().DeleteEventType(id); break;
+    case KIND_COURSE: db.Reference().DeleteCourse(id); break;
+    case KIND_GEAR: db.Reference().DeleteGear(id); break;
+    case KIND_USER: db.Reference().DeleteUser(id); break;
+    case KIND_RACE: db.Reference().DeleteRaceInfo(id); break;
     default: break;
     }
 }

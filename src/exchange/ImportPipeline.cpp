@@ -569,7 +569,7 @@ TImportContext TImportContext::ForUser(const TMainState &state, TdbModule *store
     // The user's weight is in the measurement system the user was made with.
     int userSystem = state.DefaultMeasurementScale;
     if (store)
-        if (const auto user = store->GetUser(state.CurrentUser))
+        if (const auto user = store->Reference().GetUser(state.CurrentUser))
             userSystem = user->ui_scale_id;
     context.userWeightScaleId = TEventEditor::WeightScaleId(userSystem);
     context.distanceScaleId = state.DistanceScaleID;

@@ -89,13 +89,13 @@ int TImportContext::FindOrCreateCourse(const QString &name, const QString &descr
                                        int lengthScaleId) const
 {
     const QString trimmed = name.trimmed();
-    return FindOrCreate(*this, trimmed, &TImportContext::CourseID, "course", made->courses, CourseKey,
-                        created->courses, [&] {
-                            return StoreOf(*this)
-                                .SaveNewCourse(trimmed, description, length, lengthScaleId, ProgramDate(Now().date()),
-                                               QString())
-                                .toInt();
-                        });
+    return FindOrCreate(
+        *this, trimmed, &TImportContext::CourseID, "course", made->courses, CourseKey, created->courses, [&] {
+            return StoreOf(*this)
+                .Reference()
+                .SaveNewCourse(trimmed, description, length, lengthScaleId, ProgramDate(Now().date()), QString())
+                .toInt();
+        });
 }
 
 int TImportContext::FindOrCreateCourse(const QString &name, const QString &description, double lengthMetres) const
@@ -109,7 +109,7 @@ int TImportContext::FindOrCreateEventType(const QString &name, const QString &de
     const QString trimmed = name.trimmed();
     return FindOrCreate(*this, trimmed, &TImportContext::EventTypeID, "event type", made->eventTypes, EventTypeKey,
                         created->eventTypes, [&] {
-                            StoreOf(*this).SaveNewEventType(trimmed, description, eventClass);
+                            StoreOf(*this).Reference().SaveNewEventType(trimmed, description, eventClass);
                             return int(StoreOf(*this).LastInsertId());
                         });
 }
@@ -124,13 +124,13 @@ int TImportContext::FindOrCreateGear(const QString &name, const QString &gearTyp
         // would link to it: a missing type is made in the same savepoint.
         int typeId = GearTypeIdNamed(store, gearTypeName);
         if (typeId < 1) {
-            store.SaveNewGearType(gearTypeName);
+            store.Reference().SaveNewGearType(gearTypeName);
             typeId = int(store.LastInsertId());
             if (typeId < 1)
                 throw std::runtime_error("The data file gave its gear type no identifier.");
             typeMade = true;
         }
-        store.SaveNewGear(trimmed, typeId, ProgramDate(Now().date()), QStringLiteral("0"), scaleId, true);
+        store.Reference().SaveNewGear(trimmed, typeId, ProgramDate(Now().date()), QStringLiteral("0"), scaleId, true);
         return int(store.LastInsertId());
     });
     if (id > 0 && typeMade)
@@ -174,7 +174,7 @@ QString ImportShoes(const TImportContext &context, const QString &name, int scal
 int GearTypeIdNamed(TdbModule &store, const QString &name)
 {
     TStringArray types;
-    store.GetGearTypes(types);
+    store.Reference().GetGearTypes(types);
     const size_t rows = types.size() >= 2 ? types[0].size() : 0;
     for (size_t row = 0; row < rows; ++row)
         if (types[1][row].compare(name, Qt::CaseInsensitive) == 0)

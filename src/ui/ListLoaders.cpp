@@ -63,14 +63,14 @@ int IndexOfText(const QComboBox *combo, const QString &text)
 TStringArray GearTypeRows()
 {
     TStringArray grid;
-    RequiredDbModule().GetGearTypes(grid);
+    RequiredDbModule().Reference().GetGearTypes(grid);
     return grid;
 }
 
 TStringArray WxConditionRows()
 {
     TStringArray grid;
-    RequiredDbModule().GetWxConditions(grid);
+    RequiredDbModule().Reference().GetWxConditions(grid);
     return grid;
 }
 

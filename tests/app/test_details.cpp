@@ -202,8 +202,9 @@ void TestDetails::panesFollowTheStore()
 
     // The event type is renamed: the pane names it anew.
     const int longRun = GetEventTypeID(QStringLiteral("Long Run"));
-    const TEventTypeStructure before = db.GetEventTypeInfo(longRun);
-    QVERIFY(db.UpdateEventType(longRun, QStringLiteral("Long Slow Run"), before.et_desc, before.et_class, before));
+    const TEventTypeStructure before = db.Reference().GetEventTypeInfo(longRun);
+    QVERIFY(db.Reference().UpdateEventType(longRun, QStringLiteral("Long Slow Run"), before.et_desc, before.et_class,
+                                           before));
     QCOMPARE(f.form()->lblEventType->text(), QStringLiteral("Long Slow Run"));
     QCOMPARE(laps->topLevelItemCount(), 1);
 

@@ -609,8 +609,9 @@ void TestEventList::sortingMixedRowsOnEveryColumn()
     f.w->TodayClock = [today] { return today; };
     for (const char *course : {"Dunes", "Canal", "Avenue"})
         QVERIFY(!dbModule()
-                     ->SaveNewCourse(QString::fromLatin1(course), QString(), QStringLiteral("0"),
-                                     ScaleId("SCALE_DISTANCE_MI"), QStringLiteral("01/01/2024"), QString())
+                     ->Reference()
+                     .SaveNewCourse(QString::fromLatin1(course), QString(), QStringLiteral("0"),
+                                    ScaleId("SCALE_DISTANCE_MI"), QStringLiteral("01/01/2024"), QString())
                      .isEmpty());
     gblGetCourseInfo();
     auto at = [](TListEvent s, const QTime &start) {
@@ -926,24 +927,24 @@ void TestEventList::listFollowsTheReferenceDataItShows()
     QSignalSpy told(f.list()->model(), &QAbstractItemModel::modelReset);
 
     const int longRun = GetEventTypeID(QStringLiteral("Long Run"));
-    const TEventTypeStructure type = db.GetEventTypeInfo(longRun);
-    QVERIFY(db.UpdateEventType(longRun, QStringLiteral("Easy Run"), type.et_desc, type.et_class, type));
+    const TEventTypeStructure type = db.Reference().GetEventTypeInfo(longRun);
+    QVERIFY(db.Reference().UpdateEventType(longRun, QStringLiteral("Easy Run"), type.et_desc, type.et_class, type));
     QVERIFY(told.count() > 0);
     QCOMPARE(f.column(6), QStringList{"Easy Run"});
     told.clear();
 
     const int treadmill = GetCourseID(QStringLiteral("Treadmill"));
-    const TCourseInfoStructure course = db.GetCourseInfo(treadmill);
-    QVERIFY(db.UpdateCourseInfo(treadmill, QStringLiteral("Gym Treadmill"), course.crs_desc, course.crs_length,
-                                course.crs_length_type, ProgramDateText(course.crs_date), course.ci_filename, false,
-                                -1, QString(), QString(), false, course));
+    const TCourseInfoStructure course = db.Reference().GetCourseInfo(treadmill);
+    QVERIFY(db.Reference().UpdateCourseInfo(treadmill, QStringLiteral("Gym Treadmill"), course.crs_desc,
+                                            course.crs_length, course.crs_length_type, ProgramDateText(course.crs_date),
+                                            course.ci_filename, false, -1, QString(), QString(), false, course));
     QVERIFY(told.count() > 0);
     QCOMPARE(f.column(7), QStringList{"Gym Treadmill"});
 
     // "Ride" becomes a run: the filter lets it through now, with the run's image.
     const int ride = GetEventTypeID(QStringLiteral("Ride"));
-    const TEventTypeStructure rideType = db.GetEventTypeInfo(ride);
-    QVERIFY(db.UpdateEventType(ride, rideType.et_name, rideType.et_desc, EVENT_CLASS_RUN, rideType));
+    const TEventTypeStructure rideType = db.Reference().GetEventTypeInfo(ride);
+    QVERIFY(db.Reference().UpdateEventType(ride, rideType.et_name, rideType.et_desc, EVENT_CLASS_RUN, rideType));
     QCOMPARE(f.column(6), (QStringList{"Easy Run", "Ride"}));
     QCOMPARE(f.iconKey(1), MainImage(IMG_RUN).cacheKey());
     QCOMPARE(f.totals().first(), QStringLiteral("23 Mile(s)"));
@@ -953,7 +954,7 @@ void TestEventList::listFollowsTheReferenceDataItShows()
     QCOMPARE(f.form()->lsvGearSummary->topLevelItemCount(), 1);
     const auto gearType = gblGearInfo.front()->gear_type;
     QVERIFY(gearType);
-    QVERIFY(db.UpdateGearType(gearType->gt_id, QStringLiteral("Racing Flats")));
+    QVERIFY(db.Reference().UpdateGearType(gearType->gt_id, QStringLiteral("Racing Flats")));
     QCOMPARE(f.form()->lsvGearSummary->topLevelItem(0)->text(2), QStringLiteral("Racing Flats"));
     QCOMPARE(f.ui.messages.size(), size_t(0));
 }

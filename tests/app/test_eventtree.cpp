@@ -570,13 +570,13 @@ void TestEventTree::groupChildrenFollowTheStore()
     QVERIFY(treadmillNode);
     f.tree()->setCurrentItem(treadmillNode);
 
-    const TCourseInfoStructure course = db.GetCourseInfo(treadmill);
-    QVERIFY(db.UpdateCourseInfo(treadmill, QStringLiteral("Gym Treadmill"), course.crs_desc, course.crs_length,
-                                course.crs_length_type, ProgramDateText(course.crs_date), course.ci_filename, false, -1, QString(),
-                                QString(), false, course));
-    const TEventTypeStructure type = db.GetEventTypeInfo(ride);
-    QVERIFY(db.UpdateEventType(ride, QStringLiteral("Road Ride"), type.et_desc, type.et_class, type));
-    QVERIFY(db.SaveNewEventType(QStringLiteral("Hill Repeats"), QString(), EVENT_CLASS_RUN));
+    const TCourseInfoStructure course = db.Reference().GetCourseInfo(treadmill);
+    QVERIFY(db.Reference().UpdateCourseInfo(treadmill, QStringLiteral("Gym Treadmill"), course.crs_desc,
+                                            course.crs_length, course.crs_length_type, ProgramDateText(course.crs_date),
+                                            course.ci_filename, false, -1, QString(), QString(), false, course));
+    const TEventTypeStructure type = db.Reference().GetEventTypeInfo(ride);
+    QVERIFY(db.Reference().UpdateEventType(ride, QStringLiteral("Road Ride"), type.et_desc, type.et_class, type));
+    QVERIFY(db.Reference().SaveNewEventType(QStringLiteral("Hill Repeats"), QString(), EVENT_CLASS_RUN));
 
     QVERIFY(Captions(courses).contains(QStringLiteral("Gym Treadmill")));
     QVERIFY(!Captions(courses).contains(QStringLiteral("Treadmill")));
@@ -594,7 +594,7 @@ void TestEventTree::groupChildrenFollowTheStore()
     const QStringList before = Captions(types);
     try {
         db.Transaction([&] {
-            db.UpdateEventType(ride, QStringLiteral("Gravel"), type.et_desc, type.et_class, type);
+            db.Reference().UpdateEventType(ride, QStringLiteral("Gravel"), type.et_desc, type.et_class, type);
             throw std::runtime_error("rolled back");
         });
     } catch (const std::runtime_error &) {

@@ -139,14 +139,14 @@ private slots:
         TdbModule &db = f.db.db();
         if (course) {
             const int id = GetCourseID(oldName);
-            const TCourseInfoStructure c = db.GetCourseInfo(id);
-            QVERIFY(db.UpdateCourseInfo(id, newName, c.crs_desc, c.crs_length, c.crs_length_type,
-                                        ProgramDateText(c.crs_date), c.ci_filename, false, -1, QString(), QString(),
-                                        false, c));
+            const TCourseInfoStructure c = db.Reference().GetCourseInfo(id);
+            QVERIFY(db.Reference().UpdateCourseInfo(id, newName, c.crs_desc, c.crs_length, c.crs_length_type,
+                                                    ProgramDateText(c.crs_date), c.ci_filename, false, -1, QString(),
+                                                    QString(), false, c));
         } else {
             const int id = GetEventTypeID(oldName);
-            const TEventTypeStructure t = db.GetEventTypeInfo(id);
-            QVERIFY(db.UpdateEventType(id, newName, t.et_desc, t.et_class, t));
+            const TEventTypeStructure t = db.Reference().GetEventTypeInfo(id);
+            QVERIFY(db.Reference().UpdateEventType(id, newName, t.et_desc, t.et_class, t));
         }
 
         QVERIFY2(Captions(group).contains(newName), qPrintable(Captions(group).join(", ")));
@@ -361,12 +361,12 @@ private slots:
 
         TdbModule &db = f.db.db();
         if (gear) {
-            const TGearInfoStructure g = db.GetGearInfo(shoes);
-            QVERIFY(db.UpdateGearInfo(shoes, QStringLiteral("Pegasus 40"), g.gear_type ? g.gear_type->gt_id : 0,
-                                      ProgramDateText(g.gear_buy_date), g.gear_initial_distance, g.gear_scale_id,
-                                      g.gear_active, g));
+            const TGearInfoStructure g = db.Reference().GetGearInfo(shoes);
+            QVERIFY(db.Reference().UpdateGearInfo(
+                shoes, QStringLiteral("Pegasus 40"), g.gear_type ? g.gear_type->gt_id : 0,
+                ProgramDateText(g.gear_buy_date), g.gear_initial_distance, g.gear_scale_id, g.gear_active, g));
         } else {
-            QVERIFY(db.UpdateWxCondition(rain, QStringLiteral("Steady Rain")));
+            QVERIFY(db.Reference().UpdateWxCondition(rain, QStringLiteral("Steady Rain")));
         }
 
         QCOMPARE(f.metric(QStringLiteral("Weather Conditions")), gear ? QStringLiteral("Rain") : QStringLiteral("Steady Rain"));
@@ -398,16 +398,16 @@ private slots:
         f.tree()->setCurrentItem(keptNode);
 
         if (course)
-            db.SaveNewCourse(QStringLiteral("Quarry Loop"), QString(), QStringLiteral("4"), ScaleId("SCALE_DISTANCE_MI"),
-                             QStringLiteral("05/01/2024"), QString());
+            db.Reference().SaveNewCourse(QStringLiteral("Quarry Loop"), QString(), QStringLiteral("4"),
+                                         ScaleId("SCALE_DISTANCE_MI"), QStringLiteral("05/01/2024"), QString());
         else
-            db.SaveNewEventType(QStringLiteral("Quarry Repeats"), QString(), EVENT_CLASS_RUN);
+            db.Reference().SaveNewEventType(QStringLiteral("Quarry Repeats"), QString(), EVENT_CLASS_RUN);
         const QString added = course ? QStringLiteral("Quarry Loop") : QStringLiteral("Quarry Repeats");
         QCOMPARE(Captions(group), before + QStringList{added});
 
         const int id = course ? GetCourseID(added) : GetEventTypeID(added);
         QVERIFY(id > 0);
-        QVERIFY(course ? db.DeleteCourse(id) : db.DeleteEventType(id));
+        QVERIFY(course ? db.Reference().DeleteCourse(id) : db.Reference().DeleteEventType(id));
         QCOMPARE(Captions(group), before);
         QCOMPARE(f.tree()->currentItem(), keptNode);
         QCOMPARE(keptNode->text(0), kept);
@@ -491,7 +491,7 @@ private slots:
     {
         TFollowFixture f;
         f.w->LoadUserEvents();
-        QVERIFY(f.db.db().UpdateUserName(QStringLiteral("Patricia"), frmMainState().CurrentUser));
+        QVERIFY(f.db.db().Reference().UpdateUserName(QStringLiteral("Patricia"), frmMainState().CurrentUser));
         QCOMPARE(f.w->statusPanel(0)->text(), QStringLiteral(" Current User: Patricia"));
     }
 

@@ -152,10 +152,10 @@ private slots:
 
             d->OpenEntityDialog = [](int mode, int) {
                 QCOMPARE(mode, int(FORM_MODE_NEW_USER));
-                const int id = dbModule()->SaveNewUser(QStringLiteral("Lee"), QStringLiteral("60"),
-                                                       QStringLiteral("02/03/1990"), MEASURE_IMPERIAL);
+                const int id = dbModule()->Reference().SaveNewUser(QStringLiteral("Lee"), QStringLiteral("60"),
+                                                                   QStringLiteral("02/03/1990"), MEASURE_IMPERIAL);
                 QVERIFY(id > 0);
-                SetCurrentUser(frmMainState(), *dbModule()->GetUser(id));   // as the user dialog does
+                SetCurrentUser(frmMainState(), *dbModule()->Reference().GetUser(id));   // as the user dialog does
             };
             Control<QToolButton>(d, "btnAdd_User")->click();
             Control<QPushButton>(d, "btnOk")->click();

@@ -31,18 +31,20 @@ QStringList Texts(const QListWidget &list)
 
 int AddCourse(TdbModule &db, const QString &name, const QString &map = QString())
 {
-    return db.SaveNewCourse(name, QStringLiteral("d"), QStringLiteral("1"), 10, QStringLiteral("01/01/2024"), map).toInt();
+    return db.Reference()
+        .SaveNewCourse(name, QStringLiteral("d"), QStringLiteral("1"), 10, QStringLiteral("01/01/2024"), map)
+        .toInt();
 }
 
 int AddEventType(TdbModule &db, const QString &name, int classCode = EVENT_CLASS_RUN)
 {
-    db.SaveNewEventType(name, QString(), classCode);
+    db.Reference().SaveNewEventType(name, QString(), classCode);
     return int(db.LastInsertId());
 }
 
 int AddGear(TdbModule &db, const QString &name, const QString &initial = QStringLiteral("0"))
 {
-    db.SaveNewGear(name, 8, QStringLiteral("01/01/2024"), initial, 10, true);
+    db.Reference().SaveNewGear(name, 8, QStringLiteral("01/01/2024"), initial, 10, true);
     return int(db.LastInsertId());
 }
 
@@ -65,9 +67,9 @@ private slots:
         // Outside any transaction, each write is seen at once.
         const int course = AddCourse(t.db(), QStringLiteral("River Loop"));
         QCOMPARE(GetCourseID(QStringLiteral("river loop")), course);
-        t.db().UpdateCourseInfo(course, QStringLiteral("Lake Loop"), QStringLiteral("d"), QStringLiteral("1"), 10,
-                                QStringLiteral("01/01/2024"), QString(), false, -1, QString(), QString(), false,
-                                *GetCourseInformation(course));
+        t.db().Reference().UpdateCourseInfo(course, QStringLiteral("Lake Loop"), QStringLiteral("d"),
+                                            QStringLiteral("1"), 10, QStringLiteral("01/01/2024"), QString(), false, -1,
+                                            QString(), QString(), false, *GetCourseInformation(course));
         QCOMPARE(GetCourseID(QStringLiteral("Lake Loop")), course);
         QCOMPARE(GetCourseID(QStringLiteral("River Loop")), -1);
 
@@ -158,7 +160,7 @@ private slots:
         QObject::connect(&TStoreChanges::Instance(), &TStoreChanges::Changed, &listener,
                          [&](TdbModule *, const TStoreChangeSet &changes) { notices.push_back(changes); });
 
-        QVERIFY(t.db().DeleteUser(pat));
+        QVERIFY(t.db().Reference().DeleteUser(pat));
 
         QCOMPARE(notices.size(), size_t(1));
         QVERIFY(notices[0].Touches(REF_USERS));
@@ -178,7 +180,7 @@ private slots:
         TTestDatabase t;
         t.addUser();
         AddGear(t.db(), QStringLiteral("Red Shoes"));
-        t.db().SaveNewRace(QStringLiteral("Spring Ten"), QString());
+        t.db().Reference().SaveNewRace(QStringLiteral("Spring Ten"), QString());
         const std::vector<size_t> filled{1, 15, 2, 1, 15, 9, 1};
         auto sizes = [] {
             return std::vector<size_t>{gblUsers.size(),      gblEventTypes.size(), gblCourseInfo.size(),
@@ -353,7 +355,7 @@ private slots:
         const int id = AddGear(t.db(), QStringLiteral("Only"));
         gblGetGearInfo();
         QCOMPARE(gblGearInfo.size(), size_t(1));
-        QVERIFY(t.db().DeleteGear(id));
+        QVERIFY(t.db().Reference().DeleteGear(id));
         gblGetGearInfo();
         QVERIFY(gblGearInfo.empty());
         QCOMPARE(GetGearID(QStringLiteral("ONLY")), -1);
@@ -365,13 +367,15 @@ private slots:
         const int a = AddCourse(t.db(), QStringLiteral("A"));
         const int b = AddCourse(t.db(), QStringLiteral("B"));
         const int c = AddCourse(t.db(), QStringLiteral("C"));
-        const int shared = t.db().SaveNewRace(QStringLiteral("Shared"), QStringLiteral("shared.example.org")).toInt();
-        const int noSite = t.db().SaveNewRace(QStringLiteral("No Site"), QString()).toInt();
-        const int lone = t.db().SaveNewRace(QStringLiteral("Lone"), QStringLiteral("lone.example.org")).toInt();
-        t.db().SaveNewRaceCourse(QString::number(a), QString::number(shared));
-        t.db().SaveNewRaceCourse(QString::number(b), QString::number(shared));
-        t.db().SaveNewRaceCourse(QString::number(c), QString::number(noSite));
-        t.db().DeleteRaceInfo(noSite);
+        const int shared =
+            t.db().Reference().SaveNewRace(QStringLiteral("Shared"), QStringLiteral("shared.example.org")).toInt();
+        const int noSite = t.db().Reference().SaveNewRace(QStringLiteral("No Site"), QString()).toInt();
+        const int lone =
+            t.db().Reference().SaveNewRace(QStringLiteral("Lone"), QStringLiteral("lone.example.org")).toInt();
+        t.db().Reference().SaveNewRaceCourse(QString::number(a), QString::number(shared));
+        t.db().Reference().SaveNewRaceCourse(QString::number(b), QString::number(shared));
+        t.db().Reference().SaveNewRaceCourse(QString::number(c), QString::number(noSite));
+        t.db().Reference().DeleteRaceInfo(noSite);
 
         gblGetRaceInfo();
         QCOMPARE(gblRaceInfo.size(), size_t(4));
@@ -397,14 +401,14 @@ private slots:
     void gearTypeAndWeatherCachesLeaveDeletedRowsOut()
     {
         TTestDatabase t;
-        t.db().DeleteWeatherType(1);   // "Clear"
-        t.db().SaveNewGearType(QStringLiteral("Gone"));
-        t.db().DeleteGearType(int(t.db().LastInsertId()));
-        t.db().SaveNewGearType(QStringLiteral("Marked"));
+        t.db().Reference().DeleteWeatherType(1);   // "Clear"
+        t.db().Reference().SaveNewGearType(QStringLiteral("Gone"));
+        t.db().Reference().DeleteGearType(int(t.db().LastInsertId()));
+        t.db().Reference().SaveNewGearType(QStringLiteral("Marked"));
         const int marked = int(t.db().LastInsertId());
         AddGear(t.db(), QStringLiteral("x"));
         t.db().RunSQL(QStringLiteral("update gear set gear_gt_id = ? "), {marked});
-        t.db().DeleteGearType(marked);
+        t.db().Reference().DeleteGearType(marked);
 
         gblGetGearTypes();
         gblGetWxConditions();
@@ -441,7 +445,7 @@ private slots:
         const int river = AddCourse(t.db(), QStringLiteral("River Loop"));
         const int old = AddCourse(t.db(), QStringLiteral("Old Path"));
         AddEvent(t.db(), user, 1, old);
-        t.db().DeleteCourse(old);
+        t.db().Reference().DeleteCourse(old);
         const int gear = AddGear(t.db(), QStringLiteral("Trail Shoes"));
         gblGetCourseInfo();
         gblGetEventTypes();
@@ -576,7 +580,7 @@ private slots:
     {
         TTestDatabase t;
         gblGearTypes.clear();   // the lists do not use the caches
-        t.db().DeleteWeatherType(1);
+        t.db().Reference().DeleteWeatherType(1);
 
         QListWidget types;
         gblLoadGearTypes(&types);

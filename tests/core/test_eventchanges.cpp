@@ -103,7 +103,7 @@ private slots:
         t.addUser();
         const int mi = ScaleId("SCALE_DISTANCE_MI");
         const int shoe = InsertGear(QStringLiteral("Shoe"), QStringLiteral("10"), mi);
-        QVERIFY(t.db().SaveNewWxCondition(QStringLiteral("Sunny")));
+        QVERIFY(t.db().Reference().SaveNewWxCondition(QStringLiteral("Sunny")));
         TVitalStatsStructure v = NoVitals();
         v.ev_hr_resting = 50;
         v.ev_hr_chron = 60;

@@ -57,10 +57,12 @@ struct RaceCourse {
 RaceCourse AddRaceCourse(TdbModule &db, const QString &courseName, const QString &raceName, const QString &site)
 {
     RaceCourse rc;
-    rc.course = db.SaveNewCourse(courseName, QString(), QStringLiteral("26.2"), 10, QStringLiteral("04/15/2024"), QString())
-                    .toInt();
-    rc.race = db.SaveNewRace(raceName, site).toInt();
-    db.SaveNewRaceCourse(QString::number(rc.course), QString::number(rc.race));
+    rc.course =
+        db.Reference()
+            .SaveNewCourse(courseName, QString(), QStringLiteral("26.2"), 10, QStringLiteral("04/15/2024"), QString())
+            .toInt();
+    rc.race = db.Reference().SaveNewRace(raceName, site).toInt();
+    db.Reference().SaveNewRaceCourse(QString::number(rc.course), QString::number(rc.race));
     return rc;
 }
 
@@ -76,10 +78,10 @@ private slots:
     {
         TTestDatabase t;
         TRecordingUi ui;
-        const int first = t.db().SaveNewUser(QStringLiteral("Sam"), QStringLiteral("70.5"), QStringLiteral("02/29/1980"),
-                                             MEASURE_METRIC);
-        const int second = t.db().SaveNewUser(QStringLiteral("Sam"), QStringLiteral("82"), QStringLiteral("12/01/1975"),
-                                              MEASURE_IMPERIAL);
+        const int first = t.db().Reference().SaveNewUser(QStringLiteral("Sam"), QStringLiteral("70.5"),
+                                                         QStringLiteral("02/29/1980"), MEASURE_METRIC);
+        const int second = t.db().Reference().SaveNewUser(QStringLiteral("Sam"), QStringLiteral("82"),
+                                                          QStringLiteral("12/01/1975"), MEASURE_IMPERIAL);
         QVERIFY(first > 0);
         QVERIFY(second != first);   // same name: the insert's own identifier, not a look-up by name
         QCOMPARE(frmMainState().CurrentUser, -1);
@@ -92,14 +94,14 @@ private slots:
                  QString::number(MEASURE_IMPERIAL));
 
         // Reading a user back gives the stored row, each by its own identifier.
-        const auto sam = t.db().GetUser(first);
+        const auto sam = t.db().Reference().GetUser(first);
         QVERIFY(sam.has_value());
         QCOMPARE(sam->ui_id, first);
         QCOMPARE(sam->ui_name, QStringLiteral("Sam"));
         QCOMPARE(sam->ui_default_weight, QStringLiteral("70.5"));
         QCOMPARE(sam->ui_dob, QDate(1980, 2, 29));
-        QCOMPARE(t.db().GetUser(second)->ui_dob, QDate(1975, 12, 1));
-        QVERIFY(!t.db().GetUser(second + 1).has_value());
+        QCOMPARE(t.db().Reference().GetUser(second)->ui_dob, QDate(1975, 12, 1));
+        QVERIFY(!t.db().Reference().GetUser(second + 1).has_value());
         QCOMPARE(ui.messages.size(), size_t(0));
     }
 
@@ -118,7 +120,8 @@ private slots:
         QFETCH(QString, dob);
         TTestDatabase t;
         TRecordingUi ui;
-        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().SaveNewUser(QStringLiteral("Kim"), weight, dob, MEASURE_IMPERIAL));
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError,
+                                 t.db().Reference().SaveNewUser(QStringLiteral("Kim"), weight, dob, MEASURE_IMPERIAL));
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from user_info")), 0);
         QCOMPARE(frmMainState().CurrentUser, -1);
         QCOMPARE(ui.messages.size(), size_t(0));   // the caller reports
@@ -144,7 +147,7 @@ private slots:
         t.addUser(QStringLiteral("Someone Else"));
         const int id = t.addUser(stored);
         int got = -7;
-        QCOMPARE(t.db().UserNameExists(asked, got), found);
+        QCOMPARE(t.db().Reference().UserNameExists(asked, got), found);
         QCOMPARE(got, found ? id : -7);
     }
 
@@ -152,10 +155,11 @@ private slots:
     {
         TTestDatabase t;
         const int id = t.addUser(QStringLiteral("Pat"));
-        QVERIFY(t.db().UpdateUserName(QStringLiteral("Patricia"), id));
+        QVERIFY(t.db().Reference().UpdateUserName(QStringLiteral("Patricia"), id));
         QCOMPARE(QueryCell(t.db(), QStringLiteral("select ui_name from user_info where ui_id = ?"), {id}),
                  QStringLiteral("Patricia"));
-        QVERIFY(t.db().UpdateUserInfo(id, QStringLiteral("Pat R"), QStringLiteral("64.5"), QStringLiteral("07/04/1990")));
+        QVERIFY(t.db().Reference().UpdateUserInfo(id, QStringLiteral("Pat R"), QStringLiteral("64.5"),
+                                                  QStringLiteral("07/04/1990")));
         const TStringArray row = t.db().Query(
             QStringLiteral("select ui_name, ui_default_weight, ui_dob from user_info where ui_id = ?"), {id});
         QCOMPARE(row[0][0], QStringLiteral("Pat R"));
@@ -163,22 +167,24 @@ private slots:
         QCOMPARE(row[2][0], QStringLiteral("1990-07-04"));
 
         TRecordingUi ui;
-        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().UpdateUserInfo(id, QStringLiteral("X"), QStringLiteral("heavy"),
-                                                                       QStringLiteral("07/04/1990")));
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError,
+                                 t.db().Reference().UpdateUserInfo(id, QStringLiteral("X"), QStringLiteral("heavy"),
+                                                                   QStringLiteral("07/04/1990")));
         QCOMPARE(QueryCell(t.db(), QStringLiteral("select ui_name from user_info where ui_id = ?"), {id}), QStringLiteral("Pat R"));
     }
 
     void deleteUserRemovesEventsWithDetailsAndKeepsGearTotals()
     {
         TTestDatabase t;
-        t.db().SaveNewGear(QStringLiteral("Shoes"), 1, QStringLiteral("01/01/2024"), QStringLiteral("12.5"), 10, true);
+        t.db().Reference().SaveNewGear(QStringLiteral("Shoes"), 1, QStringLiteral("01/01/2024"), QStringLiteral("12.5"),
+                                       10, true);
         const int gone = t.addUser(QStringLiteral("Gone"));
         const int kept = t.addUser(QStringLiteral("Kept"));
         AddEventWithDetails(t.db(), gone);
         AddEventWithDetails(t.db(), gone);
         const int keptEvent = AddEventWithDetails(t.db(), kept);
 
-        QVERIFY(t.db().DeleteUser(gone));
+        QVERIFY(t.db().Reference().DeleteUser(gone));
 
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from user_info where ui_id = ?"), {gone}), 0);
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from event")), 1);
@@ -203,7 +209,7 @@ private slots:
         // A table that cannot be emptied stops the delete half-way.
         t.db().RunSQL(QStringLiteral("create trigger no_vitals_delete before delete on event_vitals "
                                      "begin select raise(abort, 'vitals locked'); end"));
-        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().DeleteUser(id));
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().Reference().DeleteUser(id));
         QCOMPARE(ui.messages.size(), size_t(0));
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from event_gear")), 1);
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from event_lap")), 1);
@@ -216,20 +222,22 @@ private slots:
     void eventTypeRoundTrip()
     {
         TTestDatabase t;
-        QVERIFY(t.db().SaveNewEventType(QStringLiteral("Hill Repeats"), QStringLiteral("Up 'n' down"), EVENT_CLASS_RUN));
+        QVERIFY(t.db().Reference().SaveNewEventType(QStringLiteral("Hill Repeats"), QStringLiteral("Up 'n' down"),
+                                                    EVENT_CLASS_RUN));
         const int id = int(t.db().LastInsertId());
-        TEventTypeStructure info = t.db().GetEventTypeInfo(id);
+        TEventTypeStructure info = t.db().Reference().GetEventTypeInfo(id);
         QCOMPARE(info.et_id, id);
         QCOMPARE(info.et_name, QStringLiteral("Hill Repeats"));
         QCOMPARE(info.et_desc, QStringLiteral("Up 'n' down"));
         QCOMPARE(info.et_class, EVENT_CLASS_RUN);
 
-        QVERIFY(t.db().UpdateEventType(id, QStringLiteral("Hills"), QStringLiteral("d"), EVENT_CLASS_BIKE, info));
-        info = t.db().GetEventTypeInfo(id);
+        QVERIFY(t.db().Reference().UpdateEventType(id, QStringLiteral("Hills"), QStringLiteral("d"), EVENT_CLASS_BIKE,
+                                                   info));
+        info = t.db().Reference().GetEventTypeInfo(id);
         QCOMPARE(info.et_name, QStringLiteral("Hills"));
         QCOMPARE(info.et_class, EVENT_CLASS_BIKE);
 
-        const TEventTypeStructure missing = t.db().GetEventTypeInfo(99999);
+        const TEventTypeStructure missing = t.db().Reference().GetEventTypeInfo(99999);
         QCOMPARE(missing.et_id, 0);
         QVERIFY(missing.et_name.isEmpty());
     }
@@ -249,20 +257,20 @@ private slots:
         TTestDatabase t;
         t.addUser(QStringLiteral("Current"));
         const int other = t.addUser(QStringLiteral("Other"));
-        t.db().SaveNewEventType(QStringLiteral("Kayak"), QString(), EVENT_CLASS_OTHER);
+        t.db().Reference().SaveNewEventType(QStringLiteral("Kayak"), QString(), EVENT_CLASS_OTHER);
         const int id = int(t.db().LastInsertId());
         if (use == QLatin1String("event"))
             t.db().RunSQL(QStringLiteral("insert into event (evt_user_id, evt_et_id) values (?, ?)"), {other, id});
         else if (use == QLatin1String("lap"))
             t.db().RunSQL(QStringLiteral("insert into event_lap (el_evt_id, el_et_id, el_lap_id) values (1, ?, 1)"), {id});
 
-        QVERIFY(t.db().DeleteEventType(id));
+        QVERIFY(t.db().Reference().DeleteEventType(id));
         const QString deleted = QueryCell(t.db(), QStringLiteral("select et_deleted from event_type where et_id = ?"), {id});
         QCOMPARE(deleted, kept ? QStringLiteral("1") : QStringLiteral("<no row>"));
 
         // Every type, deleted ones included, is in the full grid.
         TStringArray grid;
-        t.db().GetEventTypes(grid);
+        t.db().Reference().GetEventTypes(grid);
         QCOMPARE(grid.size(), size_t(5));
         QCOMPARE(std::count(grid[0].begin(), grid[0].end(), QString::number(id)), kept ? 1 : 0);
     }
@@ -272,22 +280,23 @@ private slots:
     void gearTypesSoftAndHardDelete()
     {
         TTestDatabase t;
-        t.db().SaveNewGearType(QStringLiteral("Paddle"));
+        t.db().Reference().SaveNewGearType(QStringLiteral("Paddle"));
         const int used = int(t.db().LastInsertId());
-        t.db().SaveNewGearType(QStringLiteral("Fins"));
+        t.db().Reference().SaveNewGearType(QStringLiteral("Fins"));
         const int unused = int(t.db().LastInsertId());
-        t.db().SaveNewGear(QStringLiteral("Carbon"), used, QStringLiteral("01/01/2024"), QStringLiteral("0"), 10, true);
+        t.db().Reference().SaveNewGear(QStringLiteral("Carbon"), used, QStringLiteral("01/01/2024"),
+                                       QStringLiteral("0"), 10, true);
 
-        QVERIFY(t.db().UpdateGearType(unused, QStringLiteral("Long Fins")));
+        QVERIFY(t.db().Reference().UpdateGearType(unused, QStringLiteral("Long Fins")));
         QCOMPARE(QueryCell(t.db(), QStringLiteral("select gt_name from gear_type where gt_id = ?"), {unused}),
                  QStringLiteral("Long Fins"));
-        QVERIFY(t.db().DeleteGearType(used));
-        QVERIFY(t.db().DeleteGearType(unused));
+        QVERIFY(t.db().Reference().DeleteGearType(used));
+        QVERIFY(t.db().Reference().DeleteGearType(unused));
         QCOMPARE(QueryCell(t.db(), QStringLiteral("select gt_deleted from gear_type where gt_id = ?"), {used}), QStringLiteral("1"));
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from gear_type where gt_id = ?"), {unused}), 0);
 
         TStringArray grid;
-        t.db().GetGearTypes(grid);
+        t.db().Reference().GetGearTypes(grid);
         QCOMPARE(grid.size(), size_t(2));
         QVERIFY(!grid[0].empty());
         QVERIFY(std::find(grid[0].begin(), grid[0].end(), QString::number(used)) == grid[0].end());
@@ -296,10 +305,10 @@ private slots:
     void newGearShowsItsInitialDistanceAsTotal()
     {
         TTestDatabase t;
-        QVERIFY(t.db().SaveNewGear(QStringLiteral("Trainers"), 8, QStringLiteral("03/15/2024"), QStringLiteral("26.2"), 10,
-                                   false));
+        QVERIFY(t.db().Reference().SaveNewGear(QStringLiteral("Trainers"), 8, QStringLiteral("03/15/2024"),
+                                               QStringLiteral("26.2"), 10, false));
         const int id = int(t.db().LastInsertId());
-        const TGearInfoStructure gear = t.db().GetGearInfo(id);
+        const TGearInfoStructure gear = t.db().Reference().GetGearInfo(id);
         QCOMPARE(gear.gear_id, id);
         QCOMPARE(gear.gear_name, QStringLiteral("Trainers"));
         QCOMPARE(gear.gear_buy_date, QDate(2024, 3, 15));
@@ -314,25 +323,26 @@ private slots:
         // The grid hands the date out in the program's form and lists deleted gear too.
         t.db().RunSQL(QStringLiteral("update gear set gear_deleted = 1 where gear_id = ?"), {id});
         TStringArray grid;
-        t.db().GetGearInfo(grid);
+        t.db().Reference().GetGearInfo(grid);
         QCOMPARE(grid.size(), size_t(10));
         QCOMPARE(grid[2][0], QStringLiteral("03/15/2024"));
         QCOMPARE(grid[9][0], QStringLiteral("1"));
         // ... while the single getter does not find deleted gear.
-        QVERIFY(!t.db().GetGearInfo(id).gear_type);
+        QVERIFY(!t.db().Reference().GetGearInfo(id).gear_type);
     }
 
     void gearUpdateKeepsTheTotal()
     {
         TTestDatabase t;
         TRecordingUi ui;
-        t.db().SaveNewGear(QStringLiteral("Bike"), 1, QStringLiteral("01/01/2024"), QStringLiteral("100"), 9, true);
+        t.db().Reference().SaveNewGear(QStringLiteral("Bike"), 1, QStringLiteral("01/01/2024"), QStringLiteral("100"),
+                                       9, true);
         const int id = int(t.db().LastInsertId());
         t.db().RunSQL(QStringLiteral("update gear set gear_total_distance = 350.75 where gear_id = ?"), {id});
-        const TGearInfoStructure before = t.db().GetGearInfo(id);
-        QVERIFY(t.db().UpdateGearInfo(id, QStringLiteral("Road Bike"), 2, QStringLiteral("02/02/2023"),
-                                      QStringLiteral("120,5"), 10, false, before));
-        const TGearInfoStructure after = t.db().GetGearInfo(id);
+        const TGearInfoStructure before = t.db().Reference().GetGearInfo(id);
+        QVERIFY(t.db().Reference().UpdateGearInfo(id, QStringLiteral("Road Bike"), 2, QStringLiteral("02/02/2023"),
+                                                  QStringLiteral("120,5"), 10, false, before));
+        const TGearInfoStructure after = t.db().Reference().GetGearInfo(id);
         QCOMPARE(after.gear_name, QStringLiteral("Road Bike"));
         QCOMPARE(after.gear_initial_distance, QStringLiteral("120.5"));
         QCOMPARE(after.gear_total_distance, QStringLiteral("350.75"));
@@ -340,11 +350,13 @@ private slots:
         QCOMPARE(after.gear_type->gt_id, 2);
 
         // An invalid distance is refused and nothing changes.
-        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().UpdateGearInfo(id, QStringLiteral("X"), 2, QStringLiteral("02/02/2023"),
-                                                                       QStringLiteral("12 km"), 10, false, after));
-        QCOMPARE(t.db().GetGearInfo(id).gear_name, QStringLiteral("Road Bike"));
-        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().SaveNewGear(QStringLiteral("Y"), 1, QStringLiteral("01/01/2024"),
-                                                                    QString(), 9, true));
+        QVERIFY_THROWS_EXCEPTION(
+            TDatabaseError, t.db().Reference().UpdateGearInfo(id, QStringLiteral("X"), 2, QStringLiteral("02/02/2023"),
+                                                              QStringLiteral("12 km"), 10, false, after));
+        QCOMPARE(t.db().Reference().GetGearInfo(id).gear_name, QStringLiteral("Road Bike"));
+        QVERIFY_THROWS_EXCEPTION(
+            TDatabaseError,
+            t.db().Reference().SaveNewGear(QStringLiteral("Y"), 1, QStringLiteral("01/01/2024"), QString(), 9, true));
         QCOMPARE(ui.messages.size(), size_t(0));
     }
 
@@ -362,10 +374,11 @@ private slots:
         QFETCH(double, total);
         QFETCH(bool, removed);
         TTestDatabase t;
-        t.db().SaveNewGear(QStringLiteral("Watch"), 12, QStringLiteral("01/01/2024"), QStringLiteral("0"), 10, true);
+        t.db().Reference().SaveNewGear(QStringLiteral("Watch"), 12, QStringLiteral("01/01/2024"), QStringLiteral("0"),
+                                       10, true);
         const int id = int(t.db().LastInsertId());
         t.db().RunSQL(QStringLiteral("update gear set gear_total_distance = ? where gear_id = ?"), {total, id});
-        QVERIFY(t.db().DeleteGear(id));
+        QVERIFY(t.db().Reference().DeleteGear(id));
         QCOMPARE(QueryCell(t.db(), QStringLiteral("select gear_deleted from gear where gear_id = ?"), {id}),
                  removed ? QStringLiteral("<no row>") : QStringLiteral("1"));
     }
@@ -376,14 +389,15 @@ private slots:
     {
         TTestDatabase t;
         const QString picked = WriteImage(t.path() + QStringLiteral("Picked Map.PNG"));
-        const QString id = t.db().SaveNewCourse(QStringLiteral("River Loop"), QStringLiteral("Flat"), QStringLiteral("6.2"),
-                                                10, QStringLiteral("05/01/2024"), picked);
+        const QString id =
+            t.db().Reference().SaveNewCourse(QStringLiteral("River Loop"), QStringLiteral("Flat"),
+                                             QStringLiteral("6.2"), 10, QStringLiteral("05/01/2024"), picked);
         QVERIFY(id.toInt() > 0);
         const QString copy = t.path() + QStringLiteral("courses/crs_") + id + QStringLiteral(".PNG");
-        QCOMPARE(TdbModule::CourseMapCopyPath(id.toInt(), picked), copy);
+        QCOMPARE(TReferenceData::CourseMapCopyPath(id.toInt(), picked), copy);
         QVERIFY(QFile::exists(copy));
 
-        const TCourseInfoStructure course = t.db().GetCourseInfo(id.toInt());
+        const TCourseInfoStructure course = t.db().Reference().GetCourseInfo(id.toInt());
         QCOMPARE(course.crs_name, QStringLiteral("River Loop"));
         QCOMPARE(course.crs_desc, QStringLiteral("Flat"));
         QCOMPARE(course.crs_length, QStringLiteral("6.2"));
@@ -394,10 +408,11 @@ private slots:
         QVERIFY(!course.race);
 
         // A map that cannot be copied leaves the course and its image row stored.
-        const QString id2 = t.db().SaveNewCourse(QStringLiteral("Ghost"), QString(), QStringLiteral("1"), 10,
-                                                 QStringLiteral("05/01/2024"), t.path() + QStringLiteral("missing.jpg"));
+        const QString id2 =
+            t.db().Reference().SaveNewCourse(QStringLiteral("Ghost"), QString(), QStringLiteral("1"), 10,
+                                             QStringLiteral("05/01/2024"), t.path() + QStringLiteral("missing.jpg"));
         QVERIFY(id2.toInt() > 0);
-        QCOMPARE(t.db().GetCourseInfo(id2.toInt()).ci_filename, t.path() + QStringLiteral("missing.jpg"));
+        QCOMPARE(t.db().Reference().GetCourseInfo(id2.toInt()).ci_filename, t.path() + QStringLiteral("missing.jpg"));
     }
 
     void courseMapCopyNameKeepsToTheCoursesFolder_data()
@@ -416,7 +431,7 @@ private slots:
         QFETCH(QString, picked);
         QFETCH(QString, expected);
         TTestProgramFolder folder;
-        const QString path = TdbModule::CourseMapCopyPath(12, picked);
+        const QString path = TReferenceData::CourseMapCopyPath(12, picked);
         QCOMPARE(path, expected.isEmpty() ? QString() : folder.path() + QStringLiteral("courses/") + expected);
     }
 
@@ -425,10 +440,12 @@ private slots:
         TTestDatabase t;
         TRecordingUi ui;
         const int before = QueryCount(t.db(), QStringLiteral("select count(*) from course"));
-        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().SaveNewCourse(QStringLiteral("A"), QString(), QStringLiteral("ten"), 10,
-                                                                      QStringLiteral("01/01/2024"), QString()));
-        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().SaveNewCourse(QStringLiteral("B"), QString(), QStringLiteral("10"), 10,
-                                                                      QStringLiteral("13/01/2024"), QString()));
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError,
+                                 t.db().Reference().SaveNewCourse(QStringLiteral("A"), QString(), QStringLiteral("ten"),
+                                                                  10, QStringLiteral("01/01/2024"), QString()));
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError,
+                                 t.db().Reference().SaveNewCourse(QStringLiteral("B"), QString(), QStringLiteral("10"),
+                                                                  10, QStringLiteral("13/01/2024"), QString()));
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from course")), before);
         QCOMPARE(ui.messages.size(), size_t(0));
     }
@@ -436,30 +453,33 @@ private slots:
     void courseUpdateWritesOnlyChangedColumns()
     {
         TTestDatabase t;
-        const int id = t.db().SaveNewCourse(QStringLiteral("Park"), QStringLiteral("Loop"), QStringLiteral("3.1"), 10,
-                                            QStringLiteral("06/01/2024"), QString())
+        const int id = t.db()
+                           .Reference()
+                           .SaveNewCourse(QStringLiteral("Park"), QStringLiteral("Loop"), QStringLiteral("3.1"), 10,
+                                          QStringLiteral("06/01/2024"), QString())
                            .toInt();
         WatchCourseUpdates(t.db());
-        const TCourseInfoStructure previous = t.db().GetCourseInfo(id);
+        const TCourseInfoStructure previous = t.db().Reference().GetCourseInfo(id);
 
         // Nothing changed (the length typed in another form is the same number).
-        QVERIFY(t.db().UpdateCourseInfo(id, QStringLiteral("Park"), QStringLiteral("Loop"), QStringLiteral("3.10"), 10,
-                                        QStringLiteral("6/1/2024"), QString(), false, -1, QString(), QString(), false,
-                                        previous));
+        QVERIFY(t.db().Reference().UpdateCourseInfo(id, QStringLiteral("Park"), QStringLiteral("Loop"),
+                                                    QStringLiteral("3.10"), 10, QStringLiteral("6/1/2024"), QString(),
+                                                    false, -1, QString(), QString(), false, previous));
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from course_updates")), 0);
 
         // A name changed only in letter case is a change.
-        QVERIFY(t.db().UpdateCourseInfo(id, QStringLiteral("PARK"), QStringLiteral("Loop"), QStringLiteral("3.1"), 10,
-                                        QStringLiteral("06/01/2024"), QString(), false, -1, QString(), QString(), false,
-                                        previous));
+        QVERIFY(t.db().Reference().UpdateCourseInfo(id, QStringLiteral("PARK"), QStringLiteral("Loop"),
+                                                    QStringLiteral("3.1"), 10, QStringLiteral("06/01/2024"), QString(),
+                                                    false, -1, QString(), QString(), false, previous));
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from course_updates")), 1);
-        TCourseInfoStructure now = t.db().GetCourseInfo(id);
+        TCourseInfoStructure now = t.db().Reference().GetCourseInfo(id);
         QCOMPARE(now.crs_name, QStringLiteral("PARK"));
         QCOMPARE(now.crs_desc, QStringLiteral("Loop"));
 
-        QVERIFY(t.db().UpdateCourseInfo(id, QStringLiteral("PARK"), QStringLiteral("Hilly"), QStringLiteral("5"), 9,
-                                        QStringLiteral("07/04/2024"), QString(), false, -1, QString(), QString(), false, now));
-        now = t.db().GetCourseInfo(id);
+        QVERIFY(t.db().Reference().UpdateCourseInfo(id, QStringLiteral("PARK"), QStringLiteral("Hilly"),
+                                                    QStringLiteral("5"), 9, QStringLiteral("07/04/2024"), QString(),
+                                                    false, -1, QString(), QString(), false, now));
+        now = t.db().Reference().GetCourseInfo(id);
         QCOMPARE(now.crs_desc, QStringLiteral("Hilly"));
         QCOMPARE(now.crs_length, QStringLiteral("5"));
         QCOMPARE(now.crs_length_type, 9);
@@ -471,26 +491,28 @@ private slots:
         TTestDatabase t;
         const QString lower = WriteImage(t.path() + QStringLiteral("map.png"));
         const QString upper = WriteImage(t.path() + QStringLiteral("MAP.png"));
-        const int id = t.db().SaveNewCourse(QStringLiteral("Track"), QString(), QStringLiteral("0.25"), 10,
-                                            QStringLiteral("01/01/2024"), QString())
+        const int id = t.db()
+                           .Reference()
+                           .SaveNewCourse(QStringLiteral("Track"), QString(), QStringLiteral("0.25"), 10,
+                                          QStringLiteral("01/01/2024"), QString())
                            .toInt();
         // A course without an image row gets one.
-        TCourseInfoStructure previous = t.db().GetCourseInfo(id);
-        QVERIFY(t.db().UpdateCourseInfo(id, QStringLiteral("Track"), QString(), QStringLiteral("0.25"), 10,
-                                        QStringLiteral("01/01/2024"), lower, false, -1, QString(), QString(), false,
-                                        previous));
+        TCourseInfoStructure previous = t.db().Reference().GetCourseInfo(id);
+        QVERIFY(t.db().Reference().UpdateCourseInfo(id, QStringLiteral("Track"), QString(), QStringLiteral("0.25"), 10,
+                                                    QStringLiteral("01/01/2024"), lower, false, -1, QString(),
+                                                    QString(), false, previous));
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from course_image where ci_crs_id = ?"), {id}), 1);
-        QCOMPARE(t.db().GetCourseInfo(id).ci_filename, lower);
+        QCOMPARE(t.db().Reference().GetCourseInfo(id).ci_filename, lower);
 
         // On this system "MAP.png" is another file: the path and the copy change.
-        QFile::remove(TdbModule::CourseMapCopyPath(id, lower));
-        previous = t.db().GetCourseInfo(id);
-        QVERIFY(t.db().UpdateCourseInfo(id, QStringLiteral("Track"), QString(), QStringLiteral("0.25"), 10,
-                                        QStringLiteral("01/01/2024"), upper, false, -1, QString(), QString(), false,
-                                        previous));
+        QFile::remove(TReferenceData::CourseMapCopyPath(id, lower));
+        previous = t.db().Reference().GetCourseInfo(id);
+        QVERIFY(t.db().Reference().UpdateCourseInfo(id, QStringLiteral("Track"), QString(), QStringLiteral("0.25"), 10,
+                                                    QStringLiteral("01/01/2024"), upper, false, -1, QString(),
+                                                    QString(), false, previous));
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from course_image where ci_crs_id = ?"), {id}), 1);
-        QCOMPARE(t.db().GetCourseInfo(id).ci_filename, upper);
-        QVERIFY(QFile::exists(TdbModule::CourseMapCopyPath(id, upper)));
+        QCOMPARE(t.db().Reference().GetCourseInfo(id).ci_filename, upper);
+        QVERIFY(QFile::exists(TReferenceData::CourseMapCopyPath(id, upper)));
     }
 
     // Re-picking a course's own map copy, by its path or through a link to
@@ -511,10 +533,12 @@ private slots:
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
         const QString picked = WriteImage(t.path() + QStringLiteral("route.png"));
-        const int id = t.db().SaveNewCourse(QStringLiteral("Loop"), QString(), QStringLiteral("5"), 10,
-                                            QStringLiteral("01/01/2024"), picked)
+        const int id = t.db()
+                           .Reference()
+                           .SaveNewCourse(QStringLiteral("Loop"), QString(), QStringLiteral("5"), 10,
+                                          QStringLiteral("01/01/2024"), picked)
                            .toInt();
-        const QString copy = TdbModule::CourseMapCopyPath(id, picked);
+        const QString copy = TReferenceData::CourseMapCopyPath(id, picked);
         const QByteArray map = contents(copy);
         QVERIFY(!map.isEmpty());
         QString repicked = copy;
@@ -525,11 +549,11 @@ private slots:
             QVERIFY(QFile::link(copy, t.path() + QStringLiteral("my map.png")));
             repicked = t.path() + QStringLiteral("my map.png");
         }
-        const TCourseInfoStructure previous = t.db().GetCourseInfo(id);
-        QVERIFY(t.db().UpdateCourseInfo(id, QStringLiteral("Loop"), QString(), QStringLiteral("5"), 10,
-                                        QStringLiteral("01/01/2024"), repicked, false, -1, QString(), QString(), false,
-                                        previous));
-        QCOMPARE(t.db().GetCourseInfo(id).ci_filename, repicked);
+        const TCourseInfoStructure previous = t.db().Reference().GetCourseInfo(id);
+        QVERIFY(t.db().Reference().UpdateCourseInfo(id, QStringLiteral("Loop"), QString(), QStringLiteral("5"), 10,
+                                                    QStringLiteral("01/01/2024"), repicked, false, -1, QString(),
+                                                    QString(), false, previous));
+        QCOMPARE(t.db().Reference().GetCourseInfo(id).ci_filename, repicked);
         QCOMPARE(contents(copy), map);
     }
 
@@ -538,7 +562,10 @@ private slots:
         TTestDatabase t;
         const RaceCourse rc = AddRaceCourse(t.db(), QStringLiteral("City Marathon"), QStringLiteral("City 26.2"),
                                             QStringLiteral("city.example.org"));
-        const int other = t.db().SaveNewRace(QStringLiteral("Harbour Run"), QStringLiteral("harbour.example.org")).toInt();
+        const int other = t.db()
+                              .Reference()
+                              .SaveNewRace(QStringLiteral("Harbour Run"), QStringLiteral("harbour.example.org"))
+                              .toInt();
         auto links = [&] {
             const TStringArray grid = t.db().Query(
                 QStringLiteral("select rc_race_id from race_course where rc_course_id = ? order by rowid"), {rc.course});
@@ -548,13 +575,14 @@ private slots:
             return QueryCell(t.db(), QStringLiteral("select race_website from race_info where race_id = ?"), {race});
         };
         auto update = [&](bool checked, int raceId, const QString &raceName, const QString &webSite, bool newRace) {
-            const TCourseInfoStructure previous = t.db().GetCourseInfo(rc.course);
-            return t.db().UpdateCourseInfo(rc.course, previous.crs_name, previous.crs_desc, previous.crs_length,
-                                           previous.crs_length_type, ProgramDateText(previous.crs_date),
-                                           previous.ci_filename, checked, raceId, raceName, webSite, newRace, previous);
+            const TCourseInfoStructure previous = t.db().Reference().GetCourseInfo(rc.course);
+            return t.db().Reference().UpdateCourseInfo(rc.course, previous.crs_name, previous.crs_desc,
+                                                       previous.crs_length, previous.crs_length_type,
+                                                       ProgramDateText(previous.crs_date), previous.ci_filename,
+                                                       checked, raceId, raceName, webSite, newRace, previous);
         };
 
-        const TCourseInfoStructure loaded = t.db().GetCourseInfo(rc.course);
+        const TCourseInfoStructure loaded = t.db().Reference().GetCourseInfo(rc.course);
         QVERIFY(loaded.race_flag);
         QVERIFY(loaded.race);
         QCOMPARE(loaded.race->race_id, rc.race);
@@ -587,16 +615,16 @@ private slots:
                  QStringLiteral("1"));
         QCOMPARE(QueryCell(t.db(), QStringLiteral("select race_deleted from race_info where race_id = ?"), {other}),
                  QStringLiteral("0"));
-        QVERIFY(!t.db().GetCourseInfo(rc.course).race_flag);
+        QVERIFY(!t.db().Reference().GetCourseInfo(rc.course).race_flag);
 
         // A course without a race whose box the user ticked (the dialog sets the
         // previous record's flag): the chosen race is linked.
-        TCourseInfoStructure previous = t.db().GetCourseInfo(rc.course);
+        TCourseInfoStructure previous = t.db().Reference().GetCourseInfo(rc.course);
         previous.race_flag = true;
-        QVERIFY(t.db().UpdateCourseInfo(rc.course, previous.crs_name, previous.crs_desc, previous.crs_length,
-                                        previous.crs_length_type, ProgramDateText(previous.crs_date), QString(), true,
-                                        other, QStringLiteral("Harbour Run"), QStringLiteral("harbour.example.org/2024"),
-                                        false, previous));
+        QVERIFY(t.db().Reference().UpdateCourseInfo(
+            rc.course, previous.crs_name, previous.crs_desc, previous.crs_length, previous.crs_length_type,
+            ProgramDateText(previous.crs_date), QString(), true, other, QStringLiteral("Harbour Run"),
+            QStringLiteral("harbour.example.org/2024"), false, previous));
         QCOMPARE(links(), std::vector<QString>{QString::number(other)});
     }
 
@@ -605,15 +633,15 @@ private slots:
         TTestDatabase t;
         TRecordingUi ui;
         const RaceCourse rc = AddRaceCourse(t.db(), QStringLiteral("Lake"), QStringLiteral("Lake Race"), QString());
-        const TCourseInfoStructure previous = t.db().GetCourseInfo(rc.course);
+        const TCourseInfoStructure previous = t.db().Reference().GetCourseInfo(rc.course);
         t.db().RunSQL(QStringLiteral("create trigger no_race_insert before insert on race_info "
                                      "begin select raise(abort, 'races locked'); end"));
-        QVERIFY_THROWS_EXCEPTION(TDatabaseError,
-                                 t.db().UpdateCourseInfo(rc.course, QStringLiteral("Lake Shore"), QStringLiteral("new"),
-                                                         QStringLiteral("7"), 10, QStringLiteral("01/01/2025"), QString(),
-                                                         true, -1, QStringLiteral("New Race"), QString(), true, previous));
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().Reference().UpdateCourseInfo(
+                                                     rc.course, QStringLiteral("Lake Shore"), QStringLiteral("new"),
+                                                     QStringLiteral("7"), 10, QStringLiteral("01/01/2025"), QString(),
+                                                     true, -1, QStringLiteral("New Race"), QString(), true, previous));
         QCOMPARE(ui.messages.size(), size_t(0));
-        const TCourseInfoStructure after = t.db().GetCourseInfo(rc.course);
+        const TCourseInfoStructure after = t.db().Reference().GetCourseInfo(rc.course);
         QCOMPARE(after.crs_name, QStringLiteral("Lake"));
         QCOMPARE(after.crs_length, QStringLiteral("26.2"));
         QVERIFY(after.race);
@@ -629,8 +657,8 @@ private slots:
         t.db().RunSQL(QStringLiteral("insert into course_image (ci_crs_id, ci_filename) values (?, '/x.png')"), {unused.course});
         t.db().RunSQL(QStringLiteral("insert into event (evt_user_id, evt_crs_id) values (?, ?)"), {user + 1, used.course});
 
-        QVERIFY(t.db().DeleteCourse(used.course));
-        QVERIFY(t.db().DeleteCourse(unused.course));
+        QVERIFY(t.db().Reference().DeleteCourse(used.course));
+        QVERIFY(t.db().Reference().DeleteCourse(unused.course));
         QCOMPARE(QueryCell(t.db(), QStringLiteral("select crs_deleted from course where crs_id = ?"), {used.course}),
                  QStringLiteral("1"));
         QCOMPARE(QueryCount(t.db(), QStringLiteral("select count(*) from race_course where rc_course_id = ?"), {used.course}), 1);
@@ -641,7 +669,7 @@ private slots:
 
         // The full grid lists deleted courses, with dates in the program's form.
         TStringArray grid;
-        t.db().GetCourseInfo(grid);
+        t.db().Reference().GetCourseInfo(grid);
         QCOMPARE(grid.size(), size_t(8));
         const auto row = std::find(grid[0].begin(), grid[0].end(), QString::number(used.course)) - grid[0].begin();
         QCOMPARE(grid[7][row], QStringLiteral("1"));
@@ -656,26 +684,29 @@ private slots:
         TRecordingUi ui;
         const RaceCourse rc = AddRaceCourse(t.db(), QStringLiteral("Coast"), QStringLiteral("Coast Classic"),
                                             QStringLiteral("coast.example.org"));
-        t.db().SaveNewRaceCourse(QStringLiteral("1"), QString::number(rc.race));   // the same race on a second course
-        const int lone = t.db().SaveNewRace(QStringLiteral("Lone"), QString()).toInt();
+        t.db().Reference().SaveNewRaceCourse(QStringLiteral("1"),
+                                             QString::number(rc.race));   // the same race on a second course
+        const int lone = t.db().Reference().SaveNewRace(QStringLiteral("Lone"), QString()).toInt();
 
         TStringArray grid;
-        t.db().GetRaceInfo(grid);
+        t.db().Reference().GetRaceInfo(grid);
         QCOMPARE(grid.size(), size_t(5));
         QCOMPARE(grid[0].size(), size_t(3));   // linked twice, plus the unlinked race once
         const auto loneRow = std::find(grid[0].begin(), grid[0].end(), QString::number(lone)) - grid[0].begin();
         QCOMPARE(grid[4][loneRow], QString());
 
-        QVERIFY(t.db().UpdateRaceInfo(rc.race, QStringLiteral("Coast Classic 10K"), QStringLiteral("https://coast.example.org")));
-        TRaceInfoStructure race = t.db().GetRaceInfo(rc.race);
+        QVERIFY(t.db().Reference().UpdateRaceInfo(rc.race, QStringLiteral("Coast Classic 10K"),
+                                                  QStringLiteral("https://coast.example.org")));
+        TRaceInfoStructure race = t.db().Reference().GetRaceInfo(rc.race);
         QCOMPARE(race.race_name, QStringLiteral("Coast Classic 10K"));
         QCOMPARE(race.race_website, QStringLiteral("https://coast.example.org"));
         QCOMPARE(race.rc_course_id, 0);
         QVERIFY(!race.race_deleted);
-        QVERIFY(t.db().DeleteRaceInfo(rc.race));
-        QVERIFY(t.db().GetRaceInfo(rc.race).race_deleted);
+        QVERIFY(t.db().Reference().DeleteRaceInfo(rc.race));
+        QVERIFY(t.db().Reference().GetRaceInfo(rc.race).race_deleted);
 
-        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().SaveNewRaceCourse(QStringLiteral("1 or 1=1"), QString::number(lone)));
+        QVERIFY_THROWS_EXCEPTION(
+            TDatabaseError, t.db().Reference().SaveNewRaceCourse(QStringLiteral("1 or 1=1"), QString::number(lone)));
         QCOMPARE(ui.messages.size(), size_t(0));
     }
 
@@ -685,16 +716,16 @@ private slots:
     {
         TTestDatabase t;
         TStringArray grid;
-        t.db().GetWxConditions(grid);
+        t.db().Reference().GetWxConditions(grid);
         QCOMPARE(grid[1].front(), QStringLiteral("Clear"));
         const int rows = int(grid[0].size());
-        QVERIFY(t.db().SaveNewWxCondition(QStringLiteral("Fog")));
+        QVERIFY(t.db().Reference().SaveNewWxCondition(QStringLiteral("Fog")));
         const int fog = int(t.db().LastInsertId());
-        QVERIFY(t.db().UpdateWxCondition(fog, QStringLiteral("Dense Fog")));
-        t.db().GetWxConditions(grid);
+        QVERIFY(t.db().Reference().UpdateWxCondition(fog, QStringLiteral("Dense Fog")));
+        t.db().Reference().GetWxConditions(grid);
         QCOMPARE(grid[1].back(), QStringLiteral("Dense Fog"));
-        QVERIFY(t.db().DeleteWeatherType(fog));
-        t.db().GetWxConditions(grid);
+        QVERIFY(t.db().Reference().DeleteWeatherType(fog));
+        t.db().Reference().GetWxConditions(grid);
         QCOMPARE(int(grid[0].size()), rows);
         QCOMPARE(QueryCell(t.db(), QStringLiteral("select wx_deleted from weather where wx_id = ?"), {fog}), QStringLiteral("1"));
     }
@@ -705,7 +736,7 @@ private slots:
         TRecordingUi ui;
         TStringArray grid{{QStringLiteral("kept")}};
         t.db().RunSQL(QStringLiteral("drop table weather"));
-        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().GetWxConditions(grid));
+        QVERIFY_THROWS_EXCEPTION(TDatabaseError, t.db().Reference().GetWxConditions(grid));
         QCOMPARE(grid, (TStringArray{{QStringLiteral("kept")}}));
         // The store shows and logs nothing: the place where the user acted does.
         QCOMPARE(ui.messages.size(), size_t(0));
@@ -816,8 +847,8 @@ private slots:
             QVERIFY(QFile::link(courses + QLatin1Char('/') + target, path));
         }
         // The main window opens the copy of the course's map by its path.
-        ViewCourseMap(TdbModule::CourseMapCopyPath(file.section(QLatin1Char('_'), 1).section(QLatin1Char('.'), 0, 0).toInt(),
-                                                   file));
+        ViewCourseMap(TReferenceData::CourseMapCopyPath(
+            file.section(QLatin1Char('_'), 1).section(QLatin1Char('.'), 0, 0).toInt(), file));
         if (opens) {
             QCOMPARE(ui.openedUrls.size(), size_t(1));
             QVERIFY(ui.openedUrls[0].isLocalFile());

@@ -60,9 +60,9 @@ private slots:
         TdbModule &db = t.db();
         const int miles = ScaleId("SCALE_DISTANCE_MI");
         const int shoes = InsertGear(QStringLiteral("Shoes"), QStringLiteral("10"), miles);
-        QVERIFY(db.SaveNewEventType(QStringLiteral("Hill reps"), QString(), EVENT_CLASS_RUN));
-        db.SaveNewCourse(QStringLiteral("Ridge"), QString(), QStringLiteral("4"), miles, QStringLiteral("01/01/2009"),
-                         QString());
+        QVERIFY(db.Reference().SaveNewEventType(QStringLiteral("Hill reps"), QString(), EVENT_CLASS_RUN));
+        db.Reference().SaveNewCourse(QStringLiteral("Ridge"), QString(), QStringLiteral("4"), miles,
+                                     QStringLiteral("01/01/2009"), QString());
         const int fresh = InsertGear(QStringLiteral("Spare shoes"), QStringLiteral("0"), miles);
         gblGetEventTypes();
         gblGetCourseInfo();
@@ -85,7 +85,8 @@ private slots:
             TdbModule other;
             other.SetConnectPath(db.ConnectPath());
             QVERIFY(other.Connect());
-            QVERIFY(other.DeleteCourse(ridge) && other.DeleteEventType(hillReps) && other.DeleteGear(fresh));
+            QVERIFY(other.Reference().DeleteCourse(ridge) && other.Reference().DeleteEventType(hillReps)
+                    && other.Reference().DeleteGear(fresh));
         }
         QCOMPARE(QueryCount(db, QStringLiteral("select count(*) from course where crs_id = ?"), {ridge}), 0);
 

@@ -41,9 +41,9 @@ private slots:
         const QDate undoneDay(2025, 5, 6), keptDay(2025, 5, 7), laterDay(2025, 5, 8);
         auto undone = [&] {
             db.Transaction([&] {
-                db.SaveNewWxCondition(QStringLiteral("Volcanic Ash"));
-                db.SaveNewCourse(QStringLiteral("Undone Loop"), QString(), QStringLiteral("3"),
-                                 ScaleId("SCALE_DISTANCE_MI"), QStringLiteral("05/06/2025"), QString());
+                db.Reference().SaveNewWxCondition(QStringLiteral("Volcanic Ash"));
+                db.Reference().SaveNewCourse(QStringLiteral("Undone Loop"), QString(), QStringLiteral("3"),
+                                             ScaleId("SCALE_DISTANCE_MI"), QStringLiteral("05/06/2025"), QString());
                 TEventBuilder().On(undoneDay).Store();
                 throw std::runtime_error("given up");
             });
@@ -67,7 +67,7 @@ private slots:
         if (laterEvent)
             later = TEventBuilder().On(laterDay).Store();
         else
-            db.SaveNewWxCondition(QStringLiteral("Hail"));
+            db.Reference().SaveNewWxCondition(QStringLiteral("Hail"));
 
         QCOMPARE(notices.size(), size_t(1));
         if (laterEvent) {

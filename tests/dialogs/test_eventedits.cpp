@@ -75,7 +75,7 @@ private slots:
         m_db = std::make_unique<TTestDatabase>();
         m_ui = std::make_unique<TRecordingUi>();
         m_db->addUser(QStringLiteral("Pat"), QStringLiteral("70"));
-        QVERIFY(db().SaveNewWxCondition(QStringLiteral("Sunny")));
+        QVERIFY(db().Reference().SaveNewWxCondition(QStringLiteral("Sunny")));
         gblGetEventTypes();
         gblGetCourseInfo();
         gblGetWxConditions();

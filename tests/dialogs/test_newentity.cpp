@@ -632,11 +632,14 @@ private slots:
         QFETCH(int, mode);
         int id = 0;
         if (mode == FORM_MODE_MODIFY_COURSE) {
-            id = db().SaveNewCourse(QStringLiteral("Hill Loop"), QStringLiteral("hilly"), QStringLiteral("4"),
-                                    GetDistanceTableID(QStringLiteral("Mile(s)")), QStringLiteral("05/01/2020"), QString())
+            id = db().Reference()
+                     .SaveNewCourse(QStringLiteral("Hill Loop"), QStringLiteral("hilly"), QStringLiteral("4"),
+                                    GetDistanceTableID(QStringLiteral("Mile(s)")), QStringLiteral("05/01/2020"),
+                                    QString())
                      .toInt();
         } else {
-            QVERIFY(db().SaveNewEventType(QStringLiteral("Hill Loop"), QStringLiteral("hilly"), EVENT_CLASS_RUN));
+            QVERIFY(db().Reference().SaveNewEventType(QStringLiteral("Hill Loop"), QStringLiteral("hilly"),
+                                                      EVENT_CLASS_RUN));
             id = int(db().LastInsertId());
         }
         QVERIFY(id > 0);
@@ -685,7 +688,7 @@ private slots:
         QFETCH(int, mode);
         int id = -1;
         if (mode == FORM_MODE_MODIFY_RACE)
-            id = db().SaveNewRace(QStringLiteral("Park Run"), QStringLiteral("example.org")).toInt();
+            id = db().Reference().SaveNewRace(QStringLiteral("Park Run"), QStringLiteral("example.org")).toInt();
         TfrmNewEntity dialog(nullptr, mode, id);
         dialog.show();
         auto *name = Ctl<QLineEdit>(dialog, "edtName");
@@ -705,11 +708,13 @@ private slots:
 
     void modifyCourseLinksExistingRace()
     {
-        const int course = db().SaveNewCourse(QStringLiteral("Park"), QString(), QStringLiteral("3"),
-                                              GetDistanceTableID(QStringLiteral("Mile(s)")), QStringLiteral("05/01/2020"),
-                                              QString())
-                               .toInt();
-        const int race = db().SaveNewRace(QStringLiteral("Park Run"), QStringLiteral("example.org")).toInt();
+        const int course =
+            db().Reference()
+                .SaveNewCourse(QStringLiteral("Park"), QString(), QStringLiteral("3"),
+                               GetDistanceTableID(QStringLiteral("Mile(s)")), QStringLiteral("05/01/2020"), QString())
+                .toInt();
+        const int race =
+            db().Reference().SaveNewRace(QStringLiteral("Park Run"), QStringLiteral("example.org")).toInt();
         gblGetRaceInfo();
         TfrmNewEntity dialog(nullptr, FORM_MODE_MODIFY_COURSE, course);
         QVERIFY(!Ctl<QCheckBox>(dialog, "chkRace")->isChecked());

@@ -183,9 +183,12 @@ private slots:
         gblGetCourseInfo();
         const int shoes = QueryCell(db(), QStringLiteral("select gt_id from gear_type where gt_name = 'Shoes'")).toInt();
         const int miles = GetDistanceTableID(QStringLiteral("Mile(s)"));
-        db().SaveNewGear(QStringLiteral("Trail Shoes"), shoes, QStringLiteral("01/01/2020"), QStringLiteral("10"), miles, true);
-        db().SaveNewGear(QStringLiteral("Road Shoes"), shoes, QStringLiteral("01/01/2020"), QStringLiteral("0"), miles, true);
-        db().SaveNewGear(QStringLiteral("Old Shoes"), shoes, QStringLiteral("01/01/2010"), QStringLiteral("0"), miles, false);
+        db().Reference().SaveNewGear(QStringLiteral("Trail Shoes"), shoes, QStringLiteral("01/01/2020"),
+                                     QStringLiteral("10"), miles, true);
+        db().Reference().SaveNewGear(QStringLiteral("Road Shoes"), shoes, QStringLiteral("01/01/2020"),
+                                     QStringLiteral("0"), miles, true);
+        db().Reference().SaveNewGear(QStringLiteral("Old Shoes"), shoes, QStringLiteral("01/01/2010"),
+                                     QStringLiteral("0"), miles, false);
         m_shoesId = QueryCell(db(), QStringLiteral("select gear_id from gear where gear_name = 'Trail Shoes'")).toInt();
         gblGetGearInfo();
     }
@@ -418,7 +421,8 @@ private slots:
     void courseOffersItsLengthAndUnit()
     {
         const int km = GetDistanceTableID(QStringLiteral("Kilometer(s)"));
-        db().SaveNewCourse(QStringLiteral("River 5K"), QString(), QStringLiteral("5"), km, QStringLiteral("01/01/2020"), QString());
+        db().Reference().SaveNewCourse(QStringLiteral("River 5K"), QString(), QStringLiteral("5"), km,
+                                       QStringLiteral("01/01/2020"), QString());
         gblGetCourseInfo();
         TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
         QVERIFY(Choose(C(&d, "cboCourse"), QStringLiteral("River 5K")));
@@ -440,8 +444,8 @@ private slots:
         int ranMode = -1;
         d.NewEntityRunner = [&](int mode) {
             ranMode = mode;
-            db().SaveNewGear(QStringLiteral("Race Flats"), shoes, QStringLiteral("01/01/2024"), QStringLiteral("0"),
-                             GetDistanceTableID(QStringLiteral("Mile(s)")), true);
+            db().Reference().SaveNewGear(QStringLiteral("Race Flats"), shoes, QStringLiteral("01/01/2024"),
+                                         QStringLiteral("0"), GetDistanceTableID(QStringLiteral("Mile(s)")), true);
         };
         B(&d, "btnNewGear")->click();
         QCOMPARE(ranMode, int(FORM_MODE_NEW_GEAR));
@@ -455,7 +459,7 @@ private slots:
         Choose(C(&d, "cboEventType"), QStringLiteral("Tempo"));
         d.NewEntityRunner = [&](int mode) {
             ranMode = mode;
-            db().SaveNewEventType(QStringLiteral("Hill Repeats"), QString(), EVENT_CLASS_RUN);
+            db().Reference().SaveNewEventType(QStringLiteral("Hill Repeats"), QString(), EVENT_CLASS_RUN);
         };
         B(&d, "btnNewType")->click();
         QCOMPARE(ranMode, int(FORM_MODE_NEW_EVENT_TYPE));
@@ -1171,7 +1175,7 @@ private slots:
             B(&d, "btnCancel")->click();
         }
         frmMainState().DefaultTemperatureScale = TEMP_CELSIUS;
-        QVERIFY(db().SaveNewWxCondition(QStringLiteral("Fog")));
+        QVERIFY(db().Reference().SaveNewWxCondition(QStringLiteral("Fog")));
         gblGetWxConditions();
         {
             TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
@@ -1402,8 +1406,9 @@ private slots:
         record.evt_end_time = QStringLiteral("00:52:00.00");
         db().RunSQL(QStringLiteral("update event set evt_end_time = ? where evt_id = ?"),
                     {record.evt_end_time, record.evt_id});
-        db().SaveNewCourse(QStringLiteral("Harbour 10K"), QString(), QStringLiteral("10"),
-                           GetDistanceTableID(QStringLiteral("Kilometer(s)")), QStringLiteral("05/01/2020"), QString());
+        db().Reference().SaveNewCourse(QStringLiteral("Harbour 10K"), QString(), QStringLiteral("10"),
+                                       GetDistanceTableID(QStringLiteral("Kilometer(s)")), QStringLiteral("05/01/2020"),
+                                       QString());
         gblGetCourseInfo();
         TfrmNewEvent d(nullptr, &record, FORM_MODE_LOG_PLANNED_EVENT);
         auto *course = d.findChild<QComboBox *>(QStringLiteral("cboCourse"));
@@ -1492,7 +1497,7 @@ private slots:
         QFETCH(bool, uncheckWeather);
         QFETCH(QString, rows);
         TEventInfoStructure record = StoredRunTemplate();
-        QVERIFY(db().SaveNewWxCondition(QStringLiteral("Sunny")));
+        QVERIFY(db().Reference().SaveNewWxCondition(QStringLiteral("Sunny")));
         gblGetWxConditions();
         const int sunny = QueryCell(db(), QStringLiteral("select wx_id from weather where wx_name = 'Sunny'")).toInt();
         QVERIFY(sunny > 0);

@@ -558,7 +558,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QList<int>, answers);
         QFETCH(QString, countQuery);
-        QVERIFY(!db().SaveNewRace(QStringLiteral("Boston"), QString()).isEmpty());
+        QVERIFY(!db().Reference().SaveNewRace(QStringLiteral("Boston"), QString()).isEmpty());
         gblGetRaceInfo();
         auto d = open(FORM_MODE_DATA_MANAGEMENT);
         auto *combo = Ctl<QComboBox>(*d, list.toLatin1().constData());
@@ -656,9 +656,10 @@ private slots:
         d->OpenEntityDialog = [&](int mode, int id) {
             QCOMPARE(mode, int(FORM_MODE_MODIFY_COURSE));
             opened = id;
-            const TCourseInfoStructure c = db().GetCourseInfo(id);
-            db().UpdateCourseInfo(id, QStringLiteral("Zoo Loop"), c.crs_desc, c.crs_length, c.crs_length_type,
-                                  ProgramDateText(c.crs_date), c.ci_filename, false, -1, QString(), QString(), false, c);
+            const TCourseInfoStructure c = db().Reference().GetCourseInfo(id);
+            db().Reference().UpdateCourseInfo(id, QStringLiteral("Zoo Loop"), c.crs_desc, c.crs_length,
+                                              c.crs_length_type, ProgramDateText(c.crs_date), c.ci_filename, false, -1,
+                                              QString(), QString(), false, c);
         };
         auto *courses = Ctl<QComboBox>(*d, "cboCourses");
         courses->setCurrentIndex(courses->findText(QStringLiteral("General")));
@@ -675,7 +676,7 @@ private slots:
         d->OpenEntityDialog = [&](int mode, int id) {
             QCOMPARE(mode, int(FORM_MODE_NEW_RACE));
             QCOMPARE(id, -1);
-            QVERIFY(!db().SaveNewRace(QStringLiteral("Harbour 10K"), QString()).isEmpty());
+            QVERIFY(!db().Reference().SaveNewRace(QStringLiteral("Harbour 10K"), QString()).isEmpty());
         };
         auto *races = Ctl<QComboBox>(*d, "cboRaces");
         QCOMPARE(races->count(), 0);

@@ -51,7 +51,7 @@ private slots:
         const int course = GetCourseID(QStringLiteral("River Loop"));
         QVERIFY(course > 0);
         QCOMPARE(r.imported[0].evt_crs_id, course);
-        const TCourseInfoStructure info = f.db.db().GetCourseInfo(course);
+        const TCourseInfoStructure info = f.db.db().Reference().GetCourseInfo(course);
         QCOMPARE(info.crs_length.toDouble(), stored.toDouble());
         QCOMPARE(info.crs_length_type, ScaleId("SCALE_DISTANCE_MTR"));
         QCOMPARE(info.crs_desc, QStringLiteral("flat"));

@@ -103,9 +103,9 @@ void GenerateYear(TImportFixture &f)
 {
     TdbModule &db = f.db.db();
     const int miles = ScaleId("SCALE_DISTANCE_MI");
-    db.SaveNewCourse(QStringLiteral("Zoë's \"loop\" <north>"), QStringLiteral("Hilly & fast"), QStringLiteral("3.1"),
-                     miles, QStringLiteral("01/01/2009"), QString());
-    db.SaveNewEventType(QStringLiteral("Brick"), QString(), EVENT_CLASS_MULTISPORT);
+    db.Reference().SaveNewCourse(QStringLiteral("Zoë's \"loop\" <north>"), QStringLiteral("Hilly & fast"),
+                                 QStringLiteral("3.1"), miles, QStringLiteral("01/01/2009"), QString());
+    db.Reference().SaveNewEventType(QStringLiteral("Brick"), QString(), EVENT_CLASS_MULTISPORT);
     gblGetCourseInfo();
     gblGetEventTypes();
     const int shoes = InsertGear(QStringLiteral("Trail shoes"), QStringLiteral("0"), miles);
@@ -784,9 +784,10 @@ private slots:
         {
             TImportFixture source;
             TdbModule &db = source.db.db();
-            db.SaveNewEventType(QStringLiteral("Brick"), QStringLiteral("ride then run"), EVENT_CLASS_MULTISPORT);
-            db.SaveNewCourse(QStringLiteral("Lakeside"), QStringLiteral("flat"), QStringLiteral("5"),
-                             ScaleId("SCALE_DISTANCE_MI"), QStringLiteral("01/01/2009"), QString());
+            db.Reference().SaveNewEventType(QStringLiteral("Brick"), QStringLiteral("ride then run"),
+                                            EVENT_CLASS_MULTISPORT);
+            db.Reference().SaveNewCourse(QStringLiteral("Lakeside"), QStringLiteral("flat"), QStringLiteral("5"),
+                                         ScaleId("SCALE_DISTANCE_MI"), QStringLiteral("01/01/2009"), QString());
             gblGetEventTypes();
             gblGetCourseInfo();
             const int saddle = InsertGear(QStringLiteral("Saddle"), QStringLiteral("0"), ScaleId("SCALE_DISTANCE_MI"));

@@ -442,7 +442,7 @@ private slots:
     {
         TImportFixture f;
         const TImportContext context = f.context();
-        QVERIFY(f.db.db().DeleteUser(f.userId));
+        QVERIFY(f.db.db().Reference().DeleteUser(f.userId));
         int submitted = 0;
         TScriptedImporter importer;
         importer.read = [&](TImportPipeline &pipeline) {

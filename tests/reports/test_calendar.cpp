@@ -127,8 +127,11 @@ private slots:
         LoadCaches();
         for (int day = 1; day <= 31; day += 2) {
             const QString course = QStringLiteral("Loop%1").arg(day, 2, 10, QLatin1Char('0'));
-            QVERIFY(!t.db().SaveNewCourse(course, QString(), QStringLiteral("0"), Mi(), QStringLiteral("01/01/2006"),
-                                          QString()).isEmpty());
+            QVERIFY(!t.db()
+                         .Reference()
+                         .SaveNewCourse(course, QString(), QStringLiteral("0"), Mi(), QStringLiteral("01/01/2006"),
+                                        QString())
+                         .isEmpty());
         }
         LoadCaches();
         for (int day = 1; day <= 31; day += 2)
