@@ -18,6 +18,30 @@
 #include <QApplication>
 #include <QTreeWidget>
 
+namespace {
+TDetailPaneWidgets DetailPaneWidgets(Ui::frmMain &ui)
+{
+    TDetailPaneWidgets w;
+    w.tree = ui.trvEvents;
+    w.eventDate = ui.lblEventDate;
+    w.startTime = ui.lblEventStartTime;
+    w.eventType = ui.lblEventType;
+    w.course = ui.lblCourse;
+    w.courseDescription = ui.memCourse;
+    w.laps = ui.lsvLapData;
+    w.metrics = ui.valMetrics;
+    w.gear = ui.lstGear;
+    w.notes = ui.memNotes;
+    w.hrNotes = ui.memHRNotes;
+    w.totalDistance = ui.lblTotalDistance;
+    w.totalTime = ui.lblTotalTime;
+    w.avgSpeed = ui.lblAvgSpeed;
+    w.avgPace = ui.lblAvgPace;
+    w.calsBurned = ui.lblCalsBurned;
+    return w;
+}
+} // namespace
+
 void TfrmMain::CreateControllers()
 {
     m_statusMessage = std::make_unique<TStatusMessage>(m_statusPanels[2]);
@@ -40,7 +64,7 @@ void TfrmMain::CreateControllers()
     shown.store = [] { return dbModule(); };
     shown.measurementSystem = [this] { return State().DefaultMeasurementScale; };
     shown.findNode = [this](const TEventKey &key) { return m_tree->FindEventNode(key); };
-    m_details = new TDetailPanes(ui.get(), std::move(shown), this);
+    m_details = new TDetailPanes(DetailPaneWidgets(*ui), std::move(shown), this);
 
     TChartSources graphs;
     graphs.store = [] { return dbModule(); };
