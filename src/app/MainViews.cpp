@@ -40,6 +40,27 @@ TDetailPaneWidgets DetailPaneWidgets(Ui::frmMain &ui)
     w.calsBurned = ui.lblCalsBurned;
     return w;
 }
+
+TChartWidgets ChartWidgets(Ui::frmMain &ui)
+{
+    TChartWidgets w;
+    w.pages = ui.stkRight;
+    w.chartPage = ui.pnlChart;
+    w.view = ui.chtChart;
+    w.timePeriod = ui.cboTimePeriod;
+    w.userWeeksLabel = ui.lblUserWeeks;
+    w.userWeeks = ui.edtUserWeeks;
+    w.fromLabel = ui.lblFrom;
+    w.from = ui.dtpFrom;
+    w.toLabel = ui.lblTo;
+    w.to = ui.dtpTo;
+    w.graphType = ui.cboGraphType;
+    w.bike = ui.radBike;
+    w.swim = ui.radSwim;
+    w.showLines = ui.chkShowLines;
+    w.graph = ui.btnGraph;
+    return w;
+}
 } // namespace
 
 void TfrmMain::CreateControllers()
@@ -74,7 +95,7 @@ void TfrmMain::CreateControllers()
     graphs.today = [this] { return Today(); };
     graphs.showLines = [this] { return State().ShowGraphLines; };
     graphs.startingUp = [this] { return State().StartingUp; };
-    m_chart = new TChartController(ui.get(), std::move(graphs), this);
+    m_chart = new TChartController(ChartWidgets(*ui), std::move(graphs), this);
     connect(m_chart, &TChartController::ShowLinesChanged, this, [this](bool show) { State().ShowGraphLines = show; });
 
     m_tray = new TTrayController(this, TTrayCommands{actNewEvent, actPlannedEvent, actImport, [this] { mnuMainExitClick(); }},
