@@ -3,8 +3,6 @@
 
 #include "ChartController.h"
 
-#include "ui_MainWindow.h"
-
 #include "DataModule.h"
 #include "ErrorLog.h"
 #include "MainChart.h"
@@ -12,15 +10,23 @@
 #include "UiService.h"
 #include "WaitCursor.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStackedWidget>
 
 namespace {
 constexpr const char *MAIN_UNIT = "Main";
 } // namespace
 
-TChartController::TChartController(Ui::frmMain *form, TChartSources sources, QObject *parent)
+TChartController::TChartController(const TChartWidgets &widgets, TChartSources sources, QObject *parent)
     : QObject(parent)
-    , ui(form)
+    , m_widgets(widgets)
     , m_sources(std::move(sources))
 {
 }
@@ -29,30 +35,30 @@ TChartPage *TChartController::Page()
 {
     if (m_page)
         return m_page;
-    m_page = new TChartPage(ui->chtChart, this);
+    m_page = new TChartPage(m_widgets.view, this);
     {
-        const QSignalBlocker block(ui->chkShowLines);
-        ui->chkShowLines->setChecked(m_sources.showLines());
+        const QSignalBlocker block(m_widgets.showLines);
+        m_widgets.showLines->setChecked(m_sources.showLines());
     }
-    connect(ui->cboTimePeriod, &QComboBox::currentIndexChanged, this, [this] { cboTimePeriodChange(); });
-    connect(ui->cboGraphType, &QComboBox::currentIndexChanged, this, [this] { cboGraphTypeChange(); });
-    connect(ui->chkShowLines, &QCheckBox::clicked, this, [this] { chkShowLinesClick(); });
-    connect(ui->btnGraph, &QPushButton::clicked, this, [this] { btnGraphClick(); });
+    connect(m_widgets.timePeriod, &QComboBox::currentIndexChanged, this, [this] { cboTimePeriodChange(); });
+    connect(m_widgets.graphType, &QComboBox::currentIndexChanged, this, [this] { cboGraphTypeChange(); });
+    connect(m_widgets.showLines, &QCheckBox::clicked, this, [this] { chkShowLinesClick(); });
+    connect(m_widgets.graph, &QPushButton::clicked, this, [this] { btnGraphClick(); });
     return m_page;
 }
 
 void TChartController::ShowGraphs()
 {
     try {
-        ui->stkRight->setCurrentWidget(ui->pnlChart);
+        m_widgets.pages->setCurrentWidget(m_widgets.chartPage);
         Page();
-        if (ui->cboTimePeriod->currentIndex() < 0) {
-            ui->cboTimePeriod->setCurrentIndex(0);
+        if (m_widgets.timePeriod->currentIndex() < 0) {
+            m_widgets.timePeriod->setCurrentIndex(0);
             cboTimePeriodChange();
         }
-        if (ui->cboGraphType->currentIndex() < 0) {
+        if (m_widgets.graphType->currentIndex() < 0) {
             LoadGraphTypeCombo();
-            ui->cboGraphType->setCurrentIndex(0);
+            m_widgets.graphType->setCurrentIndex(0);
         }
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "trvEventsChange", e);
@@ -63,9 +69,9 @@ void TChartController::ShowGraphs()
 void TChartController::LoadGraphTypeCombo()
 {
     try {
-        const QSignalBlocker block(ui->cboGraphType);
-        ui->cboGraphType->clear();
-        ui->cboGraphType->addItems(GraphKindNames());
+        const QSignalBlocker block(m_widgets.graphType);
+        m_widgets.graphType->clear();
+        m_widgets.graphType->addItems(GraphKindNames());
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadGraphTypeCombo", e);
     }
@@ -74,14 +80,14 @@ void TChartController::LoadGraphTypeCombo()
 TChartRequest TChartController::Request() const
 {
     TChartRequest r;
-    r.graphKind = ui->cboGraphType->currentIndex();
-    r.period = ui->cboTimePeriod->currentIndex();
-    r.weekCount = ui->edtUserWeeks->value();
-    r.from = ui->dtpFrom->date();
-    r.to = ui->dtpTo->date();
+    r.graphKind = m_widgets.graphType->currentIndex();
+    r.period = m_widgets.timePeriod->currentIndex();
+    r.weekCount = m_widgets.userWeeks->value();
+    r.from = m_widgets.from->date();
+    r.to = m_widgets.to->date();
     r.today = m_sources.today();
-    r.eventClass = ui->radBike->isChecked() ? EVENT_CLASS_BIKE
-        : ui->radSwim->isChecked()          ? EVENT_CLASS_SWIM
+    r.eventClass = m_widgets.bike->isChecked() ? EVENT_CLASS_BIKE
+        : m_widgets.swim->isChecked()          ? EVENT_CLASS_SWIM
                                             : EVENT_CLASS_RUN;
     r.measurementScale = m_sources.measurementSystem();
     r.treeClassFilter = m_sources.classFilter();
@@ -98,7 +104,7 @@ void TChartController::btnGraphClick()
         if (request.graphKind >= GRAPH_DISTANCE_TIME && request.graphKind <= GRAPH_TIME_HR) {
             if (request.period == CHART_DATE_RANGE && request.from > request.to) {
                 ShowMessage(TUiService::Warning, QStringLiteral("The \"From\" date lies after the \"To\" date."),
-                            TUiService::OkButton, ui->pnlChart->window());
+                            TUiService::OkButton, m_widgets.chartPage->window());
             } else {
                 static const char *const loaders[] = {"LoadDistanceTimeInfo", "LoadPaceSpeedInfo", "LoadPaceHRInfo",
                                                       "LoadSpeedHRInfo",      "LoadDistanceHRInfo", "LoadTimeHRInfo"};
@@ -107,13 +113,13 @@ void TChartController::btnGraphClick()
                     if (!db)
                         throw std::runtime_error("The data module is not available.");
                     const TChartData data = LoadChartData(*db, m_sources.user(), request);
-                    page->Render(data, ui->chkShowLines->isChecked());
+                    page->Render(data, m_widgets.showLines->isChecked());
                 } catch (const std::exception &e) {
                     ReportException(MAIN_UNIT, loaders[request.graphKind], e);
                 }
             }
         }
-        ui->chkShowLines->setEnabled(request.graphKind > GRAPH_DISTANCE_TIME);
+        m_widgets.showLines->setEnabled(request.graphKind > GRAPH_DISTANCE_TIME);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "btnGraphClick", e);
     }
@@ -122,18 +128,18 @@ void TChartController::btnGraphClick()
 void TChartController::cboTimePeriodChange()
 {
     try {
-        const int period = ui->cboTimePeriod->currentIndex();
+        const int period = m_widgets.timePeriod->currentIndex();
         const bool custom = period == CHART_CUSTOM_WEEKS;
-        ui->lblUserWeeks->setEnabled(custom);
-        ui->edtUserWeeks->setEnabled(custom);
+        m_widgets.userWeeksLabel->setEnabled(custom);
+        m_widgets.userWeeks->setEnabled(custom);
         const bool range = period == CHART_DATE_RANGE;
-        for (QWidget *w : {static_cast<QWidget *>(ui->lblFrom), static_cast<QWidget *>(ui->dtpFrom),
-                           static_cast<QWidget *>(ui->lblTo), static_cast<QWidget *>(ui->dtpTo)})
+        for (QWidget *w : {static_cast<QWidget *>(m_widgets.fromLabel), static_cast<QWidget *>(m_widgets.from),
+                           static_cast<QWidget *>(m_widgets.toLabel), static_cast<QWidget *>(m_widgets.to)})
             w->setVisible(range);
         if (range) {
             const QDate today = m_sources.today();
-            ui->dtpFrom->setDate(today.addDays(-28));
-            ui->dtpTo->setDate(today);
+            m_widgets.from->setDate(today.addDays(-28));
+            m_widgets.to->setDate(today);
         }
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "cboTimePeriodChange", e);
@@ -142,9 +148,9 @@ void TChartController::cboTimePeriodChange()
 
 void TChartController::cboGraphTypeChange()
 {
-    const bool lines = ui->cboGraphType->currentIndex() > GRAPH_DISTANCE_TIME;
-    ui->chkShowLines->setVisible(lines);
-    ui->chkShowLines->setEnabled(false);   // until the next drawing
+    const bool lines = m_widgets.graphType->currentIndex() > GRAPH_DISTANCE_TIME;
+    m_widgets.showLines->setVisible(lines);
+    m_widgets.showLines->setEnabled(false);   // until the next drawing
 }
 
 void TChartController::chkShowLinesClick()
@@ -152,8 +158,8 @@ void TChartController::chkShowLinesClick()
     try {
         if (m_sources.startingUp())
             return;
-        emit ShowLinesChanged(ui->chkShowLines->isChecked());
-        Page()->SetLinesVisible(ui->chkShowLines->isChecked());
+        emit ShowLinesChanged(m_widgets.showLines->isChecked());
+        Page()->SetLinesVisible(m_widgets.showLines->isChecked());
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "chkShowLinesClick", e);
     }

@@ -10,11 +10,38 @@
 
 #include <functional>
 
-namespace Ui {
-class frmMain;
-}
+class QChartView;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+class QWidget;
 class TChartPage;
 class TdbModule;
+
+// The window's widgets of the chart page.
+struct TChartWidgets {
+    QStackedWidget *pages = nullptr;   // the window's right-hand pages
+    QWidget *chartPage = nullptr;      // the chart's page among them
+    QChartView *view = nullptr;
+    QComboBox *timePeriod = nullptr;
+    QLabel *userWeeksLabel = nullptr;
+    QSpinBox *userWeeks = nullptr;
+    QLabel *fromLabel = nullptr;
+    QDateEdit *from = nullptr;
+    QLabel *toLabel = nullptr;
+    QDateEdit *to = nullptr;
+    QComboBox *graphType = nullptr;
+    // The class: run unless bike or swim is checked.
+    QRadioButton *bike = nullptr;
+    QRadioButton *swim = nullptr;
+    QCheckBox *showLines = nullptr;
+    QPushButton *graph = nullptr;
+};
 
 // What the chart asks its window for.
 struct TChartSources {
@@ -30,8 +57,7 @@ struct TChartSources {
 class TChartController : public QObject {
     Q_OBJECT
 public:
-    // form: the main window's form, whose chart page's controls these are.
-    TChartController(Ui::frmMain *form, TChartSources sources, QObject *parent);
+    TChartController(const TChartWidgets &widgets, TChartSources sources, QObject *parent);
 
     // What selecting "Graphs" does: the chart page comes to the front, the
     // first period and graph kind are chosen when none is, and the chart drawn.
@@ -54,7 +80,7 @@ signals:
 private:
     void LoadGraphTypeCombo();
 
-    Ui::frmMain *ui = nullptr;
+    TChartWidgets m_widgets;
     TChartSources m_sources;
     TChartPage *m_page = nullptr;   // a child of this controller
 };

@@ -3,8 +3,6 @@
 
 #include "DetailPanes.h"
 
-#include "ui_MainWindow.h"
-
 #include "Conversions.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
@@ -135,16 +133,16 @@ void SetLapColumnsFor(QTreeWidget *laps, int eventClass)
 }
 } // namespace
 
-TDetailPanes::TDetailPanes(Ui::frmMain *form, TDetailSources sources, QObject *parent)
+TDetailPanes::TDetailPanes(const TDetailPaneWidgets &widgets, TDetailSources sources, QObject *parent)
     : QObject(parent)
-    , ui(form)
+    , m_widgets(widgets)
     , m_sources(std::move(sources))
 {
 }
 
 void TDetailPanes::SetUpMetrics()
 {
-    QTableWidget *grid = ui->valMetrics;
+    QTableWidget *grid = m_widgets.metrics;
     grid->clearContents();
     grid->setRowCount(0);
     for (const QString &key : MetricKeys()) {
@@ -158,13 +156,13 @@ void TDetailPanes::SetUpMetrics()
 void TDetailPanes::Clear()
 {
     try {
-        ui->lsvLapData->clear();
-        ui->memHRNotes->clear();
-        ui->memNotes->clear();
-        ui->memCourse->clear();
+        m_widgets.laps->clear();
+        m_widgets.hrNotes->clear();
+        m_widgets.notes->clear();
+        m_widgets.courseDescription->clear();
         for (const QString &key : MetricKeys())
-            SetMetric(ui->valMetrics, key, QString());
-        ui->lstGear->clear();
+            SetMetric(m_widgets.metrics, key, QString());
+        m_widgets.gear->clear();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "ClearEventInfoDetails", e);
     }
@@ -175,11 +173,11 @@ void TDetailPanes::Clear()
 void TDetailPanes::ShowHeader(const TEventInfoStructure &e)
 {
     m_shown = KeyOf(e);
-    ui->lblEventDate->setText(ProgramDateText(e.evt_date));
-    ui->lblEventStartTime->setText(StartTimeText(e.evt_start_time));
-    ui->lblEventType->setText(GetEventTypeNameValue(e.evt_et_id));
-    ui->lblCourse->setText(GetCourseNameValue(e.evt_crs_id));
-    ui->memCourse->setPlainText(GetCourseDescription(e.evt_crs_id));
+    m_widgets.eventDate->setText(ProgramDateText(e.evt_date));
+    m_widgets.startTime->setText(StartTimeText(e.evt_start_time));
+    m_widgets.eventType->setText(GetEventTypeNameValue(e.evt_et_id));
+    m_widgets.course->setText(GetCourseNameValue(e.evt_crs_id));
+    m_widgets.courseDescription->setPlainText(GetCourseDescription(e.evt_crs_id));
 }
 
 void TDetailPanes::ReadDetails(TEventInfoStructure &e)
@@ -214,7 +212,7 @@ template <typename Convert> QString TDetailPanes::Figure(Convert convert)
 
 void TDetailPanes::ShowLaps(const TEventInfoStructure &e)
 {
-    QTreeWidget *laps = ui->lsvLapData;
+    QTreeWidget *laps = m_widgets.laps;
     SetLapColumnsFor(laps, e.event_class);
     const int system = m_sources.measurementSystem();
     QList<QTreeWidgetItem *> lapRows;
@@ -246,7 +244,7 @@ void TDetailPanes::ShowLaps(const TEventInfoStructure &e)
 
 void TDetailPanes::ShowMetrics(const TEventInfoStructure &e)
 {
-    QTableWidget *grid = ui->valMetrics;
+    QTableWidget *grid = m_widgets.metrics;
     const TVitalStatsStructure &v = e.vitals;
     // Each described vital with a key, by its kind: nothing when none.
     for (const TVitalField &f : kVitalFields) {
@@ -307,21 +305,21 @@ void TDetailPanes::ShowMetrics(const TEventInfoStructure &e)
 // through a list, the list's totals stay.
 void TDetailPanes::ShowTotals(const TEventInfoStructure &e, bool planned)
 {
-    ui->lblTotalDistance->setText(e.evt_distance + QLatin1Char(' ') + GetDistanceValue(e.evt_scale_id));
-    ui->lblTotalTime->setText(e.evt_end_time);
+    m_widgets.totalDistance->setText(e.evt_distance + QLatin1Char(' ') + GetDistanceValue(e.evt_scale_id));
+    m_widgets.totalTime->setText(e.evt_end_time);
     // A planned event has no pace, speed or calories yet.
     if (!planned && e.evt_distance != QLatin1String("0") &&
         e.evt_end_time != QLatin1String("00:00:00.00")) {
         const int system = m_sources.measurementSystem();
-        ui->lblAvgPace->setText(
+        m_widgets.avgPace->setText(
             Figure([&] { return GetAveragePace(e.evt_distance, e.evt_scale_id, e.evt_end_time, system); }));
-        ui->lblAvgSpeed->setText(
+        m_widgets.avgSpeed->setText(
             Figure([&] { return GetAverageSpeed(e.evt_distance, e.evt_scale_id, e.evt_end_time, system); }));
     } else {
-        ui->lblAvgPace->setText(kNotAvailable);
-        ui->lblAvgSpeed->setText(kNotAvailable);
+        m_widgets.avgPace->setText(kNotAvailable);
+        m_widgets.avgSpeed->setText(kNotAvailable);
     }
-    ui->lblCalsBurned->setText(planned ? kNotAvailable : FloatToStr(e.evt_calories));
+    m_widgets.calsBurned->setText(planned ? kNotAvailable : FloatToStr(e.evt_calories));
 }
 
 void TDetailPanes::ShowEvent(QTreeWidgetItem *node)
@@ -336,12 +334,12 @@ void TDetailPanes::ShowEvent(QTreeWidgetItem *node)
         ShowHeader(*e);
         ReadDetails(*e);
         ShowLaps(*e);
-        ui->memNotes->setPlainText(e->evt_notes);
-        ui->memHRNotes->setPlainText(e->vitals.ev_hr_notes);
+        m_widgets.notes->setPlainText(e->evt_notes);
+        m_widgets.hrNotes->setPlainText(e->vitals.ev_hr_notes);
         ShowMetrics(*e);
         for (const TGearInfoStructure &g : e->gear)
-            ui->lstGear->addItem(g.gear_name);
-        if (ui->trvEvents->currentItem() == node)
+            m_widgets.gear->addItem(g.gear_name);
+        if (m_widgets.tree->currentItem() == node)
             ShowTotals(*e, false);
         if (!m_unreadable.isEmpty())
             throw std::runtime_error(
@@ -359,7 +357,7 @@ void TDetailPanes::ShowPlannedEvent(QTreeWidgetItem *node)
         if (!e)
             return;
         ShowHeader(*e);
-        if (ui->trvEvents->currentItem() == node)
+        if (m_widgets.tree->currentItem() == node)
             ShowTotals(*e, true);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadPlannedEventInfoDetails", e);
@@ -369,7 +367,7 @@ void TDetailPanes::ShowPlannedEvent(QTreeWidgetItem *node)
 void TDetailPanes::Forget()
 {
     Clear();
-    for (QLabel *label : {ui->lblEventDate, ui->lblEventStartTime, ui->lblEventType, ui->lblCourse})
+    for (QLabel *label : {m_widgets.eventDate, m_widgets.startTime, m_widgets.eventType, m_widgets.course})
         label->clear();
     m_shown = TEventKey{};
 }

@@ -12,13 +12,37 @@
 
 #include <functional>
 
-namespace Ui {
-class frmMain;
-}
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QTableWidget;
+class QTreeWidget;
 class QTreeWidgetItem;
 class TdbModule;
 struct TEventInfoStructure;
 struct TStoreChangeSet;
+
+// The window's widgets the panes show an event in.
+struct TDetailPaneWidgets {
+    QTreeWidget *tree = nullptr;          // the event tree: whose current node shows its totals
+    // The header.
+    QLabel *eventDate = nullptr;
+    QLabel *startTime = nullptr;
+    QLabel *eventType = nullptr;
+    QLabel *course = nullptr;
+    QPlainTextEdit *courseDescription = nullptr;
+    QTreeWidget *laps = nullptr;
+    QTableWidget *metrics = nullptr;      // vitals and weather, one row per metric key
+    QListWidget *gear = nullptr;
+    QPlainTextEdit *notes = nullptr;
+    QPlainTextEdit *hrNotes = nullptr;
+    // The totals panel.
+    QLabel *totalDistance = nullptr;
+    QLabel *totalTime = nullptr;
+    QLabel *avgSpeed = nullptr;
+    QLabel *avgPace = nullptr;
+    QLabel *calsBurned = nullptr;
+};
 
 // What the panes ask their window for.
 struct TDetailSources {
@@ -31,8 +55,7 @@ struct TDetailSources {
 class TDetailPanes : public QObject {
     Q_OBJECT
 public:
-    // form: the main window's form, whose pane widgets these are.
-    TDetailPanes(Ui::frmMain *form, TDetailSources sources, QObject *parent);
+    TDetailPanes(const TDetailPaneWidgets &widgets, TDetailSources sources, QObject *parent);
 
     // One row per metric key, every value empty.
     void SetUpMetrics();
@@ -65,7 +88,7 @@ private:
 
     QStringList m_unreadable;   // of the event being shown
 
-    Ui::frmMain *ui = nullptr;
+    TDetailPaneWidgets m_widgets;
     TDetailSources m_sources;
     TEventKey m_shown;
 };

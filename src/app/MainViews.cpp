@@ -18,6 +18,51 @@
 #include <QApplication>
 #include <QTreeWidget>
 
+namespace {
+TDetailPaneWidgets DetailPaneWidgets(Ui::frmMain &ui)
+{
+    TDetailPaneWidgets w;
+    w.tree = ui.trvEvents;
+    w.eventDate = ui.lblEventDate;
+    w.startTime = ui.lblEventStartTime;
+    w.eventType = ui.lblEventType;
+    w.course = ui.lblCourse;
+    w.courseDescription = ui.memCourse;
+    w.laps = ui.lsvLapData;
+    w.metrics = ui.valMetrics;
+    w.gear = ui.lstGear;
+    w.notes = ui.memNotes;
+    w.hrNotes = ui.memHRNotes;
+    w.totalDistance = ui.lblTotalDistance;
+    w.totalTime = ui.lblTotalTime;
+    w.avgSpeed = ui.lblAvgSpeed;
+    w.avgPace = ui.lblAvgPace;
+    w.calsBurned = ui.lblCalsBurned;
+    return w;
+}
+
+TChartWidgets ChartWidgets(Ui::frmMain &ui)
+{
+    TChartWidgets w;
+    w.pages = ui.stkRight;
+    w.chartPage = ui.pnlChart;
+    w.view = ui.chtChart;
+    w.timePeriod = ui.cboTimePeriod;
+    w.userWeeksLabel = ui.lblUserWeeks;
+    w.userWeeks = ui.edtUserWeeks;
+    w.fromLabel = ui.lblFrom;
+    w.from = ui.dtpFrom;
+    w.toLabel = ui.lblTo;
+    w.to = ui.dtpTo;
+    w.graphType = ui.cboGraphType;
+    w.bike = ui.radBike;
+    w.swim = ui.radSwim;
+    w.showLines = ui.chkShowLines;
+    w.graph = ui.btnGraph;
+    return w;
+}
+} // namespace
+
 void TfrmMain::CreateControllers()
 {
     m_statusMessage = std::make_unique<TStatusMessage>(m_statusPanels[2]);
@@ -40,7 +85,7 @@ void TfrmMain::CreateControllers()
     shown.store = [] { return dbModule(); };
     shown.measurementSystem = [this] { return State().DefaultMeasurementScale; };
     shown.findNode = [this](const TEventKey &key) { return m_tree->FindEventNode(key); };
-    m_details = new TDetailPanes(ui.get(), std::move(shown), this);
+    m_details = new TDetailPanes(DetailPaneWidgets(*ui), std::move(shown), this);
 
     TChartSources graphs;
     graphs.store = [] { return dbModule(); };
@@ -50,7 +95,7 @@ void TfrmMain::CreateControllers()
     graphs.today = [this] { return Today(); };
     graphs.showLines = [this] { return State().ShowGraphLines; };
     graphs.startingUp = [this] { return State().StartingUp; };
-    m_chart = new TChartController(ui.get(), std::move(graphs), this);
+    m_chart = new TChartController(ChartWidgets(*ui), std::move(graphs), this);
     connect(m_chart, &TChartController::ShowLinesChanged, this, [this](bool show) { State().ShowGraphLines = show; });
 
     m_tray = new TTrayController(this, TTrayCommands{actNewEvent, actPlannedEvent, actImport, [this] { mnuMainExitClick(); }},

@@ -255,7 +255,24 @@ void TestDetails::panesWithoutAWindow()
     sources.store = [&db] { return &db.db(); };
     sources.measurementSystem = [] { return MEASURE_METRIC; };
     sources.findNode = [node](const TEventKey &key) { return key == KeyOf(*EventOf(node)) ? node : nullptr; };
-    TDetailPanes panes(&form, sources, nullptr);
+    TDetailPaneWidgets widgets;
+    widgets.tree = form.trvEvents;
+    widgets.eventDate = form.lblEventDate;
+    widgets.startTime = form.lblEventStartTime;
+    widgets.eventType = form.lblEventType;
+    widgets.course = form.lblCourse;
+    widgets.courseDescription = form.memCourse;
+    widgets.laps = form.lsvLapData;
+    widgets.metrics = form.valMetrics;
+    widgets.gear = form.lstGear;
+    widgets.notes = form.memNotes;
+    widgets.hrNotes = form.memHRNotes;
+    widgets.totalDistance = form.lblTotalDistance;
+    widgets.totalTime = form.lblTotalTime;
+    widgets.avgSpeed = form.lblAvgSpeed;
+    widgets.avgPace = form.lblAvgPace;
+    widgets.calsBurned = form.lblCalsBurned;
+    TDetailPanes panes(widgets, sources, nullptr);
     panes.SetUpMetrics();
 
     panes.ShowEvent(node);
