@@ -44,6 +44,17 @@ TLapEntry LapEntryOfRow(const QTreeWidgetItem *row)
             row->text(COL_NOTES), row->data(COL_LAP, FULL_TIME_ROLE).toString()};
 }
 
+// The distance carries its unit ("3.4 Mile(s)"): the columns before the notes
+// grow to show their texts whole, never shrinking below the form's widths.
+void FitLapColumns(QTreeWidget *laps)
+{
+    for (int c = COL_LAP; c < COL_NOTES; ++c) {
+        if (!laps->isColumnHidden(c))
+            laps->setColumnWidth(
+                c, qMax(laps->columnWidth(c), static_cast<QAbstractItemView *>(laps)->sizeHintForColumn(c)));
+    }
+}
+
 // A row added at the list's end.
 void AddLapRow(QTreeWidget *laps, const TLapEntry &lap)
 {
@@ -51,12 +62,7 @@ void AddLapRow(QTreeWidget *laps, const TLapEntry &lap)
     row->setTextAlignment(COL_TIME, Qt::AlignRight | Qt::AlignVCenter);
     row->setData(COL_LAP, FULL_TIME_ROLE, lap.fullTime);
     laps->addTopLevelItem(row);
-    // The distance carries its unit ("3.4 Mile(s)"): the columns before the
-    // notes grow to show their texts whole, never shrinking below the form's widths.
-    for (int c = COL_LAP; c < COL_NOTES; ++c) {
-        if (!laps->isColumnHidden(c))
-            laps->setColumnWidth(c, qMax(laps->columnWidth(c), static_cast<QAbstractItemView *>(laps)->sizeHintForColumn(c)));
-    }
+    FitLapColumns(laps);
 }
 
 // The first row selected; none when none is.
@@ -235,6 +241,7 @@ void TLapEditor::btnAddLapClick(QPushButton *sender)
             for (int c = 0; c < texts.size(); ++c)
                 row->setText(c, texts.at(c));
             row->setData(COL_LAP, FULL_TIME_ROLE, lap.row.fullTime);
+            FitLapColumns(w.lsvLapData);
             ResetLapEntry();
         }
         ShowMissingLaps();

@@ -752,6 +752,14 @@ private slots:
         QCOMPARE(E(&d, "edtLapDistance")->text(), QStringLiteral("0"));
         QCOMPARE(C(&d, "cboLapDistance")->currentIndex(), -1);
         QVERIFY(!add->isHidden());
+        // A change to a longer distance widens the column as an added row does.
+        laps->setCurrentItem(laps->topLevelItem(0));
+        laps->setCurrentItem(laps->topLevelItem(1));
+        Type(E(&d, "edtLapDistance"), QStringLiteral("1021.5"));
+        Choose(C(&d, "cboLapDistance"), QStringLiteral("Kilometer(s)"));
+        B(&d, "btnSaveLap")->click();
+        QCOMPARE(laps->topLevelItem(1)->text(2), QStringLiteral("1021.5 Kilometer(s)"));
+        QVERIFY(laps->columnWidth(2) >= laps->fontMetrics().horizontalAdvance(laps->topLevelItem(1)->text(2)));
 
         // Delete asks; No keeps the rows, Yes deletes the selected one.
         laps->setCurrentItem(laps->topLevelItem(0));
