@@ -1,10 +1,12 @@
 #pragma once
 // The main window's event tree: it builds the fixed nodes and the branches
 // "Planned Events" and "Event History" (whose weeks fill when first opened or
-// needed), places, finds and deletes event nodes by their identity, keeps the
-// saved date searches under "Date Range", and follows the store's change
-// notice: what another part of the program stored, changed or deleted shows
-// in the tree without the part that wrote it touching the tree.
+// needed), places, finds and deletes event nodes by their identity, and
+// follows the store's change notice: what another part of the program
+// stored, changed or deleted shows in the tree without the part that wrote
+// it touching the tree. The saved searches under "Date Range" and the class
+// filter have controllers of their own; the tree asks the searches' through
+// the look-ups below.
 //
 // It reads the user, the class filter, the week start and the caption
 // template from the state it is given, at the moment it needs them.
@@ -14,16 +16,15 @@
 
 #include <QDate>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-class QAction;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TdbModule;
-class TfrmDateSearch;
 struct TMainState;
 struct TStoreChangeSet;
 struct TLoadedEventNode;
@@ -79,56 +80,17 @@ public:
     void CaptionByTemplate(const std::vector<TEventKey> &keys);
 
     // ---- label editing and drags
+    // An event node's title is stored; a saved search is renamed through RenameSearch.
     void Edited(QTreeWidgetItem *node, const QString &text);
     // Accepts only a saved search dragged within the tree onto another one.
     bool trvEventsDragOver(QObject *source, QTreeWidgetItem *target) const;
     // Moves the selected node to just before the target.
     void trvEventsDragDrop(QTreeWidgetItem *target);
 
-    // ---- the class filter
-    // Each filter command sets the state's class filter, checks its entries
-    // in both menus and rebuilds through Refresh.
-    void SetFilterByClass(int filter);
-    void mnuFilterAllClick() { SetFilterByClass(0); }
-    void mnuFilterRunClick() { SetFilterByClass(1); }
-    void mnuFilterBikeClick() { SetFilterByClass(2); }
-    void mnuFilterSwimClick() { SetFilterByClass(3); }
-    void mnuFilterMultiClick() { SetFilterByClass(4); }
-    void mnuFilterOtherClick() { SetFilterByClass(5); }
-    // Checks the entries of the state's filter; checking raises no trigger.
-    void CheckFilterEntries();
-    // The filter entries of the main menu and the pop-up menu, 0 All ... 5
-    // Other; the window makes them with its actions.
-    QAction *mnuFilter[6] = {};
-    QAction *popFilter[6] = {};
-
     // ---- tree events
     // An event node opens ModifyEvent, a saved search ModifySearch; other
     // nodes do nothing.
     void trvEventsDblClick(QTreeWidgetItem *node);
-
-    // ---- saved date searches
-    // The date search command: a new search from the dialog under "Date
-    // Range"; when the same condition is saved already, that search is shown.
-    void actDateSearchExecute();
-    // Changes the selected saved search through the dialog.
-    void actModifySearchExecute();
-    // Runs the date search dialog modally; tests answer it through RunDateSearch.
-    std::function<int(TfrmDateSearch &)> RunDateSearch;
-    int RunDateSearchDialog(TfrmDateSearch &dialog);
-    // What the window does when a changed search is the current node: lists it anew.
-    std::function<void()> RefreshCurrentNode;
-    QTreeWidgetItem *FindSavedSearchNode(const QString &caption, const QTreeWidgetItem *except = nullptr) const;
-    // A new search node under "Date Range", stored at once.
-    QTreeWidgetItem *AddSavedSearch(const QString &caption, const TSavedSearchRecord &search);
-    void SaveSearchToRegistry(const QString &caption, int kind, const QDate &start, const QDate &end, int order);
-    void ReadSearchesFromRegistry(QTreeWidgetItem *parent);
-    void DeleteUserDateSearch(const QString &caption);
-    // The layout save's rewrite of every search with its position.
-    void SaveSearchesToRegistry();
-    // A label edit of a saved search: false when refused (empty, or the
-    // caption of another search); the node then keeps its caption.
-    bool RenameSavedSearch(QTreeWidgetItem *node, const QString &text);
 
     // ---- the store's change notice
     // Places stored events of the user that pass the class filter, places
@@ -138,12 +100,16 @@ public:
     // and courses are listed anew under their groups.
     void FollowStore(TdbModule &store, const TStoreChangeSet &changes);
 
-    // The window's commands the tree runs: the refresh of every view, and
-    // the modify commands of an event and a saved search (each only while
-    // it is enabled).
-    std::function<void()> Refresh;
+    // The window's commands the tree runs: the modify commands of an event
+    // and a saved search (each only while it is enabled).
     std::function<void()> ModifyEvent;
     std::function<void()> ModifySearch;
+
+    // What the tree asks of the saved searches: adding the stored ones under
+    // "Date Range" while the tree is built, and renaming one by a label edit
+    // (false when refused; the node then keeps its caption).
+    std::function<void(QTreeWidgetItem *)> ReadSearches;
+    std::function<bool(QTreeWidgetItem *, const QString &)> RenameSearch;
 
     // What the window does when a change of the tree moved the selection
     // without a selection signal (the new current node, maybe nullptr).

@@ -2,8 +2,10 @@
 // commands are a table of descriptions; the menus and the tool bar are lists
 // of the actions they show.
 
+#include "ClassFilterController.h"
 #include "EventListController.h"
 #include "EventTreeController.h"
+#include "SavedSearchController.h"
 #include "MainWindow.h"
 
 #include "ui_MainWindow.h"
@@ -76,10 +78,10 @@ const std::vector<TActionSpec> &ActionSpecs()
         {&W::actRefresh, "actRefresh", "&Refresh", "Refresh the event data.", QKeySequence(Qt::Key_F5), 15,
          [](W &w) { w.actRefreshExecute(); }},
         {&W::actDateSearch, "actDateSearch", "Date &Range Search...", "Search events by date.", Ctrl(Qt::Key_R),
-         IMG_DATE_RANGE, [](W &w) { w.Tree().actDateSearchExecute(); }},
+         IMG_DATE_RANGE, [](W &w) { w.Searches().actDateSearchExecute(); }},
         // In no menu: a double click on a saved search runs it.
         {&W::actModifySearch, "actModifySearch", "Modify Search", "", QKeySequence(), NO_IMAGE,
-         [](W &w) { w.Tree().actModifySearchExecute(); }},
+         [](W &w) { w.Searches().actModifySearchExecute(); }},
         {&W::actToolsReports, "actToolsReports", "&Tools && Reports...", "Launch Tools & Reports window.",
          Ctrl(Qt::Key_T), 42, [](W &w) { w.actToolsReportsExecute(); }},
         {&W::actViewSummaryReport, "actViewSummaryReport", "View &Summary Report...", "", QKeySequence(),
@@ -143,7 +145,7 @@ void CreateFilterEntries(TfrmMain &w, QAction *(&entries)[6], const char *const 
         entries[i]->setObjectName(QString::fromLatin1(names[i]));
         entries[i]->setCheckable(true);
         entries[i]->setChecked(i == 0);
-        QObject::connect(entries[i], &QAction::triggered, &w, [&w, i] { w.Tree().SetFilterByClass(i); });
+        QObject::connect(entries[i], &QAction::triggered, &w, [&w, i] { w.ClassFilter().SetFilterByClass(i); });
     }
 }
 
@@ -160,7 +162,7 @@ void CreateMainMenu(TfrmMain &w)
                           {w.actRefresh, nullptr, w.actViewCourseMap, w.actViewRaceWebsite, nullptr});
     QMenu *filter = view->addMenu(QStringLiteral("&Filter Event Classes"));
     filter->setObjectName(QStringLiteral("mnuFilter"));
-    for (QAction *entry : w.Tree().mnuFilter)
+    for (QAction *entry : w.ClassFilter().mnuFilter)
         filter->addAction(entry);
     AddMenu(bar, QStringLiteral("&Tools"), "mnuTools",
             {w.actDateSearch, nullptr, w.actToolsReports, w.actViewSummaryReport, w.actViewDetailedReport, nullptr,
@@ -174,7 +176,7 @@ QMenu *CreatePopupMenu(TfrmMain &w)
     pop->setObjectName(QStringLiteral("popMain"));
     AddEntries(pop, {w.actImport, w.actExportEvents, nullptr, w.actNewEvent, w.actPlannedEvent, w.actModifyEvent,
                      w.actConvertPlannedEvent, nullptr, w.actDelete, nullptr});
-    for (QAction *entry : w.Tree().popFilter)
+    for (QAction *entry : w.ClassFilter().popFilter)
         pop->addAction(entry);
     AddEntries(pop, {nullptr, w.actRefresh, w.actViewCourseMap, w.actViewRaceWebsite, nullptr, w.actDateSearch, nullptr,
                      w.actToolsReports, w.actViewSummaryReport, w.actViewDetailedReport, nullptr, w.actSettings,
@@ -234,8 +236,8 @@ void TfrmMain::CreateActions()
                                                    "mnuFilterSwim",  "mnuFilterMulti", "mnuFilterOther"};
     static const char *const popFilterNames[6] = {"popFilterAll",  "popFilterRun",   "popFilterBike",
                                                   "popFilterSwim", "popFilterMulti", "popFilterOther"};
-    CreateFilterEntries(*this, m_tree->mnuFilter, menuFilterCaptions, menuFilterNames);
-    CreateFilterEntries(*this, m_tree->popFilter, popFilterCaptions, popFilterNames);
+    CreateFilterEntries(*this, m_filter->mnuFilter, menuFilterCaptions, menuFilterNames);
+    CreateFilterEntries(*this, m_filter->popFilter, popFilterCaptions, popFilterNames);
 
     CreateMainMenu(*this);
     // The pop-up menu of the tree, the totals panel, the event list and the detail pages.

@@ -18,6 +18,7 @@
 #include "ErrorLog.h"
 #include "EventListController.h"
 #include "EventTreeController.h"
+#include "SavedSearchController.h"
 #include "EventText.h"
 #include "ImageList.h"
 #include "Lookups.h"
@@ -102,7 +103,7 @@ void DeleteSavedSearch(TfrmMain &window, QTreeWidgetItem *search)
         return;
     QTreeWidget *tree = window.Tree().Widget();
     QTreeWidgetItem *selected = tree->currentItem();
-    window.Tree().DeleteUserDateSearch(search->text(0));
+    window.Searches().DeleteUserDateSearch(search->text(0));
     QTreeWidgetItem *dateRange = search->parent();
     if (dateRange && dateRange->indexOfChild(search) == dateRange->childCount() - 1) {
         window.List().ClearRows();

@@ -9,6 +9,7 @@
 #include "DetailPanes.h"
 #include "EventListController.h"
 #include "EventTreeController.h"
+#include "SavedSearchController.h"
 #include "MainWindow.h"
 #include "WaitCursor.h"
 
@@ -198,7 +199,7 @@ void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
             QTimer::singleShot(0, this, [this] {
                 QTreeWidgetItem *dateRange = m_tree->gblDateRangeNode;
                 if (dateRange && ui->trvEvents->currentItem() == dateRange && dateRange->childCount() == 0)
-                    m_tree->actDateSearchExecute();
+                    m_searches->actDateSearchExecute();
             });
         }
         break;

@@ -4,12 +4,14 @@
 
 #include "ui_MainWindow.h"
 
+#include "ClassFilterController.h"
 #include "DataModule.h"
 #include "EventListController.h"
 #include "EventTreeController.h"
 #include "ErrorLog.h"
 #include "Lookups.h"
 #include "NewEntity.h"
+#include "SavedSearchController.h"
 #include "Settings.h"
 #include "Splash.h"
 #include "CalendarController.h"
@@ -64,18 +66,20 @@ std::unique_ptr<TWindowLayout> MainWindowLayout(QWidget *window, Ui::frmMain &ui
     return layout;
 }
 
-// The event list's controller over the window's list, totals panel and gear
-// summary: it asks the tree for nodes and hands a selected row's event to the
-// detail panes.
-// The tree's controller on the window's tree; it runs the window's refresh
-// and modify commands, and the window lists what its selection shows.
+// The tree's controller on the window's tree; it runs the window's modify
+// commands, asks the saved searches to fill "Date Range" and to rename one,
+// and the window lists what its selection shows.
 TEventTreeController *MakeEventTree(TfrmMain &window, Ui::frmMain &ui)
 {
     QTreeWidget *tree = ui.trvEvents;
     auto *controller = new TEventTreeController(tree, window.State(), &window);
     controller->SelectionMoved = [&window](QTreeWidgetItem *node) { window.trvEventsChange(node); };
-    controller->RefreshCurrentNode = [&window] { window.RefreshCurrentNode(); };
-    controller->Refresh = [&window] { window.actRefreshExecute(); };
+    controller->ReadSearches = [&window](QTreeWidgetItem *dateRange) {
+        window.Searches().ReadSearchesFromRegistry(dateRange);
+    };
+    controller->RenameSearch = [&window](QTreeWidgetItem *node, const QString &text) {
+        return window.Searches().RenameSavedSearch(node, text);
+    };
     controller->ModifyEvent = [&window] {
         if (window.actModifyEvent && window.actModifyEvent->isEnabled())
             window.actModifyEventExecute();
@@ -89,6 +93,28 @@ TEventTreeController *MakeEventTree(TfrmMain &window, Ui::frmMain &ui)
     return controller;
 }
 
+// The saved searches on the window's tree, under the tree's "Date Range"
+// node; a changed search that is the current node is listed anew.
+TSavedSearchController *MakeSavedSearches(TfrmMain &window, Ui::frmMain &ui)
+{
+    TEventTreeController &tree = window.Tree();
+    auto *searches = new TSavedSearchController(
+        ui.trvEvents, [&tree] { return tree.gblDateRangeNode; }, window.State(), &window);
+    searches->RefreshCurrentNode = [&window] { window.RefreshCurrentNode(); };
+    return searches;
+}
+
+// The class filter rebuilds every view through the window's refresh.
+TClassFilterController *MakeClassFilter(TfrmMain &window)
+{
+    auto *filter = new TClassFilterController(window.State(), &window);
+    filter->Refresh = [&window] { window.actRefreshExecute(); };
+    return filter;
+}
+
+// The event list's controller over the window's list, totals panel and gear
+// summary: it asks the tree for nodes and hands a selected row's event to the
+// detail panes.
 TEventListController *MakeEventList(TfrmMain &window, Ui::frmMain &ui)
 {
     TEventListWidgets widgets;
@@ -218,6 +244,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     // The tree's and the list's controllers come first: the actions' enabling
     // asks them.
     m_tree = MakeEventTree(*this, *ui);
+    m_searches = MakeSavedSearches(*this, *ui);
+    m_filter = MakeClassFilter(*this);
     const int lapWidths[] = {35, 60, 65, 150, 85, 75, 75, 325};
     for (int c = 0; c < 8; ++c)
         ui->lsvLapData->header()->resizeSection(c, lapWidths[c]);
@@ -292,7 +320,7 @@ void TfrmMain::FormCreate()
         ui->pgcEventData->setCurrentWidget(ui->tabMetrics);
         ResizeColumns();
         m_calendar->SetWeekStart(st.WeekStartsOn);
-        m_tree->CheckFilterEntries();
+        m_filter->CheckFilterEntries();
         m_tray->SetUp(st.MinimizeToTray);
 
         m_db = std::make_unique<TdbModule>();
@@ -403,7 +431,7 @@ void TfrmMain::SaveApplicationLayout()
 {
     try {
         m_layout->Save(*OpenSettingsKey(QStringLiteral("Main")));
-        m_tree->SaveSearchesToRegistry();
+        m_searches->SaveSearchesToRegistry();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "SaveApplicationLayout", e);
     }

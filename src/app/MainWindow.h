@@ -34,11 +34,13 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TCalendarController;
 class TChartController;
+class TClassFilterController;
 class TDetailPanes;
 class TStatusMessage;
 class TTrayController;
 class TEventListController;
 class TEventTreeController;
+class TSavedSearchController;
 class TWindowLayout;
 class TdbModule;
 class TfrmSplash;
@@ -65,8 +67,11 @@ public:
     // Saves the window's layout (TWindowLayout) and the saved searches' order.
     void SaveApplicationLayout();
 
-    // ---- the event tree and the event list (their controllers)
+    // ---- the event tree, its saved searches and class filter, and the event
+    // list (their controllers)
     TEventTreeController &Tree() const { return *m_tree; }
+    TSavedSearchController &Searches() const { return *m_searches; }
+    TClassFilterController &ClassFilter() const { return *m_filter; }
     TEventListController &List() const { return *m_list; }
 
     // ---- the event tree
@@ -189,6 +194,8 @@ private:
 
     std::unique_ptr<Ui::frmMain> ui;
     TEventTreeController *m_tree = nullptr;   // children of the window
+    TSavedSearchController *m_searches = nullptr;
+    TClassFilterController *m_filter = nullptr;
     TEventListController *m_list = nullptr;
     std::unique_ptr<TdbModule> m_db;
     QPointer<TfrmSplash> m_splash;

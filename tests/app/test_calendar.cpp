@@ -7,6 +7,7 @@
 #include "DataModule.h"
 #include "EventTree.h"
 #include "MainWindow.h"
+#include "ClassFilterController.h"
 #include "EventTreeController.h"
 #include "MonthCalendarEx.h"
 #include "StoreChanges.h"
@@ -61,9 +62,9 @@ private slots:
                                                QDate(2007, 1, 20)}));
 
         // The Bike filter marks the ride only.
-        f.w->Tree().mnuFilterBikeClick();
+        f.w->ClassFilter().mnuFilterBikeClick();
         QCOMPARE(cal->BoldDays(), (QSet<QDate>{QDate(2007, 1, 9)}));
-        f.w->Tree().mnuFilterAllClick();
+        f.w->ClassFilter().mnuFilterAllClick();
 
         // Another user's events mark nothing.
         f.db.addUser(QStringLiteral("Sam"));

@@ -12,6 +12,7 @@
 #include "ImageList.h"
 #include "Lookups.h"
 #include "MainWindow.h"
+#include "ClassFilterController.h"
 #include "EventTreeController.h"
 #include "EventListController.h"
 #include "NewEntity.h"
@@ -402,14 +403,14 @@ private slots:
     {
         TMainWindowFixture f;
         TfrmMain &w = *f.w;
-        w.Tree().popFilter[2]->trigger();
+        w.ClassFilter().popFilter[2]->trigger();
         QCOMPARE(frmMainState().FilterByClass, 2);
-        QVERIFY(w.Tree().mnuFilter[2]->isChecked() && w.Tree().popFilter[2]->isChecked());
-        QVERIFY(!w.Tree().mnuFilter[0]->isChecked() && !w.Tree().popFilter[0]->isChecked());
+        QVERIFY(w.ClassFilter().mnuFilter[2]->isChecked() && w.ClassFilter().popFilter[2]->isChecked());
+        QVERIFY(!w.ClassFilter().mnuFilter[0]->isChecked() && !w.ClassFilter().popFilter[0]->isChecked());
         QCOMPARE(w.statusPanel(1)->text(), QStringLiteral(" Events Filter: Show Bike events only."));
-        w.Tree().mnuFilter[0]->trigger();
+        w.ClassFilter().mnuFilter[0]->trigger();
         QCOMPARE(frmMainState().FilterByClass, 0);
-        QVERIFY(w.Tree().popFilter[0]->isChecked() && !w.Tree().popFilter[2]->isChecked());
+        QVERIFY(w.ClassFilter().popFilter[0]->isChecked() && !w.ClassFilter().popFilter[2]->isChecked());
     }
 
     // ---------------------------------------------------------------- delete

@@ -10,7 +10,9 @@
 #include "ImageList.h"
 #include "Lookups.h"
 #include "MainWindow.h"
+#include "ClassFilterController.h"
 #include "EventTreeController.h"
+#include "SavedSearchController.h"
 #include "EventListController.h"
 #include "TestSupport.h"
 #include "ui_MainWindow.h"
@@ -352,30 +354,30 @@ void TestEventTree::classFilter()
     f.w->LoadUserEvents();
     QCOMPARE(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->childCount(), 2);
 
-    f.w->Tree().mnuFilterBikeClick();
+    f.w->ClassFilter().mnuFilterBikeClick();
     QCOMPARE(frmMainState().FilterByClass, 2);
     QCOMPARE(f.w->statusPanel(1)->text(), QStringLiteral(" Events Filter: Show Bike events only."));
     // Only the bike event's week is left.
     QCOMPARE(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->childCount(), 1);
     QCOMPARE(Captions(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0)), QStringList{"Ride"});
     for (int i = 0; i < 6; ++i) {
-        QVERIFY(f.w->Tree().mnuFilter[i] && f.w->Tree().popFilter[i]);
-        QCOMPARE(f.w->Tree().mnuFilter[i]->isChecked(), i == 2);
-        QCOMPARE(f.w->Tree().popFilter[i]->isChecked(), i == 2);
+        QVERIFY(f.w->ClassFilter().mnuFilter[i] && f.w->ClassFilter().popFilter[i]);
+        QCOMPARE(f.w->ClassFilter().mnuFilter[i]->isChecked(), i == 2);
+        QCOMPARE(f.w->ClassFilter().popFilter[i]->isChecked(), i == 2);
     }
 
     // Choosing another entry afterwards leaves that one entry checked.
-    f.w->Tree().popFilter[1]->trigger();
+    f.w->ClassFilter().popFilter[1]->trigger();
     QCOMPARE(frmMainState().FilterByClass, 1);
     for (int i = 0; i < 6; ++i) {
-        QCOMPARE(f.w->Tree().mnuFilter[i]->isChecked(), i == 1);
-        QCOMPARE(f.w->Tree().popFilter[i]->isChecked(), i == 1);
+        QCOMPARE(f.w->ClassFilter().mnuFilter[i]->isChecked(), i == 1);
+        QCOMPARE(f.w->ClassFilter().popFilter[i]->isChecked(), i == 1);
     }
 
-    f.w->Tree().mnuFilterAllClick();
+    f.w->ClassFilter().mnuFilterAllClick();
     QCOMPARE(f.w->statusPanel(1)->text(), QStringLiteral(" Events Filter: Show All events."));
     QCOMPARE(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->childCount(), 2);
-    QVERIFY(f.w->Tree().mnuFilter[0]->isChecked());
+    QVERIFY(f.w->ClassFilter().mnuFilter[0]->isChecked());
 }
 
 // An event node opens the event's modify command, a saved search Modify
@@ -388,7 +390,7 @@ void TestEventTree::doubleClickOpensTheNodesModifyCommand()
     TEventTreeController &tree = f.w->Tree();
     QTreeWidgetItem *week = Opened(*f.w, tree.gblEventHistoryNode)->child(0);
     QTreeWidgetItem *event = Opened(*f.w, week)->child(0);
-    QTreeWidgetItem *search = tree.AddSavedSearch(QStringLiteral("May"), TSavedSearchRecord{});
+    QTreeWidgetItem *search = f.w->Searches().AddSavedSearch(QStringLiteral("May"), TSavedSearchRecord{});
     QCOMPARE(NodeTypeOf(event), int(NODE_LOGGED_EVENT));
 
     QStringList opened;
@@ -666,9 +668,9 @@ void TestEventTree::exportWalksEveryEventOfAnUnopenedTree()
     QCOMPARE(events.back().laps.front().el_time, QStringLiteral("00:40:00.00"));
 
     // The class filter of the tree holds for the export too.
-    f.w->Tree().mnuFilterRunClick();
+    f.w->ClassFilter().mnuFilterRunClick();
     QCOMPARE(ids(), (QList<int>{plannedLate, plannedEarly, newest, oldest}));
-    f.w->Tree().mnuFilterBikeClick();
+    f.w->ClassFilter().mnuFilterBikeClick();
     QCOMPARE(ids(), (QList<int>{ride}));
     QCOMPARE(f.ui.messages.size(), size_t(0));
 }
@@ -715,9 +717,9 @@ void TestEventTree::openedTreeMatchesTheWholeLoad()
     for (int i = 0; i < 6; ++i)
         StorePlanned(Event(QDate(2025, 3, 3).addDays(i), types[i % 3]));
     frmMainState().WeekStartsOn = weekStartsOn;
-    f.w->Tree().SaveSearchToRegistry(QStringLiteral("Spring 2024"), SEARCH_BETWEEN_DATES, QDate(2024, 3, 1),
-                              QDate(2024, 5, 31), 0);
-    f.w->Tree().SetFilterByClass(filter);   // rebuilds the tree
+    f.w->Searches().SaveSearchToRegistry(QStringLiteral("Spring 2024"), SEARCH_BETWEEN_DATES, QDate(2024, 3, 1),
+                                         QDate(2024, 5, 31), 0);
+    f.w->ClassFilter().SetFilterByClass(filter);   // rebuilds the tree
 
     // The search lists its events while no branch is loaded.
     QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 0);
@@ -855,11 +857,11 @@ void TestEventTree::showingAnEventMakesOnlyItsWeek()
     QVERIFY(week->text(0).contains(QStringLiteral("06/1")));
 
     // A ride the Run filter hides is found nowhere and makes no week.
-    f.w->Tree().mnuFilterRunClick();
+    f.w->ClassFilter().mnuFilterRunClick();
     QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 1);
     QVERIFY(!f.w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, ride}));
     QCOMPARE(f.w->Tree().gblEventHistoryNode->childCount(), 1);
-    f.w->Tree().mnuFilterAllClick();
+    f.w->ClassFilter().mnuFilterAllClick();
     branch = f.w->Tree().gblEventHistoryNode;
     shown = f.w->Tree().FindEventNode(f.w->details()->Shown());
     week = shown->parent();

@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "EventListController.h"
 #include "EventTreeController.h"
+#include "SavedSearchController.h"
 #include "SavedSearches.h"
 #include "Settings.h"
 #include "TestSupport.h"
@@ -27,7 +28,7 @@ TEventInfoStructure Run(const QDate &date)
 // Answers the date search dialog with a kind and dates, or cancels it.
 void Answer(TfrmMain &w, const char *radio, const QDate &start, const QDate &end = QDate(), bool ok = true)
 {
-    w.Tree().RunDateSearch = [=](TfrmDateSearch &d) {
+    w.Searches().RunDateSearch = [=](TfrmDateSearch &d) {
         d.findChild<QRadioButton *>(QString::fromLatin1(radio))->click();
         d.form()->dtpStartDate->setDate(start);
         if (end.isValid())
@@ -105,7 +106,7 @@ private slots:
         f.w->LoadUserEvents();
 
         Answer(*f.w, "radBetween", QDate(2006, 5, 1), QDate(2006, 5, 31));
-        f.w->Tree().actDateSearchExecute();
+        f.w->Searches().actDateSearchExecute();
         QCOMPARE(Captions(f.w->Tree().gblDateRangeNode), QStringList{"05/01/2006 - 05/31/2006"});
         QTreeWidgetItem *node = f.w->Tree().gblDateRangeNode->child(0);
         QCOMPARE(f.tree()->currentItem(), node);
@@ -114,19 +115,19 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("05/01/2006 - 05/31/2006")).kind, SEARCH_BETWEEN_DATES);
 
         Answer(*f.w, "radBefore", QDate(2006, 5, 1));
-        f.w->Tree().actDateSearchExecute();
+        f.w->Searches().actDateSearchExecute();
         QCOMPARE(ListedDates(f.form()), (QStringList{"04/30/2006", "05/01/2006"}));
 
         // Cancelling adds nothing.
         Answer(*f.w, "radAfter", QDate(2006, 5, 1), QDate(), false);
-        f.w->Tree().actDateSearchExecute();
+        f.w->Searches().actDateSearchExecute();
         QCOMPARE(f.w->Tree().gblDateRangeNode->childCount(), 2);
 
         // The same condition again: no second node, the first is shown.
         f.ui.messages.clear();
         f.tree()->setCurrentItem(f.w->Tree().gblGearNode);
         Answer(*f.w, "radBetween", QDate(2006, 5, 1), QDate(2006, 5, 31));
-        f.w->Tree().actDateSearchExecute();
+        f.w->Searches().actDateSearchExecute();
         QCOMPARE(f.w->Tree().gblDateRangeNode->childCount(), 2);
         QCOMPARE(f.tree()->currentItem(), node);
         QCOMPARE(int(f.ui.messages.size()), 1);
@@ -170,16 +171,16 @@ private slots:
         StoreLogged(Run(QDate(2006, 7, 1)));
         f.w->LoadUserEvents();
         Answer(*f.w, "radBefore", QDate(2006, 6, 1));
-        f.w->Tree().actDateSearchExecute();
+        f.w->Searches().actDateSearchExecute();
         Answer(*f.w, "radSpecifiedDate", QDate(2006, 7, 1));
-        f.w->Tree().actDateSearchExecute();
+        f.w->Searches().actDateSearchExecute();
         QTreeWidgetItem *before = f.w->Tree().gblDateRangeNode->child(0);
         f.tree()->setCurrentItem(before);
 
         // "Before" becomes "After": new caption, one stored search, new values
         // written at once, the new results listed.
         Answer(*f.w, "radAfter", QDate(2006, 6, 1));
-        f.w->Tree().actModifySearchExecute();
+        f.w->Searches().actModifySearchExecute();
         QCOMPARE(before->text(0), QStringLiteral("After 06/01/2006"));
         QCOMPARE(f.tree()->currentItem(), before);
         QCOMPARE(StoredCaptions(), (QStringList{"07/01/2006", "After 06/01/2006"}));
@@ -187,18 +188,18 @@ private slots:
         QCOMPARE(ListedDates(f.form()), QStringList{"07/01/2006"});
 
         // Same caption, other values: stored at once as well.
-        f.w->Tree().RunDateSearch = [](TfrmDateSearch &d) {
+        f.w->Searches().RunDateSearch = [](TfrmDateSearch &d) {
             d.form()->dtpEndDate->setDate(QDate(2009, 9, 9));
             d.form()->btnOK->click();
             return d.result();
         };
-        f.w->Tree().actModifySearchExecute();
+        f.w->Searches().actModifySearchExecute();
         QCOMPARE(Stored(QStringLiteral("After 06/01/2006")).end, QDate(2009, 9, 9));
 
         // Onto the caption of the other search: refused, nothing changes.
         f.ui.messages.clear();
         Answer(*f.w, "radSpecifiedDate", QDate(2006, 7, 1));
-        f.w->Tree().actModifySearchExecute();
+        f.w->Searches().actModifySearchExecute();
         QCOMPARE(int(f.ui.messages.size()), 1);
         QCOMPARE(before->text(0), QStringLiteral("After 06/01/2006"));
         QCOMPARE(AsNode(before)->search().kind, SEARCH_AFTER_DATE);
@@ -227,10 +228,10 @@ private slots:
         TWindowFixture f;
         f.w->LoadUserEvents();
         Answer(*f.w, "radSpecifiedDate", QDate(2006, 5, 1));
-        f.w->Tree().actDateSearchExecute();
+        f.w->Searches().actDateSearchExecute();
         Answer(*f.w, "radAfter", QDate(2006, 6, 1));
-        f.w->Tree().actDateSearchExecute();
-        f.w->Tree().RenameSavedSearch(f.w->Tree().gblDateRangeNode->child(1), QStringLiteral("Summer"));
+        f.w->Searches().actDateSearchExecute();
+        f.w->Searches().RenameSavedSearch(f.w->Tree().gblDateRangeNode->child(1), QStringLiteral("Summer"));
         f.ui.messages.clear();
 
         QTreeWidgetItem *node = f.w->Tree().gblDateRangeNode->child(0);
@@ -254,7 +255,7 @@ private slots:
         TWindowFixture f;
         f.w->LoadUserEvents();
         Answer(*f.w, "radAfter", QDate(2006, 6, 1));
-        f.w->Tree().actDateSearchExecute();
+        f.w->Searches().actDateSearchExecute();
         f.ui.answers = {TUiService::Yes};
         f.w->actDeleteExecute();
         QCOMPARE(f.w->Tree().gblDateRangeNode->childCount(), 0);
