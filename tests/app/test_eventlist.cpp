@@ -11,6 +11,7 @@
 #include "NewEvent.h"
 #include "EventTreeController.h"
 #include "EventListController.h"
+#include "EventListModel.h"
 #include "TestSupport.h"
 #include "ui_MainWindow.h"
 
@@ -916,8 +917,9 @@ void TestEventList::sortingByDistanceConvertsEveryScale_data()
 }
 
 // The current week's planned rows add nothing to the totals and are not read
-// before the sort: their scales (kilometres, metres) are met nowhere else, yet
-// they sort by their real distance in the user's unit, not as 0.
+// before the sort (they follow a page of logged rows): their scales
+// (kilometres, metres) are met nowhere else, yet they sort by their real
+// distance in the user's unit, not as 0.
 void TestEventList::sortingByDistanceConvertsEveryScale()
 {
     QFETCH(int, system);
@@ -929,6 +931,10 @@ void TestEventList::sortingByDistanceConvertsEveryScale()
     frmMainState().DefaultMeasurementScale = system;
     StoreLogged(TListEvent{QDate(2024, 5, 6), "Long Run", "Treadmill", "3"});    // 4.83 km
     StoreLogged(TListEvent{QDate(2024, 5, 7), "Long Run", "Treadmill", "5"});    // 8.05 km
+    dbModule()->Transaction([] {
+        for (int i = 0; i < TEventListModel::PageSize; ++i)
+            StoreLogged(TListEvent{QDate(2024, 5, 5), "Ride", "Treadmill", "2"});
+    });
     auto storePlanned = [] {
         StorePlanned(TListEvent{QDate(2024, 5, 9), "Long Run", "Treadmill", "6", "00:40:00.00", 0,
                                 "SCALE_DISTANCE_KM"});   // 3.73 mi
@@ -942,12 +948,18 @@ void TestEventList::sortingByDistanceConvertsEveryScale()
     QCOMPARE(f.tree()->currentItem(), f.w->Tree().gblCurrentWeekNode);
     if (plannedLater)
         storePlanned();   // listed anew through the store's notice
-    QCOMPARE(f.rows(), 4);
+    QCOMPARE(f.rows(), TEventListModel::PageSize + 4);
 
+    // The four rows in the order listed, the rides of 2 miles left out.
+    auto fourRows = [&f] {
+        QStringList rows = f.column(3);
+        rows.removeAll(QStringLiteral("2 Mile(s)"));
+        return rows;
+    };
     f.w->List().lstDetailsColumnClick(3);   // descending
-    QCOMPARE(f.column(3), (QStringList{"5 Mile(s)", "6 Kilometer(s)", "3 Mile(s)", "1000 Meter(s)"}));
+    QCOMPARE(fourRows(), (QStringList{"5 Mile(s)", "6 Kilometer(s)", "3 Mile(s)", "1000 Meter(s)"}));
     f.w->List().lstDetailsColumnClick(3);
-    QCOMPARE(f.column(3), (QStringList{"1000 Meter(s)", "3 Mile(s)", "6 Kilometer(s)", "5 Mile(s)"}));
+    QCOMPARE(fourRows(), (QStringList{"1000 Meter(s)", "3 Mile(s)", "6 Kilometer(s)", "5 Mile(s)"}));
     QCOMPARE(f.ui.messages.size(), size_t(0));
 }
 
