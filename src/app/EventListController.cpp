@@ -31,24 +31,37 @@
 #include <vector>
 
 // Distances into the user's unit. The conversions are factors per scale, so
-// each scale is looked up once per listing rather than once per row.
+// each scale is looked up once per listing rather than once per row. Every
+// distance scale's factor is known from the start: a sort orders events the
+// listing has not read yet (or that arrive later) by them too.
 class TDistanceConverter {
 public:
-    explicit TDistanceConverter(int system) : m_system(system) {}
+    explicit TDistanceConverter(int system) : m_system(system)
+    {
+        for (const char *code : {"SCALE_DISTANCE_YD", "SCALE_DISTANCE_MTR", "SCALE_DISTANCE_KM", "SCALE_DISTANCE_MI"})
+            if (const int scaleId = GetSystemLookupTableID(QString::fromLatin1(code)); scaleId > 0)
+                Factor(scaleId);
+    }
     double operator()(const TShortText &distance, int scaleId)
     {
         double value = 0;
         if (!distance.toNumber(value))
             return 0;
-        auto it = m_factors.find(scaleId);
-        if (it == m_factors.end())
-            it = m_factors.insert(scaleId, double(GetEventDistance(QStringLiteral("1"), scaleId, m_system)));
-        return value * it.value();
+        return value * Factor(scaleId);
     }
-    // The factors of the scales met so far.
+    // The factors of every distance scale and of the other scales met so far
+    // (a scale that is not a distance's leaves the number as it is: 1).
     const QHash<int, double> &Factors() const { return m_factors; }
 
 private:
+    double Factor(int scaleId)
+    {
+        auto it = m_factors.find(scaleId);
+        if (it == m_factors.end())
+            it = m_factors.insert(scaleId, double(GetEventDistance(QStringLiteral("1"), scaleId, m_system)));
+        return it.value();
+    }
+
     int m_system;
     QHash<int, double> m_factors;
 };

@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 QString ClassLetter(int eventClass)
@@ -26,6 +27,15 @@ QString ClassLetter(int eventClass)
     case EVENT_CLASS_OTHER: return QStringLiteral("o");
     default: return QString();
     }
+}
+
+// An event's calories as a whole number; a stored value that no whole number
+// holds shows as its number text, an infinite one as "--".
+QString CaloriesText(double calories)
+{
+    if (const std::optional<qint64> whole = RoundedWhole(calories))
+        return QString::number(*whole);
+    return std::isfinite(calories) ? FloatToStr(calories) : QStringLiteral("--");
 }
 
 // The rank of each name among the names, in the locale-aware order of the
@@ -147,7 +157,7 @@ QString TEventListModel::text(int row, int column) const
     case 6: return GetEventTypeNameValue(e.eventTypeId);
     case 7: return GetCourseNameValue(e.courseId);
     case 8: return QLocale::c().toString(e.start, QStringLiteral("h:mm AP"));
-    case 9: return logged ? QString::number(static_cast<qint64>(RoundTiesEven(e.calories, 0))) : kNotAvailable;
+    case 9: return logged ? CaloriesText(e.calories) : kNotAvailable;
     default: return QString();
     }
 }

@@ -264,8 +264,12 @@ QString PaceText(double distance, double minutes, bool withUnit, bool imperial)
         seconds -= 60;
         whole += 1;
     }
-    QString text = QString::number(static_cast<long long>(whole)) + QLatin1Char(':')
-        + TwoDigits(static_cast<long long>(seconds));
+    // A distance next to nothing gives a pace that no whole number of
+    // minutes holds: there is none to show.
+    const std::optional<qint64> wholeMinutes = RoundedWhole(whole);
+    if (!wholeMinutes)
+        return kNotAvailable;
+    QString text = QString::number(*wholeMinutes) + QLatin1Char(':') + TwoDigits(static_cast<long long>(seconds));
     if (withUnit)
         text += imperial ? QStringLiteral(" min/mile") : QStringLiteral(" min/km");
     return text;

@@ -199,9 +199,11 @@ const QString kDistanceNumber = QStringLiteral(
 // The expression of one order key; its values are bound.
 QString OrderExpression(TListOrderKey key, const TListOrder &order, TSqlParams &params)
 {
+    // A scale without a factor is not a distance's: its number is taken as
+    // it is, as the conversion into the user's unit does.
     auto distance = [&] {
         return QStringLiteral("(") + kDistanceNumber + QStringLiteral(" * ")
-               + BoundCase(QStringLiteral("evt_scale_id"), order.distanceFactors, 0.0, params) + QStringLiteral(")");
+               + BoundCase(QStringLiteral("evt_scale_id"), order.distanceFactors, 1.0, params) + QStringLiteral(")");
     };
     switch (key) {
     case TListOrderKey::Class: return BoundCase(QStringLiteral("evt_et_id"), order.classRanks, order.otherClassRank, params);

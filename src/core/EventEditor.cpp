@@ -352,12 +352,12 @@ QStringList TEventEditor::WindBandNames(int measurementScale)
             QStringLiteral("Strong Gale (50+ mph)")};
 }
 
-QString TEventEditor::UserWeightOffered(TdbModule *store, int user, const QString &weight, int measurementScale)
+TTypedWeight TEventEditor::UserWeight(TdbModule *store, int user, const QString &weight, int measurementScale)
 {
     if (store)
         if (const auto row = store->Reference().GetUser(user))
-            return WeightInMeasurement(weight, row->ui_scale_id, measurementScale);
-    return weight;
+            return TTypedWeight{weight, row->ui_scale_id};
+    return TTypedWeight{weight, measurementScale};
 }
 
 std::vector<int> TEventEditor::PageOrder(const QString &order, QString &failure)

@@ -13,6 +13,7 @@
 // class reads no window state and no clock.
 
 #include "EventChanges.h"
+#include "EventEditorDefaults.h"
 #include "Records.h"
 
 #include <QDate>
@@ -172,6 +173,9 @@ struct TStoredEntry {
     std::vector<TWeatherKind> measured;   // the weather measurements in the record's order
     int precipitationUnitIndex = -1;      // 0 centimeters, 1 inches, 2 feet
     bool vitalsUsed = false;              // a vital statistic or the HR notes are given
+    // The weight as stored, in its own unit; entry.weightText shows it in
+    // today's (empty when the event has none).
+    TTypedWeight weight;
     // A measurement that is not a number: it is the last one listed, its box
     // checked but its value not read, and nothing after the weather is in
     // the entry.
@@ -242,9 +246,9 @@ public:
     // The seven wind bands, the stored wind value being the index, in the
     // units of the measurement system.
     static QStringList WindBandNames(int measurementScale);
-    // The user's own weight offered in measurementScale: it is kept in the
-    // measurement system the user was made with.
-    static QString UserWeightOffered(TdbModule *store, int user, const QString &weight, int measurementScale);
+    // The user's own weight and the measurement system it is kept in: the
+    // one the user was made with (measurementScale when the store has no row).
+    static TTypedWeight UserWeight(TdbModule *store, int user, const QString &weight, int measurementScale);
     // The caption of the weight's box in the measurement system.
     static QString WeightCaption(int measurementScale);
     // The gear a new event may use: the active items, sorted by name.

@@ -7,7 +7,9 @@
 #include "Records.h"
 #include "Settings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -54,8 +56,9 @@ int TemperatureInScale(int value, int from, int to)
 {
     if (from == to || (from != TEMP_CELSIUS && from != TEMP_FAHRENHEIT))
         return value;
-    const double converted = to == TEMP_CELSIUS ? (value - 32) * 5.0 / 9.0 : value * 9.0 / 5.0 + 32;
-    return int(std::lround(converted));
+    const double converted = to == TEMP_CELSIUS ? (value - 32.0) * 5.0 / 9.0 : value * 9.0 / 5.0 + 32;
+    // A kept value far beyond any temperature would come back wrapped.
+    return int(std::lround(std::clamp<double>(converted, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
 QString WeightInMeasurement(const QString &weight, int from, int to)
@@ -65,7 +68,19 @@ QString WeightInMeasurement(const QString &weight, int from, int to)
     double value = 0;
     if (from == to || !known(from) || !known(to) || !TryParseNumber(weight, value))
         return weight;
-    return FloatToStr(RoundTiesEven(to == MEASURE_METRIC ? value * kKilogramsPerPound : value / kKilogramsPerPound, 1));
+    const double converted = to == MEASURE_METRIC ? value * kKilogramsPerPound : value / kKilogramsPerPound;
+    double shown = RoundTiesEven(converted, 1);
+    for (int decimals = 2; shown == 0 && converted != 0 && decimals <= 6; ++decimals)
+        shown = RoundTiesEven(converted, decimals);
+    return FloatToStr(shown);
+}
+
+std::optional<TTypedWeight> WeightBehindBox(const TTypedWeight &given, const QString &givenText,
+                                            const QString &boxText)
+{
+    if (boxText != givenText || (given.system != MEASURE_IMPERIAL && given.system != MEASURE_METRIC))
+        return std::nullopt;
+    return given;
 }
 
 TWeatherDefaults ReadWeatherDefaults(QSettings &s, int temperatureScale)
@@ -121,7 +136,7 @@ std::unique_ptr<QSettings> OpenVitalDefaults(int user)
     return OpenSettingsKey(QStringLiteral("VitalStats/User%1").arg(user));
 }
 
-TVitalDefaults ReadVitalDefaults(QSettings &s, const QString &userWeight, int measurementScale)
+TVitalDefaults ReadVitalDefaults(QSettings &s, const QString &userWeight, int measurementScale, int userWeightSystem)
 {
     TVitalDefaults d;
     d.hrRest = BoolSetting(s, "UseHRResting");
@@ -135,13 +150,14 @@ TVitalDefaults ReadVitalDefaults(QSettings &s, const QString &userWeight, int me
     d.hrChronValue = IntSetting(s, "HRChron", 0);
     d.weight = BoolSetting(s, "UseWeight");
     const QString weight = TextSetting(s, "Weight", QStringLiteral("0")).value_or(QString());
-    int scale = 0;
+    // A weight kept without its system is of an older version: taken as
+    // typed in today's.
+    int scale = measurementScale;
     if (weight.isEmpty())
-        d.weightText = userWeight;
-    else if (ReadInt(s, Name("WeightScale"), scale))
-        d.weightText = WeightInMeasurement(weight, scale, measurementScale);
+        d.weightTyped = TTypedWeight{userWeight, userWeightSystem < 0 ? measurementScale : userWeightSystem};
     else
-        d.weightText = weight;
+        d.weightTyped = TTypedWeight{weight, ReadInt(s, Name("WeightScale"), scale) ? scale : measurementScale};
+    d.weightText = d.weightTyped->Shown(measurementScale);
     d.sleep = BoolSetting(s, "UseSleep");
     d.sleepText = TextSetting(s, "Sleep", QStringLiteral("0"));
     d.bodyFat = BoolSetting(s, "UseBodyFat");
@@ -161,9 +177,13 @@ void WriteVitalDefaults(QSettings &s, const TVitalDefaults &d, int measurementSc
     Keep(s, "UseHRChron", d.hrChron);
     Keep(s, "HRChron", d.hrChronValue);
     Keep(s, "UseWeight", d.weight);
-    Keep(s, "Weight", d.weightText);
-    if (d.weightText)
+    if (d.weightTyped) {
+        s.setValue(Name("Weight"), d.weightTyped->text);
+        s.setValue(Name("WeightScale"), d.weightTyped->system);
+    } else if (d.weightText) {
+        s.setValue(Name("Weight"), *d.weightText);
         s.setValue(Name("WeightScale"), measurementScale);
+    }
     Keep(s, "UseSleep", d.sleep);
     Keep(s, "Sleep", d.sleepText);
     Keep(s, "UseBodyFat", d.bodyFat);

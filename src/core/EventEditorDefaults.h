@@ -14,6 +14,30 @@
 #include <memory>
 #include <optional>
 
+// A weight typed in one measurement system (MEASURE_IMPERIAL: pounds,
+// MEASURE_METRIC: kilograms) in another, to one decimal ("150" pounds ->
+// "68" kilograms, "70" kilograms -> "154.3" pounds); a weight that one
+// decimal would show as 0 gets the decimals it needs ("0.1" pounds -> "0.05").
+// A text that is no number, and an unknown system, are left as they are.
+QString WeightInMeasurement(const QString &weight, int from, int to);
+
+// A weight as it was typed and the measurement system it was typed in. A box
+// shows it in today's system, but what is kept is the weight typed: shown in
+// the other system and back, it is the weight typed (150 pounds shown as 68
+// kilograms is still 150 pounds, not 149.9).
+struct TTypedWeight {
+    QString text;
+    int system = -1;   // MEASURE_IMPERIAL or MEASURE_METRIC; -1 unknown
+    QString Shown(int measurementScale) const { return WeightInMeasurement(text, system, measurementScale); }
+    bool operator==(const TTypedWeight &) const = default;
+};
+// The weight behind a weight box: the weight it was given while the box
+// still shows the text it was given for it; none once the user changed the
+// text (it is then typed in today's system) or when the given weight's
+// system is unknown.
+std::optional<TTypedWeight> WeightBehindBox(const TTypedWeight &given, const QString &givenText,
+                                            const QString &boxText);
+
 struct TWeatherDefaults {
     std::optional<bool> weather;
     std::optional<int> conditionId;      // the condition, by its identity
@@ -40,7 +64,10 @@ struct TVitalDefaults {
     std::optional<bool> hrChron;
     std::optional<int> hrChronValue;
     std::optional<bool> weight;
-    std::optional<QString> weightText;   // read: always given (the user's weight when none is kept)
+    std::optional<QString> weightText;   // read: always given (the user's weight when none is kept), shown in today's system
+    // The weight behind weightText as it was typed. Read: always given.
+    // Written in place of weightText, with its own system, when given.
+    std::optional<TTypedWeight> weightTyped;
     std::optional<bool> sleep;
     std::optional<QString> sleepText;
     std::optional<bool> bodyFat;
@@ -58,11 +85,13 @@ void WriteWeatherDefaults(QSettings &s, const TWeatherDefaults &d, int temperatu
 // The vital statistics belong to a user: each user's are kept apart.
 std::unique_ptr<QSettings> OpenVitalDefaults(int user);
 // userWeight: the weight offered when none (or an empty one) is kept, in
-// measurementScale. A weight kept with the measurement system it was
-// entered in is offered in measurementScale (150 pounds kept, 68 offered to
-// a metric user); one kept without it is offered as it is.
-TVitalDefaults ReadVitalDefaults(QSettings &s, const QString &userWeight, int measurementScale);
-// measurementScale: the system of the weight kept.
+// userWeightSystem (-1: in measurementScale). A weight kept with the
+// measurement system it was entered in is offered in measurementScale (150
+// pounds kept, 68 offered to a metric user); one kept without it is offered
+// as it is.
+TVitalDefaults ReadVitalDefaults(QSettings &s, const QString &userWeight, int measurementScale,
+                                 int userWeightSystem = -1);
+// measurementScale: the system of a weight kept without weightTyped.
 void WriteVitalDefaults(QSettings &s, const TVitalDefaults &d, int measurementScale);
 
 // The editor's window as it was left (group "NewEvent"): its place, the
@@ -83,8 +112,3 @@ void WriteEditorLayout(QSettings &s, const TEditorLayout &layout);
 // A whole temperature from one scale into another, rounded; an unknown
 // scale leaves it as it is.
 int TemperatureInScale(int value, int from, int to);
-// A weight typed in one measurement system (MEASURE_IMPERIAL: pounds,
-// MEASURE_METRIC: kilograms) in another, to one decimal ("150" pounds ->
-// "68" kilograms, "70" kilograms -> "154.3" pounds). A text that is no
-// number, and an unknown system, are left as they are.
-QString WeightInMeasurement(const QString &weight, int from, int to);

@@ -9,6 +9,7 @@
 #include "Numbers.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -17,7 +18,8 @@ namespace {
 int WholeNumber(const QString &text)
 {
     double value = 0;
-    if (!TryParseNumber(text, value))
+    // A value beyond what an up-down holds would come back wrapped.
+    if (!TryParseNumber(text, value) || !(std::fabs(value) < std::numeric_limits<int>::max()))
         throw std::runtime_error(QStringLiteral("\"%1\" is not a valid number.").arg(text).toStdString());
     return int(std::lround(value));
 }
@@ -96,9 +98,10 @@ void FillVitals(const TVitalStatsStructure &v, int measurementScale, TStoredEntr
     e.hrMax = v.ev_hr_max > 0;
     e.hrMaxValue = e.hrMax ? v.ev_hr_max : 0;
     FillVitalText(v.ev_weight, e.weight, e.weightText);
-    if (e.weight)
-        e.weightText = WeightInMeasurement(e.weightText, TEventEditor::MeasurementOfWeightScale(v.ev_weight_scale_id),
-                                           measurementScale);
+    if (e.weight) {
+        s.weight = TTypedWeight{e.weightText, TEventEditor::MeasurementOfWeightScale(v.ev_weight_scale_id)};
+        e.weightText = s.weight.Shown(measurementScale);
+    }
     FillVitalText(v.ev_sleep, e.sleep, e.sleepText);
     FillVitalText(v.ev_body_fat, e.bodyFat, e.bodyFatText);
     e.hrNotes = v.ev_hr_notes;

@@ -124,7 +124,7 @@ struct TListOrder {
     int otherTypeRank = 0;
     QHash<int, int> courseRanks;       // course (-1: none) -> rank of its name
     int otherCourseRank = 0;
-    QHash<int, double> distanceFactors;   // distance scale -> factor into the user's unit
+    QHash<int, double> distanceFactors;   // distance scale -> factor into the user's unit; other scales: 1
 };
 
 // The figures of the events of the filter, in the order (the listing's own

@@ -18,7 +18,12 @@ int TwoDigitsAt(const QString &text, int at)
     return high < 0 || low < 0 ? -1 : high * 10 + low;
 }
 
-QString WholeNumberText(double value) { return QString::number(static_cast<qint64>(RoundTiesEven(value, 0))); }
+// A sum that no whole number holds shows as "--", never a wrapped number.
+QString WholeNumberText(double value)
+{
+    const std::optional<qint64> whole = RoundedWhole(value);
+    return whole ? QString::number(*whole) : QStringLiteral("--");
+}
 } // namespace
 
 bool ReadElapsedHundredths(const QString &text, qint64 &hundredths)

@@ -105,6 +105,18 @@ double RoundTiesEven(double value, int decimals) { return RoundDecimals(value, d
 
 double RoundHalfUp(double value, int decimals) { return RoundDecimals(value, decimals, TTieRule::AwayFromZero); }
 
+std::optional<qint64> RoundedWhole(double value)
+{
+    // 2^63 is exact as a double; every double below it in magnitude fits.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double whole = RoundTiesEven(value, 0);
+    if (!(whole >= -kLimit && whole < kLimit))
+        return std::nullopt;
+    return static_cast<qint64>(whole);
+}
+
 QString FloatToStr(double value) { return ShortestText(value); }
 
 QString FloatToStr(float value) { return ShortestText(value); }

@@ -2,6 +2,7 @@
 
 #include "ProgramFiles.h"
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -15,11 +16,15 @@ QFileDevice::FileError WriteErrorOf(int error)
     return error == ENOSPC || error == EDQUOT ? QFileDevice::ResourceError : QFileDevice::WriteError;
 }
 
-// A name for the new file beside the target, hidden and unlikely to be taken.
+// A name for the new file beside the target, hidden and unlikely to be
+// taken. It is short whatever the target's length: any name the file system
+// takes as the target leaves room for it (a name of 255 bytes has none to
+// spare). The hash tells which target a file left behind was for.
 QByteArray TemporaryName(const QString &target)
 {
-    return "." + QFile::encodeName(target) + "."
-        + QByteArray::number(QRandomGenerator::system()->generate(), 16) + ".tmp";
+    const QByteArray hash =
+        QCryptographicHash::hash(QFile::encodeName(target), QCryptographicHash::Sha256).toHex().left(16);
+    return ".halvora-" + hash + "-" + QByteArray::number(QRandomGenerator::system()->generate(), 16) + ".tmp";
 }
 } // namespace
 

@@ -373,7 +373,7 @@ void TfrmNewEvent::SetUpMode()
     m_weather->ShowStored(stored);
     if (!stored.failure.isEmpty())
         throw std::runtime_error(stored.failure.toStdString());
-    m_vitals->ShowStored(stored.entry);
+    m_vitals->ShowStored(stored);
     VitalsUsed = stored.vitalsUsed;
     m_laps->ShowStored(stored.entry.laps);
     m_gear->ShowStored(stored.entry.checkedGear);

@@ -62,8 +62,8 @@ void TVitalsPage::FillZoneList()
 void TVitalsPage::GetVitalStatistics(TdbModule *store, int user, const QString &userWeight, int measurementScale)
 {
     HandleLoggingFailure("GetVitalStatistics", [&] {
-        const QString offered = TEventEditor::UserWeightOffered(store, user, userWeight, measurementScale);
-        const TVitalDefaults d = ReadVitalDefaults(*OpenVitalDefaults(user), offered, measurementScale);
+        const TTypedWeight own = TEventEditor::UserWeight(store, user, userWeight, measurementScale);
+        const TVitalDefaults d = ReadVitalDefaults(*OpenVitalDefaults(user), own.text, measurementScale, own.system);
         Put(w.chkHRRest, d.hrRest);
         Put(w.updHRRest, d.hrRestValue);
         Put(w.chkHRZone, d.hrZone);
@@ -77,6 +77,7 @@ void TVitalsPage::GetVitalStatistics(TdbModule *store, int user, const QString &
         Put(w.chkWeight, d.weight);
         w.chkWeight->setText(TEventEditor::WeightCaption(measurementScale));
         Put(w.edtWeight, d.weightText);
+        GiveWeight(d.weightTyped.value_or(TTypedWeight{}), d.weightText.value_or(QString()));
         Put(w.chkSleep, d.sleep);
         Put(w.edtSleep, d.sleepText);
         Put(w.chkBodyFat, d.bodyFat);
@@ -95,14 +96,16 @@ void TVitalsPage::ClearDefaults()
     w.updHRMax->setValue(0);
     w.chkWeight->setChecked(false);
     w.edtWeight->clear();
+    GiveWeight(TTypedWeight{}, QString());
     w.chkSleep->setChecked(false);
     w.edtSleep->clear();
     w.chkBodyFat->setChecked(false);
     w.edtBodyFat->clear();
 }
 
-void TVitalsPage::ShowStored(const TEventEntry &e)
+void TVitalsPage::ShowStored(const TStoredEntry &stored)
 {
+    const TEventEntry &e = stored.entry;
     auto rate = [](QCheckBox *box, TUpDownSpinBox *upDown, bool given, int value) {
         box->setChecked(given);
         if (given)
@@ -126,9 +129,17 @@ void TVitalsPage::ShowStored(const TEventEntry &e)
             edit->setText(value);
     };
     text(w.chkWeight, w.edtWeight, e.weight, e.weightText);
+    if (e.weight)
+        GiveWeight(stored.weight, e.weightText);
     text(w.chkSleep, w.edtSleep, e.sleep, e.sleepText);
     text(w.chkBodyFat, w.edtBodyFat, e.bodyFat, e.bodyFatText);
     m_marks.SetMemoText(w.memHRNotes, e.hrNotes);
+}
+
+void TVitalsPage::GiveWeight(const TTypedWeight &weight, const QString &shown)
+{
+    m_weightGiven = weight;
+    m_weightGivenText = shown;
 }
 
 void TVitalsPage::ClearTags()
@@ -235,6 +246,7 @@ TVitalDefaults TVitalsPage::Remembered() const
     d.hrChronValue = w.updHRChron->value();
     d.weight = w.chkWeight->isChecked();
     d.weightText = w.edtWeight->text();
+    d.weightTyped = WeightBehindBox(m_weightGiven, m_weightGivenText, *d.weightText);
     d.sleep = w.chkSleep->isChecked();
     d.sleepText = w.edtSleep->text();
     d.bodyFat = w.chkBodyFat->isChecked();

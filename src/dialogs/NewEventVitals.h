@@ -51,7 +51,7 @@ public:
     void GetVitalStatistics(TdbModule *store, int user, const QString &userWeight, int measurementScale);
     // A stored event brings its own vitals: the remembered ones are cleared.
     void ClearDefaults();
-    void ShowStored(const TEventEntry &e);
+    void ShowStored(const TStoredEntry &stored);
     void ClearTags();
     // Save/New keeps the vitals but the heart-rate notes.
     void ClearForNextEvent();
@@ -94,9 +94,15 @@ private:
     // modified flag of the vital's edit.
     void CheckMeasurement(const char *procedure, const QCheckBox *box, std::initializer_list<QWidget *> controls,
                           const QWidget *edit);
+    // The weight the weight box was given, shown as shown: while the box
+    // holds that text, the weight kept and saved is the one given, in its
+    // own unit.
+    void GiveWeight(const TTypedWeight &weight, const QString &shown);
 
     TVitalsControls w;
     TEditMarks &m_marks;
+    TTypedWeight m_weightGiven;
+    QString m_weightGivenText;
     // The edits of the up-downs (the spin boxes' own line edits).
     QLineEdit *edtHRRest = nullptr;
     QLineEdit *edtHRChron = nullptr;

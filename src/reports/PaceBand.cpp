@@ -7,6 +7,7 @@
 #include "Numbers.h"
 
 #include <cmath>
+#include <limits>
 
 const std::vector<TRaceTimeStructure> &RaceDistances()
 {
@@ -30,12 +31,17 @@ long long EstimateRaceSeconds(int d1, int d2, long long t1)
 {
     if (d1 <= 0 || d2 <= 0)
         return 0;
-    return static_cast<long long>(RoundTiesEven(double(t1) * std::pow(double(d2) / double(d1), 1.06), 0));
+    const std::optional<qint64> t2 = RoundedWhole(double(t1) * std::pow(double(d2) / double(d1), 1.06));
+    if (!t2)
+        throw TConversionError(QStringLiteral("The estimated time is too long."));
+    return *t2;
 }
 
 QString EstimateRaceTime(int d1, int d2, const QString &time1)
 {
     const long long t2 = EstimateRaceSeconds(d1, d2, ConvertToSeconds(time1));
+    if (t2 > std::numeric_limits<int>::max())
+        throw TConversionError(QStringLiteral("The estimated time is too long."));
     return StripTimeFromMask(FormatTimeToMask(ConvertSecondsToTime(int(t2))));
 }
 
@@ -87,7 +93,11 @@ TPaceBandData ComputePaceBand(const QString &pace, const QString &paceUnit, cons
     if (from > 0 && from != to)
         distance = RoundTiesEven(distance * from / to, 1);
 
-    const long long whole = static_cast<long long>(std::floor(distance + 1e-9));
+    // A distance of more whole units than any count holds has no rows.
+    const std::optional<qint64> wholeUnits = RoundedWhole(std::floor(distance + 1e-9));
+    if (!wholeUnits)
+        return band;
+    const long long whole = *wholeUnits;
     const double fraction = RoundTiesEven(distance - double(whole), 1);
     const QString paceTime = PaceDuration(pace);
     QString total = QStringLiteral("00:00:00.00");

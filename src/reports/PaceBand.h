@@ -22,9 +22,11 @@ const std::vector<TRaceTimeStructure> &RaceDistances();
 
 // The estimated time in whole seconds of a race of d2 metres from a time of
 // t1 seconds over d1 metres: t1 x (d2 / d1)^1.06, rounded ties to even; 0 when
-// a distance is not above 0.
+// a distance is not above 0. An estimate beyond any whole number of seconds
+// raises TConversionError.
 long long EstimateRaceSeconds(int d1, int d2, long long t1);
-// The same from and to time texts: "00:50:00.00" -> "1:50:19".
+// The same from and to time texts: "00:50:00.00" -> "1:50:19"; an estimate
+// longer than the time texts hold raises TConversionError.
 QString EstimateRaceTime(int d1, int d2, const QString &time1);
 
 // What the pace band's distance box shows after an edit: rounded to one

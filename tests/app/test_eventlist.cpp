@@ -11,6 +11,7 @@
 #include "NewEvent.h"
 #include "EventTreeController.h"
 #include "EventListController.h"
+#include "EventListModel.h"
 #include "TestSupport.h"
 #include "ui_MainWindow.h"
 
@@ -24,6 +25,8 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <limits>
 
 namespace {
 // The window with readers of its event list, totals and metrics.
@@ -136,6 +139,10 @@ private slots:
     void aChosenRowIsTheEventShownAndModified();
     void listColumnsStayWithinTheirRanges_data();
     void listColumnsStayWithinTheirRanges();
+    void caloriesNoWholeNumberHolds_data();
+    void caloriesNoWholeNumberHolds();
+    void sortingByDistanceConvertsEveryScale_data();
+    void sortingByDistanceConvertsEveryScale();
 };
 
 // Weeks start on Sunday; the user is imperial unless the row says metric.
@@ -866,6 +873,94 @@ void TestEventList::listColumnsStayWithinTheirRanges()
     header->resizeSection(column, 40);
     header->resizeSection(column, asked);
     QCOMPARE(header->sectionSize(column), kept);
+}
+
+void TestEventList::caloriesNoWholeNumberHolds_data()
+{
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("ordinary") << 262.5 << "262" << "262";
+    QTest::newRow("large but whole") << 9.2e18 << "9200000000000000000" << "9200000000000000000";
+    QTest::newRow("1e19") << 1e19 << "1E19" << "--";
+    QTest::newRow("1e300") << 1e300 << "1E300" << "--";
+    QTest::newRow("-1e300") << -1e300 << "-1E300" << "--";
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "--" << "--";
+}
+
+// Stored calories that no whole number holds show as the number stored (or
+// "--"), in the row and in the totals, never as a wrapped number.
+void TestEventList::caloriesNoWholeNumberHolds()
+{
+    QFETCH(double, stored);
+    QFETCH(QString, row);
+    QFETCH(QString, total);
+    TListFixture f;
+    const int id = StoreLogged(TListEvent{QDate(2024, 5, 7)});
+    dbModule()->RunSQL(QStringLiteral("update event set evt_calories = ? where evt_id = ?"), {stored, id});
+    f.w->LoadUserEvents();
+    f.select(f.w->Tree().gblEventHistoryNode);
+    QCOMPARE(f.rows(), 1);
+    QCOMPARE(f.w->List().Text(0, 9), row);
+    QCOMPARE(f.totals().at(4), total);
+    QCOMPARE(f.ui.messages.size(), size_t(0));
+}
+
+void TestEventList::sortingByDistanceConvertsEveryScale_data()
+{
+    QTest::addColumn<int>("system");
+    QTest::addColumn<bool>("plannedLater");
+    QTest::newRow("imperial") << int(MEASURE_IMPERIAL) << false;
+    QTest::newRow("metric") << int(MEASURE_METRIC) << false;
+    QTest::newRow("imperial, planned events stored while listed") << int(MEASURE_IMPERIAL) << true;
+    QTest::newRow("metric, planned events stored while listed") << int(MEASURE_METRIC) << true;
+}
+
+// The current week's planned rows add nothing to the totals and are not read
+// before the sort (they follow a page of logged rows): their scales
+// (kilometres, metres) are met nowhere else, yet they sort by their real
+// distance in the user's unit, not as 0.
+void TestEventList::sortingByDistanceConvertsEveryScale()
+{
+    QFETCH(int, system);
+    QFETCH(bool, plannedLater);
+
+    TListFixture f;
+    const QDate today(2024, 5, 8);   // a Wednesday; weeks start on Sunday
+    f.w->TodayClock = [today] { return today; };
+    frmMainState().DefaultMeasurementScale = system;
+    StoreLogged(TListEvent{QDate(2024, 5, 6), "Long Run", "Treadmill", "3"});    // 4.83 km
+    StoreLogged(TListEvent{QDate(2024, 5, 7), "Long Run", "Treadmill", "5"});    // 8.05 km
+    dbModule()->Transaction([] {
+        for (int i = 0; i < TEventListModel::PageSize; ++i)
+            StoreLogged(TListEvent{QDate(2024, 5, 5), "Ride", "Treadmill", "2"});
+    });
+    auto storePlanned = [] {
+        StorePlanned(TListEvent{QDate(2024, 5, 9), "Long Run", "Treadmill", "6", "00:40:00.00", 0,
+                                "SCALE_DISTANCE_KM"});   // 3.73 mi
+        StorePlanned(TListEvent{QDate(2024, 5, 10), "Long Run", "Treadmill", "1000", "00:05:00.00", 0,
+                                "SCALE_DISTANCE_MTR"});   // 0.62 mi
+    };
+    if (!plannedLater)
+        storePlanned();
+    frmMainState().InitialSelection = 2;
+    f.w->LoadUserEvents();
+    QCOMPARE(f.tree()->currentItem(), f.w->Tree().gblCurrentWeekNode);
+    if (plannedLater)
+        storePlanned();   // listed anew through the store's notice
+    QCOMPARE(f.rows(), TEventListModel::PageSize + 4);
+
+    // The four rows in the order listed, the rides of 2 miles left out.
+    auto fourRows = [&f] {
+        QStringList rows = f.column(3);
+        rows.removeAll(QStringLiteral("2 Mile(s)"));
+        return rows;
+    };
+    f.w->List().lstDetailsColumnClick(3);   // descending
+    QCOMPARE(fourRows(), (QStringList{"5 Mile(s)", "6 Kilometer(s)", "3 Mile(s)", "1000 Meter(s)"}));
+    f.w->List().lstDetailsColumnClick(3);
+    QCOMPARE(fourRows(), (QStringList{"1000 Meter(s)", "3 Mile(s)", "6 Kilometer(s)", "5 Mile(s)"}));
+    QCOMPARE(f.ui.messages.size(), size_t(0));
 }
 
 QTEST_MAIN(TestEventList)

@@ -124,6 +124,35 @@ private slots:
         QTest::newRow("zero") << 0.0 << 2 << 0.0 << 0.0;
     }
 
+    // A whole number only where a 64-bit one holds it: a cast beyond that
+    // is undefined and shows a wrapped number.
+    void roundedWhole_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<qint64>("whole");
+        QTest::newRow("tie to even") << 262.5 << true << qint64(262);
+        QTest::newRow("negative tie") << -2.5 << true << qint64(-2);
+        QTest::newRow("largest below 2^63") << 9223372036854774784.0 << true << qint64(9223372036854774784LL);
+        QTest::newRow("lowest") << -9223372036854775808.0 << true << std::numeric_limits<qint64>::min();
+        QTest::newRow("2^63") << 9223372036854775808.0 << false << qint64(0);
+        QTest::newRow("1e300") << 1e300 << false << qint64(0);
+        QTest::newRow("-1e300") << -1e300 << false << qint64(0);
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << false << qint64(0);
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << false << qint64(0);
+    }
+
+    void roundedWhole()
+    {
+        QFETCH(double, value);
+        QFETCH(bool, held);
+        QFETCH(qint64, whole);
+        const std::optional<qint64> rounded = RoundedWhole(value);
+        QCOMPARE(rounded.has_value(), held);
+        if (held)
+            QCOMPARE(*rounded, whole);
+    }
+
     void roundTiesEven()
     {
         QFETCH(double, value);
@@ -426,6 +455,9 @@ private slots:
         QTest::newRow("distance zero") << "0" << 0 << MEASURE_IMPERIAL << true << "01:00:00.00" << "N/A";
         QTest::newRow("distance negative") << "-1" << 0 << MEASURE_IMPERIAL << true << "01:00:00.00" << "N/A";
         QTest::newRow("scale form unreadable distance") << "abc" << 1 << MEASURE_IMPERIAL << true << "01:00:00.00" << "N/A";
+        // Minutes a mile beyond any whole number: no pace, never a wrapped one.
+        QTest::newRow("distance next to nothing") << "1e-300" << 0 << MEASURE_IMPERIAL << true << "01:00:00.00" << "N/A";
+        QTest::newRow("scale form next to nothing") << "1e-300" << 1 << MEASURE_IMPERIAL << true << "01:00:00.00" << "N/A";
     }
 
     void averagePace()

@@ -14,7 +14,9 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -760,6 +762,29 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, TEventEditor(FORM_MODE_NEW_EVENT, nullptr).StoredEntry(MEASURE_IMPERIAL));
     }
 
+    // A stored measurement beyond what an up-down holds is not a number to
+    // show: it fails like a word, never coming back wrapped.
+    void storedMeasurementBeyondAWholeNumber_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("1e300") << "1e300";
+        QTest::newRow("-1e300") << "-1e300";
+        QTest::newRow("2^31") << "2147483648";
+    }
+
+    void storedMeasurementBeyondAWholeNumber()
+    {
+        QFETCH(QString, stored);
+        const TEventInfoStructure record = TEventBuilder().Weather(stored, "SCALE_HUMIDITY").Build();
+        const TStoredEntry s = TEventEditor(FORM_MODE_MODIFY_EVENT, &record).StoredEntry(MEASURE_IMPERIAL);
+        QCOMPARE(s.failure, QStringLiteral("\"%1\" is not a valid number.").arg(stored));
+        QCOMPARE(s.entry.humidityValue, 0);
+        // A kept temperature far beyond any converts to the end of the range.
+        QCOMPARE(TemperatureInScale(2000000000, TEMP_CELSIUS, TEMP_FAHRENHEIT), std::numeric_limits<int>::max());
+        QCOMPARE(TemperatureInScale(std::numeric_limits<int>::min(), TEMP_FAHRENHEIT, TEMP_CELSIUS),
+                 int(std::lround((double(std::numeric_limits<int>::min()) - 32) * 5 / 9)));
+    }
+
     // ------------------------------------------------------------ remembered weather and vitals
 
     void rememberedWeather_data()
@@ -929,6 +954,53 @@ private slots:
         vitals.ev_weight_scale_id = from < 0 ? 0 : TEventEditor::WeightScaleId(from);
         const TEventInfoStructure record = TEventBuilder().Vitals(vitals).Build();
         QCOMPARE(TEventEditor(FORM_MODE_MODIFY_EVENT, &record).StoredEntry(to).entry.weightText, converted);
+    }
+
+    // Shown in the other system and closed untouched, the remembered weight
+    // is the one typed, however often the units switch; a weight typed anew
+    // in the other system is kept in that system.
+    void rememberedWeightKeepsTheWeightTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("typedIn");
+        QTest::addColumn<QString>("shown");     // in the other system
+        QTest::addColumn<QString>("retyped");   // in the other system; empty: left as shown
+        QTest::addColumn<QString>("back");      // in the system typed in
+        const int imperial = MEASURE_IMPERIAL, metric = MEASURE_METRIC;
+        QTest::newRow("150 lbs") << "150" << imperial << "68" << "" << "150";
+        QTest::newRow("999.9 lbs") << "999.9" << imperial << "453.5" << "" << "999.9";
+        QTest::newRow("0.1 lbs") << "0.1" << imperial << "0.05" << "" << "0.1";
+        QTest::newRow("68 kgs") << "68" << metric << "149.9" << "" << "68";
+        QTest::newRow("70.3 kgs") << "70.3" << metric << "155" << "" << "70.3";
+        QTest::newRow("typed anew") << "150" << imperial << "68" << "70" << "154.3";
+    }
+
+    void rememberedWeightKeepsTheWeightTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, typedIn);
+        QFETCH(QString, shown);
+        QFETCH(QString, retyped);
+        QFETCH(QString, back);
+        const int other = typedIn == MEASURE_IMPERIAL ? MEASURE_METRIC : MEASURE_IMPERIAL;
+        auto kept = OpenVitalDefaults(9);
+        TVitalDefaults d;
+        d.weight = true;
+        d.weightText = typed;
+        WriteVitalDefaults(*kept, d, typedIn);
+        for (int round = 0; round < 2; ++round) {
+            const TVitalDefaults offered = ReadVitalDefaults(*kept, QStringLiteral("64"), other);
+            QCOMPARE(offered.weightText, std::optional<QString>(shown));
+            QVERIFY(offered.weightTyped.has_value());
+            // Closed in the other system with the box as the user left it.
+            TVitalDefaults left = offered;
+            left.weightText = retyped.isEmpty() ? shown : retyped;
+            left.weightTyped = WeightBehindBox(*offered.weightTyped, shown, *left.weightText);
+            WriteVitalDefaults(*kept, left, other);
+            QCOMPARE(ReadVitalDefaults(*kept, QStringLiteral("64"), typedIn).weightText, std::optional<QString>(back));
+            if (!retyped.isEmpty())
+                break;
+        }
     }
 
     // New and changed events store the weight's unit; metric is a unit too,

@@ -117,6 +117,36 @@ private slots:
         QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
     }
 
+    // Any name the file system takes as the target is saved to, a new file
+    // or an old one replaced, up to the longest name (255 bytes): the new
+    // file's own name beside it never runs past the limit.
+    void longestNamesAreSavedTo_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("old");
+        const QString e = QString(QChar(0xe9));   // two bytes in UTF-8
+        QTest::newRow("243 bytes") << QString(239, QLatin1Char('a')) + QStringLiteral(".xml") << false;
+        QTest::newRow("255 bytes") << QString(251, QLatin1Char('b')) + QStringLiteral(".pdf") << false;
+        QTest::newRow("255 bytes, replacing") << QString(251, QLatin1Char('c')) + QStringLiteral(".xml") << true;
+        QTest::newRow("255 bytes of two-byte letters") << e.repeated(125) + QStringLiteral("x.pdf") << true;
+    }
+
+    void longestNamesAreSavedTo()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, old);
+        QVERIFY(QFile::encodeName(name).size() >= 243 && QFile::encodeName(name).size() <= 255);
+        TTestDatabase db;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (old)
+            Write(path, "old");
+        TSaveFile file(path);
+        QVERIFY2(Save(file, "new"), qPrintable(file.errorString()));
+        QCOMPARE(Read(path), QByteArray("new"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
     // Other paths to the program's files than the one the program uses.
     void secondPathsToProgramFilesAreRefused_data()
     {

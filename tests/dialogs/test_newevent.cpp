@@ -1597,6 +1597,49 @@ private slots:
                  QStringLiteral("68.0/%1").arg(ScaleId("SCALE_TYPE_MET")));
     }
 
+    // Switching the units back and forth gives back the weight typed, the
+    // user's own weight included: only what the box shows is converted.
+    void unitSwitchesGiveBackTheWeightTyped_data()
+    {
+        QTest::addColumn<int>("typedIn");
+        QTest::addColumn<QString>("typed");   // empty: nothing typed, Pat's own 70 lbs offered
+        QTest::addColumn<QString>("shownInOther");
+        const int imperial = MEASURE_IMPERIAL, metric = MEASURE_METRIC;
+        QTest::newRow("150 lbs") << imperial << "150" << "68";
+        QTest::newRow("999.9 lbs") << imperial << "999.9" << "453.5";
+        QTest::newRow("0.1 lbs") << imperial << "0.1" << "0.05";
+        QTest::newRow("68 kgs") << metric << "68" << "149.9";
+        QTest::newRow("Pat's own weight") << imperial << "" << "31.8";
+    }
+
+    void unitSwitchesGiveBackTheWeightTyped()
+    {
+        QFETCH(int, typedIn);
+        QFETCH(QString, typed);
+        QFETCH(QString, shownInOther);
+        const int other = typedIn == MEASURE_IMPERIAL ? MEASURE_METRIC : MEASURE_IMPERIAL;
+        // Opens the editor in the system, types the weight when given, and
+        // closes it; what the weight box showed.
+        auto open = [this](int system, const QString &weight) {
+            frmMainState().DefaultMeasurementScale = system;
+            TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+            if (!weight.isEmpty()) {
+                X(&d, "chkWeight")->click();
+                Type(E(&d, "edtWeight"), weight);
+            }
+            const QString shown = E(&d, "edtWeight")->text();
+            B(&d, "btnCancel")->click();
+            return shown;
+        };
+        const QString expected = typed.isEmpty() ? QStringLiteral("70") : typed;
+        QCOMPARE(open(typedIn, typed), expected);
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(open(other, QString()), shownInOther);
+            QCOMPARE(open(typedIn, QString()), expected);
+        }
+        QCOMPARE(m_ui->messages.size(), size_t(0));
+    }
+
     void eventWithoutVitalsGetsThemWhenEntered_data()
     {
         QTest::addColumn<bool>("enter");

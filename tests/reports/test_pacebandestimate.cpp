@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 class TestPaceBand : public QObject {
     Q_OBJECT
 private slots:
@@ -40,6 +42,22 @@ private slots:
         QCOMPARE(RaceDistances().size(), size_t(11));
         QCOMPARE(RaceDistances()[3].Distance, 3220);
         QCOMPARE(RaceDistances()[6].Distance, 8045);
+    }
+
+    // An estimate beyond what a whole number of seconds or a time text
+    // holds, and a band of more units than any count, are refused or empty,
+    // never a wrapped number.
+    void beyondAnyWholeNumber()
+    {
+        QVERIFY_THROWS_EXCEPTION(TConversionError, EstimateRaceSeconds(1, std::numeric_limits<int>::max(),
+                                                                       std::numeric_limits<int>::max()));
+        QVERIFY_THROWS_EXCEPTION(TConversionError, EstimateRaceTime(1000, 42195, QStringLiteral("99999:00:00.00")));
+        TTestDatabase t;
+        const TPaceBandData band =
+            ComputePaceBand(QStringLiteral("8:00"), QStringLiteral("min/mile"), QStringLiteral("1e300"),
+                            GetSystemLookupTableID(QStringLiteral("SCALE_DISTANCE_MI")), MEASURE_IMPERIAL,
+                            QStringLiteral("03:00:00.00"), QStringLiteral("units"));
+        QVERIFY(band.rows.empty());
     }
 
     void distanceBox_data()
