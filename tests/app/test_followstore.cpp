@@ -566,12 +566,22 @@ private slots:
         f.w->LoadUserEvents();
         TEventTreeController &t = f.w->Tree();
         QTreeWidgetItem *branch = t.BranchOf(planned ? EVENT_PLANNED : EVENT_LOGGED);
-        auto week = [&] { return Child(*f.w, branch, kWeek); };
+        // Looked up without opening the branch.
+        auto week = [&]() -> QTreeWidgetItem * {
+            for (int i = 0; i < branch->childCount(); ++i)
+                if (branch->child(i)->text(0) == kWeek)
+                    return branch->child(i);
+            return nullptr;
+        };
         // Opened as the user opens them.
         auto open = [&](QTreeWidgetItem *node) {
             node->setExpanded(true);
             t.EnsureChildrenLoaded(node);
         };
+        // The two that move were shown: the notice moves their nodes.
+        const int status = planned ? EVENT_PLANNED : EVENT_LOGGED;
+        QVERIFY(t.FindEventNode(TEventKey{status, early}));
+        QVERIFY(t.FindEventNode(TEventKey{status, late}));
         if (opened != QLatin1String("nothing"))
             open(branch);
         if (opened == QLatin1String("week"))
@@ -594,6 +604,7 @@ private slots:
             f.db.db().Transaction(writes);
         else
             writes();
+        open(branch);
         QTreeWidgetItem *shown = week();
         QVERIFY(shown);
         open(shown);
