@@ -1,8 +1,9 @@
 // The main window's views follow what is written to the store elsewhere, in
 // the ways a user meets it: a rename of reference data the views name, a
 // week's list and totals as its events come, go and move, several selected
-// rows kept through a change, and a planned event logged while it is shown
-// from its week's list.
+// rows kept through a change, a planned event logged while it is shown
+// from its week's list, Current Week's totals through a delete, and a week's
+// events in its own order however they came.
 
 #include "AppState.h"
 #include "DataModule.h"

@@ -1,5 +1,6 @@
-// Saving changes to a stored event through the editor: what is stored is
-// decided by each control's final state against what the set-up loaded.
+// Saving changes to a stored event through the editor: every stored value
+// shown in its own box, what is stored decided by each control's final state
+// against what the set-up loaded, and changed laps counted anew.
 
 #include "NewEvent.h"
 
