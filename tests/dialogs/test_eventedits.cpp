@@ -81,6 +81,18 @@ private:
                 list->item(i)->setCheckState(Qt::Unchecked);
     }
 
+    // A logged 5-mile Long Run on General in 40 minutes, 210 calories.
+    static TEventBuilder LongRun()
+    {
+        TEventBuilder b;
+        b.Type(QStringLiteral("Long Run"))
+            .Course(QStringLiteral("General"))
+            .Distance(QStringLiteral("5"))
+            .Elapsed(QStringLiteral("00:40:00.00"))
+            .Calories(210);
+        return b;
+    }
+
     // A logged run with resting rate and sleep, a condition, a temperature
     // and a humidity, and two shoes, one of them retired (not listed).
     TEventInfoStructure StoredRun(int status = EVENT_LOGGED)
@@ -88,13 +100,8 @@ private:
         TVitalStatsStructure v = NoVitals();
         v.ev_hr_resting = 50;
         v.ev_sleep = QStringLiteral("7");
-        TEventBuilder b;
-        b.Type(QStringLiteral("Long Run"))
-            .Course(QStringLiteral("General"))
-            .Distance(QStringLiteral("5"))
-            .Elapsed(QStringLiteral("00:40:00.00"))
-            .Calories(210)
-            .Condition(1)
+        TEventBuilder b = LongRun();
+        b.Condition(1)
             .Vitals(v)
             .Weather(QStringLiteral("60"), "SCALE_TEMP_FAHR")
             .Weather(QStringLiteral("40"), "SCALE_HUMIDITY")
@@ -246,13 +253,8 @@ private slots:
         v.ev_weight_scale_id = ScaleId(weightUnit.toLatin1().constData());
         v.ev_sleep = QStringLiteral("6.5");
         v.ev_body_fat = QStringLiteral("13.5");
-        TEventBuilder b;
-        b.Type(QStringLiteral("Long Run"))
-            .Course(QStringLiteral("General"))
-            .Distance(QStringLiteral("5"))
-            .Elapsed(QStringLiteral("00:40:00.00"))
-            .Calories(210)
-            .Condition(rain)
+        TEventBuilder b = LongRun();
+        b.Condition(rain)
             .Vitals(v)
             .Weather(QStringLiteral("58"), "SCALE_TEMP_FAHR")
             .Weather(QStringLiteral("44"), "SCALE_HUMIDITY")
