@@ -145,6 +145,23 @@ std::vector<TWeekGroup> UserEvents(TdbModule &db, int status)
     return LoadUserEventRecordsByWeek(db, query);
 }
 
+bool DamageMiddlePage(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 page = 4096;
+    if (file.size() < 8 * page || !file.seek((file.size() / page / 2) * page))
+        return false;
+    QByteArray noise(page, '\0');
+    quint32 x = 777;
+    for (char &c : noise) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 16);
+    }
+    return file.write(noise) == page && file.flush();
+}
+
 int ScaleId(const char *code) { return GetSystemLookupTableID(QString::fromLatin1(code)); }
 
 QString QueryCell(TdbModule &db, const QString &sql, const QVariantList &params)

@@ -72,6 +72,11 @@ bool RunSqlScript(const QString &databaseFile, const QString &scriptFile);
 // kill must have succeeded.
 QString RunChildAndKill(const QStringList &arguments, bool stopAtPoint, int delayMs);
 
+// Overwrites one page in the middle of a data file with noise: its size and
+// the change counter in its header stay as they were. False when the file
+// is too small to have such a page or cannot be written.
+bool DamageMiddlePage(const QString &path);
+
 // ---- test data
 
 // The identifier of a system lookup code ("SCALE_DISTANCE_MI" ...).

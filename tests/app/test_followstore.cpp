@@ -1,8 +1,9 @@
 // The main window's views follow what is written to the store elsewhere, in
 // the ways a user meets it: a rename of reference data the views name, a
 // week's list and totals as its events come, go and move, several selected
-// rows kept through a change, and a planned event logged while it is shown
-// from its week's list.
+// rows kept through a change, a planned event logged while it is shown
+// from its week's list, Current Week's totals through a delete, and a week's
+// events in its own order however they came.
 
 #include "AppState.h"
 #include "DataModule.h"
@@ -482,6 +483,142 @@ private slots:
             QCOMPARE(f.listedIds(), QList<int>{kept});
             QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, kept}));
         }
+        QCOMPARE(f.ui.messages.size(), size_t(0));
+    }
+
+    // Current Week lists the week's logged events with their totals and then
+    // its planned ones, which the totals leave out: a planned event deleted
+    // from the list leaves the totals as they were, a logged one takes its
+    // figures off.
+    void deletingFromCurrentWeekKeepsTheLoggedTotals_data()
+    {
+        QTest::addColumn<bool>("planned");
+        QTest::addColumn<QStringList>("totals");
+        QTest::newRow("a planned event") << true << QStringList{"8 Mile(s)", "01:20:00.00", "600"};
+        QTest::newRow("a logged event") << false << QStringList{"3 Mile(s)", "00:30:00.00", "300"};
+    }
+    void deletingFromCurrentWeekKeepsTheLoggedTotals()
+    {
+        QFETCH(bool, planned);
+        QFETCH(QStringList, totals);
+        TFollowFixture f;
+        f.w->TodayClock = [] { return QDate(2024, 5, 9); };
+        const int monday = StoreLogged(Run(QDate(2024, 5, 6), QStringLiteral("3"), QStringLiteral("00:30:00.00"), "Mon"));
+        const int wednesday = StoreLogged(Run(QDate(2024, 5, 8), QStringLiteral("5"), QStringLiteral("00:50:00.00"), "Wed"));
+        // Planned with figures of its own, which the totals must never see.
+        const int friday = StorePlanned(Run(QDate(2024, 5, 10), QStringLiteral("6"), QStringLiteral("01:00:00.00"), "Fri"));
+        f.w->LoadUserEvents();
+        f.tree()->setCurrentItem(f.w->Tree().gblCurrentWeekNode);
+        QCOMPARE(f.listedIds(), (QList<int>{monday, wednesday, friday}));
+        QCOMPARE(f.totals(), (QStringList{"8 Mile(s)", "01:20:00.00", "600"}));
+
+        const int gone = planned ? friday : wednesday;
+        f.selectRows({gone});
+        QCOMPARE(f.w->details()->Shown(), (TEventKey{planned ? EVENT_PLANNED : EVENT_LOGGED, gone}));
+        f.ui.answers.push_back(TUiService::Yes);
+        f.w->actDeleteExecute();
+
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from event where evt_id = ?"), {gone}), 0);
+        QCOMPARE(f.tree()->currentItem(), f.w->Tree().gblCurrentWeekNode);
+        QCOMPARE(f.w->List().RowCount(), 2);
+        QVERIFY(!f.listedIds().contains(gone));
+        QCOMPARE(f.totals(), totals);
+        // The question asked, and nothing else said.
+        QCOMPARE(f.ui.messages.size(), size_t(1));
+    }
+
+    // A week shows its events in its own order, the order it shows when it
+    // is opened fresh (newest day first, the most recently stored first on
+    // the same day), whether events were stored into it or moved into it by
+    // the change notice while it was open, before it was opened, or before
+    // its branch was; stored one by one or in one group of writes.
+    void weeksKeepTheirOwnOrder_data()
+    {
+        QTest::addColumn<QString>("opened");   // "week", "branch" or "nothing" opened before the writes
+        QTest::addColumn<bool>("group");       // the writes in one group
+        QTest::addColumn<bool>("planned");
+        for (const bool planned : {false, true})
+            for (const char *opened : {"week", "branch", "nothing"})
+                for (const bool group : {false, true}) {
+                    if (planned && !group)
+                        continue;
+                    QTest::addRow("%s, %s opened, %s", planned ? "planned" : "logged", opened,
+                                  group ? "one group of writes" : "one write at a time")
+                        << QString::fromLatin1(opened) << group << planned;
+                }
+    }
+    void weeksKeepTheirOwnOrder()
+    {
+        QFETCH(QString, opened);
+        QFETCH(bool, group);
+        QFETCH(bool, planned);
+        TFollowFixture f;
+        auto store = [&](int day, int month, const char *title) {
+            const TEventInfoStructure e =
+                Run(QDate(2024, month, day), QStringLiteral("3"), QStringLiteral("00:30:00.00"), QString::fromLatin1(title));
+            return planned ? StorePlanned(e) : StoreLogged(e);
+        };
+        store(6, 5, "Mon");
+        store(8, 5, "Wed");
+        store(10, 5, "Fri");
+        // Two events of other weeks that move into this one.
+        const int early = store(2, 4, "Early");
+        const int late = store(21, 5, "Late");
+        f.w->LoadUserEvents();
+        TEventTreeController &t = f.w->Tree();
+        QTreeWidgetItem *branch = t.BranchOf(planned ? EVENT_PLANNED : EVENT_LOGGED);
+        // Looked up without opening the branch.
+        auto week = [&]() -> QTreeWidgetItem * {
+            for (int i = 0; i < branch->childCount(); ++i)
+                if (branch->child(i)->text(0) == kWeek)
+                    return branch->child(i);
+            return nullptr;
+        };
+        // Opened as the user opens them.
+        auto open = [&](QTreeWidgetItem *node) {
+            node->setExpanded(true);
+            t.EnsureChildrenLoaded(node);
+        };
+        // The two that move were shown: the notice moves their nodes.
+        const int status = planned ? EVENT_PLANNED : EVENT_LOGGED;
+        QVERIFY(t.FindEventNode(TEventKey{status, early}));
+        QVERIFY(t.FindEventNode(TEventKey{status, late}));
+        if (opened != QLatin1String("nothing"))
+            open(branch);
+        if (opened == QLatin1String("week"))
+            open(week());
+
+        auto writes = [&] {
+            store(9, 5, "Thu");
+            store(5, 5, "Sun");
+            store(11, 5, "Sat");
+            store(8, 5, "Wed again");
+            TEventChanges toMonday;
+            toMonday.date = QDate(2024, 5, 6);
+            f.db.db().UpdateEvent(late, toMonday);
+            TEventChanges toWednesday;
+            toWednesday.date = QDate(2024, 5, 8);
+            toWednesday.title = QStringLiteral("Early, now Wed");
+            f.db.db().UpdateEvent(early, toWednesday);
+        };
+        if (group)
+            f.db.db().Transaction(writes);
+        else
+            writes();
+        open(branch);
+        QTreeWidgetItem *shown = week();
+        QVERIFY(shown);
+        open(shown);
+        const QStringList order = Captions(shown);
+
+        // The week opened fresh.
+        f.w->LoadUserEvents();
+        QTreeWidgetItem *fresh = Child(*f.w, t.BranchOf(planned ? EVENT_PLANNED : EVENT_LOGGED), kWeek);
+        QVERIFY(fresh);
+        open(fresh);
+        const QStringList expected{"Sat", "Fri", "Thu", "Wed again", "Early, now Wed", "Wed", "Late", "Mon", "Sun"};
+        QCOMPARE(Captions(fresh), expected);
+        QCOMPARE(order, expected);
         QCOMPARE(f.ui.messages.size(), size_t(0));
     }
 

@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QFile>
 #include <QLabel>
@@ -210,6 +212,74 @@ private slots:
         QFile after(folder.dataFile());
         QVERIFY(after.open(QIODevice::ReadOnly));
         QVERIFY2(after.readAll() == before, "the refused data file was written to");
+    }
+
+    // A data file closed cleanly and damaged since, keeping its size, change
+    // counter and time, opens at once and is checked once the window has
+    // shown: the damage is said at that start, before anything is saved,
+    // every write is refused from then on, and the next start checks the
+    // file before it opens it.
+    void damageOfATrustedFileIsSaidAtThatStart()
+    {
+        TTestProgramFolder folder(true);
+        TRecordingUi ui;
+        {
+            TfrmMain w;
+            AnswerNewUserDialog(QStringLiteral("Robin"), QStringLiteral("68"));
+            w.FormCreate();
+            // Rows the start never reads fill the middle of the file, so the
+            // damage is met by the check alone.
+            TdbModule &db = *dbModule();
+            db.Transaction([&db] {
+                db.RunSQL(QStringLiteral("create table filler (x text)"));
+                for (int i = 0; i < 1500; ++i)
+                    db.RunSQL(QStringLiteral("insert into filler (x) values (?)"), {QString(300, QChar(u'a' + i % 26))});
+            });
+            w.mnuMainExitClick();
+        }
+        QCOMPARE(int(ui.messages.size()), 0);
+        const QString path = folder.dataFile();
+        const QDateTime modified = QFileInfo(path).lastModified();
+        QVERIFY(DamageMiddlePage(path));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
+        }
+        auto bytes = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray damaged = bytes();
+
+        TTestProgramFolder::resetProgramState();
+        {
+            TfrmMain w;
+            w.FormCreate();
+            QCOMPARE(dbModule()->LastDamageCheck(), TdbModule::TDamageCheck::InBackground);
+            QCOMPARE(frmMainState().CurrentUserName, QStringLiteral("Robin"));
+            QTRY_COMPARE_WITH_TIMEOUT(int(ui.messages.size()), 1, 20000);
+            QCOMPARE(ui.messages[0].kind, TUiService::Error);
+            QCOMPARE(ui.messages[0].text, TdbModule::DamageCheckFailureText(TdbModule::TConnectResult::Damaged));
+            QVERIFY_THROWS_EXCEPTION(TDatabaseError, dbModule()->RunSQL(QStringLiteral("delete from weather")));
+            TEventInfoStructure run = LoggedEvent(QDate(2024, 5, 8), QStringLiteral("Long Run"),
+                                                        QStringLiteral("General"), QStringLiteral("5"),
+                                                        QStringLiteral("00:50:00.00"), 300);
+            QVERIFY_THROWS_EXCEPTION(TDatabaseError, dbModule()->SaveNewEvent(run));
+            w.mnuMainExitClick();
+        }
+        QVERIFY2(bytes() == damaged, "the damaged data file was written to");
+        QCOMPARE(int(ui.messages.size()), 1);
+
+        TTestProgramFolder::resetProgramState();
+        {
+            TfrmMain w;
+            w.FormCreate();
+            QCOMPARE(int(ui.messages.size()), 2);
+            QVERIFY2(ui.messages[1].text.startsWith(QStringLiteral("Unable to connect to the data file.")),
+                     qPrintable(ui.messages[1].text));
+        }
+        QVERIFY2(bytes() == damaged, "the damaged data file was written to");
     }
 
     // A start-up step that fails (here the seeding of the weather conditions)

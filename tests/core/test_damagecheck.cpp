@@ -20,25 +20,6 @@ QByteArray FileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Overwrites one page in the middle of the file with noise: the size and the
-// change counter in the header stay as they were.
-bool DamageMiddlePage(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    const qint64 page = 4096;
-    if (file.size() < 8 * page || !file.seek((file.size() / page / 2) * page))
-        return false;
-    QByteArray noise(page, '\0');
-    quint32 x = 777;
-    for (char &c : noise) {
-        x = x * 1103515245u + 12345u;
-        c = char(x >> 16);
-    }
-    return file.write(noise) == page && file.flush();
-}
-
 // A wrong count of free pages in the header: the file still reads, and the
 // check reports the damage as a finding rather than failing on it.
 bool DamageFreePageCount(const QString &path)

@@ -154,6 +154,84 @@ private slots:
         QCOMPARE(W<QLabel>(&tools, "lblTargetPace")->text(), QStringLiteral("5:00 min/km"));
     }
 
+    // Time in Zone is read as the event's Time box reads: what is typed is
+    // stored as the time it reads, left or not before OK, and a text that
+    // is no time is refused there as the Time box refuses it, with nothing
+    // stored.
+    void timeInZoneReadsAsTheTimeBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("leave");      // the box left before OK
+        QTest::addColumn<QString>("stored");  // empty: refused
+        QTest::newRow("minutes and seconds, left") << "40:00" << true << "00:40:00.00";
+        QTest::newRow("minutes and seconds, not left") << "40:00" << false << "00:40:00.00";
+        QTest::newRow("hours, minutes and seconds") << "1:05:00" << true << "01:05:00.00";
+        QTest::newRow("digits alone") << "2345" << false << "00:23:45.00";
+        QTest::newRow("with hundredths") << "12:30.5" << true << "00:12:30.50";
+        QTest::newRow("four parts") << "1:2:3:4" << true << "";
+        QTest::newRow("three-digit seconds") << "12:345" << false << "";
+    }
+
+    void timeInZoneReadsAsTheTimeBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, leave);
+        QFETCH(QString, stored);
+        TVitalStatsStructure v = NoVitals();
+        v.ev_hr_in_zone = 140;
+        v.ev_hr_scale_id = ScaleId("SCALE_HRZONE_AEROBIC");
+        v.ev_hr_time = QStringLiteral("00:10:00.00");
+        TEventBuilder b;
+        b.Type(QStringLiteral("Long Run")).Course(QStringLiteral("General")).Vitals(v);
+        TEventInfoStructure record = b.Build();
+        record.evt_id = b.Store();
+        record.node_type = record.evt_type;
+        record.lap_count = -1;
+        auto zoneTime = [&] {
+            return QueryCell(m_f->db.db(), QStringLiteral("select ev_hr_time from event_vitals where ev_evt_id = ?"),
+                             {record.evt_id});
+        };
+        auto eventTime = [&] {
+            return QueryCell(m_f->db.db(), QStringLiteral("select evt_end_time from event where evt_id = ?"),
+                             {record.evt_id});
+        };
+        QCOMPARE(zoneTime(), QStringLiteral("00:10:00.00"));
+
+        TfrmNewEvent d(nullptr, &record, FORM_MODE_MODIFY_EVENT);
+        W<QPushButton>(&d, "btnMore")->click();
+        QLineEdit *box = E(&d, "mskHRTime");
+        QCOMPARE(box->text(), QStringLiteral("00:10:00.00"));
+        Type(box, typed);
+        if (leave) {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(box, &out);
+            QCOMPARE(box->text(), stored.isEmpty() ? typed : stored);
+        }
+        // The same text in the event's Time box: read alike, or refused alike.
+        QLineEdit *time = E(&d, "mskEventTime");
+        const QString timeBefore = time->text();
+        Type(time, typed);
+        QCOMPARE(W<QPushButton>(&d, "btnSave")->isEnabled(), !stored.isEmpty());
+        QCOMPARE(W<QLabel>(&d, "lblEventTime")->font().bold(), stored.isEmpty());
+        if (stored.isEmpty())
+            Type(time, timeBefore);
+        QVERIFY(W<QPushButton>(&d, "btnSave")->isEnabled());
+        W<QPushButton>(&d, "btnSave")->click();
+        if (stored.isEmpty()) {
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+            QCOMPARE(m_f->ui.messages.size(), size_t(1));
+            QVERIFY2(m_f->ui.lastText().startsWith(QStringLiteral("The time in zone \"%1\" is not valid.").arg(typed)),
+                     qPrintable(m_f->ui.lastText()));
+            QCOMPARE(box->text(), typed);
+            QCOMPARE(zoneTime(), QStringLiteral("00:10:00.00"));
+        } else {
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+            QVERIFY(m_f->ui.messages.empty());
+            QCOMPARE(zoneTime(), stored);
+            QCOMPARE(eventTime(), stored);
+        }
+    }
+
     // A planned event's time is carried into range when it is stored, as in
     // every other mode, so the data file holds a time its readers accept.
     void plannedTimeIsCarriedWhenStored()

@@ -1,10 +1,14 @@
-// Saving changes to a stored event through the editor: what is stored is
-// decided by each control's final state against what the set-up loaded.
+// Saving changes to a stored event through the editor: every stored value
+// shown in its own box, what is stored decided by each control's final state
+// against what the set-up loaded, and changed laps counted anew.
 
 #include "NewEvent.h"
 
 #include "AppState.h"
+#include "Conversions.h"
 #include "DataModule.h"
+#include "EventFields.h"
+#include "EventListing.h"
 #include "Lookups.h"
 #include "TestSupport.h"
 
@@ -12,11 +16,43 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTreeWidget>
 
+#include <cmath>
 #include <memory>
+
+namespace {
+// What a control shows: a spin box its value, a list its chosen entry, an
+// edit or a box its text.
+QString Shown(const QWidget *control)
+{
+    if (const auto *spin = qobject_cast<const QSpinBox *>(control))
+        return QString::number(spin->value());
+    if (const auto *combo = qobject_cast<const QComboBox *>(control))
+        return combo->currentText();
+    if (const auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->text();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(control))
+        return memo->toPlainText();
+    if (const auto *box = qobject_cast<const QCheckBox *>(control))
+        return box->text();
+    return QStringLiteral("<not read>");
+}
+
+// The keys of two stored states whose values differ.
+QStringList Moved(const QMap<QString, QString> &before, const QMap<QString, QString> &after)
+{
+    QStringList moved;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.value(it.key()) != it.value())
+            moved << it.key() + QLatin1Char('=') + before.value(it.key()) + QStringLiteral("->") + it.value();
+    return moved;
+}
+} // namespace
 
 class TestEventEdits : public QObject {
     Q_OBJECT
@@ -27,6 +63,10 @@ private:
     int m_old = 0;
 
     TdbModule &db() { return m_db->db(); }
+    float EventCalories(int id)
+    {
+        return QueryCell(db(), QStringLiteral("select evt_calories from event where evt_id = ?"), {id}).toFloat();
+    }
     template <typename T> static T *W(QWidget *d, const char *name) { return Control<T>(d, name); }
     static QCheckBox *X(QWidget *d, const char *name) { return W<QCheckBox>(d, name); }
     static void TypeSpin(QSpinBox *spin, const QString &text)
@@ -41,6 +81,18 @@ private:
                 list->item(i)->setCheckState(Qt::Unchecked);
     }
 
+    // A logged 5-mile Long Run on General in 40 minutes, 210 calories.
+    static TEventBuilder LongRun()
+    {
+        TEventBuilder b;
+        b.Type(QStringLiteral("Long Run"))
+            .Course(QStringLiteral("General"))
+            .Distance(QStringLiteral("5"))
+            .Elapsed(QStringLiteral("00:40:00.00"))
+            .Calories(210);
+        return b;
+    }
+
     // A logged run with resting rate and sleep, a condition, a temperature
     // and a humidity, and two shoes, one of them retired (not listed).
     TEventInfoStructure StoredRun(int status = EVENT_LOGGED)
@@ -48,13 +100,8 @@ private:
         TVitalStatsStructure v = NoVitals();
         v.ev_hr_resting = 50;
         v.ev_sleep = QStringLiteral("7");
-        TEventBuilder b;
-        b.Type(QStringLiteral("Long Run"))
-            .Course(QStringLiteral("General"))
-            .Distance(QStringLiteral("5"))
-            .Elapsed(QStringLiteral("00:40:00.00"))
-            .Calories(210)
-            .Condition(1)
+        TEventBuilder b = LongRun();
+        b.Condition(1)
             .Vitals(v)
             .Weather(QStringLiteral("60"), "SCALE_TEMP_FAHR")
             .Weather(QStringLiteral("40"), "SCALE_HUMIDITY")
@@ -163,6 +210,232 @@ private slots:
         // The retired shoe keeps its link whatever happened to the listed one.
         QVERIFY(after.value(QStringLiteral("gear links")).split(QLatin1Char(',')).contains(QString::number(m_old)));
         QCOMPARE(m_ui->messages.size(), size_t(0));
+    }
+
+    // Every described vital and weather value of a stored event comes back
+    // into its own box, each box checked, and OK without a change stores
+    // them as they were. The values differ from each other, so a page that
+    // shows one in another's box is seen; a weight kept in the other
+    // measurement system is offered converted and still stored as it was.
+    void everyDescribedValueComesBackIntoItsOwnBox_data()
+    {
+        QTest::addColumn<int>("measurement");   // the user's measurement system
+        QTest::addColumn<QString>("weight");    // stored
+        QTest::addColumn<QString>("weightUnit");
+        QTest::addColumn<double>("weightShown");
+        QTest::addColumn<QString>("weightCaption");
+        QTest::newRow("imperial") << MEASURE_IMPERIAL << "158.5" << "SCALE_TYPE_IMP" << 158.5 << "Weight (lbs)";
+        QTest::newRow("metric") << MEASURE_METRIC << "71.5" << "SCALE_TYPE_MET" << 71.5 << "Weight (kgs)";
+        // 70 kg are 154.3 lb, to a tenth.
+        QTest::newRow("weight kept in kilograms, shown in pounds")
+            << MEASURE_IMPERIAL << "70" << "SCALE_TYPE_MET" << 154.3 << "Weight (lbs)";
+    }
+
+    void everyDescribedValueComesBackIntoItsOwnBox()
+    {
+        QFETCH(int, measurement);
+        QFETCH(QString, weight);
+        QFETCH(QString, weightUnit);
+        QFETCH(double, weightShown);
+        QFETCH(QString, weightCaption);
+        frmMainState().DefaultMeasurementScale = measurement;
+        const int rain = QueryCell(db(), QStringLiteral("select wx_id from weather where wx_name = 'Rain'")).toInt();
+        QVERIFY(rain > 0);
+        TVitalStatsStructure v = NoVitals();
+        v.ev_hr_resting = 47;
+        v.ev_hr_chron = 133;
+        v.ev_hr_max = 181;
+        v.ev_hr_in_zone = 152;
+        v.ev_hr_scale_id = ScaleId("SCALE_HRZONE_ANAEROBIC");
+        v.ev_hr_time = QStringLiteral("00:23:45.00");
+        v.ev_hr_notes = QStringLiteral("held the zone on the hills");
+        v.ev_weight = weight;
+        v.ev_weight_scale_id = ScaleId(weightUnit.toLatin1().constData());
+        v.ev_sleep = QStringLiteral("6.5");
+        v.ev_body_fat = QStringLiteral("13.5");
+        TEventBuilder b = LongRun();
+        b.Condition(rain)
+            .Vitals(v)
+            .Weather(QStringLiteral("58"), "SCALE_TEMP_FAHR")
+            .Weather(QStringLiteral("44"), "SCALE_HUMIDITY")
+            .Weather(QStringLiteral("2"), "SCALE_PRECIP_IN")
+            .Weather(QStringLiteral("3"), "SCALE_WINDS");
+        const int id = b.Store();
+        const auto before = StoredEventState(db(), id);
+        // The record as the tree hands it over, read back from the store.
+        const auto weeks = UserEvents(db(), EVENT_LOGGED);
+        QCOMPARE(weeks.size(), size_t(1));
+        QCOMPARE(weeks[0].events.size(), size_t(1));
+        const TEventInfoStructure record = weeks[0].events[0].record;
+        QCOMPARE(record.evt_id, id);
+
+        TfrmNewEvent d(nullptr, &record, FORM_MODE_MODIFY_EVENT);
+        W<QPushButton>(&d, "btnMore")->click();
+
+        // Each described value: its column (vitals) or kind (weather), its
+        // box, the control that shows it and what that shows.
+        const struct {
+            const char *field, *box, *control;
+            QString shown;
+        } boxes[] = {
+            {"ev_hr_resting", "chkHRRest", "updHRRest", QStringLiteral("47")},
+            {"ev_hr_chron", "chkHRChron", "updHRChron", QStringLiteral("133")},
+            {"ev_hr_max", "chkHRMax", "updHRMax", QStringLiteral("181")},
+            {"ev_hr_in_zone", "chkHRZone", "updHRZone", QStringLiteral("152")},
+            {"ev_hr_scale_id", "chkHRZone", "cboHRZone", LookupDisplayName(QStringLiteral("SCALE_HRZONE_ANAEROBIC"))},
+            {"ev_hr_time", "chkHRZone", "mskHRTime", QStringLiteral("00:23:45.00")},
+            {"ev_hr_notes", nullptr, "memHRNotes", QStringLiteral("held the zone on the hills")},
+            {"ev_weight", "chkWeight", "edtWeight", QString()},   // a number, compared below
+            {"ev_weight_scale_id", "chkWeight", "chkWeight", weightCaption},
+            {"ev_sleep", "chkSleep", "edtSleep", QStringLiteral("6.5")},
+            {"ev_body_fat", "chkBodyFat", "edtBodyFat", QStringLiteral("13.5")},
+            {"condition", "chkWeather", "cboConditions", QStringLiteral("Rain")},
+            {"Temperature", "chkTemperature", "updTemp", QStringLiteral("58")},
+            {"Humidity", "chkHumidity", "updHumidity", QStringLiteral("44")},
+            // The precipitation's box stays unchecked; its unit comes back.
+            {"Precipitation", nullptr, "updPrecip", QStringLiteral("2")},
+            {"precipitation unit", nullptr, "cboPrecip", LookupDisplayName(QStringLiteral("SCALE_PRECIP_IN"))},
+            {"Winds", "chkWinds", "cboWinds", TEventEditor::WindBandNames(measurement).value(3)},
+        };
+        auto rowOf = [&](const QString &field) {
+            for (const auto &b : boxes)
+                if (field == QLatin1String(b.field))
+                    return true;
+            return false;
+        };
+        // Every described value has its row here.
+        for (const TVitalField &f : kVitalFields)
+            QVERIFY2(rowOf(QString::fromLatin1(f.column)), f.column);
+        const char *kinds[] = {"Temperature", "Humidity", "Precipitation", "Winds"};
+        for (const TWeatherField &f : kWeatherFields)
+            QVERIFY(rowOf(QString::fromLatin1(kinds[int(f.kind)])));
+
+        for (const auto &b : boxes) {
+            const QWidget *control = d.findChild<QWidget *>(QString::fromLatin1(b.control));
+            QVERIFY2(control, b.control);
+            if (b.box)
+                QVERIFY2(X(&d, b.box)->isChecked(), b.box);
+            if (QLatin1String(b.field) == QLatin1String("ev_weight")) {
+                bool number = false;
+                const double shown = Shown(control).toDouble(&number);
+                QVERIFY2(number && qAbs(shown - weightShown) < 0.005, qPrintable(Shown(control)));
+                continue;
+            }
+            QVERIFY2(Shown(control) == b.shown,
+                     qPrintable(QStringLiteral("%1 shows \"%2\", not \"%3\"").arg(b.control, Shown(control), b.shown)));
+        }
+        QVERIFY(!X(&d, "chkPrecipitation")->isChecked());
+
+        W<QPushButton>(&d, "btnSave")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(Moved(before, StoredEventState(db(), id)), QStringList());
+        QCOMPARE(before.value(QStringLiteral("ev_weight")).toDouble(), weight.toDouble());
+        QCOMPARE(m_ui->messages.size(), size_t(0));
+    }
+
+    // A leg of a stored multisport event changed in the lap editor: the leg
+    // stores its new time, distance and type with the calories they give
+    // (a transition counts as running once it has a distance), and the
+    // event its calories added up from its legs as they are now, in the
+    // store and in the record handed back.
+    void changedLapCountsFromItsNewValues_data()
+    {
+        QTest::addColumn<int>("leg");          // 1 swim, 2 transition, 3 ride, 4 run
+        QTest::addColumn<QString>("time");     // typed over the leg's
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("calorieClass");   // the class its calories are counted by
+        QTest::newRow("ride's time") << 3 << "55:00" << "12" << "Ride" << EVENT_CLASS_BIKE;
+        QTest::newRow("transition's distance") << 2 << "2:00" << "0.2" << "Transition" << EVENT_CLASS_RUN;
+        QTest::newRow("ride's type") << 3 << "40:00" << "12" << "Long Run" << EVENT_CLASS_RUN;
+        QTest::newRow("ride's time, distance and type") << 3 << "1:05:30" << "9" << "Long Run" << EVENT_CLASS_RUN;
+        QTest::newRow("run's time") << 4 << "1:02:03.50" << "3" << "Long Run" << EVENT_CLASS_RUN;
+    }
+
+    void changedLapCountsFromItsNewValues()
+    {
+        QFETCH(int, leg);
+        QFETCH(QString, time);
+        QFETCH(QString, distance);
+        QFETCH(QString, type);
+        QFETCH(int, calorieClass);
+        // The transitions' own type, made as the editor's start makes it.
+        QVERIFY(GetTransitionEventTypeID() > 0);
+        gblGetEventTypes();
+        const struct {
+            const char *type, *time, *distance;
+            int calorieClass;
+        } legs[] = {{"Laps", "15:00", "0.5", EVENT_CLASS_SWIM},
+                    {"Transition", "2:00", "0", EVENT_CLASS_RUN},
+                    {"Ride", "40:00", "12", EVENT_CLASS_BIKE},
+                    {"Long Run", "25:00", "3", EVENT_CLASS_RUN}};
+        const int miles = ScaleId("SCALE_DISTANCE_MI");
+        auto calories = [&](const QString &d, const QString &t, int kind) {
+            return GetCalorieCount(d, miles, ReadTypedDuration(t), kind, QStringLiteral("70"));
+        };
+        TEventBuilder b;
+        b.Type(QStringLiteral("Triathlon"))
+            .Course(QStringLiteral("General"))
+            .Distance(QStringLiteral("15.5"))
+            .Elapsed(QStringLiteral("01:22:00.00"))
+            .Calories(0);
+        for (int i = 0; i < 4; ++i)
+            b.Lap(i + 1, QString::fromLatin1(legs[i].time), QString::fromLatin1(legs[i].distance), "SCALE_DISTANCE_MI",
+                  GetEventTypeID(QString::fromLatin1(legs[i].type)));
+        TEventInfoStructure record = b.Build();
+        record.evt_id = b.Store();
+        record.node_type = record.evt_type;
+        record.lap_count = -1;   // the editor reads the laps
+        const auto &was = legs[leg - 1];
+        const float expected = calories(distance, time, calorieClass);
+        // The change moves the leg's calories: what its old values give is no answer.
+        QVERIFY(expected != calories(QString::fromLatin1(was.distance), QString::fromLatin1(was.time), was.calorieClass));
+
+        TfrmNewEvent d(nullptr, &record, FORM_MODE_MODIFY_EVENT);
+        W<QPushButton>(&d, "btnMore")->click();
+        auto *laps = W<QTreeWidget>(&d, "lsvLapData");
+        QCOMPARE(laps->topLevelItemCount(), 4);
+        laps->setCurrentItem(laps->topLevelItem(leg - 1));
+        auto *lapTime = W<QLineEdit>(&d, "mskLapTime");
+        lapTime->selectAll();
+        QTest::keyClicks(lapTime, time);
+        W<QLineEdit>(&d, "edtLapDistance")->selectAll();
+        QTest::keyClicks(W<QLineEdit>(&d, "edtLapDistance"), distance);
+        auto *lapType = W<QComboBox>(&d, "cboLapType");
+        lapType->setCurrentIndex(lapType->findText(type, Qt::MatchExactly));
+        QCOMPARE(lapType->currentText(), type);
+        QVERIFY(W<QPushButton>(&d, "btnSaveLap")->isEnabled());
+        W<QPushButton>(&d, "btnSaveLap")->click();
+        W<QPushButton>(&d, "btnSave")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(m_ui->messages.size(), size_t(0));
+
+        const TStringArray stored = db().Query(
+            QStringLiteral("select el_time, el_distance, el_et_id, el_calories from event_lap where el_evt_id = ? "
+                           "order by el_lap_id"),
+            {record.evt_id});
+        QCOMPARE(stored.size(), size_t(4));
+        QCOMPARE(stored[0].size(), size_t(4));
+        const int row = leg - 1;
+        QCOMPARE(ReadTypedDuration(stored[0].at(row)), ReadTypedDuration(time));
+        QCOMPARE(stored[1].at(row).toDouble(), distance.toDouble());
+        QCOMPARE(stored[2].at(row).toInt(), GetEventTypeID(type));
+        QCOMPARE(stored[3].at(row).toFloat(), expected);
+        // The event's calories: its legs' as they are now, added up, each
+        // leg counted from its own values.
+        float total = 0;
+        for (int i = 0; i < 4; ++i) {
+            const float each = i == row ? expected
+                                        : calories(QString::fromLatin1(legs[i].distance), QString::fromLatin1(legs[i].time),
+                                                   legs[i].calorieClass);
+            QCOMPARE(stored[3].at(i).toFloat(), each);
+            total = std::trunc(total + each);
+        }
+        QCOMPARE(EventCalories(record.evt_id), total);
+        QCOMPARE(d.SavedEvents.size(), size_t(1));
+        QCOMPARE(d.SavedEvents.front().evt_calories, total);
+        QCOMPARE(d.SavedEvents.front().laps.size(), size_t(4));
+        QCOMPARE(d.SavedEvents.front().laps[size_t(row)].el_calories, expected);
     }
 
     // Logging a planned event that an importer stored with vitals and weather
