@@ -97,8 +97,7 @@ void FillVitals(const TVitalStatsStructure &v, int measurementScale, TStoredEntr
     e.hrMaxValue = e.hrMax ? v.ev_hr_max : 0;
     FillVitalText(v.ev_weight, e.weight, e.weightText);
     if (e.weight)
-        e.weightText = WeightInMeasurement(e.weightText, TEventEditor::MeasurementOfWeightScale(v.ev_weight_scale_id),
-                                           measurementScale);
+        e.weightText = TEventEditor::WeightShown(e.weightText, v.ev_weight_scale_id, measurementScale);
     FillVitalText(v.ev_sleep, e.sleep, e.sleepText);
     FillVitalText(v.ev_body_fat, e.bodyFat, e.bodyFatText);
     e.hrNotes = v.ev_hr_notes;

@@ -90,6 +90,8 @@ class TestDetails : public QObject {
 private slots:
     void lapColumnsFitTheirTexts();
     void ratesInTheUsersUnit();
+    void weightInTheUsersUnit_data();
+    void weightInTheUsersUnit();
     void multisportLapColumns();
     void notesMemosShareTheWidth();
     void panesFollowTheStore();
@@ -125,6 +127,41 @@ void TestDetails::ratesInTheUsersUnit()
     QVERIFY(f.form()->lblAvgPace->text().endsWith(QLatin1String(" min/km")));
     QVERIFY(f.form()->lblAvgSpeed->text().endsWith(QLatin1String(" kph")));
     frmMainState().DefaultMeasurementScale = MEASURE_IMPERIAL;
+}
+
+// The metrics pane shows a weight in the user's unit, as the editor offers
+// it, whichever unit it was stored in; one stored without a unit as it is.
+void TestDetails::weightInTheUsersUnit_data()
+{
+    QTest::addColumn<QString>("weight");
+    QTest::addColumn<QString>("scale");   // empty: stored without a unit
+    QTest::addColumn<int>("measurement");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("pounds under metric") << "150" << "SCALE_TYPE_IMP" << int(MEASURE_METRIC) << "68";
+    QTest::newRow("kilograms under imperial") << "70" << "SCALE_TYPE_MET" << int(MEASURE_IMPERIAL) << "154.3";
+    QTest::newRow("pounds under imperial") << "150" << "SCALE_TYPE_IMP" << int(MEASURE_IMPERIAL) << "150";
+    QTest::newRow("kilograms under metric") << "71.5" << "SCALE_TYPE_MET" << int(MEASURE_METRIC) << "71.5";
+    QTest::newRow("no unit under metric") << "150" << "" << int(MEASURE_METRIC) << "150";
+}
+
+void TestDetails::weightInTheUsersUnit()
+{
+    QFETCH(QString, weight);
+    QFETCH(QString, scale);
+    QFETCH(int, measurement);
+    QFETCH(QString, shown);
+    TDetailsFixture f;
+    TEventInfoStructure e = LoggedEvent(QDate(2024, 6, 12), "Long Run", "Treadmill", "5", "00:45:00.00", 500);
+    e.vitals.ev_weight = weight;
+    e.vitals.ev_weight_scale_id = scale.isEmpty() ? 0 : ScaleId(scale.toLatin1().constData());
+    const int id = StoreLogged(e);
+    QVERIFY_THROWS_NO_EXCEPTION(f.w->LoadUserEvents());
+    frmMainState().DefaultMeasurementScale = measurement;
+    f.select(id);
+    const QString metric = f.metric(QStringLiteral("Weight"));
+    frmMainState().DefaultMeasurementScale = MEASURE_IMPERIAL;
+    QCOMPARE(metric, shown);
+    QCOMPARE(f.ui.messages.size(), size_t(0));
 }
 
 void TestDetails::multisportLapColumns()
