@@ -210,15 +210,7 @@ private slots:
     // one stored without a unit as it is.
     void weightInTheUsersUnit_data()
     {
-        QTest::addColumn<QString>("weight");
-        QTest::addColumn<QString>("scale");   // empty: stored without a unit
-        QTest::addColumn<int>("measurement");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("pounds under metric") << "150" << "SCALE_TYPE_IMP" << int(MEASURE_METRIC) << "68";
-        QTest::newRow("kilograms under imperial") << "70" << "SCALE_TYPE_MET" << int(MEASURE_IMPERIAL) << "154.3";
-        QTest::newRow("pounds under imperial") << "150" << "SCALE_TYPE_IMP" << int(MEASURE_IMPERIAL) << "150";
-        QTest::newRow("kilograms under metric") << "71.5" << "SCALE_TYPE_MET" << int(MEASURE_METRIC) << "71.5";
-        QTest::newRow("no unit under metric") << "150" << "" << int(MEASURE_METRIC) << "150";
+        AddWeightShownRows();
     }
     void weightInTheUsersUnit()
     {
