@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -398,4 +399,17 @@ QString RunChildAndKill(const QStringList &arguments, bool stopAtPoint, int dela
     if (child.exitStatus() != QProcess::CrashExit && child.exitCode() != 0)
         return QStringLiteral("the child finished before the kill and failed, exit %1").arg(child.exitCode());
     return {};
+}
+
+void AddWeightShownRows()
+{
+    QTest::addColumn<QString>("weight");
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<int>("measurement");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("pounds under metric") << "150" << "SCALE_TYPE_IMP" << int(MEASURE_METRIC) << "68";
+    QTest::newRow("kilograms under imperial") << "70" << "SCALE_TYPE_MET" << int(MEASURE_IMPERIAL) << "154.3";
+    QTest::newRow("pounds under imperial") << "150" << "SCALE_TYPE_IMP" << int(MEASURE_IMPERIAL) << "150";
+    QTest::newRow("kilograms under metric") << "71.5" << "SCALE_TYPE_MET" << int(MEASURE_METRIC) << "71.5";
+    QTest::newRow("no unit under metric") << "150" << "" << int(MEASURE_METRIC) << "150";
 }

@@ -158,3 +158,8 @@ TVitalStatsStructure NoVitals();
 // "weather" and every gear item's "gear totals": what a change to the event
 // may move, to compare before and after.
 QMap<QString, QString> StoredEventState(TdbModule &db, int eventId);
+
+// The data rows of a test that shows a stored weight in the user's unit:
+// "weight", "scale" (a lookup code; empty: stored without a unit),
+// "measurement" and the text "shown".
+void AddWeightShownRows();

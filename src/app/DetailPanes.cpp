@@ -6,6 +6,7 @@
 #include "Conversions.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
+#include "EventEditor.h"
 #include "EventFields.h"
 #include "EventText.h"
 #include "Lookups.h"
@@ -269,7 +270,13 @@ void TDetailPanes::ShowMetrics(const TEventInfoStructure &e)
                 SetMetric(grid, key, v.*f.text);
             break;
         case TVitalKind::Number:
-            if (v.*f.text != QLatin1String("-1"))
+            if (v.*f.text == QLatin1String("-1"))
+                break;
+            // A weight in the user's unit, whichever unit it was stored in.
+            if (f.text == &TVitalStatsStructure::ev_weight)
+                SetMetric(grid, key,
+                          TEventEditor::WeightShown(v.ev_weight, v.ev_weight_scale_id, m_sources.measurementSystem()));
+            else
                 SetMetric(grid, key, v.*f.text);
             break;
         }

@@ -12,6 +12,7 @@
 #include "SavedSearchController.h"
 #include "MainWindow.h"
 #include "WaitCursor.h"
+#include "WindowPlacement.h"
 
 #include "ui_MainWindow.h"
 
@@ -148,28 +149,54 @@ void TfrmMain::trvEventsChange(QTreeWidgetItem *node)
             const QList<int> sizes = ui->splInfo->sizes();
             const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
             QSplitterHandle *handle = ui->splInfo->handle(1);
-            int header = 0;
+            // A height given while the splitter is not shown waits for it.
+            const bool pending = FirstPanePending(ui->splInfo);
+            const bool shown = ui->splInfo->isVisible();
             if (isEvent) {
+                // The list's height, as the user left it, is what is saved.
+                if (ui->stkHeader->currentWidget() == ui->lstDetails)
+                    m_listHeaderHeight = FirstPaneSize(ui->splInfo);
                 ui->lblEventDate->setVisible(true);
                 ui->stkHeader->setCurrentWidget(ui->pnlEventDetails);
-                header = 2 * summaryHeight;
+                const int header = 2 * summaryHeight;
+                if (pending || !shown)
+                    RestoreFirstPaneSize(ui->splInfo, header);
+                else if (total > header)
+                    ui->splInfo->setSizes({header, total - header});
                 if (handle)
                     handle->setEnabled(false);
             } else {
-                header = summaryHeight + ui->splInfo->handleWidth() / 2 + 129;
+                // A list height still waiting (the one saved) stays.
+                const bool listWaiting = pending && ui->stkHeader->currentWidget() == ui->lstDetails;
+                const int header = ListHeaderHeight();
+                if (!listWaiting && (pending || !shown))
+                    RestoreFirstPaneSize(ui->splInfo, header);
+                else if (!listWaiting && total > header)
+                    ui->splInfo->setSizes({header, total - header});
                 if (handle)
                     handle->setEnabled(true);
                 ui->stkHeader->setCurrentWidget(ui->lstDetails);
                 ui->lblEventDate->setVisible(false);
             }
-            if (total > header)
-                ui->splInfo->setSizes({header, total - header});
         } catch (const std::exception &e) {
             ReportException(MAIN_UNIT, "trvEventsChange", e);
         }
     }
     ui->lstDetails->setUpdatesEnabled(true);
     EnableUserControls();
+}
+
+int TfrmMain::ListHeaderHeight() const
+{
+    const int summaryHeight = qMax(ui->pnlSummary->height(), ui->pnlSummary->sizeHint().height());
+    return summaryHeight + ui->splInfo->handleWidth() / 2 + 129;
+}
+
+int TfrmMain::SavedHeaderHeight() const
+{
+    if (ui->stkHeader->currentWidget() == ui->lstDetails)
+        return FirstPaneSize(ui->splInfo);
+    return m_listHeaderHeight > 0 ? m_listHeaderHeight : ListHeaderHeight();
 }
 
 void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)

@@ -55,12 +55,15 @@ constexpr std::initializer_list<const char *> kLapWidthNames = {
     "LapID", "LapTime", "LapDistance", "LapType", "LapPace", "LapSpeed", "LapCalories", "LapNotes"};
 
 // The window's layout, under the value names the stored settings already use.
-std::unique_ptr<TWindowLayout> MainWindowLayout(QWidget *window, Ui::frmMain &ui)
+// The header area is saved at the list's height, also when an event's fields
+// take it at close: the next start shows the first list with its usual rows.
+std::unique_ptr<TWindowLayout> MainWindowLayout(QWidget *window, Ui::frmMain &ui,
+                                                std::function<int()> headerHeight)
 {
     auto layout = std::make_unique<TWindowLayout>(window);
     layout->AddPane(ui.splMain, QStringLiteral("TreeWidth"));
     layout->AddPane(ui.splMetrics, QStringLiteral("LapListHeight"));
-    layout->AddPane(ui.splInfo, QStringLiteral("HeaderHeight"));
+    layout->AddPane(ui.splInfo, QStringLiteral("HeaderHeight"), std::move(headerHeight));
     layout->AddColumns(ui.lstDetails->header(), kDetailsWidthNames);
     layout->AddColumns(ui.lsvLapData->header(), kLapWidthNames);
     return layout;
@@ -239,7 +242,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->valMetrics->horizontalHeader()->resizeSection(0, 122);
     ui->valMetrics->verticalHeader()->setDefaultSectionSize(ui->valMetrics->fontMetrics().height() + 6);
 
-    m_layout = MainWindowLayout(this, *ui);
+    m_layout = MainWindowLayout(this, *ui, [this] { return SavedHeaderHeight(); });
     SetMainWindowServices(this);
     // The tree's and the list's controllers come first: the actions' enabling
     // asks them.

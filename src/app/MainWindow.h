@@ -191,6 +191,11 @@ private:
     // Fills the right-hand side for one node (the node-kind table of the
     // selection change); refreshing reloads the node without opening dialogs.
     void ShowNodeContent(QTreeWidgetItem *node, bool refreshing);
+    // The height of the list header area (the totals and the event list) in
+    // the list's own layout, and the height saved for it at close: the list's
+    // height also while an event's fields take the area.
+    int ListHeaderHeight() const;
+    int SavedHeaderHeight() const;
 
     std::unique_ptr<Ui::frmMain> ui;
     TEventTreeController *m_tree = nullptr;   // children of the window
@@ -209,6 +214,9 @@ private:
     std::unique_ptr<TWindowLayout> m_layout;
     bool m_saved = false;
     bool m_exiting = false;
+    // The header area's height in the list's layout, kept while an event's
+    // fields take the area (0: none kept yet).
+    int m_listHeaderHeight = 0;
 
     friend class TMainWindowTest;
 };

@@ -217,6 +217,11 @@ int TEventEditor::MeasurementOfWeightScale(int scaleId)
     return -1;
 }
 
+QString TEventEditor::WeightShown(const QString &weight, int weightScaleId, int measurementScale)
+{
+    return WeightInMeasurement(weight, MeasurementOfWeightScale(weightScaleId), measurementScale);
+}
+
 // ================================================================ validation
 
 TEntryCheck TEventEditor::CheckEntries(const TEventEntry &e) const

@@ -214,6 +214,10 @@ public:
     // and the system of such an identifier (-1 for any other).
     static int WeightScaleId(int measurementScale);
     static int MeasurementOfWeightScale(int scaleId);
+    // A stored weight as the user reads it in measurementScale: converted
+    // from the system of its unit (weightScaleId) as the editor offers it;
+    // a weight stored without a unit stays as it is.
+    static QString WeightShown(const QString &weight, int weightScaleId, int measurementScale);
 
     // ---- validation
     TEntryCheck CheckEntries(const TEventEntry &entry) const;

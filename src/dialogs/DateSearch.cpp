@@ -3,10 +3,8 @@
 
 #include "ui_DateSearch.h"
 
-#include "AppState.h"
 #include "ErrorLog.h"
-
-#include <QShortcut>
+#include "UiHelpers.h"
 
 namespace {
 constexpr const char *UNIT = "DateSearch";
@@ -33,12 +31,7 @@ TfrmDateSearch::TfrmDateSearch(QWidget *owner, const QDate &today)
             accept();
         });
         connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-        // F1 reaches the help from whichever control has the focus.
-        auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-        connect(help, &QShortcut::activated, this, [] {
-            if (MainWindowServices())
-                MainWindowServices()->HelpContents();
-        });
+        InstallHelpKey(this);
     } catch (const std::exception &e) {
         ReportException(UNIT, "FormCreate", e);
     }

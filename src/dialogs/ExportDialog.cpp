@@ -131,8 +131,10 @@ void TfrmExport::SavePreferences()
         s->setValue(QStringLiteral("ExportDateType"), DateFilterOf(ui.get()).StoredChoice());
         s->setValue(QStringLiteral("ExportEventClass"), ui->cboEventClass->currentIndex() > 0 ? ExportClass : -1);
         s->setValue(QStringLiteral("ExportClassEventType"), ExportEventTypeName);
+        // Only a file this dialog wrote is offered again: a name that was
+        // refused or failed would come back at the next export.
         const QString file = ui->edtExportFile->text().trimmed();
-        if (!file.isEmpty())
+        if (Exported && !file.isEmpty())
             s->setValue(QStringLiteral("LastFileExported"), file);
         s->setValue(QStringLiteral("LastFileExportedExtension"), FilterIndex);
     });

@@ -257,6 +257,8 @@ void TLapEditor::ResetLapEntry()
     m_marks.SetMemoText(w.memLapNotes, QString());
     w.btnAddLap->show();
     w.btnSaveLap->hide();
+    // A new lap's time is carried into range; a changed lap's is taken as typed.
+    SetTimeBoxCarries(w.mskLapTime, true);
     if (IsMultisport())
         SelectIndex(w.cboLapType, -1);
 }
@@ -279,6 +281,7 @@ void TLapEditor::lsvLapDataClick()
         m_marks.SetMemoText(w.memLapNotes, lap.notes);
         w.btnAddLap->hide();
         w.btnSaveLap->show();
+        SetTimeBoxCarries(w.mskLapTime, false);
     });
     EnableLapButtons();
 }

@@ -50,6 +50,7 @@ TfrmTools::TfrmTools(QWidget *parent) : QDialog(parent), Today(QDate::currentDat
     InstallTimeBoxTyping(ui->mskEditOne);
     InstallTimeBoxTyping(ui->mskPaceTime);
     ConnectSignals();
+    InstallHelpKey(this);
     FormCreate();
 }
 

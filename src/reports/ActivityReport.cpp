@@ -5,6 +5,7 @@
 #include "EventListing.h"
 
 #include "Conversions.h"
+#include "EventEditor.h"
 #include "Lookups.h"
 #include "Numbers.h"
 
@@ -335,8 +336,9 @@ bool TrptDetails::rptDetailsNeedData()
         hrNotes = v.ev_hr_notes.trimmed();
         ++vitalItems;
     }
+    // In the user's unit, whichever unit it was stored in.
     if (NumberTextGiven(v.ev_weight))
-        vitalText("lblWeight", v.ev_weight.trimmed());
+        vitalText("lblWeight", TEventEditor::WeightShown(v.ev_weight.trimmed(), v.ev_weight_scale_id, MeasurementScale));
     if (NumberTextGiven(v.ev_sleep))
         vitalText("lblSleep", v.ev_sleep.trimmed());
     if (NumberTextGiven(v.ev_body_fat))

@@ -47,7 +47,7 @@ public:
     QString EventClass;
     QString Title;
     bool Detailed = false;
-    int MeasurementScale = MEASURE_IMPERIAL;   // the unit of speeds, paces and winds
+    int MeasurementScale = MEASURE_IMPERIAL;   // the unit of speeds, paces, winds and weights
     // Elapsed times the totals could not add (left out of the total time),
     // for the command that shows the report to name once.
     int UnaddedTimes = 0;

@@ -13,6 +13,9 @@ namespace {
 // "100:00:00.00" and a digit more while a change is typed.
 constexpr int kLongestTypedTime = 12;
 
+// Set on a box whose value is taken as typed, without carrying.
+constexpr const char *kUncarriedProperty = "halvoraTimeUncarried";
+
 class TTimeBoxTyping final : public QObject {
 public:
     explicit TTimeBoxTyping(QLineEdit *edit) : QObject(edit), m_edit(edit) { edit->installEventFilter(this); }
@@ -81,11 +84,28 @@ void InstallTimeBoxTyping(QLineEdit *edit)
     new TTimeBoxTyping(edit);
 }
 
-QString TimeBoxValue(const QLineEdit *edit) { return edit ? ReadTypedDuration(edit->text()) : QString(); }
+QString TimeBoxValue(const QLineEdit *edit)
+{
+    if (!edit)
+        return QString();
+    const QString read = ReadTypedDuration(edit->text());
+    // Two digits of minutes and of seconds: one carry brings each into range.
+    if (read.isEmpty() || edit->property(kUncarriedProperty).toBool())
+        return read;
+    return CorrectTimeValue(read);
+}
+
+void SetTimeBoxCarries(QLineEdit *edit, bool carries)
+{
+    if (edit)
+        edit->setProperty(kUncarriedProperty, !carries);
+}
 
 void CorrectTimeBox(QLineEdit *edit)
 {
     const QString read = TimeBoxValue(edit);
-    if (!read.isEmpty() && read != edit->text())
+    // A carry past 999 hours would not fit the box; such a time is refused
+    // wherever it is used, and stays as typed.
+    if (!read.isEmpty() && read != edit->text() && read.size() <= edit->maxLength())
         edit->setText(read);
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QWidget>
 
 namespace {
@@ -193,4 +194,14 @@ void DetachInputHooks(QWidget *dialog)
             edit->setValidator(nullptr);
         }
     }
+}
+
+void InstallHelpKey(QWidget *window)
+{
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    help->setContext(Qt::WindowShortcut);
+    QObject::connect(help, &QShortcut::activated, window, [] {
+        if (TMainWindowServices *services = MainWindowServices())
+            services->HelpContents();
+    });
 }

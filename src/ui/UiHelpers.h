@@ -33,6 +33,10 @@ void ViewCourseMap(const QString &path, QWidget *parent = nullptr);
 // The URL ViewCourseMap would open, or an empty URL when it refuses.
 QUrl SafeMapUrl(const QString &path, QString *refusal = nullptr);
 
+// F1 anywhere in the window opens the help through the main window's help
+// command, whichever of its controls has the focus.
+void InstallHelpKey(QWidget *window);
+
 // Before a dialog's own members go: removes the dialog as event filter of
 // itself and its descendants, disconnects their signals from it and takes the
 // validators off its line edits, so nothing they do while they are torn down

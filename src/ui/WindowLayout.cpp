@@ -14,7 +14,10 @@ TWindowLayout::TWindowLayout(QWidget *window)
 {
 }
 
-void TWindowLayout::AddPane(QSplitter *splitter, const QString &name) { m_panes.emplace_back(splitter, name); }
+void TWindowLayout::AddPane(QSplitter *splitter, const QString &name, std::function<int()> savedSize)
+{
+    m_panes.push_back({splitter, name, std::move(savedSize)});
+}
 
 void TWindowLayout::AddColumns(QHeaderView *header, std::initializer_list<const char *> names)
 {
@@ -46,9 +49,9 @@ void TWindowLayout::Read(const QSettings &s) const
         m_window->setWindowState(v == 1 ? Qt::WindowMaximized : Qt::WindowNoState);
     // The panes get their stored sizes once they are laid out; set before,
     // the layout would scale them.
-    for (const auto &[splitter, name] : m_panes)
-        if (ReadInt(s, name, v) && v > 0)
-            RestoreFirstPaneSize(splitter, v);
+    for (const TPane &pane : m_panes)
+        if (ReadInt(s, pane.name, v) && v > 0)
+            RestoreFirstPaneSize(pane.splitter, v);
     for (const auto &[header, names] : m_columns)
         for (int c = 0; c < names.size(); ++c)
             if (ReadInt(s, names[c], v))
@@ -70,8 +73,10 @@ void TWindowLayout::Save(QSettings &s) const
     s.setValue(QStringLiteral("Left"), bounds.left() - frame.left());
     s.setValue(QStringLiteral("Height"), bounds.height());
     s.setValue(QStringLiteral("Width"), bounds.width());
-    for (const auto &[splitter, name] : m_panes)
-        s.setValue(name, FirstPaneSize(splitter));
+    for (const TPane &pane : m_panes) {
+        const int given = pane.savedSize ? pane.savedSize() : 0;
+        s.setValue(pane.name, given > 0 ? given : FirstPaneSize(pane.splitter));
+    }
     for (const auto &[header, names] : m_columns)
         for (int c = 0; c < names.size(); ++c)
             s.setValue(names[c], header->sectionSize(c));

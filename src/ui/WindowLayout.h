@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -21,8 +22,10 @@ public:
     explicit TWindowLayout(QWidget *window);
 
     // The size of the splitter's first pane, stored under name; a stored
-    // size below 1 is ignored.
-    void AddPane(QSplitter *splitter, const QString &name);
+    // size below 1 is ignored. A pane whose size depends on what it shows
+    // may give the size to save instead (savedSize; its size when that gives
+    // none above 0).
+    void AddPane(QSplitter *splitter, const QString &name, std::function<int()> savedSize = {});
     // The widths of the header's first columns, one value name a column in
     // their order.
     void AddColumns(QHeaderView *header, std::initializer_list<const char *> names);
@@ -32,6 +35,11 @@ public:
 
 private:
     QWidget *m_window;
-    std::vector<std::pair<QSplitter *, QString>> m_panes;
+    struct TPane {
+        QSplitter *splitter;
+        QString name;
+        std::function<int()> savedSize;
+    };
+    std::vector<TPane> m_panes;
     std::vector<std::pair<QHeaderView *, QStringList>> m_columns;
 };

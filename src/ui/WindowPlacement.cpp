@@ -144,6 +144,8 @@ int FirstPaneSize(const QSplitter *splitter)
     return splitter->sizes().value(0);
 }
 
+bool FirstPanePending(const QSplitter *splitter) { return splitter->property(kPendingProperty).isValid(); }
+
 void FitIntoScreen(QWidget *window)
 {
     if (!window || !window->isWindow() || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))

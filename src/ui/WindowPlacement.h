@@ -52,6 +52,8 @@ void RestoreFirstPaneSize(QSplitter *splitter, int size);
 // The size of the splitter's first pane: the pending size while the splitter
 // has not been shown yet, else its current size.
 int FirstPaneSize(const QSplitter *splitter);
+// Whether a size given by RestoreFirstPaneSize still waits to be applied.
+bool FirstPanePending(const QSplitter *splitter);
 
 // Moves and shrinks a top-level window, as it stands now, so that it and its
 // frame lie inside the available area of its screen.

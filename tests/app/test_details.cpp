@@ -90,6 +90,8 @@ class TestDetails : public QObject {
 private slots:
     void lapColumnsFitTheirTexts();
     void ratesInTheUsersUnit();
+    void weightInTheUsersUnit_data();
+    void weightInTheUsersUnit();
     void multisportLapColumns();
     void notesMemosShareTheWidth();
     void panesFollowTheStore();
@@ -125,6 +127,33 @@ void TestDetails::ratesInTheUsersUnit()
     QVERIFY(f.form()->lblAvgPace->text().endsWith(QLatin1String(" min/km")));
     QVERIFY(f.form()->lblAvgSpeed->text().endsWith(QLatin1String(" kph")));
     frmMainState().DefaultMeasurementScale = MEASURE_IMPERIAL;
+}
+
+// The metrics pane shows a weight in the user's unit, as the editor offers
+// it, whichever unit it was stored in; one stored without a unit as it is.
+void TestDetails::weightInTheUsersUnit_data()
+{
+    AddWeightShownRows();
+}
+
+void TestDetails::weightInTheUsersUnit()
+{
+    QFETCH(QString, weight);
+    QFETCH(QString, scale);
+    QFETCH(int, measurement);
+    QFETCH(QString, shown);
+    TDetailsFixture f;
+    TEventInfoStructure e = LoggedEvent(QDate(2024, 6, 12), "Long Run", "Treadmill", "5", "00:45:00.00", 500);
+    e.vitals.ev_weight = weight;
+    e.vitals.ev_weight_scale_id = scale.isEmpty() ? 0 : ScaleId(scale.toLatin1().constData());
+    const int id = StoreLogged(e);
+    QVERIFY_THROWS_NO_EXCEPTION(f.w->LoadUserEvents());
+    frmMainState().DefaultMeasurementScale = measurement;
+    f.select(id);
+    const QString metric = f.metric(QStringLiteral("Weight"));
+    frmMainState().DefaultMeasurementScale = MEASURE_IMPERIAL;
+    QCOMPARE(metric, shown);
+    QCOMPARE(f.ui.messages.size(), size_t(0));
 }
 
 void TestDetails::multisportLapColumns()

@@ -466,6 +466,82 @@ private slots:
             QCOMPARE(window->windowIcon().pixmap(32, 32).toImage(), program);
     }
 
+    // The header area is saved at the list's height, also when an event's
+    // fields take it at close, so that the first list after a start shows
+    // as many rows as it did; an event shown at start gets its fields'
+    // height, not the list's saved one.
+    void headerHeightIsTheListsAtEveryStart_data()
+    {
+        QTest::addColumn<int>("initialSelection");   // 2: Current Week, 0: the newest event
+        QTest::addColumn<int>("storedBefore");       // HeaderHeight before the first start; 0: none
+        QTest::addColumn<int>("dragBy");             // the user drags the list's height by
+        QTest::addColumn<bool>("eventAtClose");
+        QTest::newRow("a list at start, an event shown at close") << 2 << 0 << 0 << true;
+        QTest::newRow("a list at start and at close") << 2 << 0 << 0 << false;
+        QTest::newRow("a list dragged taller, an event shown at close") << 2 << 0 << 60 << true;
+        QTest::newRow("an event at start and at close") << 0 << 250 << 0 << true;
+    }
+    void headerHeightIsTheListsAtEveryStart()
+    {
+        QFETCH(int, initialSelection);
+        QFETCH(int, storedBefore);
+        QFETCH(int, dragBy);
+        QFETCH(bool, eventAtClose);
+        TTestDatabase t;
+        TRecordingUi ui;
+        const int user = t.addUser();
+        const int event = StoreLogged(LoggedEvent(QDate::currentDate(), QStringLiteral("Long Run"),
+                                                  QStringLiteral("General"), QStringLiteral("5"),
+                                                  QStringLiteral("00:40:00.00"), 300));
+        if (storedBefore > 0)
+            OpenSettingsKey(QStringLiteral("Main"))->setValue(QStringLiteral("HeaderHeight"), storedBefore);
+        int listHeight = storedBefore;
+        for (int start = 0; start < 2; ++start) {
+            TTestProgramFolder::resetProgramState();
+            auto s = OpenSettingsKey();
+            s->setValue(QStringLiteral("CurrentUser"), user);
+            s->setValue(QStringLiteral("InitialSelection"), start == 0 ? initialSelection : 2);
+            s.reset();
+            TfrmMain w;
+            w.FormCreate();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCoreApplication::processEvents();
+            auto *split = w.findChild<QSplitter *>(QStringLiteral("splInfo"));
+            auto header = [split] { return split->sizes().value(0); };
+            QTreeWidgetItem *eventNode = w.Tree().FindEventNode(TEventKey{EVENT_LOGGED, event});
+            QVERIFY(eventNode);
+            if (start == 0) {
+                if (initialSelection == 0) {
+                    QCOMPARE(w.Tree().Widget()->currentItem(), eventNode);
+                    QVERIFY2(header() < listHeight, qPrintable(QString::number(header())));
+                } else {
+                    if (dragBy != 0) {
+                        const QList<int> sizes = split->sizes();
+                        split->setSizes({sizes[0] + dragBy, sizes[1] - dragBy});
+                    }
+                    listHeight = header();
+                    if (eventAtClose) {
+                        w.Tree().Widget()->setCurrentItem(eventNode);
+                        QVERIFY(header() < listHeight);
+                    }
+                }
+                w.close();
+                QCOMPARE(Stored(QStringLiteral("HeaderHeight"), QStringLiteral("Main")).toInt(), listHeight);
+            } else {
+                // The first list shows the height it had.
+                QCOMPARE(w.Tree().Widget()->currentItem(), w.Tree().gblCurrentWeekNode);
+                QCOMPARE(header(), listHeight);
+                if (storedBefore == 0 && dragBy == 0) {
+                    // As any later list does.
+                    w.Tree().Widget()->setCurrentItem(w.Tree().gblMonthToDateNode);
+                    QCOMPARE(header(), listHeight);
+                }
+                w.close();
+            }
+        }
+        QCOMPARE(ui.messages.size(), size_t(0));
+    }
+
     // A stored layout larger than the screen, with values near the integer
     // limit, brings the window up inside the screen's available area; the
     // header and lap list heights come back exactly as saved, start after start.

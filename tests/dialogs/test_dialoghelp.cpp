@@ -8,6 +8,7 @@
 #include "NewEntity.h"
 #include "NewEvent.h"
 #include "SettingsDialog.h"
+#include "Tools.h"
 
 #include "AppState.h"
 #include "TestSupport.h"
@@ -62,6 +63,9 @@ private slots:
         QTest::newRow("export") << TDialogMaker([](QWidget *o) { return std::unique_ptr<QDialog>(new TfrmExport(o)); });
         QTest::newRow("date search") << TDialogMaker([](QWidget *o) {
             return std::unique_ptr<QDialog>(new TfrmDateSearch(o));
+        });
+        QTest::newRow("tools and reports") << TDialogMaker([](QWidget *o) {
+            return std::unique_ptr<QDialog>(new TfrmTools(o));
         });
     }
 

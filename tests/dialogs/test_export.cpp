@@ -206,6 +206,44 @@ private slots:
         QVERIFY(reopened.Connect());
     }
 
+    // Export opens with the last file it wrote: a name it refused, one it
+    // could not write, or one typed and cancelled does not replace it.
+    void remembersOnlyAWrittenFile_data()
+    {
+        QTest::addColumn<QString>("target");   // "data": the data file
+        QTest::addColumn<bool>("pressOk");
+        QTest::newRow("the data file, refused") << "data" << true;
+        QTest::newRow("a folder that does not exist") << "no/such/folder/out.xml" << true;
+        QTest::newRow("typed, then cancelled") << "other.xml" << false;
+    }
+    void remembersOnlyAWrittenFile()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, pressOk);
+        TExportFixture fx;
+        const QString written = fx.db.path() + QStringLiteral("written.xml");
+        {
+            auto d = fx.open();
+            d->form()->edtExportFile->setText(written);
+            d->btnOKClick();
+            QVERIFY(d->Exported);
+        }
+        const QString path = target == QLatin1String("data") ? fx.db.db().ConnectPath() : fx.db.path() + target;
+        {
+            auto d = fx.open();
+            QCOMPARE(d->form()->edtExportFile->text(), written);
+            d->form()->edtExportFile->setText(path);
+            if (pressOk) {
+                d->btnOKClick();
+                QVERIFY(!d->Exported);
+            }
+            d->btnCancelClick();
+        }
+        auto again = fx.open();
+        QCOMPARE(again->form()->edtExportFile->text(), written);
+        QVERIFY(!QFileInfo::exists(fx.db.path() + QStringLiteral("other.xml")));
+    }
+
     void looksTidy()
     {
         TExportFixture fx;

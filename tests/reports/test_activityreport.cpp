@@ -206,6 +206,36 @@ private slots:
         QCOMPARE(ui.messages.size(), size_t(0));
     }
 
+    // A weight is shown in the user's unit, whichever unit it was stored in;
+    // one stored without a unit as it is.
+    void weightInTheUsersUnit_data()
+    {
+        AddWeightShownRows();
+    }
+    void weightInTheUsersUnit()
+    {
+        QFETCH(QString, weight);
+        QFETCH(QString, scale);
+        QFETCH(int, measurement);
+        QFETCH(QString, shown);
+        TTestDatabase t;
+        TRecordingUi ui;
+        t.addUser();
+        LoadCaches();
+        TEventInfoStructure e = Run(QDate(2006, 7, 4));
+        e.vitals.ev_weight = weight;
+        e.vitals.ev_weight_scale_id = scale.isEmpty() ? 0 : ScaleId(scale.toLatin1().constData());
+        StoreLogged(e);
+        TReportContext context = Context();
+        context.measurementScale = measurement;
+        auto report = CreateActivityReport(t.db(), QStringLiteral("06/30/2006"), QStringLiteral("08/01/2006"), 0,
+                                           QStringLiteral("July 2006"), true, context);
+        report->rptDetailsBeforePrint();
+        QVERIFY(report->rptDetailsNeedData());
+        QCOMPARE(report->Caption(QStringLiteral("lblWeight")), shown);
+        QCOMPARE(ui.messages.size(), size_t(0));
+    }
+
     void titleAndEmptyPeriod()
     {
         TTestDatabase t;

@@ -56,14 +56,22 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("value");
-        QTest::newRow("minutes and seconds") << "40:00" << "00:40:00.00" << "00:40:00.00";
-        QTest::newRow("a lap of 12:30") << "12:30" << "00:12:30.00" << "00:12:30.00";
-        QTest::newRow("hours, minutes, seconds") << "1:45:30" << "01:45:30.00" << "01:45:30.00";
-        QTest::newRow("hundredths") << "45:30.5" << "00:45:30.50" << "00:45:30.50";
-        QTest::newRow("digits alone") << "4500" << "00:45:00.00" << "00:45:00.00";
-        QTest::newRow("letters are not taken") << "4a0:0b0" << "00:40:00.00" << "00:40:00.00";
-        QTest::newRow("':' in the seconds") << "1:45:30:50" << "1:45:30:50" << "";
-        QTest::newRow("'.' in the hours") << "1.45:30" << "1.45:30" << "";
+        QTest::addColumn<bool>("carries");
+        QTest::newRow("minutes and seconds") << "40:00" << "00:40:00.00" << "00:40:00.00" << true;
+        QTest::newRow("a lap of 12:30") << "12:30" << "00:12:30.00" << "00:12:30.00" << true;
+        QTest::newRow("hours, minutes, seconds") << "1:45:30" << "01:45:30.00" << "01:45:30.00" << true;
+        QTest::newRow("hundredths") << "45:30.5" << "00:45:30.50" << "00:45:30.50" << true;
+        QTest::newRow("digits alone") << "4500" << "00:45:00.00" << "00:45:00.00" << true;
+        QTest::newRow("letters are not taken") << "4a0:0b0" << "00:40:00.00" << "00:40:00.00" << true;
+        QTest::newRow("':' in the seconds") << "1:45:30:50" << "1:45:30:50" << "" << true;
+        QTest::newRow("'.' in the hours") << "1.45:30" << "1.45:30" << "" << true;
+        // Out of range: the box shows the value carried, as it is stored.
+        QTest::newRow("99 minutes") << "99:00" << "01:39:00.00" << "01:39:00.00" << true;
+        QTest::newRow("90 seconds as digits alone") << "90" << "00:01:30.00" << "00:01:30.00" << true;
+        QTest::newRow("61 seconds") << "2:61" << "00:03:01.00" << "00:03:01.00" << true;
+        QTest::newRow("both carried") << "1:99:99.5" << "02:40:39.50" << "02:40:39.50" << true;
+        // A box whose value is taken as typed shows it uncarried.
+        QTest::newRow("61 seconds, taken as typed") << "2:61" << "00:02:61.00" << "00:02:61.00" << false;
     }
 
     void typedThenLeft()
@@ -71,7 +79,10 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, shown);
         QFETCH(QString, value);
+        QFETCH(bool, carries);
         TTimeBoxWindow w;
+        if (!carries)
+            SetTimeBoxCarries(w.box, false);
         QVERIFY(w.active());
         w.box->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(w.box, keys);
