@@ -103,6 +103,29 @@ struct TFollowFixture : TWindowFixture {
         }
     }
     QTreeWidgetItem *historyWeek() { return Child(*w, w->Tree().gblEventHistoryNode, kWeek); }
+    // Shows the logged event, chosen in the tree or from its week's list.
+    void chooseEvent(int id, bool fromList)
+    {
+        if (fromList) {
+            tree()->setCurrentItem(historyWeek());
+            selectRows({id});
+        } else {
+            tree()->setCurrentItem(w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, id}));
+        }
+    }
+    // Renames the gear item through the store, keeping the rest of it.
+    bool renameGear(int id, const QString &name)
+    {
+        const TGearInfoStructure g = db.db().Reference().GetGearInfo(id);
+        return db.db().Reference().UpdateGearInfo(id, name, g.gear_type ? g.gear_type->gt_id : 0,
+                                                  ProgramDateText(g.gear_buy_date), g.gear_initial_distance,
+                                                  g.gear_scale_id, g.gear_active, g);
+    }
+    // The one gear item the detail pane lists, or "<not one>".
+    QString shownGear()
+    {
+        return form()->lstGear->count() == 1 ? form()->lstGear->item(0)->text() : QStringLiteral("<not one>");
+    }
 };
 } // namespace
 
@@ -350,30 +373,19 @@ private slots:
         e.gear.push_back(link);
         const int id = StoreLogged(e);
         f.w->LoadUserEvents();
-        if (fromList) {
-            f.tree()->setCurrentItem(f.historyWeek());
-            f.selectRows({id});
-        } else {
-            f.tree()->setCurrentItem(f.w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, id}));
-        }
+        f.chooseEvent(id, fromList);
         QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, id}));
         QCOMPARE(f.metric(QStringLiteral("Weather Conditions")), QStringLiteral("Rain"));
-        QCOMPARE(f.form()->lstGear->count(), 1);
-        QCOMPARE(f.form()->lstGear->item(0)->text(), QStringLiteral("Pegasus"));
+        QCOMPARE(f.shownGear(), QStringLiteral("Pegasus"));
 
         TdbModule &db = f.db.db();
-        if (gear) {
-            const TGearInfoStructure g = db.Reference().GetGearInfo(shoes);
-            QVERIFY(db.Reference().UpdateGearInfo(
-                shoes, QStringLiteral("Pegasus 40"), g.gear_type ? g.gear_type->gt_id : 0,
-                ProgramDateText(g.gear_buy_date), g.gear_initial_distance, g.gear_scale_id, g.gear_active, g));
-        } else {
+        if (gear)
+            QVERIFY(f.renameGear(shoes, QStringLiteral("Pegasus 40")));
+        else
             QVERIFY(db.Reference().UpdateWxCondition(rain, QStringLiteral("Steady Rain")));
-        }
 
         QCOMPARE(f.metric(QStringLiteral("Weather Conditions")), gear ? QStringLiteral("Rain") : QStringLiteral("Steady Rain"));
-        QCOMPARE(f.form()->lstGear->count(), 1);
-        QCOMPARE(f.form()->lstGear->item(0)->text(), gear ? QStringLiteral("Pegasus 40") : QStringLiteral("Pegasus"));
+        QCOMPARE(f.shownGear(), gear ? QStringLiteral("Pegasus 40") : QStringLiteral("Pegasus"));
         QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, id}));
         QCOMPARE(f.form()->lblEventType->text(), QStringLiteral("Long Run"));
         QCOMPARE(f.ui.messages.size(), size_t(0));
@@ -407,38 +419,25 @@ private slots:
         const int firstId = StoreLogged(first);
         const int secondId = StoreLogged(second);
         f.w->LoadUserEvents();
-        auto choose = [&](int id) {
-            if (fromList) {
-                f.tree()->setCurrentItem(f.historyWeek());
-                f.selectRows({id});
-            } else {
-                f.tree()->setCurrentItem(f.w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, id}));
-            }
-            QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, id}));
-        };
         // Both events' details are read once, with the gear's old name.
-        choose(firstId);
-        QCOMPARE(f.form()->lstGear->count(), 1);
-        QCOMPARE(f.form()->lstGear->item(0)->text(), QStringLiteral("Trainers"));
-        choose(secondId);
-        QCOMPARE(f.form()->lstGear->item(0)->text(), QStringLiteral("Trainers"));
+        for (const int id : {firstId, secondId}) {
+            f.chooseEvent(id, fromList);
+            QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, id}));
+            QCOMPARE(f.shownGear(), QStringLiteral("Trainers"));
+        }
         if (gearNodeCurrent)
             f.tree()->setCurrentItem(f.w->Tree().gblGearNode);
 
-        TdbModule &db = f.db.db();
-        const TGearInfoStructure g = db.Reference().GetGearInfo(shoes);
-        QVERIFY(db.Reference().UpdateGearInfo(shoes, QStringLiteral("Daily Trainers"),
-                                              g.gear_type ? g.gear_type->gt_id : 0, ProgramDateText(g.gear_buy_date),
-                                              g.gear_initial_distance, g.gear_scale_id, g.gear_active, g));
+        QVERIFY(f.renameGear(shoes, QStringLiteral("Daily Trainers")));
         if (gearNodeCurrent) {
             QCOMPARE(f.form()->lsvGearSummary->topLevelItemCount(), 1);
             QCOMPARE(f.form()->lsvGearSummary->topLevelItem(0)->text(1), QStringLiteral("Daily Trainers"));
         }
 
         for (const int id : {firstId, secondId}) {
-            choose(id);
-            QCOMPARE(f.form()->lstGear->count(), 1);
-            QCOMPARE(f.form()->lstGear->item(0)->text(), QStringLiteral("Daily Trainers"));
+            f.chooseEvent(id, fromList);
+            QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, id}));
+            QCOMPARE(f.shownGear(), QStringLiteral("Daily Trainers"));
         }
         QCOMPARE(f.ui.messages.size(), size_t(0));
     }
