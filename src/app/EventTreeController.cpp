@@ -833,6 +833,13 @@ void TEventTreeController::FollowStore(TdbModule &store, const TStoreChangeSet &
         LoadCourseNodes(gblByCourseNode);
         CaptionUntitledEvents();
     }
+    // The records keep their gear with the names it had when their details
+    // were read: every event read so far reads its details again when it is
+    // next shown or edited, not only the one on screen.
+    if (changes.Touches(REF_GEAR))
+        for (TTreeNode *node : EventIndex()->nodes())
+            if (TEventInfoStructure *record = node->event())
+                record->lap_count = -1;
     if (changes.events.empty() || !gblEventHistoryNode || !gblPlannedEventsNode)
         return;
     try {

@@ -1,7 +1,8 @@
 // The main window's views follow what is written to the store elsewhere, in
-// the ways a user meets it: a rename of reference data the views name, a
-// week's list and totals as its events come, go and move, several selected
-// rows kept through a change, a planned event logged while it is shown
+// the ways a user meets it: a rename of reference data the views name (gear
+// also in the events whose details were read before), a week's list and
+// totals as its events come, go and move, several selected rows kept through
+// a change, a planned event logged while it is shown
 // from its week's list, Current Week's totals through a delete, and a week's
 // events in its own order however they came.
 
@@ -102,6 +103,29 @@ struct TFollowFixture : TWindowFixture {
         }
     }
     QTreeWidgetItem *historyWeek() { return Child(*w, w->Tree().gblEventHistoryNode, kWeek); }
+    // Shows the logged event, chosen in the tree or from its week's list.
+    void chooseEvent(int id, bool fromList)
+    {
+        if (fromList) {
+            tree()->setCurrentItem(historyWeek());
+            selectRows({id});
+        } else {
+            tree()->setCurrentItem(w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, id}));
+        }
+    }
+    // Renames the gear item through the store, keeping the rest of it.
+    bool renameGear(int id, const QString &name)
+    {
+        const TGearInfoStructure g = db.db().Reference().GetGearInfo(id);
+        return db.db().Reference().UpdateGearInfo(id, name, g.gear_type ? g.gear_type->gt_id : 0,
+                                                  ProgramDateText(g.gear_buy_date), g.gear_initial_distance,
+                                                  g.gear_scale_id, g.gear_active, g);
+    }
+    // The one gear item the detail pane lists, or "<not one>".
+    QString shownGear()
+    {
+        return form()->lstGear->count() == 1 ? form()->lstGear->item(0)->text() : QStringLiteral("<not one>");
+    }
 };
 } // namespace
 
@@ -349,32 +373,72 @@ private slots:
         e.gear.push_back(link);
         const int id = StoreLogged(e);
         f.w->LoadUserEvents();
-        if (fromList) {
-            f.tree()->setCurrentItem(f.historyWeek());
-            f.selectRows({id});
-        } else {
-            f.tree()->setCurrentItem(f.w->Tree().FindEventNode(TEventKey{EVENT_LOGGED, id}));
-        }
+        f.chooseEvent(id, fromList);
         QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, id}));
         QCOMPARE(f.metric(QStringLiteral("Weather Conditions")), QStringLiteral("Rain"));
-        QCOMPARE(f.form()->lstGear->count(), 1);
-        QCOMPARE(f.form()->lstGear->item(0)->text(), QStringLiteral("Pegasus"));
+        QCOMPARE(f.shownGear(), QStringLiteral("Pegasus"));
 
         TdbModule &db = f.db.db();
-        if (gear) {
-            const TGearInfoStructure g = db.Reference().GetGearInfo(shoes);
-            QVERIFY(db.Reference().UpdateGearInfo(
-                shoes, QStringLiteral("Pegasus 40"), g.gear_type ? g.gear_type->gt_id : 0,
-                ProgramDateText(g.gear_buy_date), g.gear_initial_distance, g.gear_scale_id, g.gear_active, g));
-        } else {
+        if (gear)
+            QVERIFY(f.renameGear(shoes, QStringLiteral("Pegasus 40")));
+        else
             QVERIFY(db.Reference().UpdateWxCondition(rain, QStringLiteral("Steady Rain")));
-        }
 
         QCOMPARE(f.metric(QStringLiteral("Weather Conditions")), gear ? QStringLiteral("Rain") : QStringLiteral("Steady Rain"));
-        QCOMPARE(f.form()->lstGear->count(), 1);
-        QCOMPARE(f.form()->lstGear->item(0)->text(), gear ? QStringLiteral("Pegasus 40") : QStringLiteral("Pegasus"));
+        QCOMPARE(f.shownGear(), gear ? QStringLiteral("Pegasus 40") : QStringLiteral("Pegasus"));
         QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, id}));
         QCOMPARE(f.form()->lblEventType->text(), QStringLiteral("Long Run"));
+        QCOMPARE(f.ui.messages.size(), size_t(0));
+    }
+
+    // A gear item renamed while another event is shown, or while the Gear
+    // node's list is shown: an event whose details were read before names the
+    // gear anew when it is chosen again, in the tree or from its week's list.
+    void renamedGearInEventsShownBefore_data()
+    {
+        QTest::addColumn<bool>("gearNodeCurrent");
+        QTest::addColumn<bool>("fromList");
+        QTest::newRow("other event shown, chosen again in the tree") << false << false;
+        QTest::newRow("other event shown, chosen again from its week's list") << false << true;
+        QTest::newRow("Gear node shown, chosen again in the tree") << true << false;
+        QTest::newRow("Gear node shown, chosen again from its week's list") << true << true;
+    }
+    void renamedGearInEventsShownBefore()
+    {
+        QFETCH(bool, gearNodeCurrent);
+        QFETCH(bool, fromList);
+        TFollowFixture f;
+        const int shoes = InsertGear(QStringLiteral("Trainers"), QStringLiteral("10"), ScaleId("SCALE_DISTANCE_MI"));
+        gblGetGearInfo();
+        TGearInfoStructure link;
+        link.gear_id = shoes;
+        TEventInfoStructure first = Run(QDate(2024, 5, 7), QStringLiteral("5"), QStringLiteral("00:50:00.00"), "First");
+        first.gear.push_back(link);
+        TEventInfoStructure second = Run(QDate(2024, 5, 8), QStringLiteral("6"), QStringLiteral("01:00:00.00"), "Second");
+        second.gear.push_back(link);
+        const int firstId = StoreLogged(first);
+        const int secondId = StoreLogged(second);
+        f.w->LoadUserEvents();
+        // Both events' details are read once, with the gear's old name.
+        for (const int id : {firstId, secondId}) {
+            f.chooseEvent(id, fromList);
+            QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, id}));
+            QCOMPARE(f.shownGear(), QStringLiteral("Trainers"));
+        }
+        if (gearNodeCurrent)
+            f.tree()->setCurrentItem(f.w->Tree().gblGearNode);
+
+        QVERIFY(f.renameGear(shoes, QStringLiteral("Daily Trainers")));
+        if (gearNodeCurrent) {
+            QCOMPARE(f.form()->lsvGearSummary->topLevelItemCount(), 1);
+            QCOMPARE(f.form()->lsvGearSummary->topLevelItem(0)->text(1), QStringLiteral("Daily Trainers"));
+        }
+
+        for (const int id : {firstId, secondId}) {
+            f.chooseEvent(id, fromList);
+            QCOMPARE(f.w->details()->Shown(), (TEventKey{EVENT_LOGGED, id}));
+            QCOMPARE(f.shownGear(), QStringLiteral("Daily Trainers"));
+        }
         QCOMPARE(f.ui.messages.size(), size_t(0));
     }
 
