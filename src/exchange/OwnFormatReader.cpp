@@ -5,11 +5,13 @@
 #include "OwnFormat.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QXmlStreamReader>
 
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -374,9 +376,11 @@ struct TOwnFormatReader::TPrivate {
     TRootElement rootElement;
     impOrvanta::TXML_TCHalvoraEventsType root;
     // Kept between the elements: the open elements of the tree being built,
-    // the text met since the last tag, and the names converted so far.
+    // the text met since the last tag (UTF-8, as the tree holds it), and the
+    // names converted so far.
     std::vector<pugi::xml_node> open;
-    QString text;
+    std::string text;
+    QStringEncoder utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     std::vector<std::pair<QString, QByteArray>> names;
 
     TPrivate(QIODevice &d, const QString &name) : device(d), fileName(name) {}
@@ -411,12 +415,20 @@ struct TOwnFormatReader::TPrivate {
         return node;
     }
 
+    void AddText(QStringView more)
+    {
+        const std::size_t had = text.size();
+        text.resize(had + std::size_t(utf8.requiredSpace(more.size())));
+        char *end = utf8.appendToBuffer(text.data() + had, more);
+        text.resize(std::size_t(end - text.data()));
+    }
+
     // The text met so far becomes one text child of node.
     void Flush(pugi::xml_node node)
     {
-        if (text.isEmpty())
+        if (text.empty())
             return;
-        node.append_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
+        node.append_child(pugi::node_pcdata).set_value(text.c_str());
         text.clear();
     }
 
@@ -449,7 +461,7 @@ struct TOwnFormatReader::TPrivate {
             case QXmlStreamReader::Characters:
                 // The indentation between elements is no value.
                 if (!xml->isWhitespace())
-                    text += xml->text();
+                    AddText(xml->text());
                 break;
             default:
                 break;
