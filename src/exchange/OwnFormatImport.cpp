@@ -101,18 +101,22 @@ template <class Get> auto Required(Get get, const QString &label, const char *no
     }
 }
 
-// A typed value that may be missing: false when it is missing or empty (value
-// untouched); the unreadable text in bad when it is written but no number.
-template <class Get, class T> bool Optional(Get get, T &value, QString &bad)
+// How a typed value that may be missing was found.
+enum class TFound { Read, Missing, Unreadable };
+
+// A typed value that may be missing: Read (value set), Missing (missing or
+// empty; value untouched) or Unreadable (written, but no number, or with
+// markup in it; bad holds its text).
+template <class Get, class T> TFound Optional(Get get, T &value, QString &bad)
 {
     try {
         value = get();
-        return true;
+        return TFound::Read;
     } catch (const EXmlBindingError &e) {
-        if (e.kind() != EXmlBindingError::Kind::Conversion)
+        if (e.kind() != EXmlBindingError::Kind::Conversion && e.kind() != EXmlBindingError::Kind::NotSingleText)
             throw;
         bad = e.value().trimmed();
-        return false;
+        return bad.isEmpty() && e.kind() == EXmlBindingError::Kind::Conversion ? TFound::Missing : TFound::Unreadable;
     }
 }
 
@@ -131,7 +135,7 @@ public:
             return;
         double length = 0;
         QString bad;
-        if (!Optional([&] { return course.Get_Length(); }, length, bad) && !bad.isEmpty()) {
+        if (Optional([&] { return course.Get_Length(); }, length, bad) == TFound::Unreadable) {
             NotMade(m_badCourses, name,
                     QStringLiteral("The course \"%1\" was not created: its length \"%2\" is not a number.").arg(name, bad));
             return;
@@ -148,8 +152,9 @@ public:
             return;
         int eventClass = 0;
         QString bad;
-        if (!Optional([&] { return type.Get_Class(); }, eventClass, bad)) {
-            if (bad.isEmpty())
+        const TFound found = Optional([&] { return type.Get_Class(); }, eventClass, bad);
+        if (found != TFound::Read) {
+            if (found == TFound::Missing)
                 m_target.NotMade(QStringLiteral("The event type \"%1\" was not created: it has no class.").arg(name));
             else
                 NotMade(m_badTypes, name,
@@ -189,9 +194,10 @@ public:
             // A distance that is no number reads as 0, and the log says so.
             double metres = 0;
             QString bad;
-            if (!Optional([&] { return info.Get_Distance(); }, metres, bad)) {
+            const TFound distance = Optional([&] { return info.Get_Distance(); }, metres, bad);
+            if (distance != TFound::Read) {
                 metres = 0;
-                if (!bad.isEmpty())
+                if (distance == TFound::Unreadable)
                     event.Unreadable(TImportField::DistanceOrZero, bad, QStringLiteral("not a number; read as 0"));
             }
             event.distance = MetresToUserText(metres);

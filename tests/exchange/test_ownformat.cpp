@@ -363,6 +363,12 @@ private slots:
         QTest::newRow("event type class")
             << QByteArray("<EventTypeInfo><EventType><Name>Odd</Name><Class>x</Class></EventType></EventTypeInfo>")
             << start + "<EventType>Odd</EventType></EventInfo>" << QString();
+        // Markup where a number belongs is no number either, and ends nothing but its own.
+        QTest::newRow("course length with markup")
+            << QByteArray("<CourseInfo><Course><Name>Ten Loop</Name><Length><b>10</b></Length></Course></CourseInfo>")
+            << start + "<Course>ten loop</Course></EventInfo>" << QString();
+        QTest::newRow("distance with markup") << QByteArray() << start + "<Distance>1<b>0</b></Distance></EventInfo>"
+                                              << "Distance \"10\" (not a number; read as 0)";
     }
     void unreadableNumbersFollowTheirField()
     {
