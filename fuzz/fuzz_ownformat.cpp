@@ -1,27 +1,44 @@
-// libFuzzer target: the pull reader of the program's own event file, walked
-// the way the importer walks it (the whole-file check, then every course,
-// event type and event with the values the importer reads), without a data
-// file; and the writer's cleaning of texts.
-#include "ImportNumbers.h"
+// libFuzzer target: the program's own event file read the way the importer
+// reads it (the whole-file checks, each top-level element built, bound and
+// read through the binding's getters by the importer's own code), with a
+// target that stands in for the data file and the pipeline and reads every
+// handed value as the pipeline does; and the writer's cleaning of texts.
+#include "ImportPipeline.h"
 #include "OwnFormat.h"
+#include "OwnFormatReader.h"
 
 #include <QBuffer>
 #include <QByteArray>
 
 namespace {
-void TouchNumbers(const TOwnFormatNode &node)
-{
-    for (const TOwnFormatNode &child : node.children) {
-        double number = 0;
-        int integer = 0;
-        if (ParseUserNumber(child.text, number)) {
-            (void)DayNumberToDate(number);
-            (void)DayFractionToTime(number);
-        }
-        (void)ParseUserInteger(child.text, integer);
-        TouchNumbers(child);
+class TFuzzTarget final : public TOwnImportTarget {
+public:
+    int DistanceScaleId() const override { return 10; }
+    int WeightScaleId(int measurementScale) const override { return 26 + measurementScale; }
+    int DefaultEventTypeId() const override { return 1; }
+    int CourseID(const QString &name) const override { return name.size() % 3 - 1; }
+    int EventTypeID(const QString &name) const override { return name.size() % 4 - 1; }
+    void MakeCourse(const QString &name, const QString &description, double) override
+    {
+        (void)XmlSafeText(name + description);
     }
-}
+    void MakeEventType(const QString &name, const QString &description, int) override
+    {
+        (void)XmlSafeText(name + description);
+    }
+    int MakeGear(const QString &name) override { return int(name.size() % 2); }
+    void NotMade(const QString &) override {}
+    bool Passes(const QDate &day) override { return day.isValid(); }
+    void Submit(TImportedEvent &&event) override
+    {
+        QStringList leftOut;
+        if (ReadImportValues(event, leftOut).isEmpty())
+            (void)CheckImportLimits(event, leftOut);
+        (void)XmlSafeText(event.notes);
+    }
+    void Failed(const QString &, int, const QString &notes, const QString &) override { (void)XmlSafeText(notes); }
+    bool Progress(int, int) override { return true; }
+};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -29,17 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
+    TFuzzTarget target;
     try {
-        TOwnFormatReader reader(buffer, QStringLiteral("fuzz.xml"));
-        reader.Check();
-        TOwnFormatNode node;
-        while (reader.Next(node) != TOwnFormatReader::End) {
-            (void)node.Value(QLatin1String("Name"));
-            if (const TOwnFormatNode *laps = node.Child(QLatin1String("LapInfo")))
-                (void)laps->Value(QLatin1String("LapCount"));
-            (void)XmlSafeText(node.Value(QLatin1String("Notes")));
-            TouchNumbers(node);
-        }
+        ReadOwnFormat(buffer, QStringLiteral("fuzz.xml"), target);
     } catch (const TImportError &) {
         // Not the program's own file, or not well-formed: refused whole.
     }

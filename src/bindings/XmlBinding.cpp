@@ -11,8 +11,8 @@
 using xmlbinding_detail::Document;
 using xmlbinding_detail::DocumentPtr;
 
-EXmlBindingError::EXmlBindingError(Kind kind, const QString &message)
-    : std::runtime_error(message.toStdString()), m_kind(kind)
+EXmlBindingError::EXmlBindingError(Kind kind, const QString &message, const QString &value)
+    : std::runtime_error(message.toStdString()), m_kind(kind), m_value(value)
 {
 }
 
@@ -166,6 +166,14 @@ TXmlDocument TXmlDocument::load(const QString &fileName)
     return TXmlDocument(std::move(d));
 }
 
+TXmlDocument TXmlDocument::adopt(std::shared_ptr<Document> d)
+{
+    if (!d->doc.document_element())
+        throw EXmlBindingError(EXmlBindingError::Kind::Parse,
+                               QStringLiteral("%1: the file holds no XML element").arg(d->fileName));
+    return TXmlDocument(std::move(d));
+}
+
 TXmlDocument TXmlDocument::parse(const char *data, std::size_t size, const QString &name)
 {
     auto d = std::make_shared<Document>();
@@ -251,13 +259,36 @@ std::string TXmlElement::rawText() const
     if (!single || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata))
         throw EXmlBindingError(EXmlBindingError::Kind::NotSingleText,
                                QStringLiteral("%1: Element does not contain a single text node (%2)")
-                                   .arg(fileName(), localName()));
+                                   .arg(fileName(), localName()),
+                               descendantText());
     return first.value();
 }
 
 QString TXmlElement::text() const
 {
     return QString::fromStdString(rawText());
+}
+
+QString TXmlElement::descendantText() const
+{
+    // Walked in document order with the tree's own links, not by recursion:
+    // a file may nest its markup arbitrarily deep.
+    std::string out;
+    pugi::xml_node n = m_node.first_child();
+    while (n) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            out += n.value();
+        if (n.type() == pugi::node_element && n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && !n.next_sibling() && n != m_node)
+            n = n.parent();
+        if (!n || n == m_node)
+            break;
+        n = n.next_sibling();
+    }
+    return QString::fromStdString(out);
 }
 
 bool TXmlElement::tryChildText(const char *tag, QString &out) const
@@ -279,18 +310,33 @@ void TXmlElement::conversionFailed(const char *tag, const char *type, const std:
     if (xsd::isBlank(text))
         throw EXmlBindingError(EXmlBindingError::Kind::Conversion,
                                QStringLiteral("%1: Could not convert variant of type (Null) into type (%2) (%3)")
-                                   .arg(fileName(), QString::fromUtf8(type), what));
+                                   .arg(fileName(), QString::fromUtf8(type), what),
+                               QString::fromStdString(text));
     throw EXmlBindingError(EXmlBindingError::Kind::Conversion,
                            QStringLiteral("%1: Could not convert variant of type (String) into type (%2) (%3: \"%4\")")
                                .arg(fileName(), QString::fromUtf8(type), what,
-                                    QString::fromStdString(text.substr(0, 40))));
+                                    QString::fromStdString(text.substr(0, 40))),
+                           QString::fromStdString(text));
 }
 
-std::int32_t TXmlElement::intOf(const char *tag) const
+namespace {
+// The text with ',' read as the decimal separator: a number of the user's
+// own files, which the writer never groups.
+std::string withPoint(std::string text, bool acceptComma)
+{
+    if (acceptComma)
+        for (char &c : text)
+            if (c == ',')
+                c = '.';
+    return text;
+}
+} // namespace
+
+std::int32_t TXmlElement::intOf(const char *tag, bool acceptComma) const
 {
     const std::string t = child(tag).rawText();
     std::int64_t v = 0;
-    if (!xsd::parseInteger(t, v) || v < INT32_MIN || v > INT32_MAX)
+    if (!xsd::parseInteger(withPoint(t, acceptComma), v) || v < INT32_MIN || v > INT32_MAX)
         conversionFailed(tag, "Integer", t);
     return static_cast<std::int32_t>(v);
 }
@@ -304,11 +350,11 @@ std::int64_t TXmlElement::int64Of(const char *tag) const
     return v;
 }
 
-double TXmlElement::doubleOf(const char *tag) const
+double TXmlElement::doubleOf(const char *tag, bool acceptComma) const
 {
     const std::string t = child(tag).rawText();
     double v = 0;
-    if (!xsd::parseDouble(t, v))
+    if (!xsd::parseDouble(withPoint(t, acceptComma), v))
         conversionFailed(tag, "Double", t);
     return v;
 }

@@ -32,7 +32,9 @@
 //   decimal separator, no group separators, surrounding white space ignored.
 //   An empty or missing value fails with "Could not convert variant of type
 //   (Null) into type (Integer|Int64|Double|Boolean)"; text that is not a
-//   number of the kind fails too. Integers are read as signed 32-bit numbers
+//   number of the kind fails too (the error gives that text: value()). A unit
+//   whose files write the user's decimal separator reads its numbers with '.'
+//   or ','. Integers are read as signed 32-bit numbers
 //   (a fraction is rounded, ties to even), and so are the values that a schema
 //   declares as 8- or 16-bit unsigned: a heart rate of -3 or 300 reads as
 //   written, never wrapped into the narrow type, so that the importer sees the
@@ -43,7 +45,11 @@
 //   of range fails with "List index out of bounds (n)".
 // - Documents are parsed without DTD processing or entity expansion (only the
 //   five predefined entities and character references) and never touch the
-//   network. Every failure names the file.
+//   network. Every failure names the file. A reader that streams a large file
+//   may instead build the tree of each part it hands over (build).
+// - Nothing here recurses once per nesting level of a document: parsing,
+//   lookups, text collection and releasing a document all loop, so a file
+//   nested a million deep cannot exhaust the stack.
 //
 // Handles are cheap values sharing the parsed document; they stay valid as long
 // as any of them (or the TXmlDocument) lives.
@@ -60,12 +66,17 @@
 class EXmlBindingError : public std::runtime_error {
 public:
     enum class Kind { Load, Parse, WrongRoot, NotSingleText, Conversion, ListIndex };
-    EXmlBindingError(Kind kind, const QString &message);
+    EXmlBindingError(Kind kind, const QString &message, const QString &value = QString());
     Kind kind() const { return m_kind; }
     QString message() const { return QString::fromUtf8(what()); }
+    // For a conversion error, the text that could not be read ("" when the
+    // value was missing or empty); for a text error, the element's text with
+    // its markup left out (descendantText).
+    QString value() const { return m_value; }
 
 private:
     Kind m_kind;
+    QString m_value;
 };
 
 namespace xmlbinding_detail {
@@ -84,6 +95,16 @@ public:
     static TXmlDocument load(const QString &fileName);
     // Parses bytes held in memory; name stands for the file in messages.
     static TXmlDocument parse(const char *data, std::size_t size, const QString &name);
+    // A document whose tree fill builds (a streaming reader hands over a large
+    // file one part at a time this way); name stands for the file in
+    // messages. EXmlBindingError (Parse) when fill made no element.
+    template <class Fill> static TXmlDocument build(const QString &name, Fill &&fill)
+    {
+        auto d = std::make_shared<xmlbinding_detail::Document>();
+        d->fileName = name;
+        fill(d->doc);
+        return adopt(std::move(d));
+    }
 
     QString fileName() const;
     // The local name of the document element; "" when there is none.
@@ -96,6 +117,7 @@ public:
 
 private:
     explicit TXmlDocument(xmlbinding_detail::DocumentPtr d) : m_d(std::move(d)) {}
+    static TXmlDocument adopt(std::shared_ptr<xmlbinding_detail::Document> d);
     xmlbinding_detail::DocumentPtr m_d;
 };
 
@@ -115,8 +137,13 @@ public:
 
     // Generic access, for values that the element classes do not bind.
     TXmlElement child(const char *tag) const;
+    // Every child of the tag, in document order.
+    TXmlList<TXmlElement> children(const char *tag) const;
     // The element's own text (rules above).
     QString text() const;
+    // All text inside the element, its markup left out ("a <b>b</b> c" gives
+    // "a b c"): for a text that a file may hold with markup in it.
+    QString descendantText() const;
     // The child's text without the empty-element rule: false when the child is
     // missing or its text cannot be read.
     bool tryChildText(const char *tag, QString &out) const;
@@ -127,9 +154,10 @@ protected:
 
     // Simple children.
     QString textOf(const char *tag) const { return child(tag).text(); }
-    std::int32_t intOf(const char *tag) const;
+    // acceptComma: ',' reads as the decimal separator too.
+    std::int32_t intOf(const char *tag, bool acceptComma = false) const;
     std::int64_t int64Of(const char *tag) const;
-    double doubleOf(const char *tag) const;
+    double doubleOf(const char *tag, bool acceptComma = false) const;
     bool boolOf(const char *tag) const;
 
     // Attributes (any namespace); a missing attribute reads as empty.
@@ -179,6 +207,11 @@ private:
     TXmlElement m_parent;
     std::vector<pugi::xml_node> m_items;
 };
+
+inline TXmlList<TXmlElement> TXmlElement::children(const char *tag) const
+{
+    return TXmlList<TXmlElement>(*this, tag);
+}
 
 // An element whose repeated children of one tag are its items (a track of
 // trackpoints). The items are collected when the element is bound.

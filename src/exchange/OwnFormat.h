@@ -1,9 +1,10 @@
 #pragma once
 // The program's own event file ("HalvoraEvents"): how an athlete moves a
 // training log to another computer. The writer streams the events into the
-// file one at a time; the importer reads it back with a pull parser and hands
-// each event to the import pipeline as soon as it is read, so that neither
-// holds the whole log in memory.
+// file one at a time; the importer reads it back through the file's binding,
+// one top-level element at a time, and hands each event to the import
+// pipeline as soon as it is read, so that neither holds the whole log in
+// memory.
 //
 // Dates and times are day numbers: days since 30 December 1899, the fraction
 // the time of day. Distances and lengths are metres. Numbers are written with
@@ -18,8 +19,6 @@
 #include <QTime>
 
 #include <functional>
-#include <memory>
-#include <vector>
 
 class QIODevice;
 
@@ -67,6 +66,8 @@ int ExportOwnFormatFile(const QString &path, const TExportFeed &feed, const QStr
 // what to do, naming the file.
 QString ExportWriteFailureMessage(const QString &path, QFileDevice::FileError error, const QString &reason);
 
+// True for a character that XML 1.0 can hold.
+bool IsXmlChar(char32_t c);
 // The text with the characters that XML 1.0 cannot hold left out (controls
 // other than tab, line feed and carriage return, U+FFFE, U+FFFF and halves of
 // surrogate pairs); everything else is kept.
@@ -82,6 +83,8 @@ inline constexpr int kMaxOwnFormatAttributes = 64;
 // True when the file is XML whose document element is "HalvoraEvents".
 bool IsOwnFormatFile(const QString &path);
 
+// Reads the file through its binding (OwnFormatReader.h) into the import
+// pipeline.
 class TOwnFormatImporter final : public TImporter {
 public:
     void Import(const QString &path, TImportPipeline &pipeline) override;
@@ -90,41 +93,12 @@ public:
 // The message for a file that is not one of the program's own.
 QString InvalidOwnFormatMessage();
 
-// One element of the file as the reader hands it over: its text and its child
-// elements, kept to the depth the format has (deeper elements are skipped).
-struct TOwnFormatNode {
-    QString name;
-    QString text;
-    std::vector<TOwnFormatNode> children;
-    // The first child of that name; null when there is none.
-    const TOwnFormatNode *Child(QLatin1String childName) const;
-    // The text of the first child of that name; empty when there is none.
-    QString Value(QLatin1String childName) const;
-};
-
-// Pulls the courses, event types and events out of a file one at a time.
-// The device is read twice: Check() walks it whole first, so that a file
-// that is not well-formed, or that declares a document type (and with it
-// entities), is refused before anything of it is stored.
-class TOwnFormatReader {
-public:
-    enum TItem { Course, EventType, Event, End };
-
-    // fileName names the file in messages. The device must be open and seekable.
-    TOwnFormatReader(QIODevice &device, const QString &fileName);
-    ~TOwnFormatReader();
-    TOwnFormatReader(const TOwnFormatReader &) = delete;
-    TOwnFormatReader &operator=(const TOwnFormatReader &) = delete;
-
-    // Walks the whole file; throws TImportError with the message for the
-    // user (InvalidOwnFormatMessage for a file that is not the program's own).
-    // The number of events in the file.
-    int Check();
-    // The next item, filled into node ("Course", "EventType" or "EventInfo"
-    // with its children); End after the last. Call Check() first.
-    TItem Next(TOwnFormatNode &node);
-
-private:
-    struct TPrivate;
-    std::unique_ptr<TPrivate> d;
-};
+// ---- the weight's unit
+// The element that carries a weight's unit beside "Weight" in "VitalInfo";
+// the binding's getters pass over it. A file without it holds its weights in
+// the importing user's units of today.
+inline constexpr const char *kOwnFormatWeightUnitElement = "WeightUnit";
+// Its text for a measurement system (MEASURE_IMPERIAL "lb", MEASURE_METRIC
+// "kg"), and the system of a text (any letter case; -1 for any other text).
+QString OwnFormatWeightUnit(int measurementScale);
+int OwnFormatWeightMeasurement(const QString &unit);

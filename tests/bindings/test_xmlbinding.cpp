@@ -259,6 +259,35 @@ private slots:
         QCOMPARE(v, 1000.0);
     }
 
+    // A document nested a million deep is parsed, read and released without
+    // running out of stack: nothing recurses once per level. A text read of
+    // marked-up content fails and hands over the text inside the markup.
+    void deepDocumentsAreReadWithoutRecursion()
+    {
+        constexpr int kDepth = 1000000;
+        QByteArray xml = "<Session xmlns=\"urn:test:laps\"><Notes>a";
+        xml.reserve(kDepth * 7 + 128);
+        for (int i = 0; i < kDepth; ++i)
+            xml += "<b>";
+        xml += "z";
+        for (int i = 0; i < kDepth; ++i)
+            xml += "</b>";
+        xml += "c</Notes><Lap/><Lap/></Session>";
+        {
+            const TXmlDocument doc = TXmlDocument::parse(xml.constData(), static_cast<std::size_t>(xml.size()), "deep.xml");
+            const TSession session(doc.bindRoot("Session", kNs));
+            QCOMPARE(session.child("Notes").descendantText(), QString("azc"));
+            try {
+                session.Get_Notes();
+                QFAIL("marked-up notes were read as one text");
+            } catch (const EXmlBindingError &e) {
+                QCOMPARE(e.kind(), EXmlBindingError::Kind::NotSingleText);
+                QCOMPARE(e.value(), QString("azc"));
+            }
+            QCOMPARE(session.children("Lap").Count(), 2);
+        }
+    }
+
     // The logbook binding over a small file: runs, laps, calories and notes.
     void forerunnerLogbook()
     {

@@ -363,6 +363,12 @@ private slots:
         QTest::newRow("event type class")
             << QByteArray("<EventTypeInfo><EventType><Name>Odd</Name><Class>x</Class></EventType></EventTypeInfo>")
             << start + "<EventType>Odd</EventType></EventInfo>" << QString();
+        // Markup where a number belongs is no number either, and ends nothing but its own.
+        QTest::newRow("course length with markup")
+            << QByteArray("<CourseInfo><Course><Name>Ten Loop</Name><Length><b>10</b></Length></Course></CourseInfo>")
+            << start + "<Course>ten loop</Course></EventInfo>" << QString();
+        QTest::newRow("distance with markup") << QByteArray() << start + "<Distance>1<b>0</b></Distance></EventInfo>"
+                                              << "Distance \"10\" (not a number; read as 0)";
     }
     void unreadableNumbersFollowTheirField()
     {
@@ -773,6 +779,132 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("old content"));
+    }
+
+    // A weight is written with its unit and comes back in it: pounds typed by
+    // a user of imperial units stay pounds for a user of metric units. A file
+    // without the unit holds today's units; a unit the program does not know
+    // is named and the weight read in today's units.
+    void weightsComeBackInTheirUnit()
+    {
+        QTemporaryDir keep;
+        const QString file = keep.path() + QStringLiteral("/weights.xml");
+        {
+            TImportFixture source(MEASURE_IMPERIAL);
+            const QStringList weights = {QStringLiteral("150"), QStringLiteral("70")};
+            for (int i = 0; i < 2; ++i) {
+                TEventInfoStructure e = LoggedEvent(QDate(2009, 3, 1 + i), QStringLiteral("Long Run"),
+                                                    QStringLiteral("General"), QStringLiteral("5"),
+                                                    QStringLiteral("00:40:00.00"), 300);
+                e.vitals.ev_weight = weights[i];
+                e.vitals.ev_weight_scale_id = ScaleId(i == 0 ? "SCALE_TYPE_IMP" : "SCALE_TYPE_MET");
+                QVERIFY(source.db.db().SaveNewEvent(e) > 0);
+            }
+            QCOMPARE(ExportEvents(file, LoadAll(source.db.db())), 2);
+            TTestProgramFolder::resetProgramState();
+        }
+        const QString written = ReadText(file);
+        QVERIFY2(written.contains(QStringLiteral("<Weight>150</Weight><WeightUnit>lb</WeightUnit>")), qPrintable(written));
+        QVERIFY2(written.contains(QStringLiteral("<Weight>70</Weight><WeightUnit>kg</WeightUnit>")), qPrintable(written));
+
+        TImportFixture target(MEASURE_METRIC);
+        TOwnFormatImporter importer;
+        const TImportResult r = RunImport(importer, file, target.context());
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QStringList back;
+        for (const TEventInfoStructure &e : LoadAll(target.db.db()))
+            back << e.vitals.ev_weight + QLatin1Char(' ') + GetSystemLookupTableValue(e.vitals.ev_weight_scale_id);
+        QCOMPARE(back, (QStringList{"150 SCALE_TYPE_IMP", "70 SCALE_TYPE_MET"}));
+
+        const QByteArray start = "<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
+                                 "<Duration>00:30:00.00</Duration><VitalInfo><Weight>";
+        const QString path = target.writeFile(
+            QStringLiteral("units.orv"),
+            OwnFile(start + "150</Weight><WeightUnit>LB</WeightUnit></VitalInfo></EventInfo>"
+                    + QByteArray(start).replace("39300", "39301") + "80</Weight></VitalInfo></EventInfo>"
+                    + QByteArray(start).replace("39300", "39302") + "12</Weight><WeightUnit>stone</WeightUnit></VitalInfo></EventInfo>"));
+        const TImportResult units = RunImport(importer, path, target.context());
+        QCOMPARE(int(units.imported.size()), 4);
+        QStringList read;
+        for (size_t i = 1; i < units.imported.size(); ++i)
+            read << units.imported[i].vitals.ev_weight + QLatin1Char(' ')
+                        + GetSystemLookupTableValue(units.imported[i].vitals.ev_weight_scale_id);
+        QCOMPARE(read, (QStringList{"150 SCALE_TYPE_IMP", "80 SCALE_TYPE_MET", "12 SCALE_TYPE_MET"}));
+        const QString log = ReadText(units.errorLogPath);
+        QVERIFY2(log.contains(QStringLiteral("\tWeight unit \"stone\" (not lb or kg")), qPrintable(log));
+    }
+
+    // A distance that is no number reads as 0, as the format says, and so the
+    // event comes in planned; the day's import log names the value.
+    void unreadableDistanceIsNamedAndPlanned_data()
+    {
+        QTest::addColumn<QByteArray>("distance");
+        QTest::newRow("letters") << QByteArray("abc");
+        QTest::newRow("hexadecimal") << QByteArray("0x10");
+    }
+    void unreadableDistanceIsNamedAndPlanned()
+    {
+        QFETCH(QByteArray, distance);
+        TImportFixture f;
+        const QString path = f.writeFile(
+            QStringLiteral("distance.orv"),
+            OwnFile("<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
+                    "<Duration>00:30:00.00</Duration><Distance>" + distance + "</Distance></EventInfo>"));
+        TOwnFormatImporter importer;
+        const TImportResult r = RunImport(importer, path, f.context());
+        QCOMPARE(r.failedCount, 0);
+        QCOMPARE(int(r.imported.size()), 2);
+        QCOMPARE(r.imported[1].evt_distance, QStringLiteral("0"));
+        QCOMPARE(r.imported[1].evt_type, EVENT_PLANNED);
+        const QString log = ReadText(r.errorLogPath);
+        QVERIFY2(log.contains(QStringLiteral("\tDistance \"%1\" (not a number; read as 0)").arg(QString::fromLatin1(distance))),
+                 qPrintable(log));
+    }
+
+    // Markup nested a million deep neither overflows the stack nor fails the
+    // file: in a note it is read as the note's text; in a date it fails that
+    // event alone. The events around it come in.
+    void deeplyNestedMarkupIsRead_data()
+    {
+        QTest::addColumn<QByteArray>("element");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("stored");
+        // A reader that recursed once per level ran out of stack at some
+        // 100,000 levels.
+        QTest::newRow("in the notes") << QByteArray("Notes") << 1000000 << true;
+        QTest::newRow("in the date") << QByteArray("Date") << 200000 << false;
+    }
+    void deeplyNestedMarkupIsRead()
+    {
+        QFETCH(QByteArray, element);
+        QFETCH(int, depth);
+        QFETCH(bool, stored);
+        QByteArray nested;
+        nested.reserve(depth * 7 + 64);
+        nested += "<" + element + ">top ";
+        for (int i = 0; i < depth; ++i)
+            nested += "<b>";
+        nested += "deep";
+        for (int i = 0; i < depth; ++i)
+            nested += "</b>";
+        nested += "</" + element + ">";
+        QByteArray event = "<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
+                           "<Duration>00:30:00.00</Duration><Notes>n</Notes></EventInfo>";
+        const QByteArray deep = QByteArray(event)
+                                    .replace("</" + element + ">", "</Ignored>")
+                                    .replace("<" + element + ">", "<Ignored>")
+                                    .replace("<Ignored>", nested + "<Ignored>");
+        TImportFixture f;
+        const QString path = f.writeFile(QStringLiteral("deep.orv"),
+                                         OwnFile(deep + QByteArray(event).replace("39300", "39301")));
+        TOwnFormatImporter importer;
+        const TImportResult r = RunImport(importer, path, f.context());
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), stored ? 3 : 2);
+        QCOMPARE(r.failedCount, stored ? 0 : 1);
+        if (stored)
+            QCOMPARE(r.imported[1].evt_notes, QStringLiteral("top deep"));
+        QCOMPARE(r.imported.back().evt_date, QDate(2007, 8, 7));
     }
 
     // One event with every field set to a value of its own comes back field

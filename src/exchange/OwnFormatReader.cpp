@@ -1,0 +1,590 @@
+// The pull reader of the program's own event file: the checks of the whole
+// file, and each top-level element built into a small tree and bound.
+#include "OwnFormatReader.h"
+
+#include "OwnFormat.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QXmlStreamReader>
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+// Counts the attributes of every start tag in a file's text as it passes,
+// so that a file with an element of more attributes than the format allows
+// is refused at once: the parser checks each attribute against all earlier
+// ones of its element, which takes time with the square of their number. The
+// text may be of one, two or four bytes a character; only the characters of
+// markup matter, and they are all ASCII.
+class TAttributeBound {
+public:
+    void SetWidth(int width, bool bigEndian)
+    {
+        m_width = width;
+        m_bigEndian = bigEndian;
+    }
+    bool Exceeded() const { return m_exceeded; }
+    // The name of the first element, the document's (its first 64
+    // characters of ASCII); empty until it is read.
+    const QByteArray &RootName() const { return m_root; }
+
+    // Scans the next bytes of the file; false once an element has more
+    // attributes than the bound.
+    bool Scan(const char *bytes, qsizetype size)
+    {
+        for (qsizetype i = 0; i < size && !m_exceeded; ++i) {
+            m_unit[m_have++] = uchar(bytes[i]);
+            if (m_have < m_width)
+                continue;
+            char32_t c = 0;
+            for (int k = 0; k < m_width; ++k)
+                c |= char32_t(m_unit[k]) << (8 * (m_bigEndian ? m_width - 1 - k : k));
+            m_have = 0;
+            Step(c);
+        }
+        return !m_exceeded;
+    }
+
+private:
+    enum TState { Text, TagOpen, Declaration, StartTag, Quoted, EndTag, Comment, CData, Instruction };
+    TState m_state = Text;
+    int m_width = 1;
+    bool m_bigEndian = false;
+    uchar m_unit[4] = {};
+    int m_have = 0;
+    int m_attributes = 0;
+    char32_t m_quote = 0;
+    int m_run = 0;               // closing characters seen in a row ("--", "]]", "?")
+    QByteArray m_declaration;    // what follows "<!" so far
+    QByteArray m_name;
+    QByteArray m_root;
+    bool m_naming = false;
+    bool m_rootNamed = false;
+    bool m_exceeded = false;
+
+    void Step(char32_t c)
+    {
+        switch (m_state) {
+        case Text:
+            if (c == '<')
+                m_state = TagOpen;
+            break;
+        case TagOpen:
+            m_run = 0;
+            if (c == '!') {
+                m_declaration.clear();
+                m_state = Declaration;
+            } else if (c == '?') {
+                m_state = Instruction;
+            } else if (c == '/') {
+                m_state = EndTag;
+            } else {
+                m_attributes = 0;
+                m_name.clear();
+                m_naming = true;
+                m_state = StartTag;
+                Step(c);
+            }
+            break;
+        case Declaration: {
+            // "<!--" opens a comment, "<![CDATA[" a section of text; anything
+            // else is a document type, which the reader refuses anyway.
+            m_declaration += char(c < 0x80 ? c : '?');
+            static const QByteArray comment("--"), cdata("[CDATA[");
+            if (m_declaration == comment)
+                m_state = Comment;
+            else if (m_declaration == cdata)
+                m_state = CData;
+            else if (!comment.startsWith(m_declaration) && !cdata.startsWith(m_declaration))
+                m_state = Text;
+            break;
+        }
+        case StartTag:
+            if (m_naming) {
+                m_naming = c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '/' && c != '>';
+                if (m_naming) {
+                    if (m_name.size() < 64)
+                        m_name += char(c < 0x80 ? c : '?');
+                    break;
+                }
+                if (!m_rootNamed) {
+                    m_root = m_name;
+                    m_rootNamed = true;
+                }
+            }
+            if (c == '"' || c == '\'') {
+                m_quote = c;
+                m_state = Quoted;
+            } else if (c == '=') {
+                if (++m_attributes > kMaxOwnFormatAttributes)
+                    m_exceeded = true;
+            } else if (c == '>') {
+                m_state = Text;
+            }
+            break;
+        case Quoted:
+            if (c == m_quote)
+                m_state = StartTag;
+            break;
+        case EndTag:
+            if (c == '>')
+                m_state = Text;
+            break;
+        case Comment:
+            if (c == '>' && m_run >= 2)
+                m_state = Text;
+            m_run = c == '-' ? m_run + 1 : 0;
+            break;
+        case CData:
+            if (c == '>' && m_run >= 2)
+                m_state = Text;
+            m_run = c == ']' ? m_run + 1 : 0;
+            break;
+        case Instruction:
+            if (c == '>' && m_run >= 1)
+                m_state = Text;
+            m_run = c == '?' ? 1 : 0;
+            break;
+        }
+    }
+};
+
+// Passes a file's bytes on with the characters that XML 1.0 cannot hold left
+// out: character references to them ("&#0;", "&#x7;", as older exports wrote
+// them) and, in a file of single-byte or UTF-8 text, such raw control bytes.
+// The parser would otherwise refuse the whole file for one such character in
+// a note; the text around it is kept.
+class TXmlCleanDevice final : public QIODevice {
+public:
+    explicit TXmlCleanDevice(QIODevice &source) : m_source(source) { open(QIODevice::ReadOnly); }
+
+    bool isSequential() const override { return true; }
+    // True once an element was found with more attributes than the format
+    // allows: the device then ends there.
+    bool TooManyAttributes() const { return m_bound.Exceeded(); }
+    // The name of the document element, as far as it was read.
+    QByteArray RootName() const { return m_bound.RootName(); }
+    bool atEnd() const override { return m_outPos >= m_out.size() && m_sourceDone && QIODevice::bytesAvailable() == 0; }
+    qint64 bytesAvailable() const override { return (m_out.size() - m_outPos) + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        while (m_outPos >= m_out.size() && !m_sourceDone) {
+            m_out.clear();
+            m_outPos = 0;
+            const QByteArray chunk = m_source.read(1 << 16);
+            if (chunk.isEmpty())
+                m_sourceDone = true;
+            m_in += chunk;
+            Clean();
+            if (!m_bound.Scan(m_out.constData(), m_out.size())) {
+                // Nothing more reaches the parser.
+                m_out.clear();
+                m_sourceDone = true;
+            }
+        }
+        const qint64 n = std::min<qint64>(maxSize, m_out.size() - m_outPos);
+        if (n > 0) {
+            memcpy(data, m_out.constData() + m_outPos, size_t(n));
+            m_outPos += n;
+        }
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice &m_source;
+    QByteArray m_in;
+    QByteArray m_out;
+    qint64 m_outPos = 0;
+    bool m_sourceDone = false;
+    int m_wide = -1;   // -1 not known yet, 1 UTF-16 or UTF-32 (left alone), 0 otherwise
+    TAttributeBound m_bound;
+
+    // A character reference "&#...;" at i: its length and value; 0 when the
+    // text at i is none, -1 when it may continue past the bytes read so far.
+    int Reference(qsizetype i, char32_t &value) const
+    {
+        const qsizetype size = m_in.size();
+        qsizetype j = i + 2;
+        if (j > size)
+            return m_sourceDone ? 0 : -1;
+        if (m_in[i + 1] != '#')
+            return 0;
+        const bool hex = j < size && (m_in[j] == 'x');
+        if (hex)
+            ++j;
+        quint64 v = 0;
+        const qsizetype digitsFrom = j;
+        for (; j < size && j - i < 16; ++j) {
+            const char c = m_in[j];
+            int digit = -1;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            if (digit < 0)
+                break;
+            v = v * (hex ? 16 : 10) + quint64(digit);
+        }
+        if (j >= size)
+            return m_sourceDone || j - i >= 16 ? 0 : -1;
+        if (m_in[j] != ';' || j == digitsFrom || v > 0x10FFFF)
+            return 0;
+        value = char32_t(v);
+        return int(j - i + 1);
+    }
+
+    void Clean()
+    {
+        if (m_wide < 0) {
+            if (m_in.size() < 4 && !m_sourceDone)
+                return;
+            const bool wide = m_in.size() >= 2
+                              && ((uchar(m_in[0]) == 0xFE && uchar(m_in[1]) == 0xFF)
+                                  || (uchar(m_in[0]) == 0xFF && uchar(m_in[1]) == 0xFE) || m_in[0] == 0 || m_in[1] == 0);
+            m_wide = wide ? 1 : 0;
+            if (wide) {
+                // Four bytes a character when two of the first four are zero
+                // in a row after the first (UTF-32), else two; big-endian when
+                // the first byte is zero or starts the mark FE FF.
+                const QByteArray head = m_in.left(4);
+                const bool four = head.size() == 4
+                                  && ((head[0] == 0 && head[1] == 0) || (head[2] == 0 && head[3] == 0));
+                const bool big = head[0] == 0 || (uchar(head[0]) == 0xFE && uchar(head[1]) == 0xFF);
+                m_bound.SetWidth(four ? 4 : 2, big);
+            }
+        }
+        if (m_wide == 1) {
+            m_out += m_in;
+            m_in.clear();
+            return;
+        }
+        m_out.reserve(m_out.size() + m_in.size());
+        const char *bytes = m_in.constData();
+        const qsizetype size = m_in.size();
+        qsizetype i = 0;
+        qsizetype kept = 0;   // bytes from here up to i are passed on unchanged
+        while (i < size) {
+            const uchar c = uchar(bytes[i]);
+            if (c != '&' && (c >= 0x20 || c == 0x9 || c == 0xA || c == 0xD)) {
+                ++i;
+                continue;
+            }
+            int skip = 1;
+            if (c == '&') {
+                char32_t value = 0;
+                const int length = Reference(i, value);
+                if (length < 0)
+                    break;   // finished with the next bytes
+                if (length == 0 || IsXmlChar(value)) {
+                    i += std::max(length, 1);
+                    continue;
+                }
+                skip = length;
+            }
+            m_out.append(bytes + kept, i - kept);
+            i += skip;
+            kept = i;
+        }
+        m_out.append(bytes + kept, i - kept);
+        m_in.remove(0, i);
+    }
+};
+
+QString TypeMessage(const QString &fileName)
+{
+    return InvalidOwnFormatMessage()
+           + QStringLiteral(" The file \"%1\" declares a document type. Halvora reads no document types or entity "
+                            "declarations in its own event files, so nothing of it was imported.")
+                 .arg(fileName);
+}
+
+// The deepest level of the format below its root: HalvoraEvents / EventInfo /
+// LapInfo / Lap / Distance. An element at that level holds text only; markup
+// nested below it is kept as the text inside it, so that no file, however
+// deeply nested, makes a tree deeper than this.
+constexpr std::size_t kFormatDepth = 4;
+
+// Copies the namespace declarations of an element onto the node built for
+// it (the format has no other attributes).
+void Declare(pugi::xml_node node, const QXmlStreamNamespaceDeclarations &declarations)
+{
+    for (const QXmlStreamNamespaceDeclaration &d : declarations) {
+        const QByteArray attribute = d.prefix().isEmpty() ? QByteArray("xmlns") : "xmlns:" + d.prefix().toUtf8();
+        node.append_attribute(attribute.constData()).set_value(d.namespaceUri().toUtf8().constData());
+    }
+}
+
+// The file's root element as the reader met it: its name and the namespace
+// declarations on it, which each tree handed over repeats.
+struct TRootElement {
+    QByteArray name;
+    QXmlStreamNamespaceDeclarations declarations;
+
+    void Take(const QXmlStreamReader &xml)
+    {
+        name = xml.qualifiedName().toUtf8();
+        declarations = xml.namespaceDeclarations();
+    }
+
+    pugi::xml_node Append(pugi::xml_document &doc) const
+    {
+        pugi::xml_node root = doc.append_child(name.constData());
+        Declare(root, declarations);
+        return root;
+    }
+
+    // The root alone, bound: EXmlBindingError (WrongRoot) when the binding
+    // refuses it.
+    impOrvanta::TXML_TCHalvoraEventsType Bind(const QString &fileName) const
+    {
+        return impOrvanta::GetHalvoraEvents(
+            TXmlDocument::build(fileName, [this](pugi::xml_document &doc) { Append(doc); }));
+    }
+};
+
+// True when the binding takes the root the reader stands on.
+bool RootIsBound(const QXmlStreamReader &xml, const QString &fileName)
+{
+    TRootElement root;
+    root.Take(xml);
+    try {
+        root.Bind(fileName);
+        return true;
+    } catch (const EXmlBindingError &) {
+        return false;
+    }
+}
+} // namespace
+
+struct TOwnFormatReader::TPrivate {
+    QIODevice &device;
+    QString fileName;
+    std::unique_ptr<TXmlCleanDevice> clean;
+    std::unique_ptr<QXmlStreamReader> xml;
+    bool checked = false;
+    bool rootTaken = false;
+    TRootElement rootElement;
+    impOrvanta::TXML_TCHalvoraEventsType root;
+    // Kept between the elements: the open elements of the tree being built,
+    // the text met since the last tag (UTF-8, as the tree holds it), and the
+    // names converted so far.
+    std::vector<pugi::xml_node> open;
+    std::string text;
+    QStringEncoder utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+    std::vector<std::pair<QString, QByteArray>> names;
+
+    TPrivate(QIODevice &d, const QString &name) : device(d), fileName(name) {}
+
+    void Restart()
+    {
+        xml.reset();
+        clean.reset();
+        device.seek(0);
+        clean = std::make_unique<TXmlCleanDevice>(device);
+        xml = std::make_unique<QXmlStreamReader>(clean.get());
+        rootTaken = false;
+    }
+
+    // A file repeats the same few names: each is converted once.
+    const char *Name(QStringView name)
+    {
+        for (const auto &[known, utf8] : names)
+            if (known == name)
+                return utf8.constData();
+        if (names.size() >= 256)
+            names.clear();
+        names.emplace_back(name.toString(), name.toUtf8());
+        return names.back().second.constData();
+    }
+
+    // Appends the element the reader stands on to parent.
+    pugi::xml_node Open(pugi::xml_node parent)
+    {
+        pugi::xml_node node = parent.append_child(Name(xml->qualifiedName()));
+        Declare(node, xml->namespaceDeclarations());
+        return node;
+    }
+
+    void AddText(QStringView more)
+    {
+        const std::size_t had = text.size();
+        text.resize(had + std::size_t(utf8.requiredSpace(more.size())));
+        char *end = utf8.appendToBuffer(text.data() + had, more);
+        text.resize(std::size_t(end - text.data()));
+    }
+
+    // The text met so far becomes one text child of node.
+    void Flush(pugi::xml_node node)
+    {
+        if (text.empty())
+            return;
+        node.append_child(pugi::node_pcdata).set_value(text.c_str());
+        text.clear();
+    }
+
+    // Builds the top-level element the reader stands on, under a root like
+    // the file's, with a stack of open elements rather than recursion.
+    void Build(pugi::xml_document &doc)
+    {
+        open.clear();
+        text.clear();
+        open.push_back(Open(rootElement.Append(doc)));
+        std::size_t below = 0;   // open elements below the deepest level kept
+        while (!open.empty() && !xml->atEnd()) {
+            switch (xml->readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (open.size() >= kFormatDepth) {
+                    ++below;
+                    break;
+                }
+                Flush(open.back());
+                open.push_back(Open(open.back()));
+                break;
+            case QXmlStreamReader::EndElement:
+                if (below > 0) {
+                    --below;
+                    break;
+                }
+                Flush(open.back());
+                open.pop_back();
+                break;
+            case QXmlStreamReader::Characters:
+                // The indentation between elements is no value.
+                if (!xml->isWhitespace())
+                    AddText(xml->text());
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    [[noreturn]] void Changed() const
+    {
+        throw TImportError(QStringLiteral("The file \"%1\" changed while it was read: %2")
+                               .arg(fileName, xml->hasError() ? xml->errorString() : QStringLiteral("its root changed")));
+    }
+};
+
+TOwnFormatReader::TOwnFormatReader(QIODevice &device, const QString &fileName)
+    : d(std::make_unique<TPrivate>(device, fileName))
+{
+}
+
+TOwnFormatReader::~TOwnFormatReader() = default;
+
+int TOwnFormatReader::Check()
+{
+    d->Restart();
+    QXmlStreamReader &xml = *d->xml;
+    bool rootSeen = false;
+    int events = 0;
+    int depth = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+            throw TImportError(TypeMessage(d->fileName));
+        case QXmlStreamReader::StartElement:
+            if (!rootSeen) {
+                // The root is the binding's to judge.
+                if (!RootIsBound(xml, d->fileName))
+                    throw TImportError(InvalidOwnFormatMessage());
+                rootSeen = true;
+            } else if (depth == 1 && xml.name() == QLatin1String("EventInfo")) {
+                ++events;
+            }
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    if (d->clean->TooManyAttributes())
+        throw TImportError(InvalidOwnFormatMessage()
+                           + QStringLiteral(" The file \"%1\" has an element with more than %2 attributes (the "
+                                            "program's own event files have none), so nothing of it was imported.")
+                                 .arg(d->fileName)
+                                 .arg(kMaxOwnFormatAttributes));
+    if (!rootSeen)
+        throw TImportError(InvalidOwnFormatMessage());
+    if (xml.hasError()) {
+        throw TImportError(InvalidOwnFormatMessage()
+                           + QStringLiteral(" The file \"%1\" is not well-formed XML (line %2, column %3: %4), so "
+                                            "nothing of it was imported.")
+                                 .arg(d->fileName)
+                                 .arg(xml.lineNumber())
+                                 .arg(xml.columnNumber())
+                                 .arg(xml.errorString()));
+    }
+    d->checked = true;
+    d->Restart();
+    return events;
+}
+
+bool TOwnFormatReader::Next()
+{
+    if (!d->checked)
+        return false;
+    QXmlStreamReader &xml = *d->xml;
+    try {
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (!d->rootTaken) {
+                d->rootElement.Take(xml);
+                d->rootTaken = true;
+                continue;
+            }
+            // Each start met here is a top-level element: the ones before
+            // were read to their end.
+            const TXmlDocument doc = TXmlDocument::build(d->fileName, [this](pugi::xml_document &tree) { d->Build(tree); });
+            if (xml.hasError())
+                break;
+            d->root = impOrvanta::GetHalvoraEvents(doc);
+            return true;
+        }
+    } catch (const EXmlBindingError &) {
+        d->Changed();
+    }
+    if (xml.hasError())
+        d->Changed();
+    d->root = impOrvanta::TXML_TCHalvoraEventsType();
+    return false;
+}
+
+const impOrvanta::TXML_TCHalvoraEventsType &TOwnFormatReader::Root() const
+{
+    return d->root;
+}
+
+bool IsOwnFormatFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Through the same cleaning as the import: a root of very many attributes
+    // is known by its name without being parsed.
+    TXmlCleanDevice clean(file);
+    QXmlStreamReader xml(&clean);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            return RootIsBound(xml, path);
+    }
+    return clean.TooManyAttributes() && clean.RootName() == "HalvoraEvents";
+}
+
+QString InvalidOwnFormatMessage() { return QStringLiteral("The specified file is not a valid Halvora data file."); }
