@@ -60,11 +60,17 @@ constexpr std::array<TVitalGetter, kVitalFieldCount> GettersOfVitals()
 }
 inline constexpr std::array<TVitalGetter, kVitalFieldCount> kGetterOfVital = GettersOfVitals();
 
+// By names, not by the pointers: a pointer to member is no constant to
+// compare under the sanitizers' instrumentation.
 constexpr bool EveryVitalHasItsGetter()
 {
-    for (int i = 0; i < kVitalFieldCount; ++i)
-        if (kVitalFields[i].element && !kGetterOfVital[size_t(i)])
+    for (const TVitalField &f : kVitalFields) {
+        bool found = !f.element;
+        for (const TVitalGetterOf &g : kVitalGetters)
+            found = found || SameName(f.element, g.element);
+        if (!found)
             return false;
+    }
     return true;
 }
 static_assert(EveryVitalHasItsGetter(), "a vital of the own event file needs the getter of its element here");
