@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
-#include <QShortcut>
 #include <QToolTip>
 
 namespace {
@@ -56,11 +55,7 @@ void TfrmSplash::FormCreate(bool startingUp)
         ui->lblWebSite->setGeometry(0, ui->lblVersionNum->y() + 16, picture.width(), labelHeight);
 
         connect(ui->cmdClose, &QPushButton::clicked, this, &QDialog::accept);
-        auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-        connect(help, &QShortcut::activated, this, [] {
-            if (MainWindowServices())
-                MainWindowServices()->HelpContents();
-        });
+        InstallHelpKey(this);
 
         if (startingUp) {
             setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
