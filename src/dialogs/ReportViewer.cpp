@@ -5,6 +5,7 @@
 #include "AppState.h"
 #include "ErrorLog.h"
 #include "EventText.h"
+#include "UiHelpers.h"
 #include "UiService.h"
 #include "WaitCursor.h"
 
@@ -62,6 +63,8 @@ void PreviewReport(TBandReport &report, QWidget *parent, const std::function<voi
     report.ApplyPageLayout(printer);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(report.title);
+    // F1 opens the help here as in every other window.
+    InstallHelpKey(&dialog);
     if (savePdf)
         if (QToolBar *bar = dialog.findChild<QToolBar *>()) {
             bar->addSeparator();

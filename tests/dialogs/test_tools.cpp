@@ -14,9 +14,19 @@
 #include "Tools.h"
 #include "ui_Tools.h"
 
+#include <QPrintPreviewDialog>
 #include <QtTest>
 
 namespace {
+// The main window's help command, counting the times it is asked for.
+class THelpRequests final : public TMainWindowServices {
+public:
+    THelpRequests() { SetMainWindowServices(this); }
+    ~THelpRequests() override { SetMainWindowServices(nullptr); }
+    void HelpContents() override { ++count; }
+    int count = 0;
+};
+
 struct TCaptured {
     QString title;
     bool preview = false;
@@ -204,6 +214,33 @@ private slots:
         f->btnPrintReport->click();
         QCOMPARE(doc.title, QStringLiteral("Halvora Activity: 12/01/2006 - 02/10/2007 - All Events"));
         QVERIFY(doc.text.contains(QStringLiteral("General - Ride")));
+        QCOMPARE(ui.messages.size(), size_t(0));
+    }
+
+    // The preview of a printed report answers F1 as every other window does.
+    void f1InAPreviewOpensTheHelp()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        THelpRequests help;
+        t.addUser();
+        TfrmTools tools;
+        tools.Today = QDate(2007, 2, 10);
+        tools.form()->moCalReport->setSelectedDate(QDate(2006, 12, 20));
+        bool previewed = false;
+        int requests = -1;
+        WhenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
+            previewed = true;
+            QApplication::setActiveWindow(preview);
+            if (!QTest::qWaitForWindowActive(preview))
+                return;
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && preview->isAncestorOf(focus) ? focus : preview, Qt::Key_F1);
+            requests = help.count;
+        });
+        tools.form()->btnViewReport->click();
+        QVERIFY(previewed);
+        QCOMPARE(requests, 1);
         QCOMPARE(ui.messages.size(), size_t(0));
     }
 
