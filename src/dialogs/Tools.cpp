@@ -12,6 +12,7 @@
 #include "EventText.h"
 #include "ListLoaders.h"
 #include "Lookups.h"
+#include "NumberEdit.h"
 #include "Numbers.h"
 #include "PaceBand.h"
 #include "ReportViewer.h"
@@ -23,7 +24,7 @@
 
 #include <QGuiApplication>
 #include <QLocale>
-#include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QScreen>
 
 namespace {
@@ -46,7 +47,7 @@ TfrmTools::TfrmTools(QWidget *parent) : QDialog(parent), Today(QDate::currentDat
     KeepInsideScreen(this);
     ShowDocument = [this](TBandReport &report, bool preview) { ShowReport(report, preview, this); };
     ui->edtPaceDistance->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[.,]?[0-9]*")), ui->edtPaceDistance));
+        new TNumberKeyFilter(ui->edtPaceDistance, [this](QString &text) { edtPaceDistanceKeyPress(text); }));
     InstallTimeBoxTyping(ui->mskEditOne);
     InstallTimeBoxTyping(ui->mskPaceTime);
     ConnectSignals();
@@ -63,11 +64,12 @@ void TfrmTools::ConnectSignals()
     connect(ui->btnPaceBand, &QPushButton::clicked, this, [this] { btnPaceBandClick(); });
     connect(ui->btnPaceCalculate, &QPushButton::clicked, this, [this] { btnPaceBandCreateClick(false); });
     connect(ui->btnPaceBandCreate, &QPushButton::clicked, this, [this] { btnPaceBandCreateClick(true); });
-    connect(ui->cmbDistanceOne, &QComboBox::currentIndexChanged, this, [this] { ResetTargetTime(); });
-    connect(ui->cmbDistanceTwo, &QComboBox::currentIndexChanged, this, [this] { ResetTargetTime(); });
-    connect(ui->mskEditOne, &QLineEdit::textChanged, this, [this] { ResetTargetTime(); });
-    connect(ui->mskPaceTime, &QLineEdit::textChanged, this, [this] { EnablePaceBandControls(); });
-    connect(ui->cmbPaceDistance, &QComboBox::currentIndexChanged, this, [this] { EnablePaceBandControls(); });
+    connect(ui->cmbDistanceOne, &QComboBox::currentIndexChanged, this, &TfrmTools::cmbDistanceOneChange);
+    connect(ui->cmbDistanceTwo, &QComboBox::currentIndexChanged, this, &TfrmTools::cmbDistanceTwoChange);
+    connect(ui->mskEditOne, &QLineEdit::textChanged, this, &TfrmTools::mskEditOneChange);
+    connect(ui->mskPaceTime, &QLineEdit::textChanged, this, &TfrmTools::mskPaceTimeChange);
+    connect(ui->cmbPaceDistance, &QComboBox::currentIndexChanged, this, &TfrmTools::cmbPaceDistanceChange);
+    connect(ui->edtPaceDistance, &QLineEdit::textEdited, this, &TfrmTools::edtPaceDistanceKeyUp);
     // The distance is settled when the user leaves the box, so that a decimal
     // can be typed digit by digit.
     connect(ui->edtPaceDistance, &QLineEdit::editingFinished, this, [this] { edtPaceDistanceChange(); });
@@ -88,11 +90,9 @@ void TfrmTools::FormCreate()
         ui->lblTargetPace->clear();
         ui->mskEditOne->setText(kZeroTime);
         ui->lblTargetRaceTime->setText(kZeroTime);
-        const auto &distances = RaceDistances();
-        for (int i = 0; i < int(distances.size()); ++i) {
-            ui->cmbDistanceOne->addItem(distances[size_t(i)].Name, i);
-            ui->cmbDistanceTwo->addItem(distances[size_t(i)].Name, i);
-        }
+        m_raceDistances.clear();
+        for (const TRaceTimeStructure &distance : RaceDistances())
+            AddRaceDistance(distance.Name, distance.Distance, distance.Scale);
         ui->cmbDistanceOne->setCurrentIndex(-1);
         ui->cmbDistanceTwo->setCurrentIndex(-1);
         LoadPreferences();
@@ -110,6 +110,18 @@ void TfrmTools::FormCreate()
     } catch (const std::exception &e) {
         ReportException(TOOLS_UNIT, "FormCreate", e);
     }
+}
+
+void TfrmTools::AddRaceDistance(const QString &name, int metres, int system)
+{
+    TRaceTimeStructure distance;
+    distance.Distance = metres;
+    distance.Name = name;
+    distance.Scale = system;
+    const int index = int(m_raceDistances.size());
+    m_raceDistances.push_back(std::move(distance));
+    ui->cmbDistanceOne->addItem(name, index);
+    ui->cmbDistanceTwo->addItem(name, index);
 }
 
 void TfrmTools::LoadPreferences()
@@ -214,18 +226,39 @@ void TfrmTools::EnablePaceBandControls()
     SetBold(ui->lblPaceGoal, !time);
 }
 
-void TfrmTools::ResetTargetTime()
+void TfrmTools::cmbDistanceOneChange()
 {
     ui->lblTargetRaceTime->setText(kZeroTime);
     EnableRaceEstimateControls();
 }
 
+void TfrmTools::cmbDistanceTwoChange()
+{
+    ui->lblTargetRaceTime->setText(kZeroTime);
+    EnableRaceEstimateControls();
+}
+
+void TfrmTools::mskEditOneChange()
+{
+    ui->lblTargetRaceTime->setText(kZeroTime);
+    EnableRaceEstimateControls();
+}
+
+void TfrmTools::mskPaceTimeChange() { EnablePaceBandControls(); }
+
+void TfrmTools::cmbPaceDistanceChange() { EnablePaceBandControls(); }
+
+void TfrmTools::edtPaceDistanceKeyPress(QString &text) { FilterNumberText(text); }
+
+void TfrmTools::edtPaceDistanceKeyUp() { ZeroWhenEmpty(ui->edtPaceDistance); }
+
 void TfrmTools::btnCalcEstimateClick()
 {
-    const auto &distances = RaceDistances();
+    const auto &distances = m_raceDistances;
     const int one = ui->cmbDistanceOne->currentData().toInt();
     const int two = ui->cmbDistanceTwo->currentData().toInt();
-    if (ui->cmbDistanceOne->currentIndex() < 0 || ui->cmbDistanceTwo->currentIndex() < 0)
+    if (ui->cmbDistanceOne->currentIndex() < 0 || ui->cmbDistanceTwo->currentIndex() < 0
+        || std::max(one, two) >= int(distances.size()))
         return;
     CorrectTimeBox(ui->mskEditOne);
     // A time that cannot be read is reported here, once.
@@ -241,9 +274,10 @@ void TfrmTools::btnPaceBandClick()
     try {
         if (ui->lblTargetRaceTime->text() == kZeroTime)
             btnCalcEstimateClick();
-        if (ui->cmbDistanceTwo->currentIndex() < 0)
+        const int two = ui->cmbDistanceTwo->currentData().toInt();
+        if (ui->cmbDistanceTwo->currentIndex() < 0 || two >= int(m_raceDistances.size()))
             return;
-        const TRaceTimeStructure &target = RaceDistances()[size_t(ui->cmbDistanceTwo->currentData().toInt())];
+        const TRaceTimeStructure &target = m_raceDistances[size_t(two)];
         const bool imperial = target.Scale == MEASURE_IMPERIAL;
         const double distance = target.Distance / MetresPerSystemUnit(target.Scale);
         const int system = imperial ? MEASURE_IMPERIAL : MEASURE_METRIC;
@@ -298,9 +332,8 @@ void TfrmTools::CreatePaceBand(const QString &pace, const QString &paceUnit, con
                         TUiService::OkButton, this);
             return;
         }
-        auto report =
-            CreatePaceBandReport(ComputePaceBand(pace, paceUnit, distance, unitId, paceSystem, goalTime, unitWord));
-        ShowDocument(*report, true);
+        TfrmPaceBand report(ComputePaceBand(pace, paceUnit, distance, unitId, paceSystem, goalTime, unitWord));
+        ShowDocument(report, true);
     } catch (const std::exception &e) {
         ReportException(TOOLS_UNIT, "CreatePaceBand", e);
     }
@@ -313,7 +346,12 @@ void TfrmTools::btnViewCalendarClick(bool print)
         const TMainState &state = frmMainState();
         const int filter = ui->cmbCalEventType->currentIndex() < 0 ? 0 : ui->cmbCalEventType->currentIndex();
         const QDate date = ui->moCal->selectedDate();
-        std::unique_ptr<TBandReport> report;
+        // The calendar is freed once shown, also after a failure.
+        const auto freeReports = qScopeGuard([this] {
+            MonthlyCalendarReport.reset();
+            BiMonthlyCalendarReport.reset();
+        });
+        TBandReport *report = nullptr;
         // Elapsed times the months could not add: reported once for the calendar.
         int unaddedTimes = 0;
         QString firstUnaddedTime;
@@ -324,14 +362,16 @@ void TfrmTools::btnViewCalendarClick(bool print)
             unaddedTimes = first.unaddedTimes;
             firstUnaddedTime = first.firstUnaddedTime;
             if (ui->radMonthOne->isChecked()) {
-                report = CreateMonthlyCalendar(first);
+                MonthlyCalendarReport = std::make_unique<TfrmMonthly>(first);
+                report = MonthlyCalendarReport.get();
             } else {
                 const TCalendarMonth second =
                     BuildCalendarMonth(db, state.CurrentUser, date.addMonths(1), filter, state.DistanceScaleID);
                 if (unaddedTimes == 0)
                     firstUnaddedTime = second.firstUnaddedTime;
                 unaddedTimes += second.unaddedTimes;
-                report = CreateBiMonthlyCalendar(first, second);
+                BiMonthlyCalendarReport = std::make_unique<TfrmBiMonthly>(first, second);
+                report = BiMonthlyCalendarReport.get();
             }
         }
         ReportUnaddedTimes(unaddedTimes, firstUnaddedTime);

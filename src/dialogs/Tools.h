@@ -2,12 +2,14 @@
 // TfrmTools: the "Tools & Reports" dialog: race-time estimate, pace band,
 // activity calendars and the activity report of a month.
 
+#include "PaceBand.h"
 #include "Records.h"
 
 #include <QDate>
 #include <QDialog>
 
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class frmTools;
@@ -16,6 +18,8 @@ class frmTools;
 class QLabel;
 class QLineEdit;
 class TBandReport;
+class TfrmBiMonthly;
+class TfrmMonthly;
 
 class TfrmTools : public QDialog {
     Q_OBJECT
@@ -32,6 +36,8 @@ public:
     std::function<void(TBandReport &report, bool preview)> ShowDocument;
 
     void FormCreate();
+    // One distance of the two race lists.
+    void AddRaceDistance(const QString &name, int metres, int system);
     void SavePreferences();
     void LoadPreferences();
     void EnableRaceEstimateControls();
@@ -40,6 +46,15 @@ public:
     void btnPaceBandClick();
     void btnPaceBandCreateClick(bool create);
     void edtPaceDistanceChange();
+    void cmbDistanceOneChange();
+    void cmbDistanceTwoChange();
+    void mskEditOneChange();
+    void mskPaceTimeChange();
+    void cmbPaceDistanceChange();
+    // Digits pass, "," and "." become the decimal separator, other keys are
+    // dropped; the box is never left empty.
+    void edtPaceDistanceKeyPress(QString &text);
+    void edtPaceDistanceKeyUp();
     void btnViewCalendarClick(bool print);
     void btnViewReportClick(bool preview);
     void CreatePaceBand(const QString &pace, const QString &paceUnit, const QString &distance, int unitId,
@@ -52,8 +67,12 @@ private:
     void ConnectSignals();
     static bool TimeMissing(const QLineEdit *edit);
     static void SetBold(QLabel *label, bool bold);
-    void ResetTargetTime();
 
     std::unique_ptr<Ui::frmTools> ui;
+    // The race lists' distances, by the lists' item data.
+    std::vector<TRaceTimeStructure> m_raceDistances;
+    // The calendar being built, for the time it is shown.
+    std::unique_ptr<TfrmMonthly> MonthlyCalendarReport;
+    std::unique_ptr<TfrmBiMonthly> BiMonthlyCalendarReport;
     bool m_saved = false;
 };

@@ -45,118 +45,7 @@ QString TotalTimeText(const QString &total)
 
 QString UnitWord(int scaleId, double amount) { return GetDistanceValue(scaleId, amount).toLower(); }
 
-// ---- layout geometry (screen pixels, 96 to the inch)
-struct TGridGeometry {
-    double left, top, cellWidth, cellHeight, columnPitch, rowPitch;
-    double dayFont, lettersFont, summaryFont, headingTop;
-};
-constexpr TGridGeometry kMonthly{51, 158, 137, 90, 136, 90, 10, 8, 7, 108};
-constexpr TGridGeometry kBiMonthlyTop{72, 135, 97, 64, 96, 64, 7.5, 6.5, 5.5, 88};
-constexpr TGridGeometry kBiMonthlyLow{72, 587, 97, 64, 96, 64, 7.5, 6.5, 5.5, 540};
-
 const char *const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-
-// Fills one grid: the month heading, the day headings, 42 cells, the two
-// spacers and the totals. prefix: "Top" or "Low" (the element names' part).
-void AddGrid(TReportBand &band, const TCalendarMonth &month, const TGridGeometry &g, const QString &prefix,
-             const QString &monthHeading, const QString &monthLabelName, const QStringList &dayLabelNames,
-             const QString &spacerPrefix, const QString &totalsSuffix)
-{
-    const double gridWidth = 6 * g.columnPitch + g.cellWidth;
-    band.label(monthLabelName, QRectF(g.left, g.headingTop, gridWidth, g.top - g.headingTop - 22), monthHeading,
-               g.dayFont + 4, true, Qt::AlignCenter);
-    for (int c = 0; c < 7; ++c)
-        band.label(dayLabelNames[c], QRectF(g.left + c * g.columnPitch, g.top - 20, g.cellWidth, 18),
-                   QLatin1String(kDayNames[c]), g.lettersFont + 0.5, true, Qt::AlignCenter);
-
-    for (int n = 0; n < 42; ++n) {
-        const TCalendarCell &cell = month.cells[size_t(n)];
-        const double x = g.left + (n % 7) * g.columnPitch;
-        const double y = g.top + (n / 7) * g.rowPitch;
-        const QString number = QString::number(n + 1);
-        TReportElement shape;
-        shape.name = QStringLiteral("qr%1Cell%2").arg(prefix, number);
-        shape.kind = TReportElement::Shape;
-        shape.rect = QRectF(x, y, g.cellWidth, g.cellHeight);
-        // Outside cells lose their outline and go behind; month cells are
-        // white, outlined and in front.
-        shape.penWidth = cell.outside ? 0 : 1;
-        shape.brush = cell.outside ? QColor(Qt::transparent) : QColor(Qt::white);
-        shape.z = cell.outside ? -2 : 0;
-        band.add(shape);
-        if (cell.outside)
-            continue;
-        TReportElement &day = band.label(QStringLiteral("qr%1Cal%2").arg(prefix, number),
-                                         QRectF(x + 3, y + 1, g.cellWidth * 0.3, g.dayFont * 1.9),
-                                         QString::number(cell.date.day()), g.dayFont, true);
-        day.z = 1;
-        TReportElement &letters = band.label(
-            QStringLiteral("qr%1Activity%2").arg(prefix, number),
-            QRectF(x + g.cellWidth * 0.3, y + 1, g.cellWidth * 0.7 - 4, g.dayFont * 1.9), cell.activity.letters,
-            g.lettersFont, true, Qt::AlignRight | Qt::AlignVCenter);
-        letters.z = 1;
-        TReportElement summary;
-        summary.name = QStringLiteral("qr%1Act%2").arg(prefix, number);
-        summary.kind = TReportElement::Memo;
-        summary.rect = QRectF(x + 3, y + g.dayFont * 1.9 + 2, g.cellWidth - 6, g.cellHeight - g.dayFont * 1.9 - 4);
-        summary.text = cell.activity.summary;
-        summary.pointSize = g.summaryFont;
-        summary.alignment = Qt::AlignLeft | Qt::AlignTop;
-        summary.z = 1;
-        band.add(summary);
-    }
-
-    // Spacers: one rectangle over the empty cells of the first and the last row.
-    auto spacer = [&](const QString &name, int count, double x, double y) {
-        TReportElement s;
-        s.name = name;
-        s.kind = TReportElement::Shape;
-        s.rect = QRectF(x, y, count > 0 && count < 7 ? count * g.columnPitch + 1 : 0, g.cellHeight);
-        s.penWidth = 1;
-        s.brush = QColor(0xF2, 0xF2, 0xF2);
-        s.z = -1;
-        s.visible = count > 0 && count < 7;
-        band.add(s);
-    };
-    spacer(spacerPrefix + QStringLiteral("Begin"), month.leading, g.left, g.top);
-    const double lastRowTop = g.top + (month.rows - 1) * g.rowPitch;
-    spacer(spacerPrefix + QStringLiteral("End"), month.trailing, g.left + (7 - month.trailing) * g.columnPitch,
-           lastRowTop);
-
-    // Totals: inside the end spacer when it is two cells wide or more, else in
-    // the empty row below the month.
-    double tx = g.left + 8;
-    double ty = lastRowTop + g.rowPitch + 8;
-    if (month.trailing >= 2) {
-        tx = g.left + (7 - month.trailing) * g.columnPitch + 8;
-        ty = lastRowTop + 8;
-    }
-    const double captionWidth = std::max(g.cellWidth * 0.45, 64.0);
-    const double lineHeight = g.lettersFont * 2.4;
-    band.label(QStringLiteral("qrlblDistance") + totalsSuffix, QRectF(tx, ty, captionWidth, lineHeight),
-               QStringLiteral("Distance:"), g.lettersFont + 0.5, true).z = 2;
-    band.label(QStringLiteral("qrDistance") + totalsSuffix, QRectF(tx + captionWidth, ty, 2 * g.cellWidth, lineHeight),
-               month.distanceText, g.lettersFont + 0.5, false).z = 2;
-    band.label(QStringLiteral("qrlblTime") + totalsSuffix, QRectF(tx, ty + lineHeight, captionWidth, lineHeight),
-               QStringLiteral("Time:"), g.lettersFont + 0.5, true).z = 2;
-    band.label(QStringLiteral("qrTime") + totalsSuffix, QRectF(tx + captionWidth, ty + lineHeight, 2 * g.cellWidth, lineHeight),
-               month.timeText, g.lettersFont + 0.5, false).z = 2;
-}
-
-std::unique_ptr<TBandReport> NewCalendarReport(QPageLayout::Orientation orientation, const QString &dateSpan)
-{
-    auto report = std::make_unique<TBandReport>();
-    report->orientation = orientation;
-    report->unitsPerInch = 96;
-    report->title = QStringLiteral("Halvora Activity: ") + dateSpan;
-    TReportBand &band = report->titleBand;
-    band = TReportBand(QStringLiteral("TitleBand1"), report->PageLength());
-    const double width = report->PageWidth();
-    band.label(QStringLiteral("qrlTitle"), QRectF(0, 22, width, 30), QStringLiteral("Halvora Activity"), 16, true,
-               Qt::AlignCenter);
-    band.label(QStringLiteral("qrTitleDateSpan"), QRectF(0, 52, width, 24), dateSpan, 11, false, Qt::AlignCenter);
-    return report;
-}
 
 QStringList NumberedNames(const QString &prefix, int from, int step)
 {
@@ -229,32 +118,215 @@ TCalendarMonth BuildCalendarMonth(TdbModule &db, int userId, const QDate &date, 
     return month;
 }
 
-std::unique_ptr<TBandReport> CreateMonthlyCalendar(const TCalendarMonth &month)
+// ---------------------------------------------------------------- layouts
+
+TCalendarReport::TCalendarReport(QPageLayout::Orientation pageOrientation, const QString &dateSpan,
+                                 const TGridGeometry &geometry)
+    : m_geometry(geometry)
 {
-    const QString name = QLocale::c().monthName(month.first.month());
-    auto report = NewCalendarReport(QPageLayout::Landscape, name + QLatin1Char(' ') + QString::number(month.first.year()));
-    AddGrid(report->titleBand, month, kMonthly, QStringLiteral("Top"), name, QStringLiteral("qrTopMonth"),
-            NumberedNames(QStringLiteral("qrTopDay"), 1, 1), QStringLiteral("qrSpacer"), QString());
-    return report;
+    orientation = pageOrientation;
+    unitsPerInch = 96;   // the layout's values are screen pixels
+    title = QStringLiteral("Halvora Activity: ") + dateSpan;
+    titleBand = TReportBand(QStringLiteral("TitleBand1"), PageLength());
+    const double width = PageWidth();
+    titleBand.label(QStringLiteral("qrlTitle"), QRectF(0, 22, width, 30), QStringLiteral("Halvora Activity"), 16,
+                    true, Qt::AlignCenter);
+    titleBand.label(QStringLiteral("qrTitleDateSpan"), QRectF(0, 52, width, 24), dateSpan, 11, false,
+                    Qt::AlignCenter);
 }
 
-std::unique_ptr<TBandReport> CreateBiMonthlyCalendar(const TCalendarMonth &first, const TCalendarMonth &second)
+void TCalendarReport::AddGridLayout(const TGridGeometry &g, const QString &prefix, const QString &monthLabelName,
+                                    const QStringList &dayLabelNames, const QString &spacerPrefix,
+                                    const QString &totalsSuffix)
 {
-    const QString firstName = QLocale::c().monthName(first.first.month());
-    const QString secondName = QLocale::c().monthName(second.first.month());
-    QString firstHeading = firstName, secondHeading = secondName, span;
-    if (first.first.year() == second.first.year()) {
-        span = firstName + QStringLiteral(" - ") + secondName + QLatin1Char(' ') + QString::number(first.first.year());
-    } else {
-        firstHeading += QLatin1Char(' ') + QString::number(first.first.year());
-        secondHeading += QLatin1Char(' ') + QString::number(second.first.year());
-        span = firstHeading + QStringLiteral(" - ") + secondHeading;
+    m_totalsSuffixes << totalsSuffix;
+    TReportBand &band = titleBand;
+    const double gridWidth = 6 * g.columnPitch + g.cellWidth;
+    band.label(monthLabelName, QRectF(g.left, g.headingTop, gridWidth, g.top - g.headingTop - 22), QString(),
+               g.dayFont + 4, true, Qt::AlignCenter);
+    for (int c = 0; c < 7; ++c)
+        band.label(dayLabelNames[c], QRectF(g.left + c * g.columnPitch, g.top - 20, g.cellWidth, 18),
+                   QLatin1String(kDayNames[c]), g.lettersFont + 0.5, true, Qt::AlignCenter);
+
+    for (int n = 0; n < 42; ++n) {
+        const double x = g.left + (n % 7) * g.columnPitch;
+        const double y = g.top + (n / 7) * g.rowPitch;
+        const QString number = QString::number(n + 1);
+        TReportElement cell;
+        cell.name = QStringLiteral("qr%1Cell%2").arg(prefix, number);
+        cell.kind = TReportElement::Shape;
+        cell.rect = QRectF(x, y, g.cellWidth, g.cellHeight);
+        band.add(cell);
+        band.label(QStringLiteral("qr%1Cal%2").arg(prefix, number),
+                   QRectF(x + 3, y + 1, g.cellWidth * 0.3, g.dayFont * 1.9), QString(), g.dayFont, true)
+            .z = 1;
+        band.label(QStringLiteral("qr%1Activity%2").arg(prefix, number),
+                   QRectF(x + g.cellWidth * 0.3, y + 1, g.cellWidth * 0.7 - 4, g.dayFont * 1.9), QString(),
+                   g.lettersFont, true, Qt::AlignRight | Qt::AlignVCenter)
+            .z = 1;
+        TReportElement summary;
+        summary.name = QStringLiteral("qr%1Act%2").arg(prefix, number);
+        summary.kind = TReportElement::Memo;
+        summary.rect = QRectF(x + 3, y + g.dayFont * 1.9 + 2, g.cellWidth - 6, g.cellHeight - g.dayFont * 1.9 - 4);
+        summary.pointSize = g.summaryFont;
+        summary.alignment = Qt::AlignLeft | Qt::AlignTop;
+        summary.z = 1;
+        band.add(summary);
     }
-    auto report = NewCalendarReport(QPageLayout::Portrait, span);
-    AddGrid(report->titleBand, first, kBiMonthlyTop, QStringLiteral("Top"), firstHeading, QStringLiteral("qrTopMonth"),
-            NumberedNames(QStringLiteral("qrTopDay"), 1, 1), QStringLiteral("qrSpacerTop"), QStringLiteral("Top"));
-    AddGrid(report->titleBand, second, kBiMonthlyLow, QStringLiteral("Low"), secondHeading,
-            QStringLiteral("qrBottomMonth"), NumberedNames(QStringLiteral("QRLabel"), 7, -1),
-            QStringLiteral("qrSpacerLow"), QStringLiteral("Low"));
-    return report;
+
+    for (const char *end : {"Begin", "End"}) {
+        TReportElement spacer;
+        spacer.name = spacerPrefix + QLatin1String(end);
+        spacer.kind = TReportElement::Shape;
+        spacer.rect = QRectF(g.left, g.top, 0, g.cellHeight);
+        spacer.brush = QColor(0xF2, 0xF2, 0xF2);
+        spacer.z = -1;
+        spacer.visible = false;
+        band.add(spacer);
+    }
+
+    const double captionWidth = std::max(g.cellWidth * 0.45, 64.0);
+    const double lineHeight = g.lettersFont * 2.4;
+    const double size = g.lettersFont + 0.5;
+    band.label(QStringLiteral("qrlblDistance") + totalsSuffix, QRectF(0, 0, captionWidth, lineHeight),
+               QStringLiteral("Distance:"), size, true).z = 2;
+    band.label(QStringLiteral("qrDistance") + totalsSuffix, QRectF(0, 0, 2 * g.cellWidth, lineHeight), QString(),
+               size, false).z = 2;
+    band.label(QStringLiteral("qrlblTime") + totalsSuffix, QRectF(0, 0, captionWidth, lineHeight),
+               QStringLiteral("Time:"), size, true).z = 2;
+    band.label(QStringLiteral("qrTime") + totalsSuffix, QRectF(0, 0, 2 * g.cellWidth, lineHeight), QString(), size,
+               false).z = 2;
+}
+
+void TCalendarReport::SetupCalendar(const TCalendarMonth &month, const QString &dayPrefix, const QString &cellPrefix,
+                                    const QString &lettersPrefix, const QString &summaryPrefix,
+                                    const QString &spacerPrefix, double spacerTop, int grid)
+{
+    for (int n = 1; n <= 42; ++n) {
+        const TCalendarCell &cell = month.cells[size_t(n - 1)];
+        const QString number = QString::number(n);
+        AddActivity(n, cell.outside, summaryPrefix, cell.activity.summary);
+        ChangeLabelCap(lettersPrefix + number, cell.activity.letters, cell.outside);
+        ChangeLabelCap(dayPrefix + number, QString::number(cell.date.day()), cell.outside);
+        ShadeCell(cellPrefix + number, cell.outside);
+    }
+    const double lastRowTop = GetLastCellTop(cellPrefix + QString::number(month.leading + month.first.daysInMonth()));
+    SetupSpacer(spacerPrefix + QStringLiteral("Begin"), month.leading, false, spacerTop);
+    SetupSpacer(spacerPrefix + QStringLiteral("End"), month.trailing, true, lastRowTop);
+
+    // Totals: inside the end spacer when it is two cells wide or more, else in
+    // the empty row below the month.
+    const TGridGeometry &g = m_geometry;
+    double x = g.left + 8;
+    double y = lastRowTop + g.rowPitch + 8;
+    if (month.trailing >= 2) {
+        x = g.left + (7 - month.trailing) * g.columnPitch + 8;
+        y = lastRowTop + 8;
+    }
+    const QString suffix = grid >= 1 && grid <= m_totalsSuffixes.size() ? m_totalsSuffixes[grid - 1] : QString();
+    auto place = [this](const QString &name, double left, double top) {
+        if (TReportElement *e = titleBand.find(name, TReportElement::Label))
+            e->rect.moveTo(left, top);
+    };
+    const double captionWidth = std::max(g.cellWidth * 0.45, 64.0);
+    const double lineHeight = g.lettersFont * 2.4;
+    place(QStringLiteral("qrlblDistance") + suffix, x, y);
+    place(QStringLiteral("qrDistance") + suffix, x + captionWidth, y);
+    place(QStringLiteral("qrlblTime") + suffix, x, y + lineHeight);
+    place(QStringLiteral("qrTime") + suffix, x + captionWidth, y + lineHeight);
+    ChangeLabelCap(QStringLiteral("qrDistance") + suffix, month.distanceText, false);
+    ChangeLabelCap(QStringLiteral("qrTime") + suffix, month.timeText, false);
+}
+
+void TCalendarReport::AddActivity(int cell, bool outside, const QString &summaryPrefix, const QString &text)
+{
+    if (TReportElement *summary = titleBand.find(summaryPrefix + QString::number(cell), TReportElement::Memo))
+        summary->text = outside ? QString() : text;
+}
+
+void TCalendarReport::ChangeLabelCap(const QString &labelName, const QString &caption, bool outside)
+{
+    if (TReportElement *label = titleBand.find(labelName, TReportElement::Label))
+        label->text = outside ? QString() : caption;
+}
+
+double TCalendarReport::GetLastCellTop(const QString &cellName)
+{
+    const TReportElement *cell = titleBand.find(cellName, TReportElement::Shape);
+    return cell ? cell->rect.top() : -1;
+}
+
+void TCalendarReport::SetupSpacer(const QString &spacerName, int cellCount, bool end, double top)
+{
+    TReportElement *spacer = titleBand.find(spacerName, TReportElement::Shape);
+    if (!spacer)
+        return;
+    const TGridGeometry &g = m_geometry;
+    const bool spans = cellCount > 0 && cellCount < 7;
+    // One pixel over the pitch, so the spacer closes on the next cell's outline.
+    const double width = spans ? cellCount * g.columnPitch + 1 : 0;
+    const double left = spans && end ? g.left + (7 - cellCount) * g.columnPitch : g.left;
+    spacer->rect = QRectF(left, top < 0 ? -500 : top, width, spacer->rect.height());
+    spacer->visible = spans;
+}
+
+void TCalendarReport::ShadeCell(const QString &cellName, bool outside)
+{
+    TReportElement *cell = titleBand.find(cellName, TReportElement::Shape);
+    if (!cell)
+        return;
+    cell->penWidth = outside ? 0 : 1;
+    cell->brush = outside ? QColor(Qt::transparent) : QColor(Qt::white);
+    cell->z = outside ? -2 : 0;
+}
+
+namespace {
+constexpr TCalendarReport::TGridGeometry kMonthly{51, 158, 137, 90, 136, 90, 10, 8, 7, 108};
+constexpr TCalendarReport::TGridGeometry kBiMonthlyTop{72, 135, 97, 64, 96, 64, 7.5, 6.5, 5.5, 88};
+constexpr TCalendarReport::TGridGeometry kBiMonthlyLow{72, 587, 97, 64, 96, 64, 7.5, 6.5, 5.5, 540};
+
+QString MonthName(const TCalendarMonth &month) { return QLocale::c().monthName(month.first.month()); }
+QString YearText(const TCalendarMonth &month) { return QString::number(month.first.year()); }
+
+// The two months' headings: their names, with their years when the months
+// fall in two years.
+QString BiMonthlyHeading(const TCalendarMonth &month, const TCalendarMonth &first, const TCalendarMonth &second)
+{
+    return first.first.year() == second.first.year() ? MonthName(month)
+                                                     : MonthName(month) + QLatin1Char(' ') + YearText(month);
+}
+
+QString BiMonthlyDateSpan(const TCalendarMonth &first, const TCalendarMonth &second)
+{
+    if (first.first.year() == second.first.year())
+        return MonthName(first) + QStringLiteral(" - ") + MonthName(second) + QLatin1Char(' ') + YearText(first);
+    return BiMonthlyHeading(first, first, second) + QStringLiteral(" - ") + BiMonthlyHeading(second, first, second);
+}
+} // namespace
+
+TfrmMonthly::TfrmMonthly(const TCalendarMonth &month)
+    : TCalendarReport(QPageLayout::Landscape, MonthName(month) + QLatin1Char(' ') + YearText(month), kMonthly)
+{
+    AddGridLayout(kMonthly, QStringLiteral("Top"), QStringLiteral("qrTopMonth"),
+                  NumberedNames(QStringLiteral("qrTopDay"), 1, 1), QStringLiteral("qrSpacer"), QString());
+    ChangeLabelCap(QStringLiteral("qrTopMonth"), MonthName(month), false);
+    SetupCalendar(month, QStringLiteral("qrTopCal"), QStringLiteral("qrTopCell"), QStringLiteral("qrTopActivity"),
+                  QStringLiteral("qrTopAct"), QStringLiteral("qrSpacer"), kMonthly.top, 1);
+}
+
+TfrmBiMonthly::TfrmBiMonthly(const TCalendarMonth &first, const TCalendarMonth &second)
+    : TCalendarReport(QPageLayout::Portrait, BiMonthlyDateSpan(first, second), kBiMonthlyTop)
+{
+    AddGridLayout(kBiMonthlyTop, QStringLiteral("Top"), QStringLiteral("qrTopMonth"),
+                  NumberedNames(QStringLiteral("qrTopDay"), 1, 1), QStringLiteral("qrSpacerTop"),
+                  QStringLiteral("Top"));
+    AddGridLayout(kBiMonthlyLow, QStringLiteral("Low"), QStringLiteral("qrBottomMonth"),
+                  NumberedNames(QStringLiteral("QRLabel"), 7, -1), QStringLiteral("qrSpacerLow"),
+                  QStringLiteral("Low"));
+    ChangeLabelCap(QStringLiteral("qrTopMonth"), BiMonthlyHeading(first, first, second), false);
+    ChangeLabelCap(QStringLiteral("qrBottomMonth"), BiMonthlyHeading(second, first, second), false);
+    SetupCalendar(first, QStringLiteral("qrTopCal"), QStringLiteral("qrTopCell"), QStringLiteral("qrTopActivity"),
+                  QStringLiteral("qrTopAct"), QStringLiteral("qrSpacerTop"), kBiMonthlyTop.top, 1);
+    SetupCalendar(second, QStringLiteral("qrLowCal"), QStringLiteral("qrLowCell"), QStringLiteral("qrLowActivity"),
+                  QStringLiteral("qrLowAct"), QStringLiteral("qrSpacerLow"), kBiMonthlyLow.top, 2);
 }

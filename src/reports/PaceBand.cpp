@@ -110,15 +110,13 @@ TPaceBandData ComputePaceBand(const QString &pace, const QString &paceUnit, cons
     return band;
 }
 
-std::unique_ptr<TBandReport> CreatePaceBandReport(const TPaceBandData &data)
+TfrmPaceBand::TfrmPaceBand(const TPaceBandData &data)
 {
-    auto report = std::make_unique<TBandReport>();
-    report->title = QStringLiteral("Halvora PaceBand");
-    report->orientation = QPageLayout::Portrait;
-    report->unitsPerInch = 96;   // the layout's values are screen pixels
-    const double pageHeight = report->PageLength();
-    TReportBand &band = report->titleBand;
-    band = TReportBand(QStringLiteral("TitleBand1"), pageHeight);
+    title = QStringLiteral("Halvora PaceBand");
+    orientation = QPageLayout::Portrait;
+    unitsPerInch = 96;   // the layout's values are screen pixels
+    TReportBand &band = titleBand;
+    band = TReportBand(QStringLiteral("TitleBand1"), PageLength());
 
     // The band's outline: a strip to cut out and wrap around the wrist.
     TReportElement outline;
@@ -156,5 +154,4 @@ std::unique_ptr<TBandReport> CreatePaceBandReport(const TPaceBandData &data)
         band.label(QString(), QRectF(122, top, 71, pitch), row.time, fontSize, false, Qt::AlignRight | Qt::AlignVCenter);
         top += pitch;
     }
-    return report;
 }

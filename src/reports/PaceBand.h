@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <memory>
 #include <vector>
 
 // One race distance of the tools' race lists.
@@ -54,5 +53,9 @@ struct TPaceBandData {
 TPaceBandData ComputePaceBand(const QString &pace, const QString &paceUnit, const QString &distanceText,
                               int distanceScaleId, int paceSystem, const QString &goalTime, const QString &unitWord);
 
-// The printable band (portrait Letter).
-std::unique_ptr<TBandReport> CreatePaceBandReport(const TPaceBandData &band);
+// The printable band (portrait Letter): a strip with the goal over the rows of
+// units and their times.
+class TfrmPaceBand : public TBandReport {
+public:
+    explicit TfrmPaceBand(const TPaceBandData &band);
+};

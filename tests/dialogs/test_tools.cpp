@@ -120,6 +120,14 @@ private slots:
         f->edtPaceDistance->setText(QStringLiteral("30"));
         QMetaObject::invokeMethod(f->edtPaceDistance, "editingFinished");
         QCOMPARE(f->edtPaceDistance->text(), QStringLiteral("26.2"));
+        // Typed keys: a comma is the decimal point, letters are dropped, and
+        // the emptied box reads 0 at once.
+        f->edtPaceDistance->clear();
+        QTest::keyClicks(f->edtPaceDistance, QStringLiteral("1,5x"));
+        QCOMPARE(f->edtPaceDistance->text(), QStringLiteral("1.5"));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(f->edtPaceDistance, Qt::Key_Backspace);
+        QCOMPARE(f->edtPaceDistance->text(), QStringLiteral("0"));
         f->edtPaceDistance->setText(QStringLiteral("10"));
         f->cmbPaceDistance->setCurrentIndex(f->cmbPaceDistance->findText(QStringLiteral("Kilometer(s)")));
         f->mskPaceTime->setText(QStringLiteral("00:50:00.00"));

@@ -72,6 +72,53 @@ private slots:
         QCOMPARE(m.timeText, QStringLiteral("0:00"));
     }
 
+    // The spacers span the empty cells of the month's first and last rows:
+    // the begin spacer from the grid's left, the end spacer up to its right
+    // edge on the last cell's row; no empty cell, no width.
+    void spacers_data()
+    {
+        QTest::addColumn<bool>("twoMonths");
+        QTest::addColumn<QDate>("month");
+        QTest::addColumn<QRectF>("begin");   // left, top, width (height not compared)
+        QTest::addColumn<QRectF>("end");
+        QTest::newRow("Sunday start") << false << QDate(2006, 1, 1) << QRectF(51, 158, 0, 0)
+                                      << QRectF(459, 518, 545, 0);
+        QTest::newRow("four rows") << false << QDate(2009, 2, 1) << QRectF(51, 158, 0, 0) << QRectF(51, 428, 0, 0);
+        QTest::newRow("six rows") << false << QDate(2006, 7, 1) << QRectF(51, 158, 817, 0)
+                                  << QRectF(323, 608, 681, 0);
+        QTest::newRow("one empty cell") << false << QDate(2006, 6, 1) << QRectF(51, 158, 545, 0)
+                                        << QRectF(867, 518, 137, 0);
+        // Second grid of the two-month page: November 2006 under October.
+        QTest::newRow("lower grid") << true << QDate(2006, 10, 1) << QRectF(72, 587, 289, 0)
+                                    << QRectF(552, 843, 193, 0);
+    }
+
+    void spacers()
+    {
+        QFETCH(bool, twoMonths);
+        QFETCH(QDate, month);
+        QFETCH(QRectF, begin);
+        QFETCH(QRectF, end);
+        TTestDatabase t;
+        t.addUser();
+        const TCalendarMonth first = BuildCalendarMonth(t.db(), User(), month, 0, Mi());
+        const TCalendarMonth second = BuildCalendarMonth(t.db(), User(), month.addMonths(1), 0, Mi());
+        std::unique_ptr<TCalendarReport> report;
+        QString prefix = QStringLiteral("qrSpacer");
+        if (twoMonths) {
+            report = std::make_unique<TfrmBiMonthly>(first, second);
+            prefix += QStringLiteral("Low");
+        } else {
+            report = std::make_unique<TfrmMonthly>(first);
+        }
+        for (const auto &[name, want] : {std::pair{QStringLiteral("Begin"), begin}, std::pair{QStringLiteral("End"), end}}) {
+            const TReportElement *spacer = report->titleBand.find(prefix + name);
+            QVERIFY(spacer);
+            QCOMPARE(QRectF(spacer->rect.left(), spacer->rect.top(), spacer->rect.width(), 0), want);
+            QCOMPARE(spacer->visible, want.width() > 0);
+        }
+    }
+
     void dayCellsAndTotals()
     {
         TTestDatabase t;
@@ -144,7 +191,7 @@ private slots:
         QTemporaryDir dir;
         const TCalendarMonth december = BuildCalendarMonth(t.db(), User(), QDate(2006, 12, 5), 0, Mi());
         const QString one = dir.filePath(QStringLiteral("one.pdf"));
-        QVERIFY(CreateMonthlyCalendar(december)->ExportPdf(one));
+        QVERIFY(TfrmMonthly(december).ExportPdf(one));
         const QString text = PdfText(one);
         QCOMPARE(PdfPageCount(text), 1);
         for (int day = 1; day <= 31; day += 2)
@@ -155,11 +202,11 @@ private slots:
 
         const TCalendarMonth january = BuildCalendarMonth(t.db(), User(), QDate(2007, 1, 5), 0, Mi());
         const QString two = dir.filePath(QStringLiteral("two.pdf"));
-        auto report = CreateBiMonthlyCalendar(december, january);
-        QCOMPARE(report->titleBand.text(QStringLiteral("qrTitleDateSpan")),
+        TfrmBiMonthly report(december, january);
+        QCOMPARE(report.titleBand.text(QStringLiteral("qrTitleDateSpan")),
                  QStringLiteral("December 2006 - January 2007"));
-        QCOMPARE(report->titleBand.text(QStringLiteral("qrBottomMonth")), QStringLiteral("January 2007"));
-        QVERIFY(report->ExportPdf(two));
+        QCOMPARE(report.titleBand.text(QStringLiteral("qrBottomMonth")), QStringLiteral("January 2007"));
+        QVERIFY(report.ExportPdf(two));
         const QString both = PdfText(two);
         QCOMPARE(PdfPageCount(both), 1);
         QCOMPARE(both.count(QStringLiteral("Loop03")), 1);

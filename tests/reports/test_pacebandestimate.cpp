@@ -143,8 +143,8 @@ private slots:
 
         // Every row prints, inside the one page.
         QTemporaryDir dir;
-        auto report = CreatePaceBandReport(band);
-        QVERIFY(report->ExportPdf(dir.filePath(QStringLiteral("band.pdf"))));
+        TfrmPaceBand report(band);
+        QVERIFY(report.ExportPdf(dir.filePath(QStringLiteral("band.pdf"))));
         const QString text = PdfText(dir.filePath(QStringLiteral("band.pdf")));
         QCOMPARE(PdfPageCount(text), 1);
         QVERIFY(text.contains(band.rows.back().time));
