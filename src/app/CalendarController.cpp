@@ -24,10 +24,10 @@ TCalendarController::TCalendarController(TMonthCalendarEx *calendar, TCalendarSo
     , m_sources(std::move(sources))
 {
     SetUpLook();
-    connect(m_calendar, &TMonthCalendarEx::OnChange, this, [this] { DateChanged(); });
-    connect(m_calendar, &QCalendarWidget::activated, this, [this](QDate) { DayActivated(); });
+    connect(m_calendar, &TMonthCalendarEx::OnChange, this, &TCalendarController::moCalChange);
+    connect(m_calendar, &QCalendarWidget::activated, this, &TCalendarController::moCalDblClick);
     m_calendar->SetBoldDaysProvider(
-        [this](const QDate &first, const QDate &last) { return MonthInfo(first, last); });
+        [this](const QDate &first, const QDate &last) { return moCalGetMonthInfo(first, last); });
 }
 
 void TCalendarController::SetUpLook()
@@ -66,7 +66,7 @@ void TCalendarController::SetWeekStart(int weekStartsOn)
     m_calendar->setFirstDayOfWeek(weekStartsOn == 1 ? Qt::Sunday : static_cast<Qt::DayOfWeek>(weekStartsOn - 1));
 }
 
-void TCalendarController::DateChanged()
+void TCalendarController::moCalChange()
 {
     try {
         m_calendarYear = m_calendar->Date().year();
@@ -75,7 +75,7 @@ void TCalendarController::DateChanged()
     }
 }
 
-QSet<QDate> TCalendarController::MonthInfo(const QDate &first, const QDate &last) const
+QSet<QDate> TCalendarController::moCalGetMonthInfo(const QDate &first, const QDate &last) const
 {
     try {
         // Without a connected data file or a user there is nothing to mark.
@@ -119,7 +119,7 @@ void TCalendarController::SetCalendarDate(QTreeWidgetItem *node)
     }
 }
 
-void TCalendarController::DayActivated()
+void TCalendarController::moCalDblClick()
 {
     try {
         if (QTreeWidgetItem *node = FirstEventNodeOn(m_calendar->Date()))

@@ -41,7 +41,7 @@ public:
     void SetWeekStart(int weekStartsOn);
 
     // The days with events between first and last (both included).
-    QSet<QDate> MonthInfo(const QDate &first, const QDate &last) const;
+    QSet<QDate> moCalGetMonthInfo(const QDate &first, const QDate &last) const;
     // Asks the store again for the days of the page shown.
     void RefreshMarks();
     // A committed group of writes to the window's store: the marks are asked
@@ -54,7 +54,7 @@ public:
     void SetCalendarDate(QTreeWidgetItem *node);
 
     // The double click: the day's first event, when it has one, is chosen.
-    void DayActivated();
+    void moCalDblClick();
     QTreeWidgetItem *FirstEventNodeOn(const QDate &day) const;
 
 signals:
@@ -62,7 +62,8 @@ signals:
 
 private:
     void SetUpLook();
-    void DateChanged();
+    // The calendar's OnChange: its year is the one the bold days are asked for.
+    void moCalChange();
 
     TMonthCalendarEx *m_calendar = nullptr;
     TCalendarSources m_sources;

@@ -3,6 +3,8 @@
 
 #include "DetailPanes.h"
 
+#include "AppState.h"
+#include "ColumnLimits.h"
 #include "Conversions.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
@@ -13,6 +15,7 @@
 #include "Numbers.h"
 #include "StoreChanges.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QStringList>
 #include <QLabel>
@@ -76,7 +79,7 @@ constexpr int LAP_TYPE = 3;
 constexpr int LAP_CALORIES = 6;
 constexpr int kLapColumnAir = 6;
 
-// A column's width range lives on the list's header (see ResizeColumns) as a
+// A column's width range lives on the list's header (see SetLapColumnLimits) as a
 // (minimum, maximum) point, a maximum of 0 meaning none.
 void SetColumnLimit(QHeaderView *header, int section, int minimum, int maximum)
 {
@@ -154,19 +157,44 @@ void TDetailPanes::SetUpMetrics()
     }
 }
 
-void TDetailPanes::Clear()
+void TDetailPanes::SetLapColumnLimits()
 {
     try {
-        m_widgets.laps->clear();
-        m_widgets.hrNotes->clear();
-        m_widgets.notes->clear();
-        m_widgets.courseDescription->clear();
-        for (const QString &key : MetricKeys())
-            SetMetric(m_widgets.metrics, key, QString());
-        m_widgets.gear->clear();
+        auto scaled = [](int width) { return static_cast<int>(width * gblFontScale); };
+        const int lapMin[] = {35, 60, 60, 0, 60, 60, 60, 50};
+        const int lapMax[] = {scaled(35), scaled(75), scaled(80), 150, 150, 150, 100, 500};
+        TColumnLimits limits;
+        for (int c = 0; c < 8; ++c)
+            limits.emplace_back(lapMin[c], lapMax[c]);
+        QHeaderView *header = m_widgets.laps->header();
+        SetColumnLimits(header, limits);
+        m_widgets.laps->setColumnHidden(LAP_TYPE, true);
+        KeepColumnsWithinLimits(header, limits);
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "ResizeColumns", e);
+    }
+}
+
+void TDetailPanes::EmptyPanes()
+{
+    m_widgets.laps->clear();
+    m_widgets.hrNotes->clear();
+    m_widgets.notes->clear();
+    m_widgets.courseDescription->clear();
+    for (const QString &key : MetricKeys())
+        SetMetric(m_widgets.metrics, key, QString());
+    m_widgets.gear->clear();
+}
+
+void TDetailPanes::ClearEventInfoDetails()
+{
+    try {
+        EmptyPanes();
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "ClearEventInfoDetails", e);
     }
+    // The empty panes paint before a slow listing fills the window.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // The header of the event fields and the course description (shared by logged
@@ -329,7 +357,7 @@ void TDetailPanes::ShowTotals(const TEventInfoStructure &e, bool planned)
     m_widgets.calsBurned->setText(planned ? kNotAvailable : FloatToStr(e.evt_calories));
 }
 
-void TDetailPanes::ShowEvent(QTreeWidgetItem *node)
+void TDetailPanes::LoadEventInfoDetails(QTreeWidgetItem *node)
 {
     // A figure that cannot be computed from what is stored stays empty and
     // the rest of the event is shown; the showing names them once.
@@ -357,7 +385,7 @@ void TDetailPanes::ShowEvent(QTreeWidgetItem *node)
     }
 }
 
-void TDetailPanes::ShowPlannedEvent(QTreeWidgetItem *node)
+void TDetailPanes::LoadPlannedEventInfoDetails(QTreeWidgetItem *node)
 {
     try {
         const TEventInfoStructure *e = EventOf(node);
@@ -373,7 +401,7 @@ void TDetailPanes::ShowPlannedEvent(QTreeWidgetItem *node)
 
 void TDetailPanes::Forget()
 {
-    Clear();
+    EmptyPanes();
     for (QLabel *label : {m_widgets.eventDate, m_widgets.startTime, m_widgets.eventType, m_widgets.course})
         label->clear();
     m_shown = TEventKey{};
@@ -411,12 +439,12 @@ void TDetailPanes::StoreChanged(const TStoreChangeSet &changes)
         Forget();
         return;
     }
-    Clear();
+    EmptyPanes();
     // Its laps, gear and weather are read again from the store.
     if (changed || changes.Touches(REF_GEAR))
         record->lap_count = -1;
     if (NodeTypeOf(node) == NODE_PLANNED_EVENT)
-        ShowPlannedEvent(node);
+        LoadPlannedEventInfoDetails(node);
     else
-        ShowEvent(node);
+        LoadEventInfoDetails(node);
 }

@@ -59,13 +59,18 @@ public:
 
     // One row per metric key, every value empty.
     void SetUpMetrics();
-    // Empties the laps, notes, metrics and gear; the header keeps its texts.
-    void Clear();
+    // Empties the laps, notes, metrics and gear (the header keeps its texts)
+    // and lets them paint before a slow listing.
+    void ClearEventInfoDetails();
+    // The width ranges of the lap list's columns: "Lap" fixed, the others
+    // within their ranges, "Type" hidden until a multisport event is shown;
+    // the widths already set (the saved layout) are brought within them.
+    void SetLapColumnLimits();
     // Shows a logged event; its laps, gear and weather are read once from the
     // store and then kept in its record.
-    void ShowEvent(QTreeWidgetItem *node);
+    void LoadEventInfoDetails(QTreeWidgetItem *node);
     // Shows a planned event: its header and its planned totals.
-    void ShowPlannedEvent(QTreeWidgetItem *node);
+    void LoadPlannedEventInfoDetails(QTreeWidgetItem *node);
     // The event shown (the pages' "tag"); not valid while none is.
     TEventKey Shown() const { return m_shown; }
 
@@ -76,6 +81,7 @@ public:
     void StoreChanged(const TStoreChangeSet &changes);
 
 private:
+    void EmptyPanes();
     void ShowHeader(const TEventInfoStructure &e);
     void ShowLaps(const TEventInfoStructure &e);
     void ShowMetrics(const TEventInfoStructure &e);

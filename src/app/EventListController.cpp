@@ -79,7 +79,14 @@ double LeadingNumber(const QString &text)
     return TryParseNumber(text.section(QLatin1Char(' '), 0, 0), value) ? value : 0;
 }
 
-// A row of the gear summary; sorts numbers as numbers and dates as dates.
+class TGearRow;
+
+// The sort comparison of two rows of the gear summary by a column, in the
+// direction of gblSortOrder: numbers as numbers, the purchase date as a date,
+// texts in the locale's order. Below 0 when the first row comes first.
+int CompareListItems(const TGearRow &first, const TGearRow &second, int column);
+
+// A row of the gear summary; the view sorts it through CompareListItems.
 class TGearRow : public QTreeWidgetItem {
 public:
     static constexpr int ItemType = QTreeWidgetItem::UserType + 3;
@@ -90,19 +97,23 @@ public:
     {
         if (other.type() != ItemType)
             return QTreeWidgetItem::operator<(other);
-        const auto &row = static_cast<const TGearRow &>(other);
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        int result = 0;
-        switch (column) {
-        case 0:
-        case 3:
-        case 4: result = Sign(LeadingNumber(text(column)), LeadingNumber(row.text(column))); break;
-        case 5: result = Sign(double(bought.toJulianDay()), double(row.bought.toJulianDay())); break;
-        default: result = Sign(QString::localeAwareCompare(text(column), row.text(column))); break;
-        }
-        return result * gblSortOrder < 0;
+        return CompareListItems(*this, static_cast<const TGearRow &>(other),
+                                treeWidget() ? treeWidget()->sortColumn() : 0) < 0;
     }
 };
+
+int CompareListItems(const TGearRow &first, const TGearRow &second, int column)
+{
+    int result = 0;
+    switch (column) {
+    case 0:
+    case 3:
+    case 4: result = Sign(LeadingNumber(first.text(column)), LeadingNumber(second.text(column))); break;
+    case 5: result = Sign(double(first.bought.toJulianDay()), double(second.bought.toJulianDay())); break;
+    default: result = Sign(QString::localeAwareCompare(first.text(column), second.text(column))); break;
+    }
+    return result * gblSortOrder;
+}
 
 // Empties the totals panel; the calories' label only when asked.
 void ClearTotals(const TEventListWidgets &form, bool withCalories)
@@ -456,7 +467,7 @@ void TEventListController::FitColumns()
     }
 }
 
-void TEventListController::Clear()
+void TEventListController::ClearSummaryInfoDetails()
 {
     try {
         ClearTotals(m_widgets, true);

@@ -80,8 +80,8 @@ public:
     // month or year with their totals.
     void LoadCurrentMonthDetails();
     void LoadCurrentYearDetails();
-    // Empties the list and the totals (ClearSummaryInfoDetails).
-    void Clear();
+    // Empties the list and the totals, and lets them paint.
+    void ClearSummaryInfoDetails();
     // Widens the list's columns to their texts, within their limits.
     void FitColumns();
     void LoadGearSummary();

@@ -152,7 +152,7 @@ public:
             QStyledItemDelegate::setModelData(editor, model, index);
             return;
         }
-        m_tree->Edited(item, edit->text());
+        m_tree->trvEventsEdited(item, edit->text());
     }
 
 private:
@@ -773,7 +773,7 @@ void TEventTreeController::DeleteEventNode(QTreeWidgetItem *node)
 
 // ---------------------------------------------------------------- label edits and drags
 
-void TEventTreeController::Edited(QTreeWidgetItem *node, const QString &text)
+void TEventTreeController::trvEventsEdited(QTreeWidgetItem *node, const QString &text)
 {
     try {
         if (NodeTypeOf(node) == NODE_SAVED_SEARCH) {

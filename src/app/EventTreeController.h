@@ -81,7 +81,7 @@ public:
 
     // ---- label editing and drags
     // An event node's title is stored; a saved search is renamed through RenameSearch.
-    void Edited(QTreeWidgetItem *node, const QString &text);
+    void trvEventsEdited(QTreeWidgetItem *node, const QString &text);
     // Accepts only a saved search dragged within the tree onto another one.
     bool trvEventsDragOver(QObject *source, QTreeWidgetItem *target) const;
     // Moves the selected node to just before the target.

@@ -236,8 +236,8 @@ void TChartPage::AddLineSeries(int index, const TChartSeriesData &s, QAbstractAx
     line->setVisible(showLines);
     for (QLegendMarker *m : c->legend()->markers(line))
         m->setVisible(false);
-    connect(points, &QScatterSeries::clicked, this, [this, index] { ToggleMarks(index); });
-    connect(line, &QLineSeries::clicked, this, [this, index] { ToggleMarks(index); });
+    connect(points, &QScatterSeries::clicked, this, [this, index] { chtChartClickSeries(index); });
+    connect(line, &QLineSeries::clicked, this, [this, index] { chtChartClickSeries(index); });
     TSeriesView &view = m_series[size_t(index)];
     view.plotted = points;
     view.line = line;
@@ -296,7 +296,7 @@ void TChartPage::Render(const TChartData &data, bool showLines)
             for (const TChartPoint &p : s.points)
                 set->append(p.value * scale);
             bars->append(set);
-            connect(set, &QBarSet::clicked, this, [this, index](int) { ToggleMarks(index); });
+            connect(set, &QBarSet::clicked, this, [this, index](int) { chtChartClickSeries(index); });
             view.plotted = bars;
             const double offset = -kBarWidth / 2 + (barIndex + 0.5) * kBarWidth / barCount;
             AddMarks(view, s.points, s.rgb, offset, scale);
@@ -373,7 +373,7 @@ void TChartPage::SetLinesVisible(bool visible)
             s.line->setVisible(visible);
 }
 
-void TChartPage::ToggleMarks(int seriesIndex)
+void TChartPage::chtChartClickSeries(int seriesIndex)
 {
     try {
         if (seriesIndex < 0 || seriesIndex >= int(m_series.size()))

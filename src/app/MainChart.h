@@ -32,7 +32,7 @@ public:
     void SetLinesVisible(bool visible);
     // Turns the marks of one series (by its title) on or off; what a click on
     // the series does.
-    void ToggleMarks(int seriesIndex);
+    void chtChartClickSeries(int seriesIndex);
     bool MarksVisible(int seriesIndex) const;
     int SeriesCount() const { return int(m_series.size()); }
     QString SeriesTitle(int seriesIndex) const;

@@ -305,8 +305,7 @@ bool WeekReportDates(const QString &weekCaption, QString &startText, QString &en
     return true;
 }
 
-bool TfrmMain::SummaryReportArguments(QTreeWidgetItem *node, QString &startText, QString &endText,
-                                      QString &title) const
+bool SummaryReportArguments(QTreeWidgetItem *node, QString &startText, QString &endText, QString &title)
 {
     TTreeNode *treeNode = AsNode(node);
     if (!treeNode)

@@ -1,8 +1,7 @@
 // What the tree's nodes show: rebuilding the tree for the user and the class
 // filter and listing its selection, the refresh command, and what selecting a
 // node shows: the node's listing (through the list's controller), its event,
-// the gear summary or the chart, and the layout of the right-hand side; and
-// the column limits of the event list (the list's own) and the lap list.
+// the gear summary or the chart, and the layout of the right-hand side.
 
 #include "ChartController.h"
 #include "ColumnLimits.h"
@@ -88,8 +87,8 @@ void TfrmMain::RefreshCurrentNode()
     {
         const TWaitCursor wait;
         try {
-            ClearEventInfoDetails();
-            m_list->Clear();
+            m_details->ClearEventInfoDetails();
+            m_list->ClearSummaryInfoDetails();
             ui->lstDetails->setUpdatesEnabled(false);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             ShowNodeContent(ui->trvEvents->currentItem(), true);
@@ -104,8 +103,8 @@ void TfrmMain::RefreshCurrentNode()
 void TfrmMain::actRefreshExecute()
 {
     try {
-        ClearEventInfoDetails();
-        m_list->Clear();
+        m_details->ClearEventInfoDetails();
+        m_list->ClearSummaryInfoDetails();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         LoadUserEvents();
     } catch (const std::exception &e) {
@@ -121,8 +120,8 @@ void TfrmMain::trvEventsChange(QTreeWidgetItem *node)
         const TWaitCursor wait;
         try {
             SetDeleteHint(actDelete, QStringLiteral("Delete the selected event."));
-            ClearEventInfoDetails();
-            m_list->Clear();
+            m_details->ClearEventInfoDetails();
+            m_list->ClearSummaryInfoDetails();
             ui->lstDetails->setUpdatesEnabled(false);
 
             const int type = NodeTypeOf(node);
@@ -168,7 +167,7 @@ void TfrmMain::trvEventsChange(QTreeWidgetItem *node)
             } else {
                 // A list height still waiting (the one saved) stays.
                 const bool listWaiting = pending && ui->stkHeader->currentWidget() == ui->lstDetails;
-                const int header = ListHeaderHeight();
+                const int header = ListHeaderHeight(*ui);
                 if (!listWaiting && (pending || !shown))
                     RestoreFirstPaneSize(ui->splInfo, header);
                 else if (!listWaiting && total > header)
@@ -186,28 +185,28 @@ void TfrmMain::trvEventsChange(QTreeWidgetItem *node)
     EnableUserControls();
 }
 
-int TfrmMain::ListHeaderHeight() const
+int ListHeaderHeight(const Ui::frmMain &form)
 {
-    const int summaryHeight = qMax(ui->pnlSummary->height(), ui->pnlSummary->sizeHint().height());
-    return summaryHeight + ui->splInfo->handleWidth() / 2 + 129;
+    const int summaryHeight = qMax(form.pnlSummary->height(), form.pnlSummary->sizeHint().height());
+    return summaryHeight + form.splInfo->handleWidth() / 2 + 129;
 }
 
-int TfrmMain::SavedHeaderHeight() const
+int SavedHeaderHeight(const Ui::frmMain &form, int keptListHeight)
 {
-    if (ui->stkHeader->currentWidget() == ui->lstDetails)
-        return FirstPaneSize(ui->splInfo);
-    return m_listHeaderHeight > 0 ? m_listHeaderHeight : ListHeaderHeight();
+    if (form.stkHeader->currentWidget() == form.lstDetails)
+        return FirstPaneSize(form.splInfo);
+    return keptListHeight > 0 ? keptListHeight : ListHeaderHeight(form);
 }
 
 void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
 {
     switch (NodeTypeOf(node)) {
     case NODE_PLANNED_EVENT:
-        m_details->ShowPlannedEvent(node);
+        m_details->LoadPlannedEventInfoDetails(node);
         m_calendar->SetCalendarDate(node);
         break;
     case NODE_LOGGED_EVENT:
-        m_details->ShowEvent(node);
+        m_details->LoadEventInfoDetails(node);
         m_calendar->SetCalendarDate(node);
         break;
     case NODE_GEAR:
@@ -240,29 +239,5 @@ void TfrmMain::ShowNodeContent(QTreeWidgetItem *node, bool refreshing)
     default:
         m_list->ShowNode(node);
         break;
-    }
-}
-
-// ---------------------------------------------------------------- column limits
-
-void TfrmMain::ResizeColumns()
-{
-    m_list->ResizeColumns();
-    try {
-        // The lap list: "Lap" fixed, the others within their ranges; "Type"
-        // stays hidden until a multisport event is shown.
-        auto scaled = [](int width) { return static_cast<int>(width * gblFontScale); };
-        const int lapMin[] = {35, 60, 60, 0, 60, 60, 60, 50};
-        const int lapMax[] = {scaled(35), scaled(75), scaled(80), 150, 150, 150, 100, 500};
-        TColumnLimits laps;
-        for (int c = 0; c < 8; ++c)
-            laps.emplace_back(lapMin[c], lapMax[c]);
-        QHeaderView *header = ui->lsvLapData->header();
-        SetColumnLimits(header, laps);
-        ui->lsvLapData->setColumnHidden(3, true);
-        // Widths already set (the saved layout) are brought within the limits.
-        KeepColumnsWithinLimits(header, laps);
-    } catch (const std::exception &e) {
-        ReportException(MAIN_UNIT, "ResizeColumns", e);
     }
 }

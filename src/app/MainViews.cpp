@@ -101,9 +101,3 @@ void TfrmMain::CreateControllers()
     m_tray = new TTrayController(this, TTrayCommands{actNewEvent, actPlannedEvent, actImport, [this] { mnuMainExitClick(); }},
                                  this);
 }
-
-void TfrmMain::ClearEventInfoDetails()
-{
-    m_details->Clear();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}

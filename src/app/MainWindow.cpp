@@ -136,9 +136,9 @@ TEventListController *MakeEventList(TfrmMain &window, Ui::frmMain &ui)
     lookup.yearToDateNode = [&tree] { return tree.gblYearToDateNode; };
 
     TEventListCommands commands;
-    commands.clearDetails = [&window] { window.ClearEventInfoDetails(); };
-    commands.showPlannedEvent = [&window](QTreeWidgetItem *node) { window.details()->ShowPlannedEvent(node); };
-    commands.showEvent = [&window](QTreeWidgetItem *node) { window.details()->ShowEvent(node); };
+    commands.clearDetails = [&window] { window.details()->ClearEventInfoDetails(); };
+    commands.showPlannedEvent = [&window](QTreeWidgetItem *node) { window.details()->LoadPlannedEventInfoDetails(node); };
+    commands.showEvent = [&window](QTreeWidgetItem *node) { window.details()->LoadEventInfoDetails(node); };
     commands.enableControls = [&window] { window.EnableUserControls(); };
     commands.modifyEvent = [&window] { window.actModifyEventExecute(); };
 
@@ -242,7 +242,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->valMetrics->horizontalHeader()->resizeSection(0, 122);
     ui->valMetrics->verticalHeader()->setDefaultSectionSize(ui->valMetrics->fontMetrics().height() + 6);
 
-    m_layout = MainWindowLayout(this, *ui, [this] { return SavedHeaderHeight(); });
+    m_layout = MainWindowLayout(this, *ui, [this] { return SavedHeaderHeight(*ui, m_listHeaderHeight); });
     SetMainWindowServices(this);
     // The tree's and the list's controllers come first: the actions' enabling
     // asks them.
@@ -314,14 +314,12 @@ void TfrmMain::FormCreate()
         m_calendar->StartAt(Today());
         st.TimeZoneKey.clear();   // the system's zone list is read through QTimeZone
 
-        try {
-            m_layout->Read(*OpenSettingsKey(QStringLiteral("Main")));
-        } catch (const std::exception &e) {
-            ReportException(MAIN_UNIT, "ReadApplicationLayout", e);
-        }
+        ReadApplicationLayout();
         LoadPreferences(st);
         ui->pgcEventData->setCurrentWidget(ui->tabMetrics);
-        ResizeColumns();
+        // The width ranges of the event list's and the lap list's columns.
+        m_list->ResizeColumns();
+        m_details->SetLapColumnLimits();
         m_calendar->SetWeekStart(st.WeekStartsOn);
         m_filter->CheckFilterEntries();
         m_tray->SetUp(st.MinimizeToTray);
@@ -427,6 +425,17 @@ void LoadPreferences(TMainState &state)
         SetCoursesBaseFolder(state.ApplicationDirectory);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "LoadPreferences", e);
+    }
+}
+
+void TfrmMain::ReadApplicationLayout()
+{
+    // The stored bounds, state, pane sizes and column widths under "Main";
+    // what is not stored keeps the design layout.
+    try {
+        m_layout->Read(*OpenSettingsKey(QStringLiteral("Main")));
+    } catch (const std::exception &e) {
+        ReportException(MAIN_UNIT, "ReadApplicationLayout", e);
     }
 }
 

@@ -4,7 +4,7 @@
 // every command. Its implementation is split by concern:
 //   MainWindow.cpp   start-up, shutdown, preferences and layout
 //   MainSelection.cpp rebuilding the tree and refreshing; what selecting a
-//                    node shows; the lists' column limits
+//                    node shows
 //   MainCommands.cpp the event commands and the other command handlers
 //   MainActions.cpp  the action list, menus, tool bar and their enabling
 //   MainViews.cpp    the controllers of the calendar, the detail panes, the
@@ -64,7 +64,9 @@ public:
     static int SplashPauseMs;
 
     // ---- layout
-    // Saves the window's layout (TWindowLayout) and the saved searches' order.
+    // Applies the window's stored layout (TWindowLayout) at start.
+    void ReadApplicationLayout();
+    // Saves the window's layout and the saved searches' order.
     void SaveApplicationLayout();
 
     // ---- the event tree, its saved searches and class filter, and the event
@@ -82,8 +84,6 @@ public:
 
     // ---- node selection
     void trvEventsChange(QTreeWidgetItem *node);
-    // The width ranges of the event list's and the lap list's columns.
-    void ResizeColumns();
     // Today, for "Current Week", "Month to Date" and "Year to Date"; tests fix it.
     std::function<QDate()> TodayClock;
     QDate Today() const { return TodayClock ? TodayClock() : QDate::currentDate(); }
@@ -94,8 +94,6 @@ public:
     TChartController *chart() const { return m_chart; }
     TTrayController *tray() const { return m_tray; }
     TStatusMessage *statusMessage() const { return m_statusMessage.get(); }
-    // Empties the detail panes and lets them repaint before a slow listing.
-    void ClearEventInfoDetails();
 
     // ---- following the store
     // The one listener of the window to the store's change notice: the views
@@ -132,9 +130,6 @@ public:
     // imported nodes are captioned by the template, the last one is selected
     // and the counts reported (ShowImportCounts).
     void PlaceImportedEvents(const std::vector<TEventInfoStructure> &imported, int plannedCount);
-    // The report's arguments for the selected week node or saved search; false
-    // for any other node.
-    bool SummaryReportArguments(QTreeWidgetItem *node, QString &startText, QString &endText, QString &title) const;
 
     // ---- TMainWindowServices
     void HelpContents() override { actHelpContentsExecute(); }
@@ -191,11 +186,6 @@ private:
     // Fills the right-hand side for one node (the node-kind table of the
     // selection change); refreshing reloads the node without opening dialogs.
     void ShowNodeContent(QTreeWidgetItem *node, bool refreshing);
-    // The height of the list header area (the totals and the event list) in
-    // the list's own layout, and the height saved for it at close: the list's
-    // height also while an event's fields take the area.
-    int ListHeaderHeight() const;
-    int SavedHeaderHeight() const;
 
     std::unique_ptr<Ui::frmMain> ui;
     TEventTreeController *m_tree = nullptr;   // children of the window
@@ -224,6 +214,17 @@ private:
 // The import command's note on events imported as planned events (none below
 // 1), then the count of imported events in the status bar.
 void ShowImportCounts(int importedCount, int plannedCount);
+
+// The report's arguments for a week node or a saved search; false for any
+// other node.
+bool SummaryReportArguments(QTreeWidgetItem *node, QString &startText, QString &endText, QString &title);
+
+// The height of the list header area (the totals and the event list) in the
+// list's own layout, and the height saved for it at close: the list's height
+// also while an event's fields take the area (keptListHeight, 0 when none was
+// kept).
+int ListHeaderHeight(const Ui::frmMain &form);
+int SavedHeaderHeight(const Ui::frmMain &form, int keptListHeight);
 
 // The report's date texts for a week caption "MM/dd/yyyy - MM/dd/yyyy": the
 // day before its first day and the day after its last; false when the caption

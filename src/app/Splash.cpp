@@ -91,10 +91,16 @@ QString TfrmSplash::WebSiteAddress() { return QStringLiteral("www.brellcotworks.
 bool TfrmSplash::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->lblWebSite && event->type() == QEvent::MouseButtonRelease) {
-        ViewCourseInfo(ui->lblWebSite->text(), QStringLiteral("open"), this);
+        lblWebSiteClick();
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TfrmSplash::lblWebSiteClick()
+{
+    // The shell's failure is said by ViewCourseInfo itself.
+    ViewCourseInfo(ui->lblWebSite->text(), QStringLiteral("open"), this);
 }
 
 // ---------------------------------------------------------------- hint window

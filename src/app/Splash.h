@@ -31,6 +31,8 @@ protected:
 
 private:
     void FormCreate(bool startingUp);
+    // A click on the web address opens it in the desktop's browser.
+    void lblWebSiteClick();
 
     std::unique_ptr<Ui::frmSplash> ui;
 };

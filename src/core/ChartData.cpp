@@ -77,8 +77,6 @@ bool DurationHundredths(const QString &text, qint64 &hundredths)
     return true;
 }
 
-bool IsHeartRateKind(int kind) { return kind >= GRAPH_PACE_HR && kind <= GRAPH_TIME_HR; }
-
 // One contribution of an event or a leg to a bucket, with the updates that
 // follow each one.
 void AddContribution(TDateTotalGraphStructure &b, double distance, qint64 hundredths, int measurementSystem,
@@ -106,10 +104,10 @@ void AddContribution(TDateTotalGraphStructure &b, double distance, qint64 hundre
 
 void TakeHeartRates(TDateTotalGraphStructure &b, const TChartEvent &e, bool weekly)
 {
-    b.LastHRMax = e.hrMax;
-    b.LastHRInZone = e.hrInZone;
-    b.LastHRChron = e.hrChron;
-    b.LastHRResting = e.hrResting;
+    b.LastHRMax = GetEventHRValues(e, HR_VALUE_MAX);
+    b.LastHRInZone = GetEventHRValues(e, HR_VALUE_IN_ZONE);
+    b.LastHRChron = GetEventHRValues(e, HR_VALUE_CHRON);
+    b.LastHRResting = GetEventHRValues(e, HR_VALUE_RESTING);
     if (weekly) {
         b.AvgHRMax = GetHRAverage(b.AvgHRMax, b.LastHRMax);
         b.AvgHRChron = GetHRAverage(b.AvgHRChron, b.LastHRChron);
@@ -196,17 +194,18 @@ TChartPoint PointOf(int quantity, const TDateTotalGraphStructure &b, bool daily)
     return p;
 }
 
-TChartSeriesData Series(const QString &title, bool bar, bool right, quint32 rgb, bool timeValued)
-{
-    TChartSeriesData s;
-    s.title = title;
-    s.bar = bar;
-    s.rightAxis = right;
-    s.rgb = rgb;
-    s.timeValued = timeValued;
-    return s;
-}
 } // namespace
+
+int GetEventHRValues(const TChartEvent &event, int kind)
+{
+    switch (kind) {
+    case HR_VALUE_RESTING: return event.hrResting;
+    case HR_VALUE_CHRON: return event.hrChron;
+    case HR_VALUE_MAX: return event.hrMax;
+    case HR_VALUE_IN_ZONE: return event.hrInZone;
+    default: return 0;
+    }
+}
 
 QStringList ChartPeriodNames()
 {
@@ -373,108 +372,102 @@ void AddChartEvents(const TChartRequest &request, std::vector<TDateTotalGraphStr
     }
 }
 
-TChartData BuildChartData(const TChartRequest &request, const std::vector<TChartEvent> &events)
+// ---------------------------------------------------------------- series creators
+
+namespace {
+TChartSeriesData &AddSeries(TChartData &chart, const QString &title, bool bar, bool rightAxis, quint32 rgb,
+                            bool timeValued)
 {
-    TChartData chart;
-    chart.buckets = BuildChartBuckets(request);
+    TChartSeriesData s;
+    s.title = title;
+    s.bar = bar;
+    s.rightAxis = rightAxis;
+    s.rgb = rgb;
+    s.timeValued = timeValued;
+    chart.series.push_back(std::move(s));
+    return chart.series.back();
+}
+} // namespace
+
+TChartSeriesData &CreateDistanceChartSeries(TChartData &chart, bool rightAxis, quint32 rgb)
+{
+    return AddSeries(chart, QStringLiteral("Distance"), true, rightAxis, rgb, false);
+}
+
+TChartSeriesData &CreateTimeChartSeries(TChartData &chart, bool rightAxis, quint32 rgb)
+{
+    return AddSeries(chart, QStringLiteral("Time"), true, rightAxis, rgb, true);
+}
+
+TChartSeriesData &CreateDistanceLineSeries(TChartData &chart, bool rightAxis, quint32 rgb)
+{
+    return AddSeries(chart, QStringLiteral("Distance"), false, rightAxis, rgb, false);
+}
+
+TChartSeriesData &CreateTimeLineSeries(TChartData &chart, bool rightAxis, quint32 rgb)
+{
+    return AddSeries(chart, QStringLiteral("Time"), false, rightAxis, rgb, true);
+}
+
+TChartSeriesData &CreateSpeedChartSeries(TChartData &chart, bool rightAxis, quint32 rgb)
+{
+    return AddSeries(chart, QStringLiteral("Average Speed"), false, rightAxis, rgb, false);
+}
+
+TChartSeriesData &CreatePaceChartSeries(TChartData &chart, bool rightAxis, quint32 rgb)
+{
+    return AddSeries(chart, QStringLiteral("Average Pace"), false, rightAxis, rgb, true);
+}
+
+void CreateHRChartSeries(TChartData &chart, bool rightAxis)
+{
+    AddSeries(chart, QStringLiteral("HR in Zone"), false, rightAxis, kBlue, false);
+    AddSeries(chart, QStringLiteral("HR Chron"), false, rightAxis, kSilver, false);
+    AddSeries(chart, QStringLiteral("HR Rest"), false, rightAxis, kGreen, false);
+    // The maximum rises or falls at a point and runs level to the next.
+    AddSeries(chart, QStringLiteral("HR Max"), false, rightAxis, kRed, false).invertedStairs = true;
+}
+
+// ---------------------------------------------------------------- loaders
+
+namespace {
+// What every loader shares: the period's buckets with the events added, and
+// the running maxima of their figures.
+struct TLoaderRun {
+    const TChartRequest &request;
+    TChartData &chart;
     TChartMaxima maxima;
-    AddChartEvents(request, chart.buckets, events, maxima);
+    bool daily = false;
+    int unit = MEASURE_IMPERIAL;
 
-    const int kind = request.graphKind;
-    if (kind < GRAPH_DISTANCE_TIME || kind > GRAPH_TIME_HR)
-        throw std::invalid_argument(QStringLiteral("Unknown graph kind %1.").arg(kind).toStdString());
-    const bool daily = BucketsAreDaily(request);
-    const int unit = request.measurementScale;
-
-    // Titles.
-    const QString kindName = GraphKindNames().value(kind);
-    if (request.period == CHART_DATE_RANGE) {
-        chart.bottomTitle = ShortDate(request.from) + QStringLiteral(" to ") + ShortDate(request.to);
-    } else {
-        chart.bottomTitle = ChartPeriodNames().value(request.period);
-    }
-    chart.title = kindName + QStringLiteral(" - ") + chart.bottomTitle;
-
-    for (const TDateTotalGraphStructure &b : chart.buckets) {
-        if (daily)
-            chart.xLabels << b.DayLabel;
-        else if (kind == GRAPH_DISTANCE_TIME)
-            chart.xLabels << ShortDate(b.FirstDay);
-        else
-            chart.xLabels << b.WeekLabel;
+    TLoaderRun(const TChartRequest &r, const std::vector<TChartEvent> &events, TChartData &c)
+        : request(r), chart(c)
+    {
+        chart.buckets = BuildChartBuckets(request);
+        AddChartEvents(request, chart.buckets, events, maxima);
+        daily = BucketsAreDaily(request);
+        unit = request.measurementScale;
+        // X labels: a day, or a week's first and last day.
+        chart.xLabels.clear();
+        for (const TDateTotalGraphStructure &b : chart.buckets)
+            chart.xLabels << (daily ? b.DayLabel : b.WeekLabel);
+        chart.left.titleRgb = kBlue;
+        chart.right.titleRgb = kYellowText;
     }
 
-    // Axes and the quantities of their series.
-    // A tenth above the longest distance, counted so that a whole result stays
-    // whole: 1.1 x 100 in floating point lies just above 110 and would end
-    // the axis at 111.
-    const double distanceMax = std::ceil(std::round(maxima.distance * 11.0 * 1e6) / 1e7);
-    const double timeMax = maxima.days + kHourDays;
-    const double speedMax = std::ceil(maxima.speed) + 2;
-    const double paceMax = maxima.paceDays + 3 * kMinuteDays;
-    auto timeAxis = [&](TChartAxisData &a, const QString &title, const QString &format, double maximum) {
-        a.title = title;
-        a.timeValued = true;
-        a.timeFormat = format;
-        a.gridCentred = true;
-        a.maximum = maximum;
-    };
-    chart.left.titleRgb = kBlue;
-    chart.right.titleRgb = kYellowText;
+    // A tenth above the longest distance, counted so that a whole result
+    // stays whole: 1.1 x 100 in floating point lies just above 110 and would
+    // end the axis at 111.
+    double DistanceMax() const { return std::ceil(std::round(maxima.distance * 11.0 * 1e6) / 1e7); }
+    double TimeMax() const { return maxima.days + kHourDays; }
+    double SpeedMax() const { return std::ceil(maxima.speed) + 2; }
+    double PaceMax() const { return maxima.paceDays + 3 * kMinuteDays; }
 
-    std::vector<std::pair<TChartSeriesData, int>> plan;   // series and its quantity
-    if (IsHeartRateKind(kind)) {
-        chart.left.title = QStringLiteral("Heart Rate");
-        chart.left.maximum = 210;
-        plan.push_back({Series(QStringLiteral("HR in Zone"), false, false, kBlue, false), TQuantity::HRInZone});
-        plan.push_back({Series(QStringLiteral("HR Chron"), false, false, kSilver, false), TQuantity::HRChron});
-        plan.push_back({Series(QStringLiteral("HR Rest"), false, false, kGreen, false), TQuantity::HRResting});
-        TChartSeriesData max = Series(QStringLiteral("HR Max"), false, false, kRed, false);
-        max.invertedStairs = true;
-        plan.push_back({max, TQuantity::HRMax});
-    }
-    switch (kind) {
-    case GRAPH_DISTANCE_TIME:
-        chart.left.title = DistanceTitle(unit, "Distance");
-        chart.left.maximum = distanceMax;
-        timeAxis(chart.right, QStringLiteral("Time"), QStringLiteral("hh:mm:ss"), timeMax);
-        plan.push_back({Series(QStringLiteral("Distance"), true, false, kBlue, false), TQuantity::Distance});
-        plan.push_back({Series(QStringLiteral("Time"), true, true, kYellow, true), TQuantity::Time});
-        break;
-    case GRAPH_PACE_SPEED:
-        chart.left.title = SpeedTitle(unit);
-        chart.left.maximum = speedMax;
-        timeAxis(chart.right, PaceTitle(unit), QStringLiteral("hh:mm"), paceMax);
-        plan.push_back({Series(QStringLiteral("Average Speed"), false, false, kBlue, false), TQuantity::Speed});
-        plan.push_back({Series(QStringLiteral("Average Pace"), false, true, kYellow, true), TQuantity::Pace});
-        break;
-    case GRAPH_PACE_HR:
-        timeAxis(chart.right, PaceTitle(unit), QStringLiteral("hh:mm"), paceMax);
-        plan.push_back({Series(QStringLiteral("Average Pace"), false, true, kYellow, true), TQuantity::Pace});
-        break;
-    case GRAPH_SPEED_HR:
-        chart.right.title = SpeedTitle(unit);
-        chart.right.maximum = speedMax;
-        plan.push_back({Series(QStringLiteral("Average Speed"), false, true, kYellow, false), TQuantity::Speed});
-        break;
-    case GRAPH_DISTANCE_HR:
-        chart.right.title = DistanceTitle(unit, "Distance");
-        chart.right.gridCentred = true;
-        chart.right.maximum = distanceMax;
-        plan.push_back({Series(QStringLiteral("Distance"), false, true, kYellow, false), TQuantity::Distance});
-        break;
-    case GRAPH_TIME_HR:
-        timeAxis(chart.right, QStringLiteral("Time"), QStringLiteral("hh:mm:ss"), timeMax);
-        plan.push_back({Series(QStringLiteral("Time"), false, true, kYellow, true), TQuantity::Time});
-        break;
-    default:
-        break;
-    }
-
-    // One point per bucket. In daily buckets without distance, pace, speed and
-    // heart rate have nothing to show.
-    for (auto &[series, quantity] : plan) {
-        const bool blankWithoutDistance = kind != GRAPH_DISTANCE_TIME;
+    // One point per bucket of the series, oldest first. In daily buckets
+    // without distance, pace, speed and heart rate have nothing to show.
+    void Plot(TChartSeriesData &series, int quantity, bool blankWithoutDistance) const
+    {
+        series.points.clear();
         for (const TDateTotalGraphStructure &b : chart.buckets) {
             if (daily && blankWithoutDistance && !(b.DistanceSum > 0))
                 series.points.push_back(TChartPoint{});
@@ -482,10 +475,116 @@ TChartData BuildChartData(const TChartRequest &request, const std::vector<TChart
                 series.points.push_back(PointOf(quantity, b, daily));
         }
     }
-    // The left axis's series first.
-    std::stable_partition(plan.begin(), plan.end(), [](const auto &p) { return !p.first.rightAxis; });
-    for (auto &p : plan)
-        chart.series.push_back(std::move(p.first));
+
+    // The heart-rate axis on the left with its four lines.
+    void HeartRateAxis()
+    {
+        chart.left.title = QStringLiteral("Heart Rate");
+        chart.left.maximum = 210;
+        CreateHRChartSeries(chart, false);
+        const size_t first = chart.series.size() - 4;
+        const int quantities[] = {TQuantity::HRInZone, TQuantity::HRChron, TQuantity::HRResting, TQuantity::HRMax};
+        for (size_t i = 0; i < 4; ++i)
+            Plot(chart.series[first + i], quantities[i], true);
+    }
+};
+
+void TimeAxis(TChartAxisData &a, const QString &title, const QString &format, double maximum)
+{
+    a.title = title;
+    a.timeValued = true;
+    a.timeFormat = format;
+    a.gridCentred = true;
+    a.maximum = maximum;
+}
+} // namespace
+
+void LoadDistanceTimeInfo(const TChartRequest &request, const std::vector<TChartEvent> &events, TChartData &chart)
+{
+    TLoaderRun run(request, events, chart);
+    chart.left.title = DistanceTitle(run.unit, "Distance");
+    TimeAxis(chart.right, QStringLiteral("Time"), QStringLiteral("hh:mm:ss"), 0);
+    run.Plot(CreateDistanceChartSeries(chart, false, kBlue), TQuantity::Distance, false);
+    run.Plot(CreateTimeChartSeries(chart, true, kYellow), TQuantity::Time, false);
+    // A week is labelled by its first day only.
+    if (!run.daily) {
+        chart.xLabels.clear();
+        for (const TDateTotalGraphStructure &b : chart.buckets)
+            chart.xLabels << ShortDate(b.FirstDay);
+    }
+    chart.left.maximum = run.DistanceMax();
+    chart.right.maximum = run.TimeMax();
+}
+
+void LoadPaceSpeedInfo(const TChartRequest &request, const std::vector<TChartEvent> &events, TChartData &chart)
+{
+    TLoaderRun run(request, events, chart);
+    chart.left.title = SpeedTitle(run.unit);
+    TimeAxis(chart.right, PaceTitle(run.unit), QStringLiteral("hh:mm"), 0);
+    run.Plot(CreateSpeedChartSeries(chart, false, kBlue), TQuantity::Speed, true);
+    run.Plot(CreatePaceChartSeries(chart, true, kYellow), TQuantity::Pace, true);
+    chart.left.maximum = run.SpeedMax();
+    chart.right.maximum = run.PaceMax();
+}
+
+void LoadPaceHRInfo(const TChartRequest &request, const std::vector<TChartEvent> &events, TChartData &chart)
+{
+    TLoaderRun run(request, events, chart);
+    run.HeartRateAxis();
+    TimeAxis(chart.right, PaceTitle(run.unit), QStringLiteral("hh:mm"), 0);
+    run.Plot(CreatePaceChartSeries(chart, true, kYellow), TQuantity::Pace, true);
+    chart.right.maximum = run.PaceMax();
+}
+
+void LoadSpeedHRInfo(const TChartRequest &request, const std::vector<TChartEvent> &events, TChartData &chart)
+{
+    // This kind titles itself by the kind and the period's own text, also
+    // for a date range.
+    chart.series.clear();
+    chart.bottomTitle = ChartPeriodNames().value(request.period);
+    chart.title = GraphKindNames().value(GRAPH_SPEED_HR) + QStringLiteral(" - ") + chart.bottomTitle;
+    TLoaderRun run(request, events, chart);
+    run.HeartRateAxis();
+    chart.right.title = SpeedTitle(run.unit);
+    run.Plot(CreateSpeedChartSeries(chart, true, kYellow), TQuantity::Speed, true);
+    chart.right.maximum = run.SpeedMax();
+}
+
+void LoadDistanceHRInfo(const TChartRequest &request, const std::vector<TChartEvent> &events, TChartData &chart)
+{
+    TLoaderRun run(request, events, chart);
+    run.HeartRateAxis();
+    chart.right.title = QStringLiteral("Distance");
+    chart.right.gridCentred = true;
+    run.Plot(CreateDistanceLineSeries(chart, true, kYellow), TQuantity::Distance, true);
+    chart.right.maximum = run.DistanceMax();
+}
+
+void LoadTimeHRInfo(const TChartRequest &request, const std::vector<TChartEvent> &events, TChartData &chart)
+{
+    TLoaderRun run(request, events, chart);
+    run.HeartRateAxis();
+    TimeAxis(chart.right, QStringLiteral("Time"), QStringLiteral("hh:mm:ss"), 0);
+    run.Plot(CreateTimeLineSeries(chart, true, kYellow), TQuantity::Time, true);
+    chart.right.maximum = run.TimeMax();
+}
+
+TChartData BuildChartData(const TChartRequest &request, const std::vector<TChartEvent> &events)
+{
+    using TLoader = void (*)(const TChartRequest &, const std::vector<TChartEvent> &, TChartData &);
+    static const TLoader loaders[] = {LoadDistanceTimeInfo, LoadPaceSpeedInfo,  LoadPaceHRInfo,
+                                      LoadSpeedHRInfo,      LoadDistanceHRInfo, LoadTimeHRInfo};
+    const int kind = request.graphKind;
+    if (kind < GRAPH_DISTANCE_TIME || kind > GRAPH_TIME_HR)
+        throw std::invalid_argument(QStringLiteral("Unknown graph kind %1.").arg(kind).toStdString());
+    TChartData chart;
+    // The title names the kind and the period; a date range names its days.
+    if (request.period == CHART_DATE_RANGE)
+        chart.bottomTitle = ShortDate(request.from) + QStringLiteral(" to ") + ShortDate(request.to);
+    else
+        chart.bottomTitle = ChartPeriodNames().value(request.period);
+    chart.title = GraphKindNames().value(kind) + QStringLiteral(" - ") + chart.bottomTitle;
+    loaders[kind](request, events, chart);
     return chart;
 }
 

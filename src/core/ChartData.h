@@ -169,7 +169,35 @@ struct TChartMaxima {
 void AddChartEvents(const TChartRequest &request, std::vector<TDateTotalGraphStructure> &buckets,
                     const std::vector<TChartEvent> &events, TChartMaxima &maxima);
 
-// The whole chart from the request and the events of its period.
+// An event's heart rate of a kind (HR_VALUE_RESTING, _CHRON, _MAX, _IN_ZONE);
+// below 1 when it has none, 0 for any other kind.
+int GetEventHRValues(const TChartEvent &event, int kind);
+
+// The series creators: each adds an empty series to the chart on the left or
+// the right axis and returns it. Bars of distance and time; lines (with
+// diamond points) of distance, time, speed and pace; and the four heart-rate
+// lines "HR in Zone", "HR Chron", "HR Rest" and "HR Max", in that order.
+TChartSeriesData &CreateDistanceChartSeries(TChartData &chart, bool rightAxis, quint32 rgb);
+TChartSeriesData &CreateTimeChartSeries(TChartData &chart, bool rightAxis, quint32 rgb);
+TChartSeriesData &CreateDistanceLineSeries(TChartData &chart, bool rightAxis, quint32 rgb);
+TChartSeriesData &CreateTimeLineSeries(TChartData &chart, bool rightAxis, quint32 rgb);
+TChartSeriesData &CreateSpeedChartSeries(TChartData &chart, bool rightAxis, quint32 rgb);
+TChartSeriesData &CreatePaceChartSeries(TChartData &chart, bool rightAxis, quint32 rgb);
+void CreateHRChartSeries(TChartData &chart, bool rightAxis);
+
+// The loaders, one per graph kind: each cuts the request's period into
+// buckets, adds the events (oldest first) to them, and sets the chart's
+// axes, series, points and X labels. The chart comes titled; "Speed/HR"
+// titles itself by its kind and the period's text, whatever the period.
+void LoadDistanceTimeInfo(const TChartRequest &request, const std::vector<TChartEvent> &events, TChartData &chart);
+void LoadPaceSpeedInfo(const TChartRequest &request, const std::vector<TChartEvent> &events, TChartData &chart);
+void LoadPaceHRInfo(const TChartRequest &request, const std::vector<TChartEvent> &events, TChartData &chart);
+void LoadSpeedHRInfo(const TChartRequest &request, const std::vector<TChartEvent> &events, TChartData &chart);
+void LoadDistanceHRInfo(const TChartRequest &request, const std::vector<TChartEvent> &events, TChartData &chart);
+void LoadTimeHRInfo(const TChartRequest &request, const std::vector<TChartEvent> &events, TChartData &chart);
+
+// The whole chart from the request and the events of its period: the title
+// ("kind - period", a date range named by its days) and the kind's loader.
 TChartData BuildChartData(const TChartRequest &request, const std::vector<TChartEvent> &events);
 
 // The logged events of a user from first to last (both days included), oldest

@@ -13,7 +13,23 @@ TMonthCalendarEx::TMonthCalendarEx(QWidget *parent)
     // The widget raises selectionChanged also when the day stays the same (a
     // page turn, a repeated set); only a new day is a change.
     connect(this, &QCalendarWidget::selectionChanged, this, &TMonthCalendarEx::TakeSelectedDate);
-    connect(this, &QCalendarWidget::currentPageChanged, this, [this] { RefreshBoldDays(); });
+    connect(this, &QCalendarWidget::currentPageChanged, this, &TMonthCalendarEx::PageChanged);
+}
+
+void TMonthCalendarEx::PageChanged(int year, int month)
+{
+    // Paging months (the arrows, the month menu, the year box) takes the
+    // selection along to the same day of the month shown, the month's last
+    // day when it is shorter, so that the date is always on the page the
+    // user sees. A page shown because a day was selected holds that day
+    // already and moves nothing.
+    const QDate selected = selectedDate();
+    if (selected.isValid() && (selected.year() != year || selected.month() != month)) {
+        const QDate first(year, month, 1);
+        if (first.isValid())
+            setSelectedDate(QDate(year, month, qMin(selected.day(), first.daysInMonth())));
+    }
+    RefreshBoldDays();
 }
 
 void TMonthCalendarEx::SetDate(const QDate &date)

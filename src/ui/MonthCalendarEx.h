@@ -1,6 +1,8 @@
 #pragma once
 // TMonthCalendarEx: a month calendar whose date is always a whole day and whose
-// OnChange fires exactly when that day changes, whoever changed it. It shows in
+// OnChange fires exactly when that day changes, whoever changed it. Paging to
+// another month moves the day along to the same day of that month (its last
+// day when the month is shorter), a change like any other. It shows in
 // bold the days that its provider names; the marks are computed for every day
 // the page shows (the trailing days of the adjacent months included), each with
 // its own year, and the old marks are cleared before the new ones are applied.
@@ -41,6 +43,7 @@ signals:
 
 private:
     void TakeSelectedDate();
+    void PageChanged(int year, int month);
     void ApplyBoldDays(const QSet<QDate> &days);
 
     QDate m_date;

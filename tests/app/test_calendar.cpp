@@ -1,6 +1,7 @@
 // The main window's month calendar: the bold days follow the current user's
 // events (both statuses, through the class filter) and the commands that
-// change them; a double click on a day selects that day's first event.
+// change them; a double click on a day selects that day's first event;
+// paging months takes the day along.
 
 #include "AppState.h"
 #include "CalendarController.h"
@@ -14,6 +15,7 @@
 #include "TestSupport.h"
 #include "ui_MainWindow.h"
 
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -107,7 +109,7 @@ private slots:
         int asked = 0;
         cal->SetBoldDaysProvider([&](const QDate &first, const QDate &last) {
             ++asked;
-            return f.w->calendar()->MonthInfo(first, last);
+            return f.w->calendar()->moCalGetMonthInfo(first, last);
         });
         asked = 0;
 
@@ -199,16 +201,41 @@ private slots:
         // A day without events leaves the selection alone.
         f.tree()->setCurrentItem(f.w->Tree().gblGearNode);
         cal->SetDate(QDate(2007, 3, 6));
-        f.w->calendar()->DayActivated();
+        f.w->calendar()->moCalDblClick();
         QCOMPARE(f.tree()->currentItem(), f.w->Tree().gblGearNode);
 
         // "Planned Events" comes first in the tree.
         cal->SetDate(QDate(2007, 3, 5));
-        f.w->calendar()->DayActivated();
+        f.w->calendar()->moCalDblClick();
         const TEventInfoStructure *selected = EventOf(f.tree()->currentItem());
         QVERIFY(selected);
         QCOMPARE(selected->evt_id, planned);
         QVERIFY(logged != planned);
+    }
+
+    // Paging back with the calendar's arrow takes the day along: its year is
+    // the one the bold days are asked for, and a double click picks the event
+    // of the day now shown.
+    void pagingByTheArrowsMovesTheDay()
+    {
+        TWindowFixture f;
+        StoreLogged(Run(QDate(2006, 12, 15)));
+        f.w->LoadUserEvents();
+        TMonthCalendarEx *cal = f.form()->moCal;
+        cal->SetDate(QDate(2007, 1, 15));
+        f.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+        f.tree()->setCurrentItem(f.w->Tree().gblGearNode);
+
+        QTest::mouseClick(Control<QToolButton>(cal, "qt_calendar_prevmonth"), Qt::LeftButton);
+        QCOMPARE(cal->monthShown(), 12);
+        QCOMPARE(cal->Date(), QDate(2006, 12, 15));
+        QCOMPARE(f.w->calendar()->CalendarYear(), 2006);
+        QVERIFY(cal->BoldDays().contains(QDate(2006, 12, 15)));
+        f.w->calendar()->moCalDblClick();
+        const TEventInfoStructure *selected = EventOf(f.tree()->currentItem());
+        QVERIFY(selected);
+        QCOMPARE(selected->evt_date, QDate(2006, 12, 15));
     }
 };
 

@@ -48,7 +48,7 @@ private slots:
         f.tree()->setCurrentItem(f.w->Tree().gblGearNode);
 
         f.form()->moCal->SetDate(day);
-        f.w->calendar()->DayActivated();
+        f.w->calendar()->moCalDblClick();
 
         if (title.isEmpty()) {
             QCOMPARE(f.tree()->currentItem(), f.w->Tree().gblGearNode);

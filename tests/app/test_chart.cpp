@@ -189,10 +189,10 @@ void TestChart::marksAndLines()
     QCOMPARE(maxLine->points(), (QList<QPointF>{{0, 167}, {0, 178}, {1, 178}, {1, 0}, {2, 0}}));
 
     QVERIFY(f.page()->MarksVisible(hrMax));
-    f.page()->ToggleMarks(hrMax);
+    f.page()->chtChartClickSeries(hrMax);
     QVERIFY(!f.page()->MarksVisible(hrMax));
     QVERIFY(f.page()->MarksVisible(pace));
-    f.page()->ToggleMarks(hrMax);
+    f.page()->chtChartClickSeries(hrMax);
     QVERIFY(f.page()->MarksVisible(hrMax));
 
     // "Show Lines" shows the connecting lines and becomes the preference.

@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "DetailPanes.h"
 #include "EventChanges.h"
+#include "EventListController.h"
 #include "Lookups.h"
 #include "MainWindow.h"
 #include "EventTreeController.h"
@@ -49,7 +50,9 @@ struct TDetailsFixture : TWindowFixture {
                     Lap(2, "Long Run", "00:44:06.00", "5.25", "SCALE_DISTANCE_MI", 537.5f)};
         this->run = StoreLogged(run);
         w->resize(1024, 768);
-        w->ResizeColumns();   // the columns' width ranges, as at start
+        // The columns' width ranges, as at start.
+        w->List().ResizeColumns();
+        w->details()->SetLapColumnLimits();
         w->show();
         QVERIFY_THROWS_NO_EXCEPTION(w->LoadUserEvents());
     }
@@ -304,7 +307,7 @@ void TestDetails::panesWithoutAWindow()
     TDetailPanes panes(widgets, sources, nullptr);
     panes.SetUpMetrics();
 
-    panes.ShowEvent(node);
+    panes.LoadEventInfoDetails(node);
     QCOMPARE(panes.Shown(), (TEventKey{EVENT_LOGGED, run.evt_id}));
     QCOMPARE(form.lsvLapData->topLevelItemCount(), 1);
     QVERIFY(form.lsvLapData->topLevelItem(0)->text(4).endsWith(QLatin1String(" min/km")));

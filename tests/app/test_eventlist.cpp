@@ -868,7 +868,7 @@ void TestEventList::listColumnsStayWithinTheirRanges()
     // A width set before the ranges (a saved layout) is brought within them,
     // and so is a width the user drags.
     header->resizeSection(column, asked);
-    f.w->ResizeColumns();
+    f.w->List().ResizeColumns();
     QCOMPARE(header->sectionSize(column), kept);
     header->resizeSection(column, 40);
     header->resizeSection(column, asked);

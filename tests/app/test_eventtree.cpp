@@ -516,7 +516,7 @@ void TestEventTree::labelEditing()
     QCOMPARE(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0)->child(0)->text(0), defaultCaption);
 
     // A non-event node handed to the edit handler changes nothing.
-    f.w->Tree().Edited(f.w->Tree().gblEventHistoryNode, QStringLiteral("Renamed"));
+    f.w->Tree().trvEventsEdited(f.w->Tree().gblEventHistoryNode, QStringLiteral("Renamed"));
     QCOMPARE(f.w->Tree().gblEventHistoryNode->text(0), QStringLiteral("Event History"));
     QCOMPARE(f.ui.messages.size(), size_t(0));
 }
@@ -771,7 +771,7 @@ void TestEventTree::weekReportTakesTheWeeksOwnDays()
     // a caption is never read back into dates.
     week->setText(0, QStringLiteral("This week"));
     QString start, end, title;
-    QVERIFY(f.w->SummaryReportArguments(week, start, end, title));
+    QVERIFY(SummaryReportArguments(week, start, end, title));
     QCOMPARE(start, QStringLiteral("04/30/2024"));
     QCOMPARE(end, QStringLiteral("05/08/2024"));
     QCOMPARE(title, QStringLiteral("This week"));

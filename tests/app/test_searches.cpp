@@ -235,7 +235,7 @@ private slots:
         f.ui.messages.clear();
 
         QTreeWidgetItem *node = f.w->Tree().gblDateRangeNode->child(0);
-        f.w->Tree().Edited(node, text);
+        f.w->Tree().trvEventsEdited(node, text);
         QCOMPARE(node->text(0), caption);
         QCOMPARE(int(f.ui.messages.size()), messages);
         QStringList keys = StoredCaptions();

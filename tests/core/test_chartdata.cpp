@@ -88,6 +88,8 @@ private slots:
     void multisportLegsAndHeartRates();
     void paceAndSpeedOfADayWithoutDistance();
     void emptyPeriodAndAxisTitles();
+    void titlesOfEachKind_data();
+    void titlesOfEachKind();
     void unreadableTimeStopsTheChart();
     void helpers();
     void eventsReadFromTheDataFile();
@@ -338,6 +340,66 @@ void TestChartData::emptyPeriodAndAxisTitles()
         QCOMPARE(hr.left.title, QStringLiteral("Heart Rate"));
         QVERIFY(hr.series[4].rightAxis);
     }
+}
+
+// The chart's title and bottom title name the kind and the period (a date
+// range by its days) except "Speed/HR", which names the period's own text
+// whatever the period; the right axis of "Distance/HR" is "Distance" in
+// either unit.
+void TestChartData::titlesOfEachKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QStringList>("titles");   // title, bottom, left axis, right axis
+
+    const int mi = MEASURE_IMPERIAL;
+    const int km = MEASURE_METRIC;
+    const QString range = QStringLiteral("12/11/24 to 01/08/25");
+    QTest::newRow("Distance/Time, date range")
+        << int(GRAPH_DISTANCE_TIME) << int(CHART_DATE_RANGE) << mi
+        << QStringList{"Distance/Time - " + range, range, "Distance (miles)", "Time"};
+    QTest::newRow("Pace/Speed, metric")
+        << int(GRAPH_PACE_SPEED) << int(CHART_LAST_FOUR_WEEKS) << km
+        << QStringList{"Pace/Speed - Last Four Weeks (by week)", "Last Four Weeks (by week)", "Average Speed (kph)",
+                       "Average Pace (minutes/kilometer)"};
+    QTest::newRow("Pace/HR, date range")
+        << int(GRAPH_PACE_HR) << int(CHART_DATE_RANGE) << mi
+        << QStringList{"Pace/HR - " + range, range, "Heart Rate", "Average Pace (minutes/mile)"};
+    QTest::newRow("Speed/HR, date range")
+        << int(GRAPH_SPEED_HR) << int(CHART_DATE_RANGE) << mi
+        << QStringList{"Speed/HR - Date Range", "Date Range", "Heart Rate", "Average Speed (mph)"};
+    QTest::newRow("Speed/HR, custom weeks, metric")
+        << int(GRAPH_SPEED_HR) << int(CHART_CUSTOM_WEEKS) << km
+        << QStringList{"Speed/HR - Custom (by week)", "Custom (by week)", "Heart Rate", "Average Speed (kph)"};
+    QTest::newRow("Distance/HR, imperial")
+        << int(GRAPH_DISTANCE_HR) << int(CHART_DATE_RANGE) << mi
+        << QStringList{"Distance/HR - " + range, range, "Heart Rate", "Distance"};
+    QTest::newRow("Distance/HR, metric")
+        << int(GRAPH_DISTANCE_HR) << int(CHART_LAST_SEVEN_DAYS) << km
+        << QStringList{"Distance/HR - Last Seven Days", "Last Seven Days", "Heart Rate", "Distance"};
+    QTest::newRow("Time/HR, date range")
+        << int(GRAPH_TIME_HR) << int(CHART_DATE_RANGE) << mi
+        << QStringList{"Time/HR - " + range, range, "Heart Rate", "Time"};
+}
+
+void TestChartData::titlesOfEachKind()
+{
+    QFETCH(int, kind);
+    QFETCH(int, period);
+    QFETCH(int, unit);
+    QFETCH(QStringList, titles);
+    TChartRequest r = Request(kind, period, QDate(2025, 1, 8));
+    r.measurementScale = unit;
+    r.weekCount = 3;
+    r.from = QDate(2024, 12, 11);
+    r.to = QDate(2025, 1, 8);
+    const std::vector<TChartEvent> events = {Event(QDate(2025, 1, 2), EVENT_CLASS_RUN, "4", "00:32:00.00", 150)};
+    const TChartData c = BuildChartData(r, events);
+    QCOMPARE((QStringList{c.title, c.bottomTitle, c.left.title, c.right.title}), titles);
+    // The titles change nothing of what is plotted: one point per bucket.
+    for (const auto &s : c.series)
+        QCOMPARE(s.points.size(), c.buckets.size());
 }
 
 void TestChartData::unreadableTimeStopsTheChart()

@@ -1,5 +1,6 @@
 // The month calendar control: a whole-day date with one change per new day,
-// and bold days for every day the page shows, each with its own year.
+// paging that takes the day along, and bold days for every day the page
+// shows, each with its own year.
 
 #include "MonthCalendarEx.h"
 
@@ -7,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTextCharFormat>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -25,13 +27,50 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(c.Date(), QDate(2006, 3, 10));
         c.SetDate(QDate(2006, 3, 10));
-        // A page turn is no new day.
-        c.setCurrentPage(2006, 5);
         QCOMPARE(spy.count(), 1);
         // A pick in the widget itself (as a click does) is one change.
         c.setSelectedDate(QDate(2006, 3, 11));
         QCOMPARE(spy.count(), 2);
         QCOMPARE(c.Date(), QDate(2006, 3, 11));
+    }
+
+    // The arrows of the navigation bar page months and take the day along:
+    // the same day of the month shown, its last day when it is shorter; each
+    // page is one change.
+    void pagingMovesTheDay_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<int>("pages");   // below 0: back
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("back to January") << QDate(2006, 12, 15) << -11 << QDate(2006, 1, 15);
+        QTest::newRow("forward over the year") << QDate(2006, 12, 15) << 1 << QDate(2007, 1, 15);
+        QTest::newRow("into a shorter month") << QDate(2007, 3, 31) << -1 << QDate(2007, 2, 28);
+        QTest::newRow("into a leap February") << QDate(2008, 1, 31) << 1 << QDate(2008, 2, 29);
+        QTest::newRow("the shortened day stays") << QDate(2007, 1, 31) << 2 << QDate(2007, 3, 28);
+    }
+    void pagingMovesTheDay()
+    {
+        QFETCH(QDate, start);
+        QFETCH(int, pages);
+        QFETCH(QDate, expected);
+        TMonthCalendarEx c;
+        c.SetDate(start);
+        c.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c));
+        auto *arrow = c.findChild<QToolButton *>(pages < 0 ? QStringLiteral("qt_calendar_prevmonth")
+                                                           : QStringLiteral("qt_calendar_nextmonth"));
+        QVERIFY(arrow);
+        QSignalSpy spy(&c, &TMonthCalendarEx::OnChange);
+        for (int i = 0; i < qAbs(pages); ++i)
+            QTest::mouseClick(arrow, Qt::LeftButton);
+        QCOMPARE(c.yearShown(), expected.year());
+        QCOMPARE(c.monthShown(), expected.month());
+        QCOMPARE(c.Date(), expected);
+        QCOMPARE(c.selectedDate(), expected);
+        QCOMPARE(spy.count(), qAbs(pages));
+        // Showing a day's own month moves nothing more.
+        c.SetDate(expected.addDays(-1));
+        QCOMPARE(c.Date(), expected.addDays(-1));
     }
 
     // The page range must match the days the widget really draws.
