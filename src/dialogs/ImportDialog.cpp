@@ -624,7 +624,7 @@ void TfrmImport::btnOKClick()
         ~TDone() { flag = false; }
     } done{m_importing};
     try {
-        std::unique_ptr<TImporter> importer;
+        TImporter importer;
         QString path;
         if (ui->radGarmin->isChecked()) {
             path = GetBinFileName();
@@ -654,7 +654,7 @@ void TfrmImport::btnOKClick()
         TImportResult result;
         {
             TWaitCursor wait;
-            result = RunImport(*importer, path, context);
+            result = RunImport(importer, path, context);
         }
         progress.dialog().close();
 

@@ -512,7 +512,7 @@ bool TImportPipeline::Progress(qint64 done, qint64 total)
     return !m_result.cancelled;
 }
 
-TImportResult RunImport(TImporter &importer, const QString &path, const TImportContext &context)
+TImportResult RunImport(const TImporter &importer, const QString &path, const TImportContext &context)
 {
     TImportPipeline pipeline(context);
     const qsizetype notesBefore = context.created->notes.size();
@@ -523,7 +523,7 @@ TImportResult RunImport(TImporter &importer, const QString &path, const TImportC
         // the file costs one commit instead of one per event.
         context.store->Transaction([&] {
             try {
-                importer.Import(path, pipeline);
+                importer(path, pipeline);
             } catch (const TImportError &e) {
                 fileError = e.message();
             } catch (const std::exception &e) {

@@ -35,9 +35,9 @@ TImportedEvent Run(const QDate &date, const QTime &start, const QString &distanc
 }
 
 // An importer whose reading is a function of the test.
-struct TScriptedImporter : TImporter {
+struct TScriptedImporter {
     std::function<void(TImportPipeline &)> read;
-    void Import(const QString &, TImportPipeline &pipeline) override { read(pipeline); }
+    void operator()(const QString &, TImportPipeline &pipeline) const { read(pipeline); }
 };
 
 // Another program reading the data file: while it holds its read lock, a
@@ -571,9 +571,9 @@ private slots:
         const QString path = f.writeFile(QStringLiteral("runs.csv"),
                                          "05/10/2007,6:30:00,00:45:10.00,5.25,MILE,Long Run,General,first\n"
                                          "05/11/2007,6:30:00,00:00:00.00,0,MILE,Long Run,General,second\n");
-        std::unique_ptr<TImporter> importer = CreateImporterFor(path);
+        const TImporter importer = CreateImporterFor(path);
         QVERIFY(importer);
-        const TImportResult r = RunImport(*importer, path, f.context());
+        const TImportResult r = RunImport(importer, path, f.context());
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
         QCOMPARE(r.failedCount, 1);
         QCOMPARE(int(r.imported.size()), 1);   // the second needs no calories
