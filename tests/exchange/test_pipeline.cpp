@@ -162,14 +162,39 @@ private slots:
         QFETCH(QTime, time);
         TImportFixture f;
         TImportContext c = f.context();
-        c.zone = QTimeZone(zone.toLatin1());
-        QVERIFY(c.zone.isValid());
+        c.ImportTimeZoneOffset = QTimeZone(zone.toLatin1());
+        QVERIFY(c.ImportTimeZoneOffset.isValid());
         TImportPipeline pipeline(c);
         QDate gotDay;
         QTime gotTime;
         QVERIFY(pipeline.ParseLapDateTime(stamp, gotDay, gotTime));
         QCOMPARE(gotDay, day);
         QCOMPARE(gotTime, time);
+    }
+
+    // A zone's entry carries its standard offset, also while daylight saving
+    // is in force, and offsets off the whole hour.
+    void zoneEntries_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("New York in summer") << QByteArray("America/New_York")
+                                            << "America/New_York (UTC-05:00)" << -300;
+        QTest::newRow("Kolkata") << QByteArray("Asia/Kolkata") << "Asia/Kolkata (UTC+05:30)" << 330;
+        QTest::newRow("UTC") << QByteArray("UTC") << "UTC (UTC+00:00)" << 0;
+    }
+    void zoneEntries()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, display);
+        QFETCH(int, offset);
+        const QDateTime july(QDate(2007, 7, 4), QTime(12, 0), QTimeZone::utc());
+        const TTimeZoneStructure entry = CreateTimeZoneObject(zone, QTimeZone(zone), july);
+        QCOMPARE(entry.zoneId, zone);
+        QCOMPARE(entry.displayName, display);
+        QCOMPARE(entry.offset, offset);
+        QVERIFY(!entry.flag);
     }
 
     void unreadableStampFailsOnlyItsEvent()
@@ -662,8 +687,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = ImportErrorLogPath(dir.path() + QLatin1Char('/'), QDate(2007, 5, 10));
         QVERIFY(path.endsWith(QStringLiteral("/20070510.log")));
-        QVERIFY(WriteImportErrorEntry(path, QStringLiteral("first"), 2, QStringLiteral("one"), QStringLiteral("why")));
-        QVERIFY(WriteImportErrorEntry(path, QStringLiteral("second"), 0, QString(), QString()));
+        QVERIFY(WriteXMLImportError(path, QStringLiteral("first"), 2, QStringLiteral("one"), QStringLiteral("why")));
+        QVERIFY(WriteXMLImportError(path, QStringLiteral("second"), 0, QString(), QString()));
         const QStringList lines = LogText(path).split(QLatin1Char('\n'));
         QCOMPARE(lines.count(QStringLiteral("******************** EVENT DATA ********************")), 2);
         QCOMPARE(lines[5], QStringLiteral("Number of Laps:\t\t2"));
@@ -671,7 +696,7 @@ private slots:
         QCOMPARE(lines[8], QString(52, QLatin1Char('*')));
         QVERIFY(lines.indexOf(QStringLiteral("Event Start Time:\tsecond")) > 9);
         // A log that cannot be written is reported as not written.
-        QVERIFY(!WriteImportErrorEntry(dir.path() + QStringLiteral("/missing/x.log"), QStringLiteral("x"), 0, {}, {}));
+        QVERIFY(!WriteXMLImportError(dir.path() + QStringLiteral("/missing/x.log"), QStringLiteral("x"), 0, {}, {}));
     }
 
     void distanceTexts_data()
