@@ -159,13 +159,13 @@ int main(int argc, char **argv)
     prompt.fallback = TImportPrompt::DuplicateNoToAll;
     TImportContext context = RunImportContext(prompt);
 
-    std::unique_ptr<TImporter> importer = CreateImporterFor(path);
+    const TImporter importer = CreateImporterFor(path);
     QElapsedTimer t;
     t.start();
-    const TImportResult first = RunImport(*importer, path, context);
+    const TImportResult first = RunImport(importer, path, context);
     const double importMs = Ms(t);
     t.restart();
-    const TImportResult second = RunImport(*importer, path, context);
+    const TImportResult second = RunImport(importer, path, context);
     const double againMs = Ms(t);
 
     // Both store the same rows: the events and a vitals row each.

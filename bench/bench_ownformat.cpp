@@ -226,12 +226,12 @@ int main(int argc, char **argv)
     PrepareUser(db);
     TScriptedImportPrompt prompt;
     TImportContext context = RunImportContext(prompt);
-    std::unique_ptr<TImporter> importer = CreateImporterFor(file);
+    const TImporter importer = CreateImporterFor(file);
     ResetPeak();
     importStart = StatusKiB("VmRSS:");
     QElapsedTimer t;
     t.start();
-    const TImportResult result = RunImport(*importer, file, context);
+    const TImportResult result = RunImport(importer, file, context);
     const double importMs = Ms(t);
     const long importPeak = PeakSinceReset();
 

@@ -123,8 +123,8 @@ double ImportOnce(const QString &path)
 
     QElapsedTimer t;
     t.start();
-    std::unique_ptr<TImporter> importer = CreateImporterFor(path);
-    const TImportResult r = RunImport(*importer, path, context);
+    const TImporter importer = CreateImporterFor(path);
+    const TImportResult r = RunImport(importer, path, context);
     const double ms = Ms(t);
     const bool ok = r.fileError.isEmpty() && r.imported.size() == 1;
     if (!ok)

@@ -1,7 +1,7 @@
 // The main window's export command: the export dialog over every event that
 // the tree shows, read from the store.
 
-#include "ExportDialog.h"
+#include "ExportActivity.h"
 #include "MainWindow.h"
 
 #include "DataModule.h"

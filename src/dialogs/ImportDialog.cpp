@@ -243,7 +243,7 @@ TfrmImport::TfrmImport(QWidget *owner, TImportPrompt *prompt)
     // where they are meant to run.
     connect(ui->radFile, &QRadioButton::clicked, this, [this] { radFileClick(); });
     connect(ui->radGarmin, &QRadioButton::clicked, this, [this] { radFileClick(); });
-    connect(ui->edtImportFile, &QLineEdit::textEdited, this, [this] { EnableOKButton(); });
+    connect(ui->edtImportFile, &QLineEdit::textEdited, this, &TfrmImport::edtImportFileChange);
     connect(ui->btnNewType, &QToolButton::clicked, this, [this] { btnNewTypeClick(); });
     connect(ui->cboForeRunner, qOverload<int>(&QComboBox::activated), this, [this] { EnableOKButton(); });
     for (QRadioButton *button : {ui->radAll, ui->radBefore, ui->radAfter, ui->radSpecifiedDate, ui->radBetween})
@@ -251,9 +251,10 @@ TfrmImport::TfrmImport(QWidget *owner, TImportPrompt *prompt)
     connect(ui->dtpStartDate, &QDateEdit::userDateChanged, this, [this] { EnableOKButton(); });
     connect(ui->dtpEndDate, &QDateEdit::userDateChanged, this, [this] { EnableOKButton(); });
     connect(ui->cboEventClass, qOverload<int>(&QComboBox::activated), this, [this] { cboEventClassChange(); });
-    for (QComboBox *combo : {ui->cboEventType, ui->cboMSRun, ui->cboMSBike, ui->cboMSOther, ui->cboRunCourse,
-                             ui->cboTimeZone})
+    for (QComboBox *combo : {ui->cboEventType, ui->cboRunCourse, ui->cboTimeZone})
         connect(combo, qOverload<int>(&QComboBox::activated), this, [this] { EnableOKButton(); });
+    for (QComboBox *combo : {ui->cboMSRun, ui->cboMSBike, ui->cboMSOther})
+        connect(combo, qOverload<int>(&QComboBox::activated), this, &TfrmImport::cboMSRunChange);
     connect(ui->btnNewEventType, &QToolButton::clicked, this, [this] { btnNewEventTypeClick(); });
     connect(ui->btnNewCourse, &QToolButton::clicked, this, [this] { btnNewCourseClick(); });
     connect(ui->btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
@@ -436,6 +437,12 @@ void TfrmImport::btnNewTypeClick()
     EnableOKButton();
 }
 
+// The file's name decides the importer and whether OK can be pressed.
+void TfrmImport::edtImportFileChange() { EnableOKButton(); }
+
+// A multisport leg's event type is one of the choices OK waits for.
+void TfrmImport::cboMSRunChange() { EnableOKButton(); }
+
 void TfrmImport::EnableOKButton()
 {
     Reported("EnableOKButton", [&] {
@@ -594,7 +601,7 @@ TImportContext TfrmImport::BuildContext(TImportPrompt &prompt) const
     TImportFilter &filter = context.filter;
     filter.start = ui->dtpStartDate->date();
     filter.end = ui->dtpEndDate->date();
-    filter.kind = DateFilterOf(ui.get()).SearchKind();
+    filter.ImportDateKind = DateFilterOf(ui.get()).SearchKind();
     TImportDefaults &d = context.defaults;
     if (const auto type = SelectedObject<TEventTypeStructure>(ui->cboEventType)) {
         d.eventTypeId = type->et_id;
@@ -608,7 +615,7 @@ TImportContext TfrmImport::BuildContext(TImportPrompt &prompt) const
     d.msOtherTypeId = SelectedTypeId(ui->cboMSOther);
     const QByteArray zoneId = ui->cboTimeZone->currentData().toByteArray();
     if (!zoneId.isEmpty())
-        context.zone = QTimeZone(zoneId);
+        context.ImportTimeZoneOffset = QTimeZone(zoneId);
     return context;
 }
 
@@ -624,7 +631,7 @@ void TfrmImport::btnOKClick()
         ~TDone() { flag = false; }
     } done{m_importing};
     try {
-        std::unique_ptr<TImporter> importer;
+        TImporter importer;
         QString path;
         if (ui->radGarmin->isChecked()) {
             path = GetBinFileName();
@@ -654,7 +661,7 @@ void TfrmImport::btnOKClick()
         TImportResult result;
         {
             TWaitCursor wait;
-            result = RunImport(*importer, path, context);
+            result = RunImport(importer, path, context);
         }
         progress.dialog().close();
 
@@ -671,7 +678,7 @@ void TfrmImport::btnOKClick()
     } catch (const std::exception &e) {
         ReportException(UNIT_NAME, "btnOKClick", e);
     }
-    EventsImported = !ImportedEvents.empty();
+    EventsImported = ImportedEventCount() > 0;
     if (const auto type = SelectedObject<TEventTypeStructure>(ui->cboEventType))
         ImportClass = type->et_class;
     SavePreferences();

@@ -33,6 +33,7 @@ public:
 
     // ---- results for the main window
     std::vector<TEventInfoStructure> ImportedEvents;   // stored events, in storing order
+    int ImportedEventCount() const { return int(ImportedEvents.size()); }
     int PlannedEventCount = 0;
     bool EventsImported = false;
 
@@ -62,7 +63,9 @@ public:
     void radFileClick();
     void btnNewTypeClick();
     void EnableOKButton();
+    void edtImportFileChange();
     void cboEventClassChange();
+    void cboMSRunChange();
     void btnNewEventTypeClick();
     void btnNewCourseClick();
     void btnOKClick();

@@ -15,7 +15,9 @@ std::string Short(const char *what, qsizetype needed, qsizetype left)
            + std::to_string(left) + " left).";
 }
 
-QDateTime FromUnixSeconds(std::int32_t seconds)
+// A device time (seconds since 1970, UTC) as the moment it names; the
+// pipeline makes the local date and time of the chosen zone from it.
+QDateTime ConvertToEventDate(std::int32_t seconds)
 {
     return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
 }
@@ -102,7 +104,7 @@ bool TForerunnerBinReader::NextRun(TRun &run)
     run.laps.reserve(std::size_t(lapCount));
     for (std::int32_t i = 0; i < lapCount; ++i) {
         TLap lap;
-        lap.start = FromUnixSeconds(Int32("a lap's start"));
+        lap.start = ConvertToEventDate(Int32("a lap's start"));
         lap.hundredths = Int32("a lap's duration");
         Skip(2, "a lap record");
         lap.beginLatitude = ConvertToDegrees(std::int32_t(UInt24("a lap's position")));
@@ -146,7 +148,7 @@ bool TForerunnerBinReader::NextRun(TRun &run)
         const double altitude = Double("a track point's altitude");
         point.altitude = std::isfinite(altitude) ? RoundTiesEven(altitude, 3) : 0;
         Skip(1, "a track point");
-        point.time = FromUnixSeconds(Int32("a track point's time"));
+        point.time = ConvertToEventDate(Int32("a track point's time"));
         Skip(16, "a track point");
         run.trackPoints.push_back(point);
     }

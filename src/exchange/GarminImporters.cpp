@@ -74,7 +74,7 @@ bool IsForerunnerXmlCandidate(const QString &path)
     }
 }
 
-void TForerunnerXmlImporter::Import(const QString &path, TImportPipeline &pipeline)
+void ImportXMLFile(const QString &path, TImportPipeline &pipeline)
 {
     const TXmlDocument doc = LoadDocument(path, "ImportXMLFile");
     TDeviceImportRules rules;
@@ -82,7 +82,7 @@ void TForerunnerXmlImporter::Import(const QString &path, TImportPipeline &pipeli
     ReadOrRefuse([&] { ReadForerunnerLogbook(doc, Submitter(pipeline, rules)); }, kNotForerunnerData);
 }
 
-void TForerunnerBinImporter::Import(const QString &path, TImportPipeline &pipeline)
+void ImportBINFile(const QString &path, TImportPipeline &pipeline)
 {
     const char *const procedure = "ImportBINFile";
     QFile file(path);
@@ -128,7 +128,7 @@ void TForerunnerBinImporter::Import(const QString &path, TImportPipeline &pipeli
     }
 }
 
-void TTrainingCenterV1Importer::Import(const QString &path, TImportPipeline &pipeline)
+void ImportHSTFile(const QString &path, TImportPipeline &pipeline)
 {
     const TXmlDocument doc = LoadDocument(path, "ImportHSTFile");
     if (doc.hasTopLevelElement("HistoryDatabase"))
@@ -137,7 +137,7 @@ void TTrainingCenterV1Importer::Import(const QString &path, TImportPipeline &pip
     ReadOrRefuse([&] { ReadTrainingCenterV1(doc, importClass, Submitter(pipeline, {})); }, kNotForerunnerData);
 }
 
-void TTrainingCenterV2Importer::Import(const QString &path, TImportPipeline &pipeline)
+void ImportTCXFile(const QString &path, TImportPipeline &pipeline)
 {
     const TXmlDocument doc = LoadDocument(path, "ImportTCXFile");
     const int importClass = pipeline.Context().defaults.importClass;

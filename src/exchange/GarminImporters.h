@@ -5,25 +5,13 @@
 
 #include "Importer.h"
 
-class TForerunnerXmlImporter final : public TImporter {
-public:
-    void Import(const QString &path, TImportPipeline &pipeline) override;
-};
-
-class TForerunnerBinImporter final : public TImporter {
-public:
-    void Import(const QString &path, TImportPipeline &pipeline) override;
-};
-
-class TTrainingCenterV1Importer final : public TImporter {
-public:
-    void Import(const QString &path, TImportPipeline &pipeline) override;
-};
-
-class TTrainingCenterV2Importer final : public TImporter {
-public:
-    void Import(const QString &path, TImportPipeline &pipeline) override;
-};
+// The importers (see Importer.h): the Forerunner logbook XML, one binary
+// logbook file, and the Training Center files of version 1 (".hst") and 2
+// (".tcx").
+void ImportXMLFile(const QString &path, TImportPipeline &pipeline);
+void ImportBINFile(const QString &path, TImportPipeline &pipeline);
+void ImportHSTFile(const QString &path, TImportPipeline &pipeline);
+void ImportTCXFile(const QString &path, TImportPipeline &pipeline);
 
 // True when an ".xml" file is not the program's own event file (whose root is
 // "HalvoraEvents"), so the Forerunner logbook importer is the one to read it.

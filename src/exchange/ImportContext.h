@@ -51,7 +51,9 @@ struct TImportContext {
 
     TImportFilter filter;
     TImportDefaults defaults;
-    QTimeZone zone = QTimeZone::utc();   // where the device recorded its UTC times
+    // The zone where the device recorded its UTC times: its offset from UTC,
+    // daylight saving included, at each moment.
+    QTimeZone ImportTimeZoneOffset = QTimeZone::utc();
 
     TdbModule *store = nullptr;          // required
     TImportPrompt *prompt = nullptr;     // required

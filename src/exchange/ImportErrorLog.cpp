@@ -41,8 +41,8 @@ bool AppendBlock(const QString &logPath, const QStringList &block)
 }
 } // namespace
 
-bool WriteImportErrorEntry(const QString &logPath, const QString &startTime, int lapCount, const QString &notes,
-                           const QString &reason)
+bool WriteXMLImportError(const QString &logPath, const QString &startTime, int lapCount, const QString &notes,
+                         const QString &reason)
 {
     return AppendBlock(logPath, ImportErrorBlock(startTime, lapCount, notes, reason));
 }

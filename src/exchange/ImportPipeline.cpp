@@ -21,7 +21,7 @@
 
 bool TImportFilter::Passes(const QDate &day) const
 {
-    switch (kind) {
+    switch (ImportDateKind) {
     case SEARCH_ALL_DATES:
         return true;
     case SEARCH_SPECIFIED_DATE:
@@ -300,7 +300,7 @@ bool TImportPipeline::ParseLapDateTime(const QString &utcStamp, QDate &day, QTim
     return true;
 }
 
-QDateTime TImportPipeline::ToLocal(const QDateTime &utc) const { return ToZoneLocal(utc, m_context.zone); }
+QDateTime TImportPipeline::ToLocal(const QDateTime &utc) const { return ToZoneLocal(utc, m_context.ImportTimeZoneOffset); }
 
 int TImportPipeline::GetDefaultEventTypeID(const QString &sport) const
 {
@@ -326,26 +326,32 @@ QString TImportPipeline::DuplicateQuestion(const QString &distance, const QDate 
 bool TImportPipeline::CheckDuplicateEventExists(const QString &elapsed, const QString &distance, const QDate &date,
                                                 const QTime &startTime, bool ownFormat, int eventClass)
 {
-    const bool planned = IsPlannedImport(m_now, date, distance, elapsed, ownFormat, eventClass);
-    if (FindImportDuplicate(*m_context.store, m_context.userId, distance, m_context.distanceScaleId, date, startTime,
-                            planned)
-        <= 0)
+    if (!CheckForDuplicateEvents(elapsed, distance, date, startTime, ownFormat, eventClass))
         return true;
-    if (m_duplicateAnswer != -1)
-        return m_duplicateAnswer == 1;
+    if (DuplicateAnswer != -1)
+        return DuplicateAnswer == 1;
     switch (m_context.prompt->AskDuplicate(DuplicateQuestion(distance, date, startTime))) {
     case TImportPrompt::DuplicateYes:
         return true;
     case TImportPrompt::DuplicateNo:
         return false;
     case TImportPrompt::DuplicateNoToAll:
-        m_duplicateAnswer = 0;
+        DuplicateAnswer = 0;
         return false;
     case TImportPrompt::DuplicateYesToAll:
-        m_duplicateAnswer = 1;
+        DuplicateAnswer = 1;
         return true;
     }
     return false;
+}
+
+bool TImportPipeline::CheckForDuplicateEvents(const QString &elapsed, const QString &distance, const QDate &date,
+                                              const QTime &startTime, bool ownFormat, int eventClass) const
+{
+    const bool planned = IsPlannedImport(m_now, date, distance, elapsed, ownFormat, eventClass);
+    return FindImportDuplicate(*m_context.store, m_context.userId, distance, m_context.distanceScaleId, date, startTime,
+                               planned)
+           > 0;
 }
 
 TEventInfoStructure TImportPipeline::BuildRecord(TImportedEvent &event, bool planned) const
@@ -497,7 +503,7 @@ void TImportPipeline::EventFailed(const QString &startText, int lapCount, const 
     if (m_stopped)
         return;
     ++m_result.failedCount;
-    if (WriteImportErrorEntry(m_result.errorLogPath, startText, lapCount, notes, reason))
+    if (WriteXMLImportError(m_result.errorLogPath, startText, lapCount, notes, reason))
         m_result.errorLogWritten = true;
     else
         m_result.unloggedFailures << (startText + QStringLiteral(": ") + reason);
@@ -512,7 +518,7 @@ bool TImportPipeline::Progress(qint64 done, qint64 total)
     return !m_result.cancelled;
 }
 
-TImportResult RunImport(TImporter &importer, const QString &path, const TImportContext &context)
+TImportResult RunImport(const TImporter &importer, const QString &path, const TImportContext &context)
 {
     TImportPipeline pipeline(context);
     const qsizetype notesBefore = context.created->notes.size();
@@ -523,7 +529,7 @@ TImportResult RunImport(TImporter &importer, const QString &path, const TImportC
         // the file costs one commit instead of one per event.
         context.store->Transaction([&] {
             try {
-                importer.Import(path, pipeline);
+                importer(path, pipeline);
             } catch (const TImportError &e) {
                 fileError = e.message();
             } catch (const std::exception &e) {

@@ -80,10 +80,14 @@ public:
 private:
     TImportContext m_context;
     TImportResult m_result;
-    int m_duplicateAnswer = -1;   // -1 ask, 0 no to all, 1 yes to all
+    int DuplicateAnswer = -1;     // the duplicate question's remembered answer: -1 ask, 0 no to all, 1 yes to all
     bool m_stopped = false;
     QDateTime m_now;              // the moment the import started
 
+    // True when the store holds an equal event of the user: the same kind
+    // (planned or logged) that this one would be stored as.
+    bool CheckForDuplicateEvents(const QString &elapsed, const QString &distance, const QDate &date,
+                                 const QTime &startTime, bool ownFormat, int eventClass) const;
     TEventInfoStructure BuildRecord(TImportedEvent &event, bool planned) const;
     QString DuplicateQuestion(const QString &distance, const QDate &date, const QTime &startTime) const;
 };

@@ -25,7 +25,7 @@ public:
 // The date filter of an import. Every kind includes its bounds: "Before Date"
 // and "After Date" include the picked day, "Between Dates" both days.
 struct TImportFilter {
-    int kind = SEARCH_ALL_DATES;   // SEARCH_* of Records.h
+    int ImportDateKind = SEARCH_ALL_DATES;   // SEARCH_* of Records.h
     QDate start;
     QDate end;
     bool Passes(const QDate &day) const;

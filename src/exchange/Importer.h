@@ -4,8 +4,9 @@
 // duplicates itself, and it never shows a window: questions go through the
 // context's prompt.
 //
-// Import() reads the source at path (a file; for the Forerunner logbook folder
-// source, the chosen ".bin" file). A failure that ends the whole file (it
+// An importer is a function (ImportCSVFile, ImportHalvoraEvents, ...) that
+// reads the source at path (a file; for the Forerunner logbook folder source,
+// the chosen ".bin" file). A failure that ends the whole file (it
 // cannot be opened or is not of the expected kind) is thrown as TImportError;
 // an event that cannot be read is passed to TImportPipeline::EventFailed and the
 // importer goes on with the next one. Events already submitted stay stored.
@@ -16,15 +17,14 @@
 
 #include <QString>
 
-class TImporter {
-public:
-    virtual ~TImporter() = default;
-    virtual void Import(const QString &path, TImportPipeline &pipeline) = 0;
-};
+#include <functional>
+
+// One importer's entry; empty when there is none.
+using TImporter = std::function<void(const QString &path, TImportPipeline &pipeline)>;
 
 // Runs one importer over one source: the whole import with its result.
 // Failures thrown by the importer end up in the result, never as exceptions.
 // The file is stored in one transaction in which each event is a savepoint of
 // its own; when the final commit fails, nothing of the file is kept and the
 // result says so.
-TImportResult RunImport(TImporter &importer, const QString &path, const TImportContext &context);
+TImportResult RunImport(const TImporter &importer, const QString &path, const TImportContext &context);

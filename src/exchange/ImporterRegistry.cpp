@@ -12,34 +12,29 @@
 #include <QSet>
 
 namespace {
-template <typename T> std::function<std::unique_ptr<TImporter>()> Make()
-{
-    return [] { return std::unique_ptr<TImporter>(new T()); };
-}
-
 std::vector<TImporterEntry> BuildRegistry()
 {
     std::vector<TImporterEntry> entries;
     // ".xml" holds the program's own event files, known by their root, and
     // Forerunner logbooks; ".ORV" only the program's own files.
     entries.push_back({QStringLiteral(".XML"), QStringLiteral("Halvora Event/Forerunner 201 Files (*.xml)"),
-                       TImportSourceKind::File, false, IsOwnFormatFile, Make<TOwnFormatImporter>()});
+                       TImportSourceKind::File, false, IsOwnFormatFile, ImportHalvoraEvents});
     entries.push_back({QStringLiteral(".ORV"), QString(), TImportSourceKind::File, false, {},
-                       Make<TOwnFormatImporter>()});
+                       ImportHalvoraEvents});
     // The device maker's files. An ".xml" file that is not the program's own
     // event file is a Forerunner logbook.
     entries.push_back({QStringLiteral(".XML"), QStringLiteral("Halvora Event/Forerunner 201 Files (*.xml)"),
-                       TImportSourceKind::File, false, IsForerunnerXmlCandidate, Make<TForerunnerXmlImporter>()});
+                       TImportSourceKind::File, false, IsForerunnerXmlCandidate, ImportXMLFile});
     entries.push_back({QStringLiteral(".HST"), QStringLiteral("Training Center (v. 3.1.3) History Files (*.hst)"),
-                       TImportSourceKind::File, true, {}, Make<TTrainingCenterV1Importer>()});
+                       TImportSourceKind::File, true, {}, ImportHSTFile});
     entries.push_back({QStringLiteral(".TCX"), QStringLiteral("Training Center (v. 3.2.2) History Files (*.tcx)"),
-                       TImportSourceKind::File, true, {}, Make<TTrainingCenterV2Importer>()});
+                       TImportSourceKind::File, true, {}, ImportTCXFile});
     entries.push_back({QStringLiteral(".BIN"), QString(), TImportSourceKind::ForerunnerFolder, false, {},
-                       Make<TForerunnerBinImporter>()});
+                       ImportBINFile});
     entries.push_back({QStringLiteral(".CGI"), QStringLiteral("Cool Running Logs (*.CGI)"), TImportSourceKind::File,
-                       false, {}, Make<TCoolRunningImporter>()});
+                       false, {}, ImportCoolRunningFile});
     entries.push_back({QStringLiteral(".CSV"), QStringLiteral("Comma Separated Values (*.CSV)"),
-                       TImportSourceKind::File, false, {}, Make<TCsvImporter>()});
+                       TImportSourceKind::File, false, {}, ImportCSVFile});
     return entries;
 }
 } // namespace
@@ -74,22 +69,22 @@ bool IsMultisportExtension(const QString &path)
     return false;
 }
 
-std::unique_ptr<TImporter> CreateImporterFor(const QString &path)
+TImporter CreateImporterFor(const QString &path)
 {
     const QString extension = ImportExtension(path);
     for (const TImporterEntry &entry : ImporterRegistry())
         if (entry.source == TImportSourceKind::File && entry.extension == extension
             && (!entry.accepts || entry.accepts(path)))
-            return entry.create();
-    return nullptr;
+            return entry.import;
+    return {};
 }
 
-std::unique_ptr<TImporter> CreateForerunnerFolderImporter()
+TImporter CreateForerunnerFolderImporter()
 {
     for (const TImporterEntry &entry : ImporterRegistry())
         if (entry.source == TImportSourceKind::ForerunnerFolder)
-            return entry.create();
-    return nullptr;
+            return entry.import;
+    return {};
 }
 
 namespace {

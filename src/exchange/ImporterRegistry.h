@@ -14,7 +14,6 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 enum class TImportSourceKind { File, ForerunnerFolder };
@@ -26,7 +25,7 @@ struct TImporterEntry {
     bool multisport = false;     // the class Multisport may be chosen for these files
     // Whether this entry reads the file; empty = every file of the extension.
     std::function<bool(const QString &path)> accepts;
-    std::function<std::unique_ptr<TImporter>()> create;
+    TImporter import;            // the format's importer, ImportCSVFile and the like
 };
 
 // Every importer, in the order of the file dialog's filter.
@@ -39,10 +38,10 @@ QString ImportExtension(const QString &path);
 bool IsImportExtension(const QString &path);
 // True when the extension's files may hold multisport events.
 bool IsMultisportExtension(const QString &path);
-// The importer for a file, or null when no entry reads it.
-std::unique_ptr<TImporter> CreateImporterFor(const QString &path);
-// The reader of the Forerunner logbook folder's files, or null when there is none.
-std::unique_ptr<TImporter> CreateForerunnerFolderImporter();
+// The importer for a file, or an empty one when no entry reads it.
+TImporter CreateImporterFor(const QString &path);
+// The reader of the Forerunner logbook folder's files, or an empty one when there is none.
+TImporter CreateForerunnerFolderImporter();
 // "Caption|*.EXT|...|All Files (*.*)|*.*" in the original's form, and the
 // same as a Qt file dialog filter ("Caption (*.ext *.EXT);;...").
 QString ImportFileFilter();

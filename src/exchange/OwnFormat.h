@@ -83,12 +83,9 @@ inline constexpr int kMaxOwnFormatAttributes = 64;
 // True when the file is XML whose document element is "HalvoraEvents".
 bool IsOwnFormatFile(const QString &path);
 
-// Reads the file through its binding (OwnFormatReader.h) into the import
-// pipeline.
-class TOwnFormatImporter final : public TImporter {
-public:
-    void Import(const QString &path, TImportPipeline &pipeline) override;
-};
+// The importer (see Importer.h): reads the file through its binding
+// (OwnFormatReader.h) into the import pipeline.
+void ImportHalvoraEvents(const QString &path, TImportPipeline &pipeline);
 
 // The message for a file that is not one of the program's own.
 QString InvalidOwnFormatMessage();

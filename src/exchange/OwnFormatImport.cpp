@@ -450,7 +450,7 @@ void ReadOwnFormat(QIODevice &device, const QString &fileName, TOwnImportTarget 
     }
 }
 
-void TOwnFormatImporter::Import(const QString &path, TImportPipeline &pipeline)
+void ImportHalvoraEvents(const QString &path, TImportPipeline &pipeline)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

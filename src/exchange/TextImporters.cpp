@@ -299,7 +299,7 @@ QString ReadImportDuration(const QString &text)
     return form.match(masked).hasMatch() ? masked : QString();
 }
 
-void TCsvImporter::Import(const QString &path, TImportPipeline &pipeline)
+void ImportCSVFile(const QString &path, TImportPipeline &pipeline)
 {
     const TImportContext &context = pipeline.Context();
     ForEachRecordLine(path, 0, pipeline, GetLineValue, [&](const QStringList &fields) {
@@ -331,7 +331,7 @@ void TCsvImporter::Import(const QString &path, TImportPipeline &pipeline)
     });
 }
 
-void TCoolRunningImporter::Import(const QString &path, TImportPipeline &pipeline)
+void ImportCoolRunningFile(const QString &path, TImportPipeline &pipeline)
 {
     const TImportContext &context = pipeline.Context();
     int missingStartCount = 0;

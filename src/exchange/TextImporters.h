@@ -31,15 +31,9 @@ QTime ReadImportTime(const QString &text);
 // A duration brought to "00:00:00.00"; empty when it is not a duration.
 QString ReadImportDuration(const QString &text);
 
-class TCsvImporter final : public TImporter {
-public:
-    void Import(const QString &path, TImportPipeline &pipeline) override;
-};
-
-class TCoolRunningImporter final : public TImporter {
-public:
-    void Import(const QString &path, TImportPipeline &pipeline) override;
-};
+// The importers of the two formats (see Importer.h).
+void ImportCSVFile(const QString &path, TImportPipeline &pipeline);
+void ImportCoolRunningFile(const QString &path, TImportPipeline &pipeline);
 
 // The lines of a text file, one at a time, so that a file of any size is read
 // in little memory. The text is UTF-16 (little or big endian) or UTF-8 when

@@ -27,6 +27,16 @@ QString TimeZoneDisplayName(const QTimeZone &zone, const QDateTime &at)
 
 QByteArray SystemTimeZoneId() { return QTimeZone::systemTimeZoneId(); }
 
+TTimeZoneStructure CreateTimeZoneObject(const QByteArray &zoneId, const QTimeZone &zone, const QDateTime &now)
+{
+    TTimeZoneStructure entry;
+    entry.zoneId = zoneId;
+    entry.standardName = zone.displayName(QTimeZone::StandardTime, QTimeZone::LongName);
+    entry.displayName = TimeZoneDisplayName(zone, now);
+    entry.offset = zone.standardTimeOffset(now) / 60;
+    return entry;
+}
+
 std::vector<TTimeZoneStructure> LoadTimeZoneInformation(const QDateTime &now)
 {
     std::vector<TTimeZoneStructure> zones;
@@ -38,14 +48,8 @@ std::vector<TTimeZoneStructure> LoadTimeZoneInformation(const QDateTime &now)
     zones.reserve(size_t(ids.size()));
     for (const QByteArray &id : ids) {
         const QTimeZone zone(id);
-        if (!zone.isValid())
-            continue;
-        TTimeZoneStructure entry;
-        entry.zoneId = id;
-        entry.standardName = zone.displayName(QTimeZone::StandardTime, QTimeZone::LongName);
-        entry.displayName = TimeZoneDisplayName(zone, now);
-        entry.offset = zone.standardTimeOffset(now) / 60;
-        zones.push_back(std::move(entry));
+        if (zone.isValid())
+            zones.push_back(CreateTimeZoneObject(id, zone, now));
     }
     std::sort(zones.begin(), zones.end(), [](const TTimeZoneStructure &a, const TTimeZoneStructure &b) {
         return a.displayName < b.displayName;
@@ -73,10 +77,19 @@ bool ParseUtcStamp(const QString &stamp, QDateTime &utc)
     return true;
 }
 
+int InDaylightSavings(const QTimeZone &zone, const QDateTime &utc)
+{
+    if (!zone.isValid())
+        return 0;
+    const QDateTime instant = utc.toUTC();
+    // What the zone's clocks show beyond its standard time at that instant.
+    return zone.offsetFromUtc(instant) - zone.standardTimeOffset(instant);
+}
+
 QDateTime ToZoneLocal(const QDateTime &utc, const QTimeZone &zone)
 {
     const QDateTime instant = utc.toUTC();
-    const int offset = zone.isValid() ? zone.offsetFromUtc(instant) : 0;
+    const int offset = zone.isValid() ? zone.standardTimeOffset(instant) + InDaylightSavings(zone, instant) : 0;
     // Local wall time as a plain date and time, to the whole second.
     const QDateTime wall = instant.addSecs(offset);
     return QDateTime(wall.date(), QTime(wall.time().hour(), wall.time().minute(), wall.time().second()),

@@ -20,6 +20,8 @@ struct TTimeZoneStructure {
     QByteArray zoneId;        // the IANA identifier ("America/New_York")
 };
 
+// The entry of one zone, with its standard offset at the given moment.
+TTimeZoneStructure CreateTimeZoneObject(const QByteArray &zoneId, const QTimeZone &zone, const QDateTime &now);
 // Every zone the system knows, sorted by display name.
 std::vector<TTimeZoneStructure> LoadTimeZoneInformation(const QDateTime &now);
 // The caption of a zone: "America/New_York (UTC-05:00)", with the standard
@@ -32,5 +34,10 @@ QByteArray SystemTimeZoneId();
 // stamp; anything else in the stamp is ignored. False when they are no date
 // and time.
 bool ParseUtcStamp(const QString &stamp, QDateTime &utc);
-// The local time of a UTC moment in the zone.
+// The seconds that daylight saving adds to the zone's standard time at a UTC
+// moment, by the zone's own rules (0 outside daylight saving, for a zone that
+// has none, and for an invalid zone).
+int InDaylightSavings(const QTimeZone &zone, const QDateTime &utc);
+// The local time of a UTC moment in the zone: its standard offset plus
+// InDaylightSavings.
 QDateTime ToZoneLocal(const QDateTime &utc, const QTimeZone &zone);

@@ -2,7 +2,7 @@
 // help takes clicks while the dialog stays open.
 
 #include "DateSearch.h"
-#include "ExportDialog.h"
+#include "ExportActivity.h"
 #include "HelpWindow.h"
 #include "ImportDialog.h"
 #include "NewEntity.h"

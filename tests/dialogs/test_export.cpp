@@ -5,7 +5,7 @@
 
 #include "AppState.h"
 #include "DataModule.h"
-#include "ExportDialog.h"
+#include "ExportActivity.h"
 #include "ListLoaders.h"
 #include "Lookups.h"
 #include "Settings.h"

@@ -125,6 +125,35 @@ private slots:
         QVERIFY(f->cboMSRun->isHidden());
     }
 
+    // What the user types into the file box and picks in the leg boxes is
+    // what OK waits for, without any other control touched afterwards.
+    void typedFileAndLegChoicesEnableOK()
+    {
+        TDialogFixture fx;
+        const QString tcx = fx.writeFile(QStringLiteral("legs.tcx"), "<x/>");
+        auto d = fx.open();
+        Ui::frmImport *f = d->form();
+        Fill(*d, QString());
+        QVERIFY(!f->btnOK->isEnabled());
+        QTest::keyClicks(f->edtImportFile, tcx);
+        QVERIFY(f->btnOK->isEnabled());
+
+        f->cboEventClass->setCurrentIndex(f->cboEventClass->findText(QStringLiteral("Multisport")));
+        d->cboEventClassChange();
+        f->cboEventType->setCurrentIndex(f->cboEventType->findText(QStringLiteral("Triathlon")));
+        const QList<QComboBox *> legs = {f->cboMSRun, f->cboMSBike, f->cboMSOther};
+        for (QComboBox *leg : legs)
+            leg->setCurrentIndex(-1);
+        d->EnableOKButton();
+        for (QComboBox *leg : legs) {
+            QVERIFY(!f->btnOK->isEnabled());
+            QVERIFY(leg->count() > 0);
+            QTest::keyClick(leg, Qt::Key_Down);   // the first type, as the user picks it
+            QCOMPARE(leg->currentIndex(), 0);
+        }
+        QVERIFY(f->btnOK->isEnabled());
+    }
+
     void choicesAreRemembered()
     {
         TDialogFixture fx;

@@ -63,10 +63,10 @@ struct TImportFixture {
 // Imports a file through the importer its name chooses, as the import dialog does.
 inline TImportResult ImportFile(const QString &path, const TImportContext &context)
 {
-    std::unique_ptr<TImporter> importer = CreateImporterFor(path);
+    const TImporter importer = CreateImporterFor(path);
     if (!importer)
         qFatal("no importer for %s", qPrintable(path));
-    return RunImport(*importer, path, context);
+    return RunImport(importer, path, context);
 }
 
 // The text of a file (the day's import log); empty when it cannot be read.

@@ -230,9 +230,9 @@ private slots:
         out.write(file.left(file.size() - 30));
         out.close();
 
-        std::unique_ptr<TImporter> importer = CreateForerunnerFolderImporter();
+        const TImporter importer = CreateForerunnerFolderImporter();
         QVERIFY(importer);
-        const TImportResult r = RunImport(*importer, path, Context());
+        const TImportResult r = RunImport(importer, path, Context());
         QVERIFY(r.fileError.contains(path));
         QCOMPARE(int(r.imported.size()), 2);
         QCOMPARE(r.failedCount, 1);
@@ -279,8 +279,8 @@ private slots:
         count.i32(runCount);
         file.write(count.bytes);
         file.close();
-        std::unique_ptr<TImporter> importer = CreateForerunnerFolderImporter();
-        const TImportResult r = RunImport(*importer, path, Context());
+        const TImporter importer = CreateForerunnerFolderImporter();
+        const TImportResult r = RunImport(importer, path, Context());
         QVERIFY(r.imported.empty());
         QCOMPARE(r.failedCount, 0);
         if (!damaged) {
@@ -638,8 +638,8 @@ private slots:
             {{{kJuly1st2005 + 86400, 6100, metres, 20}}, "bad", 0},
         });
         const QString path = m_f->writeFile("nan.bin", file);
-        std::unique_ptr<TImporter> importer = CreateForerunnerFolderImporter();
-        const TImportResult r = RunImport(*importer, path, Context());
+        const TImporter importer = CreateForerunnerFolderImporter();
+        const TImportResult r = RunImport(importer, path, Context());
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
         QCOMPARE(int(r.imported.size()), 1);
         QCOMPARE(r.imported[0].evt_notes, QString("good"));
@@ -721,9 +721,9 @@ private slots:
                                    "pair",
                                    0}}));
             out.close();
-            std::unique_ptr<TImporter> importer = CreateForerunnerFolderImporter();
+            const TImporter importer = CreateForerunnerFolderImporter();
             QVERIFY(importer);
-            r = RunImport(*importer, path, Context());
+            r = RunImport(importer, path, Context());
         } else if (format == QLatin1String("xml")) {
             r = ImportFile(m_f->writeFile("pair.xml",
                                           ForerunnerLogbook("<Run>" + ForerunnerLap("2005-07-01T13:00:00Z", "PT600S", "1006", "50")

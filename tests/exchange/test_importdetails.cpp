@@ -43,7 +43,7 @@ private slots:
         QFETCH(QByteArray, length);
         QFETCH(QString, stored);
         TImportFixture f(measurement);
-        TOwnFormatImporter importer;
+        const TImporter importer = ImportHalvoraEvents;
         const TImportResult r = RunImport(importer, f.writeFile(QStringLiteral("course.orv"), OwnFileWithCourse(length)),
                                           f.context());
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));

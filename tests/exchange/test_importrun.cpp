@@ -39,18 +39,18 @@ private slots:
         TImportContext kim = f.context();
         kim.userId = f.db.addUser(QStringLiteral("Kim"));
         QVERIFY(kim.userId != pat.userId);
-        std::unique_ptr<TImporter> importer = CreateImporterFor(path);
+        const TImporter importer = CreateImporterFor(path);
         QVERIFY(importer);
         f.prompt.fallback = TImportPrompt::DuplicateNoToAll;
-        const TImportResult mine = RunImport(*importer, path, pat);
+        const TImportResult mine = RunImport(importer, path, pat);
         QCOMPARE(int(mine.imported.size()), 2);
         QCOMPARE(mine.plannedCount, 1);
-        const TImportResult theirs = RunImport(*importer, path, kim);
+        const TImportResult theirs = RunImport(importer, path, kim);
         QCOMPARE(theirs.duplicateCount, 0);
         QCOMPARE(int(theirs.imported.size()), 2);
         QVERIFY(f.prompt.questions.isEmpty());
-        QCOMPARE(RunImport(*importer, path, kim).duplicateCount, 2);
-        QCOMPARE(RunImport(*importer, path, pat).duplicateCount, 2);
+        QCOMPARE(RunImport(importer, path, kim).duplicateCount, 2);
+        QCOMPARE(RunImport(importer, path, pat).duplicateCount, 2);
         QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from event where evt_user_id = ?"), {kim.userId}),
                  2);
         QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 4);
@@ -79,9 +79,9 @@ private slots:
                                          "<?xml version=\"1.0\"?><HalvoraEvents>" + event(0, "60", "first")
                                              + event(1, "99", "the refused one") + event(2, "72", "third")
                                              + "</HalvoraEvents>");
-        std::unique_ptr<TImporter> importer = CreateImporterFor(path);
+        const TImporter importer = CreateImporterFor(path);
         QVERIFY(importer);
-        const TImportResult r = RunImport(*importer, path, f.context());
+        const TImportResult r = RunImport(importer, path, f.context());
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
         QCOMPARE(int(r.imported.size()), 2);
         QCOMPARE(r.failedCount, 1);

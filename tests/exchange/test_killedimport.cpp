@@ -94,11 +94,11 @@ int RunChild(const QStringList &args)
         }
         return true;
     };
-    std::unique_ptr<TImporter> importer = CreateImporterFor(file);
+    const TImporter importer = CreateImporterFor(file);
     if (!importer)
         return 3;
     Say("ready");
-    const TImportResult result = RunImport(*importer, file, context);
+    const TImportResult result = RunImport(importer, file, context);
     if (!result.fileError.isEmpty() || int(result.imported.size()) != kEvents)
         return 4;
     if (stopAt == -1) {

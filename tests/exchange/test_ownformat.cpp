@@ -250,9 +250,9 @@ private slots:
         QVERIFY(bytes.indexOf("<CourseInfo>") < bytes.indexOf("<EventInfo>"));
 
         TImportFixture target;
-        std::unique_ptr<TImporter> importer = CreateImporterFor(file);
+        const TImporter importer = CreateImporterFor(file);
         QVERIFY(importer);
-        const TImportResult first = RunImport(*importer, file, target.context());
+        const TImportResult first = RunImport(importer, file, target.context());
         QVERIFY2(first.fileError.isEmpty(), qPrintable(first.fileError));
         QCOMPARE(first.failedCount, 0);
         QCOMPARE(int(first.imported.size()), 41);
@@ -271,7 +271,7 @@ private slots:
 
         // A second import finds every event a duplicate.
         target.prompt.fallback = TImportPrompt::DuplicateNoToAll;
-        const TImportResult second = RunImport(*importer, file, target.context());
+        const TImportResult second = RunImport(importer, file, target.context());
         QCOMPARE(second.duplicateCount, 41);
         QVERIFY(second.imported.empty());
     }
@@ -289,9 +289,9 @@ private slots:
             "<LapInfo><LapCount>3</LapCount><Lap><Duration>00:10:00.00</Duration><Distance>1609.344</Distance></Lap></LapInfo></EventInfo>"
             "<EventInfo><Type>4</Type><Date>39214</Date><StartTime>0.5</StartTime><Class>4</Class></EventInfo>"
             "</HalvoraEvents>");
-        std::unique_ptr<TImporter> importer = CreateImporterFor(path);
+        const TImporter importer = CreateImporterFor(path);
         QVERIFY(importer);
-        const TImportResult r = RunImport(*importer, path, f.context());
+        const TImportResult r = RunImport(importer, path, f.context());
         QCOMPARE(int(r.imported.size()), 2);
         QCOMPARE(r.failedCount, 2);
         const TEventInfoStructure &e = r.imported[0];
@@ -311,7 +311,7 @@ private slots:
         const QString namespaced = f.writeFile(QStringLiteral("ns.orv"),
                                                "<HalvoraEvents xmlns=\"http://example.com/x\"/>");
         const QString notXml = f.writeFile(QStringLiteral("bad.orv"), "not xml at all");
-        TOwnFormatImporter importer;
+        const TImporter importer = ImportHalvoraEvents;
         QCOMPARE(RunImport(importer, namespaced, f.context()).fileError, InvalidOwnFormatMessage());
         QCOMPARE(RunImport(importer, notXml, f.context()).fileError, InvalidOwnFormatMessage());
         // ".xml" of another root is not the program's own file.
@@ -377,7 +377,7 @@ private slots:
         QFETCH(QString, leftOut);
         TImportFixture f;
         const QString path = f.writeFile(QStringLiteral("bad.orv"), OwnFile(event, head));
-        TOwnFormatImporter importer;
+        const TImporter importer = ImportHalvoraEvents;
         const TImportResult r = RunImport(importer, path, f.context());
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
         const QString log = ReadText(r.errorLogPath);
@@ -417,7 +417,7 @@ private slots:
                     "<WxEntry><Value>1e999</Value><Type>5</Type></WxEntry>"
                     "<WxEntry><Value>20</Value><Type>hot</Type></WxEntry></WxInfo></EventInfo>",
                     "<CourseInfo><Course><Name>No Length</Name></Course></CourseInfo>"));
-        TOwnFormatImporter importer;
+        const TImporter importer = ImportHalvoraEvents;
         const TImportResult r = RunImport(importer, path, f.context());
         QCOMPARE(r.failedCount, 0);
         QCOMPARE(int(r.imported.size()), 2);
@@ -464,7 +464,7 @@ private slots:
             OwnFile(start + "<EventType>Fartlek Deluxe</EventType><Notes>before <b>bold</b> after</Notes></EventInfo>"
                     + QByteArray(start).replace("39300", "39301") + "<Course>Nowhere Loop</Course><Notes><p>a <i>b</i></p>c</Notes></EventInfo>"));
         TImportContext context = f.context();
-        TOwnFormatImporter importer;
+        const TImporter importer = ImportHalvoraEvents;
         const TImportResult r = RunImport(importer, path, context);
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
         QCOMPARE(r.failedCount, 0);
@@ -511,7 +511,7 @@ private slots:
             TTestProgramFolder::resetProgramState();
         }
         TImportFixture target;
-        TOwnFormatImporter importer;
+        const TImporter importer = ImportHalvoraEvents;
         const TImportResult r = RunImport(importer, file, target.context());
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
         const std::vector<TEventInfoStructure> back = LoadAll(target.db.db());
@@ -551,7 +551,7 @@ private slots:
             QStringLiteral("old.orv"),
             OwnFile("<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
                     "<Duration>00:30:00.00</Duration><Title>a&#0;b</Title><Notes>x&#07;y&#x1;z &amp;&#60;</Notes></EventInfo>"));
-        TOwnFormatImporter importer;
+        const TImporter importer = ImportHalvoraEvents;
         const TImportResult fromOld = RunImport(importer, old, target.context());
         QVERIFY2(fromOld.fileError.isEmpty(), qPrintable(fromOld.fileError));
         QCOMPARE(int(fromOld.imported.size()), 2);
@@ -582,7 +582,7 @@ private slots:
         QFETCH(QString, says);
         TImportFixture f;
         const QString path = f.writeFile(QStringLiteral("refused.orv"), bytes);
-        TOwnFormatImporter importer;
+        const TImporter importer = ImportHalvoraEvents;
         const TImportResult r = RunImport(importer, path, f.context());
         QVERIFY2(r.fileError.contains(says) && r.fileError.contains(path), qPrintable(r.fileError));
         // What is wrong and where follows the sentence that says what the file is not.
@@ -669,7 +669,7 @@ private slots:
                     "</EventTypeInfo><CourseInfo><Course><Name>Hill</Name><Desc/><Length>5000</Length></Course>"
                     "</CourseInfo>"));
         TImportContext context = f.context();
-        TOwnFormatImporter importer;
+        const TImporter importer = ImportHalvoraEvents;
         const TImportResult r = RunImport(importer, path, context);
         QCOMPARE(r.failedCount, 0);
         QCOMPARE(int(r.imported.size()), 3);
@@ -808,7 +808,7 @@ private slots:
         QVERIFY2(written.contains(QStringLiteral("<Weight>70</Weight><WeightUnit>kg</WeightUnit>")), qPrintable(written));
 
         TImportFixture target(MEASURE_METRIC);
-        TOwnFormatImporter importer;
+        const TImporter importer = ImportHalvoraEvents;
         const TImportResult r = RunImport(importer, file, target.context());
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
         QStringList back;
@@ -850,7 +850,7 @@ private slots:
             QStringLiteral("distance.orv"),
             OwnFile("<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
                     "<Duration>00:30:00.00</Duration><Distance>" + distance + "</Distance></EventInfo>"));
-        TOwnFormatImporter importer;
+        const TImporter importer = ImportHalvoraEvents;
         const TImportResult r = RunImport(importer, path, f.context());
         QCOMPARE(r.failedCount, 0);
         QCOMPARE(int(r.imported.size()), 2);
@@ -897,7 +897,7 @@ private slots:
         TImportFixture f;
         const QString path = f.writeFile(QStringLiteral("deep.orv"),
                                          OwnFile(deep + QByteArray(event).replace("39300", "39301")));
-        TOwnFormatImporter importer;
+        const TImporter importer = ImportHalvoraEvents;
         const TImportResult r = RunImport(importer, path, f.context());
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
         QCOMPARE(int(r.imported.size()), stored ? 3 : 2);
@@ -969,7 +969,7 @@ private slots:
             TTestProgramFolder::resetProgramState();
         }
         TImportFixture target;
-        TOwnFormatImporter importer;
+        const TImporter importer = ImportHalvoraEvents;
         const TImportResult r = RunImport(importer, file, target.context());
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
         QCOMPARE(int(r.imported.size()), 1);

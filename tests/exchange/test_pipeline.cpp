@@ -35,9 +35,9 @@ TImportedEvent Run(const QDate &date, const QTime &start, const QString &distanc
 }
 
 // An importer whose reading is a function of the test.
-struct TScriptedImporter : TImporter {
+struct TScriptedImporter {
     std::function<void(TImportPipeline &)> read;
-    void Import(const QString &, TImportPipeline &pipeline) override { read(pipeline); }
+    void operator()(const QString &, TImportPipeline &pipeline) const { read(pipeline); }
 };
 
 // Another program reading the data file: while it holds its read lock, a
@@ -162,14 +162,39 @@ private slots:
         QFETCH(QTime, time);
         TImportFixture f;
         TImportContext c = f.context();
-        c.zone = QTimeZone(zone.toLatin1());
-        QVERIFY(c.zone.isValid());
+        c.ImportTimeZoneOffset = QTimeZone(zone.toLatin1());
+        QVERIFY(c.ImportTimeZoneOffset.isValid());
         TImportPipeline pipeline(c);
         QDate gotDay;
         QTime gotTime;
         QVERIFY(pipeline.ParseLapDateTime(stamp, gotDay, gotTime));
         QCOMPARE(gotDay, day);
         QCOMPARE(gotTime, time);
+    }
+
+    // A zone's entry carries its standard offset, also while daylight saving
+    // is in force, and offsets off the whole hour.
+    void zoneEntries_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("New York in summer") << QByteArray("America/New_York")
+                                            << "America/New_York (UTC-05:00)" << -300;
+        QTest::newRow("Kolkata") << QByteArray("Asia/Kolkata") << "Asia/Kolkata (UTC+05:30)" << 330;
+        QTest::newRow("UTC") << QByteArray("UTC") << "UTC (UTC+00:00)" << 0;
+    }
+    void zoneEntries()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, display);
+        QFETCH(int, offset);
+        const QDateTime july(QDate(2007, 7, 4), QTime(12, 0), QTimeZone::utc());
+        const TTimeZoneStructure entry = CreateTimeZoneObject(zone, QTimeZone(zone), july);
+        QCOMPARE(entry.zoneId, zone);
+        QCOMPARE(entry.displayName, display);
+        QCOMPARE(entry.offset, offset);
+        QVERIFY(!entry.flag);
     }
 
     void unreadableStampFailsOnlyItsEvent()
@@ -571,9 +596,9 @@ private slots:
         const QString path = f.writeFile(QStringLiteral("runs.csv"),
                                          "05/10/2007,6:30:00,00:45:10.00,5.25,MILE,Long Run,General,first\n"
                                          "05/11/2007,6:30:00,00:00:00.00,0,MILE,Long Run,General,second\n");
-        std::unique_ptr<TImporter> importer = CreateImporterFor(path);
+        const TImporter importer = CreateImporterFor(path);
         QVERIFY(importer);
-        const TImportResult r = RunImport(*importer, path, f.context());
+        const TImportResult r = RunImport(importer, path, f.context());
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
         QCOMPARE(r.failedCount, 1);
         QCOMPARE(int(r.imported.size()), 1);   // the second needs no calories
@@ -662,8 +687,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = ImportErrorLogPath(dir.path() + QLatin1Char('/'), QDate(2007, 5, 10));
         QVERIFY(path.endsWith(QStringLiteral("/20070510.log")));
-        QVERIFY(WriteImportErrorEntry(path, QStringLiteral("first"), 2, QStringLiteral("one"), QStringLiteral("why")));
-        QVERIFY(WriteImportErrorEntry(path, QStringLiteral("second"), 0, QString(), QString()));
+        QVERIFY(WriteXMLImportError(path, QStringLiteral("first"), 2, QStringLiteral("one"), QStringLiteral("why")));
+        QVERIFY(WriteXMLImportError(path, QStringLiteral("second"), 0, QString(), QString()));
         const QStringList lines = LogText(path).split(QLatin1Char('\n'));
         QCOMPARE(lines.count(QStringLiteral("******************** EVENT DATA ********************")), 2);
         QCOMPARE(lines[5], QStringLiteral("Number of Laps:\t\t2"));
@@ -671,7 +696,7 @@ private slots:
         QCOMPARE(lines[8], QString(52, QLatin1Char('*')));
         QVERIFY(lines.indexOf(QStringLiteral("Event Start Time:\tsecond")) > 9);
         // A log that cannot be written is reported as not written.
-        QVERIFY(!WriteImportErrorEntry(dir.path() + QStringLiteral("/missing/x.log"), QStringLiteral("x"), 0, {}, {}));
+        QVERIFY(!WriteXMLImportError(dir.path() + QStringLiteral("/missing/x.log"), QStringLiteral("x"), 0, {}, {}));
     }
 
     void distanceTexts_data()

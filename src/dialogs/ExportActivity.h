@@ -46,6 +46,7 @@ public:
     void FormCreate();
     void btnBrowseClick();
     void EnableOKButton();
+    void edtExportFileChange();
     void radAllClick();
     void cboEventClassChange();
     void cboEventTypeChange();

@@ -1,4 +1,4 @@
-#include "ExportDialog.h"
+#include "ExportActivity.h"
 #include "ExchangeControls.h"
 #include "ui_Export.h"
 
@@ -48,7 +48,7 @@ TfrmExport::TfrmExport(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui:
         return QFileDialog::getSaveFileName(this, QStringLiteral("Select Export File"), startFolder, filters,
                                             &chosenFilter);
     };
-    connect(ui->edtExportFile, &QLineEdit::textChanged, this, [this] { EnableOKButton(); });
+    connect(ui->edtExportFile, &QLineEdit::textChanged, this, &TfrmExport::edtExportFileChange);
     connect(ui->btnBrowse, &QToolButton::clicked, this, [this] { btnBrowseClick(); });
     for (QRadioButton *b : {ui->radAll, ui->radBefore, ui->radAfter, ui->radSpecifiedDate, ui->radBetween})
         connect(b, &QRadioButton::clicked, this, [this] { radAllClick(); EnableOKButton(); });
@@ -187,6 +187,9 @@ void TfrmExport::radAllClick()
 {
     DateFilterOf(ui.get()).EnableDates();
 }
+
+// OK waits for a file name.
+void TfrmExport::edtExportFileChange() { EnableOKButton(); }
 
 void TfrmExport::EnableOKButton()
 {
