@@ -1,0 +1,314 @@
+// The binding of Training Center version 1 history files: every getter reads
+// its own element over a document that holds each element of the tree once.
+#include "GarminTCv313.h"
+
+#include <QtTest>
+
+#include <functional>
+
+using namespace GarminTCv313;
+
+namespace {
+
+// Each element of the tree once, every value its own, so that a getter that
+// reads a neighbour (or the same tag under another parent) shows. An
+// extension point holds a text naming its parent.
+const QByteArray kEveryElement = QByteArray("<TrainingCenterDatabase xmlns=\"") + kTrainingCenterV1Namespace + "\">"
+    "<History>"
+    "<Running Name=\"runs\">"
+    "<Folder Name=\"sub runs\"><Run><Notes>sub run</Notes></Run></Folder>"
+    "<Run>"
+    "<Lap StartTime=\"2006-05-01T10:00:00Z\"><TotalTimeSeconds>601.5</TotalTimeSeconds>"
+    "<DistanceMeters>2001.25</DistanceMeters><MaximumSpeed>5.75</MaximumSpeed><Calories>65535</Calories>"
+    "<AverageHeartRateBpm>141</AverageHeartRateBpm><MaximumHeartRateBpm>255</MaximumHeartRateBpm>"
+    "<Intensity>Active</Intensity><Cadence>88</Cadence><TriggerMethod>Manual</TriggerMethod>"
+    "<Track><Trackpoint><Time>2006-05-01T10:00:01Z</Time>"
+    "<Position><LatitudeDegrees>47.25</LatitudeDegrees><LongitudeDegrees>-122.5</LongitudeDegrees></Position>"
+    "<AltitudeMeters>12.5</AltitudeMeters><DistanceMeters>3.75</DistanceMeters><HeartRateBpm>97</HeartRateBpm>"
+    "<Cadence>61</Cadence><SensorState>Present</SensorState><Extensions>of trackpoint</Extensions></Trackpoint></Track>"
+    "<Notes>lap notes</Notes><Extensions>of lap</Extensions></Lap>"
+    "<Notes>run notes</Notes>"
+    "<Training VirtualPartner=\"true\"><QuickWorkoutResults><TotalTimeSeconds>1800.5</TotalTimeSeconds>"
+    "<DistanceMeters>5000.5</DistanceMeters></QuickWorkoutResults>"
+    "<Plan Type=\"Workout\" IntervalWorkout=\"false\"><Name>plan name</Name><Extensions>of plan</Extensions></Plan></Training>"
+    "<Extensions>of run</Extensions></Run>"
+    "<Week StartDay=\"Monday\"><Notes>week notes</Notes></Week>"
+    "<Notes>running notes</Notes><Extensions>of running</Extensions>"
+    "</Running>"
+    "<Biking Name=\"rides\"/><Other Name=\"others\"/>"
+    "<MultiSport Name=\"multi\"><Folder Name=\"sub multi\"/>"
+    "<MultiSportSession><FirstSport Sport=\"Running\"><Run><Notes>first leg</Notes></Run></FirstSport>"
+    "<NextSport Sport=\"Biking\"><Transition StartTime=\"T2\"><Calories>12</Calories></Transition>"
+    "<Run><Notes>next leg</Notes></Run></NextSport><Notes>session notes</Notes></MultiSportSession>"
+    "<Week StartDay=\"Sunday\"/><Notes>multi notes</Notes><Extensions>of multisport</Extensions></MultiSport>"
+    "<Extensions>of history</Extensions>"
+    "</History>"
+    "<Workouts>"
+    "<Running Name=\"run workouts\"><Folder Name=\"sub workouts\"/>"
+    "<Workout><Name>intervals</Name><Step><StepId>4294967295</StepId></Step><ScheduledOn>2006-06-01</ScheduledOn>"
+    "<Notes>workout notes</Notes><Extensions>of workout</Extensions></Workout>"
+    "<Extensions>of workout folder</Extensions></Running>"
+    "<Biking Name=\"ride workouts\"/><Other Name=\"other workouts\"/><Extensions>of workouts</Extensions>"
+    "</Workouts>"
+    "<Courses><CourseFolder Name=\"courses\"><Folder Name=\"sub courses\"/>"
+    "<Course><Name>loop</Name>"
+    "<Lap><TotalTimeSeconds>900.5</TotalTimeSeconds><DistanceMeters>3000.5</DistanceMeters>"
+    "<BeginPosition><LatitudeDegrees>1.5</LatitudeDegrees><LongitudeDegrees>2.5</LongitudeDegrees></BeginPosition>"
+    "<BeginAltitudeMeters>100.25</BeginAltitudeMeters>"
+    "<EndPosition><LatitudeDegrees>3.5</LatitudeDegrees><LongitudeDegrees>4.5</LongitudeDegrees></EndPosition>"
+    "<EndAltitudeMeters>110.75</EndAltitudeMeters><AverageHeartRateBpm>131</AverageHeartRateBpm>"
+    "<MaximumHeartRateBpm>171</MaximumHeartRateBpm><Intensity>Resting</Intensity><Cadence>77</Cadence>"
+    "<Extensions>of course lap</Extensions></Lap>"
+    "<Track><Trackpoint><Time>course point time</Time></Trackpoint></Track>"
+    "<Notes>course notes</Notes>"
+    "<CoursePoint><Name>summit</Name><Time>2006-07-01T08:00:00Z</Time>"
+    "<Position><LatitudeDegrees>5.5</LatitudeDegrees><LongitudeDegrees>6.5</LongitudeDegrees></Position>"
+    "<AltitudeMeters>222.5</AltitudeMeters><PointType>Summit</PointType><Notes>point notes</Notes>"
+    "<Extensions>of course point</Extensions></CoursePoint>"
+    "<Extensions>of course</Extensions></Course>"
+    "<Notes>course folder notes</Notes><Extensions>of course folder</Extensions></CourseFolder>"
+    "<Extensions>of courses</Extensions></Courses>"
+    "<Extensions>of root</Extensions>"
+    "</TrainingCenterDatabase>";
+
+using Root = TXML_TCTrainingCenterDatabase_t;
+using Reader = std::function<QString(const Root &)>;
+
+QString N(double v) { return QString::number(v, 'g', 12); }
+QString B(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+// A list's count and the reader's value of its first item.
+template <class List, class F> QString First(const List &list, F value)
+{
+    return N(list.Count()) + QLatin1Char('|') + value(list.Get_Item(0));
+}
+
+TXML_TCHistoryFolder_t Running(const Root &r) { return r.Get_History().Get_Running(); }
+TXML_TCRun_t Run(const Root &r) { return Running(r).Get_Run().Get_Item(0); }
+TXML_TCActivityLap_t Lap(const Root &r) { return Run(r).Get_Lap().Get_Item(0); }
+TXML_TCTrackpoint_t Point(const Root &r) { return Lap(r).Get_Track().Get_Item(0).Get_Item(0); }
+TXML_TCTraining_t Training(const Root &r) { return Run(r).Get_Training(); }
+TXML_TCMultiSportFolder_t Multi(const Root &r) { return r.Get_History().Get_MultiSport(); }
+TXML_TCMultiSportSession_t Session(const Root &r) { return Multi(r).Get_MultiSportSession().Get_Item(0); }
+TXML_TCWorkoutFolder_t WorkoutFolder(const Root &r) { return r.Get_Workouts().Get_Running(); }
+TXML_TCWorkout_t Workout(const Root &r) { return WorkoutFolder(r).Get_Workout().Get_Item(0); }
+TXML_TCCourseFolder_t CourseFolder(const Root &r) { return r.Get_Courses().Get_CourseFolder(); }
+TXML_TCCourse_t Course(const Root &r) { return CourseFolder(r).Get_Course().Get_Item(0); }
+TXML_TCCourseLap_t CourseLap(const Root &r) { return Course(r).Get_Lap().Get_Item(0); }
+TXML_TCCoursePoint_t CoursePoint(const Root &r) { return Course(r).Get_CoursePoint().Get_Item(0); }
+// An extension point by the text its fixture element holds.
+QString Ext(const TXML_TCExtensions_t &e) { return e.exists() ? e.text() : QStringLiteral("missing"); }
+
+Root Bind(const QByteArray &xml)
+{
+    return GetTrainingCenterDatabase(TXmlDocument::parse(xml.constData(), std::size_t(xml.size()), "v1.hst"));
+}
+
+// The text of what a reader gives, or "error <kind>: <value>".
+QString Outcome(const Reader &read, const QByteArray &xml)
+{
+    try {
+        return read(Bind(xml));
+    } catch (const EXmlBindingError &e) {
+        return QStringLiteral("error %1: %2").arg(int(e.kind())).arg(e.value());
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Reader)
+
+class TestTrainingCenterV1Binding : public QObject {
+    Q_OBJECT
+private slots:
+    void everyGetterReadsItsOwnElement_data()
+    {
+        QTest::addColumn<Reader>("read");
+        QTest::addColumn<QString>("expected");
+        auto row = [](const char *name, Reader read, const char *expected) {
+            QTest::newRow(name) << read << QString::fromUtf8(expected);
+        };
+        // The root and the history.
+        row("root Extensions", [](auto &r) { return Ext(r.Get_Extensions()); }, "of root");
+        row("History Extensions", [](auto &r) { return Ext(r.Get_History().Get_Extensions()); }, "of history");
+        row("History Biking", [](auto &r) { return r.Get_History().Get_Biking().Get_Name(); }, "rides");
+        row("History Other", [](auto &r) { return r.Get_History().Get_Other().Get_Name(); }, "others");
+        // A history folder.
+        row("HistoryFolder Name", [](auto &r) { return Running(r).Get_Name(); }, "runs");
+        row("HistoryFolder Folder", [](auto &r) {
+            return First(Running(r).Get_Folder(), [](auto f) { return f.Get_Name(); });
+        }, "1|sub runs");
+        row("HistoryFolder Run", [](auto &r) {
+            return First(Running(r).Get_Run(), [](auto run) { return run.Get_Notes(); });
+        }, "1|run notes");
+        row("HistoryFolder Week", [](auto &r) {
+            return First(Running(r).Get_Week(), [](auto w) { return w.Get_StartDay() + "|" + w.Get_Notes(); });
+        }, "1|Monday|week notes");
+        row("HistoryFolder Notes", [](auto &r) { return Running(r).Get_Notes(); }, "running notes");
+        row("HistoryFolder Extensions", [](auto &r) { return Ext(Running(r).Get_Extensions()); }, "of running");
+        // A run and its activity lap.
+        row("Run Lap", [](auto &r) { return First(Run(r).Get_Lap(), [](auto l) { return l.Get_StartTime(); }); },
+            "1|2006-05-01T10:00:00Z");
+        row("Run Extensions", [](auto &r) { return Ext(Run(r).Get_Extensions()); }, "of run");
+        row("Lap TotalTimeSeconds", [](auto &r) { return N(Lap(r).Get_TotalTimeSeconds()); }, "601.5");
+        row("Lap DistanceMeters", [](auto &r) { return N(Lap(r).Get_DistanceMeters()); }, "2001.25");
+        row("Lap MaximumSpeed", [](auto &r) { return N(Lap(r).Get_MaximumSpeed()); }, "5.75");
+        row("Lap Calories", [](auto &r) { return N(Lap(r).Get_Calories()); }, "65535");
+        row("Lap AverageHeartRateBpm", [](auto &r) { return N(Lap(r).Get_AverageHeartRateBpm()); }, "141");
+        row("Lap MaximumHeartRateBpm", [](auto &r) { return N(Lap(r).Get_MaximumHeartRateBpm()); }, "255");
+        row("Lap Intensity", [](auto &r) { return Lap(r).Get_Intensity(); }, "Active");
+        row("Lap Cadence", [](auto &r) { return N(Lap(r).Get_Cadence()); }, "88");
+        row("Lap TriggerMethod", [](auto &r) { return Lap(r).Get_TriggerMethod(); }, "Manual");
+        row("Lap Track", [](auto &r) { return First(Lap(r).Get_Track(), [](auto t) { return N(t.Count()); }); }, "1|1");
+        row("Lap Notes", [](auto &r) { return Lap(r).Get_Notes(); }, "lap notes");
+        row("Lap Extensions", [](auto &r) { return Ext(Lap(r).Get_Extensions()); }, "of lap");
+        // A trackpoint and its position.
+        row("Trackpoint Time", [](auto &r) { return Point(r).Get_Time(); }, "2006-05-01T10:00:01Z");
+        row("Position LatitudeDegrees", [](auto &r) { return N(Point(r).Get_Position().Get_LatitudeDegrees()); }, "47.25");
+        row("Position LongitudeDegrees", [](auto &r) { return N(Point(r).Get_Position().Get_LongitudeDegrees()); }, "-122.5");
+        row("Trackpoint AltitudeMeters", [](auto &r) { return N(Point(r).Get_AltitudeMeters()); }, "12.5");
+        row("Trackpoint DistanceMeters", [](auto &r) { return N(Point(r).Get_DistanceMeters()); }, "3.75");
+        row("Trackpoint HeartRateBpm", [](auto &r) { return N(Point(r).Get_HeartRateBpm()); }, "97");
+        row("Trackpoint Cadence", [](auto &r) { return N(Point(r).Get_Cadence()); }, "61");
+        row("Trackpoint SensorState", [](auto &r) { return Point(r).Get_SensorState(); }, "Present");
+        row("Trackpoint Extensions", [](auto &r) { return Ext(Point(r).Get_Extensions()); }, "of trackpoint");
+        // A run's training.
+        row("Training VirtualPartner", [](auto &r) { return B(Training(r).Get_VirtualPartner()); }, "true");
+        row("QuickWorkout TotalTimeSeconds",
+            [](auto &r) { return N(Training(r).Get_QuickWorkoutResults().Get_TotalTimeSeconds()); }, "1800.5");
+        row("QuickWorkout DistanceMeters",
+            [](auto &r) { return N(Training(r).Get_QuickWorkoutResults().Get_DistanceMeters()); }, "5000.5");
+        row("Plan Type", [](auto &r) { return Training(r).Get_Plan().Get_Type(); }, "Workout");
+        row("Plan IntervalWorkout", [](auto &r) { return B(Training(r).Get_Plan().Get_IntervalWorkout()); }, "false");
+        row("Plan Name", [](auto &r) { return Training(r).Get_Plan().Get_Name(); }, "plan name");
+        row("Plan Extensions", [](auto &r) { return Ext(Training(r).Get_Plan().Get_Extensions()); }, "of plan");
+        // The multisport folder and its session.
+        row("MultiSportFolder Name", [](auto &r) { return Multi(r).Get_Name(); }, "multi");
+        row("MultiSportFolder Folder", [](auto &r) {
+            return First(Multi(r).Get_Folder(), [](auto f) { return f.Get_Name(); });
+        }, "1|sub multi");
+        row("MultiSportFolder MultiSportSession", [](auto &r) {
+            return First(Multi(r).Get_MultiSportSession(), [](auto s) { return s.Get_Notes(); });
+        }, "1|session notes");
+        row("MultiSportFolder Week", [](auto &r) {
+            return First(Multi(r).Get_Week(), [](auto w) { return w.Get_StartDay(); });
+        }, "1|Sunday");
+        row("MultiSportFolder Notes", [](auto &r) { return Multi(r).Get_Notes(); }, "multi notes");
+        row("MultiSportFolder Extensions", [](auto &r) { return Ext(Multi(r).Get_Extensions()); }, "of multisport");
+        row("FirstSport Sport", [](auto &r) { return Session(r).Get_FirstSport().Get_Sport(); }, "Running");
+        row("FirstSport Run", [](auto &r) { return Session(r).Get_FirstSport().Get_Run().Get_Notes(); }, "first leg");
+        row("NextSport Sport", [](auto &r) {
+            return First(Session(r).Get_NextSport(), [](auto s) { return s.Get_Sport(); });
+        }, "1|Biking");
+        row("NextSport Transition is an activity lap", [](auto &r) {
+            const auto t = Session(r).Get_NextSport().Get_Item(0).Get_Transition();
+            return t.Get_StartTime() + "|" + N(t.Get_Calories());
+        }, "T2|12");
+        row("NextSport Run", [](auto &r) { return Session(r).Get_NextSport().Get_Item(0).Get_Run().Get_Notes(); },
+            "next leg");
+        // Workouts.
+        row("Workouts Running", [](auto &r) { return WorkoutFolder(r).Get_Name(); }, "run workouts");
+        row("Workouts Biking", [](auto &r) { return r.Get_Workouts().Get_Biking().Get_Name(); }, "ride workouts");
+        row("Workouts Other", [](auto &r) { return r.Get_Workouts().Get_Other().Get_Name(); }, "other workouts");
+        row("Workouts Extensions", [](auto &r) { return Ext(r.Get_Workouts().Get_Extensions()); }, "of workouts");
+        row("WorkoutFolder Folder", [](auto &r) {
+            return First(WorkoutFolder(r).Get_Folder(), [](auto f) { return f.Get_Name(); });
+        }, "1|sub workouts");
+        row("WorkoutFolder Workout", [](auto &r) {
+            return First(WorkoutFolder(r).Get_Workout(), [](auto w) { return w.Get_Name(); });
+        }, "1|intervals");
+        row("WorkoutFolder Extensions", [](auto &r) { return Ext(WorkoutFolder(r).Get_Extensions()); },
+            "of workout folder");
+        row("Workout Step", [](auto &r) {
+            return First(Workout(r).Get_Step(), [](auto s) { return N(double(s.Get_StepId())); });
+        }, "1|4294967295");
+        row("Workout Notes", [](auto &r) { return Workout(r).Get_Notes(); }, "workout notes");
+        row("Workout Extensions", [](auto &r) { return Ext(Workout(r).Get_Extensions()); }, "of workout");
+        // Courses.
+        row("Courses Extensions", [](auto &r) { return Ext(r.Get_Courses().Get_Extensions()); }, "of courses");
+        row("CourseFolder Name", [](auto &r) { return CourseFolder(r).Get_Name(); }, "courses");
+        row("CourseFolder Folder", [](auto &r) {
+            return First(CourseFolder(r).Get_Folder(), [](auto f) { return f.Get_Name(); });
+        }, "1|sub courses");
+        row("CourseFolder Notes", [](auto &r) { return CourseFolder(r).Get_Notes(); }, "course folder notes");
+        row("CourseFolder Extensions", [](auto &r) { return Ext(CourseFolder(r).Get_Extensions()); },
+            "of course folder");
+        row("Course Name", [](auto &r) { return Course(r).Get_Name(); }, "loop");
+        row("Course Track", [](auto &r) {
+            return First(Course(r).Get_Track(), [](auto t) { return t.Get_Item(0).Get_Time(); });
+        }, "1|course point time");
+        row("Course Notes", [](auto &r) { return Course(r).Get_Notes(); }, "course notes");
+        row("Course Extensions", [](auto &r) { return Ext(Course(r).Get_Extensions()); }, "of course");
+        row("CourseLap TotalTimeSeconds", [](auto &r) { return N(CourseLap(r).Get_TotalTimeSeconds()); }, "900.5");
+        row("CourseLap DistanceMeters", [](auto &r) { return N(CourseLap(r).Get_DistanceMeters()); }, "3000.5");
+        row("CourseLap BeginPosition", [](auto &r) {
+            const auto p = CourseLap(r).Get_BeginPosition();
+            return N(p.Get_LatitudeDegrees()) + "|" + N(p.Get_LongitudeDegrees());
+        }, "1.5|2.5");
+        row("CourseLap BeginAltitudeMeters", [](auto &r) { return N(CourseLap(r).Get_BeginAltitudeMeters()); }, "100.25");
+        row("CourseLap EndPosition", [](auto &r) {
+            const auto p = CourseLap(r).Get_EndPosition();
+            return N(p.Get_LatitudeDegrees()) + "|" + N(p.Get_LongitudeDegrees());
+        }, "3.5|4.5");
+        row("CourseLap EndAltitudeMeters", [](auto &r) { return N(CourseLap(r).Get_EndAltitudeMeters()); }, "110.75");
+        row("CourseLap AverageHeartRateBpm", [](auto &r) { return N(CourseLap(r).Get_AverageHeartRateBpm()); }, "131");
+        row("CourseLap MaximumHeartRateBpm", [](auto &r) { return N(CourseLap(r).Get_MaximumHeartRateBpm()); }, "171");
+        row("CourseLap Intensity", [](auto &r) { return CourseLap(r).Get_Intensity(); }, "Resting");
+        row("CourseLap Cadence", [](auto &r) { return N(CourseLap(r).Get_Cadence()); }, "77");
+        row("CourseLap Extensions", [](auto &r) { return Ext(CourseLap(r).Get_Extensions()); }, "of course lap");
+        row("CoursePoint Name", [](auto &r) { return CoursePoint(r).Get_Name(); }, "summit");
+        row("CoursePoint Time", [](auto &r) { return CoursePoint(r).Get_Time(); }, "2006-07-01T08:00:00Z");
+        row("CoursePoint Position", [](auto &r) {
+            const auto p = CoursePoint(r).Get_Position();
+            return N(p.Get_LatitudeDegrees()) + "|" + N(p.Get_LongitudeDegrees());
+        }, "5.5|6.5");
+        row("CoursePoint AltitudeMeters", [](auto &r) { return N(CoursePoint(r).Get_AltitudeMeters()); }, "222.5");
+        row("CoursePoint PointType", [](auto &r) { return CoursePoint(r).Get_PointType(); }, "Summit");
+        row("CoursePoint Notes", [](auto &r) { return CoursePoint(r).Get_Notes(); }, "point notes");
+        row("CoursePoint Extensions", [](auto &r) { return Ext(CoursePoint(r).Get_Extensions()); }, "of course point");
+    }
+    void everyGetterReadsItsOwnElement()
+    {
+        QFETCH(Reader, read);
+        QFETCH(QString, expected);
+        QCOMPARE(Outcome(read, kEveryElement), expected);
+    }
+
+    // What a version 2 file, a sub-folder's runs and the unsigned values of the
+    // schema give.
+    void edgeCases_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<Reader>("read");
+        QTest::addColumn<QString>("expected");
+        const QByteArray v1 = QByteArray("<TrainingCenterDatabase xmlns=\"") + kTrainingCenterV1Namespace + "\">";
+        const QByteArray v2 = QByteArray("<TrainingCenterDatabase xmlns=\"") + kTrainingCenterV2Namespace + "\">";
+        const Reader runs = [](auto &r) { return N(Running(r).Get_Run().Count()); };
+        QTest::newRow("version 2 file") << v2 + "</TrainingCenterDatabase>" << runs
+                                        << QStringLiteral("error %1: ").arg(int(EXmlBindingError::Kind::WrongRoot));
+        QTest::newRow("runs of a sub-folder are not the folder's")
+            << v1 + "<History><Running><Folder><Run/><Run/></Folder><Run/></Running></History></TrainingCenterDatabase>"
+            << runs << "1";
+        QTest::newRow("two tracks, one without points")
+            << v1 + "<History><Running><Run><Lap><Track/><Track><Trackpoint/></Track></Lap></Run></Running></History>"
+                    "</TrainingCenterDatabase>"
+            << Reader([](auto &r) {
+                   const auto tracks = Lap(r).Get_Track();
+                   return N(tracks.Count()) + "|" + N(tracks.Get_Item(0).Count()) + "|" + N(tracks.Get_Item(1).Count());
+               })
+            << "2|0|1";
+        QTest::newRow("missing heart rate fails as a number")
+            << v1 + "<History><Running><Run><Lap/></Run></Running></History></TrainingCenterDatabase>"
+            << Reader([](auto &r) { return N(Lap(r).Get_AverageHeartRateBpm()); })
+            << QStringLiteral("error %1: ").arg(int(EXmlBindingError::Kind::Conversion));
+    }
+    void edgeCases()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(Reader, read);
+        QFETCH(QString, expected);
+        QCOMPARE(Outcome(read, xml), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTrainingCenterV1Binding)
+#include "test_tcv1binding.moc"
