@@ -1,0 +1,84 @@
+// The binding of the Forerunner logbook: every getter reads its own element
+// over a document that holds each element of the tree once.
+#include "impForeRunner201.h"
+
+#include <QtTest>
+
+#include <functional>
+
+using namespace impForeRunner201;
+
+namespace {
+
+// Every value its own, the three positions included, so that a getter that
+// reads a neighbour (or another position) shows.
+const QByteArray kEveryElement = QByteArray("<History xmlns=\"") + kForerunnerLogbookNamespace + "\" version=\"201\">"
+    "<Run><Notes>run notes</Notes>"
+    "<Lap><StartTime>2005-07-01T13:00:00Z</StartTime><Duration>PT330.5S</Duration>"
+    "<BeginPosition><Latitude>1.5</Latitude><Longitude>2.5</Longitude><Altitude>3.5</Altitude></BeginPosition>"
+    "<EndPosition><Latitude>4.5</Latitude><Longitude>5.5</Longitude><Altitude>6.5</Altitude></EndPosition>"
+    "<Length>1000.004</Length><Calories>4294967295</Calories></Lap>"
+    "<Track><Trackpoint><Position><Latitude>7.5</Latitude><Longitude>8.5</Longitude><Altitude>9.5</Altitude></Position>"
+    "<Time>2005-07-01T13:00:01Z</Time></Trackpoint></Track>"
+    "</Run></History>";
+
+using Reader = std::function<QString(const TXMLHistory_t &)>;
+
+QString N(double v) { return QString::number(v, 'g', 12); }
+QString Where(const TXMLPosition_t &p) { return p.Get_Latitude() + "|" + p.Get_Longitude() + "|" + p.Get_Altitude(); }
+TXMLRun_t Run(const TXMLHistory_t &h) { return h.Get_Item(0); }
+TXMLLap_t Lap(const TXMLHistory_t &h) { return Run(h).Get_Lap().Get_Item(0); }
+TXMLTrackpoint_t Point(const TXMLHistory_t &h) { return Run(h).Get_Track().Get_Item(0); }
+
+TXMLHistory_t Bind(const QByteArray &xml)
+{
+    return GetHistory(TXmlDocument::parse(xml.constData(), std::size_t(xml.size()), "logbook.xml"));
+}
+
+QString Outcome(const Reader &read, const QByteArray &xml)
+{
+    try {
+        return read(Bind(xml));
+    } catch (const EXmlBindingError &e) {
+        return QStringLiteral("error %1: %2").arg(int(e.kind())).arg(e.value());
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Reader)
+
+class TestLogbookBinding : public QObject {
+    Q_OBJECT
+private slots:
+    void everyGetterReadsItsOwnElement_data()
+    {
+        QTest::addColumn<Reader>("read");
+        QTest::addColumn<QString>("expected");
+        auto row = [](const char *name, Reader read, const char *expected) {
+            QTest::newRow(name) << read << QString::fromUtf8(expected);
+        };
+        row("History Version", [](auto &h) { return N(double(h.Get_Version())); }, "201");
+        row("History items", [](auto &h) { return N(h.Count()) + "|" + Run(h).Get_Notes(); }, "1|run notes");
+        row("Run Lap", [](auto &h) { return N(Run(h).Get_Lap().Count()); }, "1");
+        row("Run Track", [](auto &h) { return N(Run(h).Get_Track().Count()); }, "1");
+        row("Lap StartTime", [](auto &h) { return Lap(h).Get_StartTime(); }, "2005-07-01T13:00:00Z");
+        row("Lap Duration", [](auto &h) { return Lap(h).Get_Duration(); }, "PT330.5S");
+        row("Lap BeginPosition", [](auto &h) { return Where(Lap(h).Get_BeginPosition()); }, "1.5|2.5|3.5");
+        row("Lap EndPosition", [](auto &h) { return Where(Lap(h).Get_EndPosition()); }, "4.5|5.5|6.5");
+        row("Lap Length", [](auto &h) { return Lap(h).Get_Length(); }, "1000.004");
+        // The largest unsigned 32-bit value reads back unchanged.
+        row("Lap Calories", [](auto &h) { return N(double(Lap(h).Get_Calories())); }, "4294967295");
+        row("Trackpoint Position", [](auto &h) { return Where(Point(h).Get_Position()); }, "7.5|8.5|9.5");
+        row("Trackpoint Time", [](auto &h) { return Point(h).Get_Time(); }, "2005-07-01T13:00:01Z");
+    }
+    void everyGetterReadsItsOwnElement()
+    {
+        QFETCH(Reader, read);
+        QFETCH(QString, expected);
+        QCOMPARE(Outcome(read, kEveryElement), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLogbookBinding)
+#include "test_logbookbinding.moc"
