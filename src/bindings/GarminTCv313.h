@@ -11,6 +11,9 @@
 // "Folder" is a history, multisport, workout or course folder according to its
 // parent, and "Lap" an activity lap under a run and a course lap under a
 // course: each parent's getter gives its own class.
+//
+// Setters, Add and Insert change only the document in memory (XmlBinding.h);
+// the importer never calls them.
 
 #include "DeviceNamespaces.h"
 #include "XmlBinding.h"
@@ -28,6 +31,8 @@ public:
     HALVORA_XML_ELEMENT(TXML_TCPosition_t)
     double Get_LatitudeDegrees() const { return doubleOf("LatitudeDegrees"); }
     double Get_LongitudeDegrees() const { return doubleOf("LongitudeDegrees"); }
+    void Set_LatitudeDegrees(double value) const { setDoubleOf("LatitudeDegrees", value); }
+    void Set_LongitudeDegrees(double value) const { setDoubleOf("LongitudeDegrees", value); }
 };
 
 class TXML_TCTrackpoint_t : public TXmlElement {
@@ -41,6 +46,12 @@ public:
     std::int32_t Get_Cadence() const { return intOf("Cadence"); }
     QString Get_SensorState() const { return textOf("SensorState"); }
     TXML_TCExtensions_t Get_Extensions() const { return elementOf<TXML_TCExtensions_t>("Extensions"); }
+    void Set_Time(const QString &value) const { setTextOf("Time", value); }
+    void Set_AltitudeMeters(double value) const { setDoubleOf("AltitudeMeters", value); }
+    void Set_DistanceMeters(double value) const { setDoubleOf("DistanceMeters", value); }
+    void Set_HeartRateBpm(std::uint8_t value) const { setIntOf("HeartRateBpm", value); }
+    void Set_Cadence(std::uint8_t value) const { setIntOf("Cadence", value); }
+    void Set_SensorState(const QString &value) const { setTextOf("SensorState", value); }
 };
 
 class TXML_TCTrack_t : public TXmlCollection<TXML_TCTrackpoint_t> {
@@ -65,6 +76,17 @@ public:
     TXML_TCTrack_tList_TC Get_Track() const { return listOf<TXML_TCTrack_t>("Track"); }
     QString Get_Notes() const { return textOf("Notes"); }
     TXML_TCExtensions_t Get_Extensions() const { return elementOf<TXML_TCExtensions_t>("Extensions"); }
+    void Set_StartTime(const QString &value) const { setAttributeText("StartTime", value); }
+    void Set_TotalTimeSeconds(double value) const { setDoubleOf("TotalTimeSeconds", value); }
+    void Set_DistanceMeters(double value) const { setDoubleOf("DistanceMeters", value); }
+    void Set_MaximumSpeed(double value) const { setDoubleOf("MaximumSpeed", value); }
+    void Set_Calories(std::uint16_t value) const { setIntOf("Calories", value); }
+    void Set_AverageHeartRateBpm(std::uint8_t value) const { setIntOf("AverageHeartRateBpm", value); }
+    void Set_MaximumHeartRateBpm(std::uint8_t value) const { setIntOf("MaximumHeartRateBpm", value); }
+    void Set_Intensity(const QString &value) const { setTextOf("Intensity", value); }
+    void Set_Cadence(std::uint8_t value) const { setIntOf("Cadence", value); }
+    void Set_TriggerMethod(const QString &value) const { setTextOf("TriggerMethod", value); }
+    void Set_Notes(const QString &value) const { setTextOf("Notes", value); }
 };
 using TXML_TCActivityLap_tList_TC = TXmlList<TXML_TCActivityLap_t>;
 
@@ -73,6 +95,8 @@ public:
     HALVORA_XML_ELEMENT(TXML_TCQuickWorkout_t)
     double Get_TotalTimeSeconds() const { return doubleOf("TotalTimeSeconds"); }
     double Get_DistanceMeters() const { return doubleOf("DistanceMeters"); }
+    void Set_TotalTimeSeconds(double value) const { setDoubleOf("TotalTimeSeconds", value); }
+    void Set_DistanceMeters(double value) const { setDoubleOf("DistanceMeters", value); }
 };
 
 class TXML_TCPlan_t : public TXmlElement {
@@ -82,6 +106,9 @@ public:
     bool Get_IntervalWorkout() const { return attributeBool("IntervalWorkout"); }
     QString Get_Name() const { return textOf("Name"); }
     TXML_TCExtensions_t Get_Extensions() const { return elementOf<TXML_TCExtensions_t>("Extensions"); }
+    void Set_Type(const QString &value) const { setAttributeText("Type", value); }
+    void Set_IntervalWorkout(bool value) const { setAttributeBool("IntervalWorkout", value); }
+    void Set_Name(const QString &value) const { setTextOf("Name", value); }
 };
 
 class TXML_TCTraining_t : public TXmlElement {
@@ -93,6 +120,7 @@ public:
         return elementOf<TXML_TCQuickWorkout_t>("QuickWorkoutResults");
     }
     TXML_TCPlan_t Get_Plan() const { return elementOf<TXML_TCPlan_t>("Plan"); }
+    void Set_VirtualPartner(bool value) const { setAttributeBool("VirtualPartner", value); }
 };
 
 class TXML_TCRun_t : public TXmlElement {
@@ -102,6 +130,7 @@ public:
     QString Get_Notes() const { return textOf("Notes"); }
     TXML_TCTraining_t Get_Training() const { return elementOf<TXML_TCTraining_t>("Training"); }
     TXML_TCExtensions_t Get_Extensions() const { return elementOf<TXML_TCExtensions_t>("Extensions"); }
+    void Set_Notes(const QString &value) const { setTextOf("Notes", value); }
 };
 using TXML_TCRun_tList_TC = TXmlList<TXML_TCRun_t>;
 
@@ -110,6 +139,8 @@ public:
     HALVORA_XML_ELEMENT(TXML_TCWeek_t)
     QString Get_StartDay() const { return attributeText("StartDay"); }
     QString Get_Notes() const { return textOf("Notes"); }
+    void Set_StartDay(const QString &value) const { setAttributeText("StartDay", value); }
+    void Set_Notes(const QString &value) const { setTextOf("Notes", value); }
 };
 using TXML_TCWeek_tList_TC = TXmlList<TXML_TCWeek_t>;
 
@@ -124,6 +155,8 @@ public:
     TXML_TCWeek_tList_TC Get_Week() const { return listOf<TXML_TCWeek_t>("Week"); }
     QString Get_Notes() const { return textOf("Notes"); }
     TXML_TCExtensions_t Get_Extensions() const { return elementOf<TXML_TCExtensions_t>("Extensions"); }
+    void Set_Name(const QString &value) const { setAttributeText("Name", value); }
+    void Set_Notes(const QString &value) const { setTextOf("Notes", value); }
 };
 
 class TXML_TCFirstSport_t : public TXmlElement {
@@ -131,6 +164,7 @@ public:
     HALVORA_XML_ELEMENT(TXML_TCFirstSport_t)
     QString Get_Sport() const { return attributeText("Sport"); }
     TXML_TCRun_t Get_Run() const { return elementOf<TXML_TCRun_t>("Run"); }
+    void Set_Sport(const QString &value) const { setAttributeText("Sport", value); }
 };
 
 class TXML_TCNextSport_t : public TXmlElement {
@@ -139,6 +173,7 @@ public:
     QString Get_Sport() const { return attributeText("Sport"); }
     TXML_TCActivityLap_t Get_Transition() const { return elementOf<TXML_TCActivityLap_t>("Transition"); }
     TXML_TCRun_t Get_Run() const { return elementOf<TXML_TCRun_t>("Run"); }
+    void Set_Sport(const QString &value) const { setAttributeText("Sport", value); }
 };
 using TXML_TCNextSport_tList_TC = TXmlList<TXML_TCNextSport_t>;
 
@@ -148,6 +183,7 @@ public:
     TXML_TCFirstSport_t Get_FirstSport() const { return elementOf<TXML_TCFirstSport_t>("FirstSport"); }
     TXML_TCNextSport_tList_TC Get_NextSport() const { return listOf<TXML_TCNextSport_t>("NextSport"); }
     QString Get_Notes() const { return textOf("Notes"); }
+    void Set_Notes(const QString &value) const { setTextOf("Notes", value); }
 };
 using TXML_TCMultiSportSession_tList_TC = TXmlList<TXML_TCMultiSportSession_t>;
 
@@ -165,6 +201,8 @@ public:
     TXML_TCWeek_tList_TC Get_Week() const { return listOf<TXML_TCWeek_t>("Week"); }
     QString Get_Notes() const { return textOf("Notes"); }
     TXML_TCExtensions_t Get_Extensions() const { return elementOf<TXML_TCExtensions_t>("Extensions"); }
+    void Set_Name(const QString &value) const { setAttributeText("Name", value); }
+    void Set_Notes(const QString &value) const { setTextOf("Notes", value); }
 };
 
 class TXML_TCHistory_t : public TXmlElement {
@@ -183,16 +221,22 @@ class TXML_TCAbstractStep_t : public TXmlElement {
 public:
     HALVORA_XML_ELEMENT(TXML_TCAbstractStep_t)
     std::int64_t Get_StepId() const { return int64Of("StepId"); }
+    void Set_StepId(std::uint32_t value) const { setIntOf("StepId", value); }
 };
 using TXML_TCAbstractStep_tList_TC = TXmlList<TXML_TCAbstractStep_t>;
+// The dates a workout is scheduled on: each item is its text.
+using TXML_TCDateList_TC = TXmlTextList;
 
 class TXML_TCWorkout_t : public TXmlElement {
 public:
     HALVORA_XML_ELEMENT(TXML_TCWorkout_t)
     QString Get_Name() const { return textOf("Name"); }
     TXML_TCAbstractStep_tList_TC Get_Step() const { return listOf<TXML_TCAbstractStep_t>("Step"); }
+    TXML_TCDateList_TC Get_ScheduledOn() const { return textListOf<TXML_TCDateList_TC>("ScheduledOn"); }
     QString Get_Notes() const { return textOf("Notes"); }
     TXML_TCExtensions_t Get_Extensions() const { return elementOf<TXML_TCExtensions_t>("Extensions"); }
+    void Set_Name(const QString &value) const { setTextOf("Name", value); }
+    void Set_Notes(const QString &value) const { setTextOf("Notes", value); }
 };
 using TXML_TCWorkout_tList_TC = TXmlList<TXML_TCWorkout_t>;
 
@@ -205,6 +249,7 @@ public:
     TXML_TCWorkoutFolder_tList_TC Get_Folder() const { return listOf<TXML_TCWorkoutFolder_t>("Folder"); }
     TXML_TCWorkout_tList_TC Get_Workout() const { return listOf<TXML_TCWorkout_t>("Workout"); }
     TXML_TCExtensions_t Get_Extensions() const { return elementOf<TXML_TCExtensions_t>("Extensions"); }
+    void Set_Name(const QString &value) const { setAttributeText("Name", value); }
 };
 
 class TXML_TCWorkouts_t : public TXmlElement {
@@ -232,6 +277,14 @@ public:
     QString Get_Intensity() const { return textOf("Intensity"); }
     std::int32_t Get_Cadence() const { return intOf("Cadence"); }
     TXML_TCExtensions_t Get_Extensions() const { return elementOf<TXML_TCExtensions_t>("Extensions"); }
+    void Set_TotalTimeSeconds(double value) const { setDoubleOf("TotalTimeSeconds", value); }
+    void Set_DistanceMeters(double value) const { setDoubleOf("DistanceMeters", value); }
+    void Set_BeginAltitudeMeters(double value) const { setDoubleOf("BeginAltitudeMeters", value); }
+    void Set_EndAltitudeMeters(double value) const { setDoubleOf("EndAltitudeMeters", value); }
+    void Set_AverageHeartRateBpm(std::uint8_t value) const { setIntOf("AverageHeartRateBpm", value); }
+    void Set_MaximumHeartRateBpm(std::uint8_t value) const { setIntOf("MaximumHeartRateBpm", value); }
+    void Set_Intensity(const QString &value) const { setTextOf("Intensity", value); }
+    void Set_Cadence(std::uint8_t value) const { setIntOf("Cadence", value); }
 };
 using TXML_TCCourseLap_tList_TC = TXmlList<TXML_TCCourseLap_t>;
 
@@ -245,6 +298,11 @@ public:
     QString Get_PointType() const { return textOf("PointType"); }
     QString Get_Notes() const { return textOf("Notes"); }
     TXML_TCExtensions_t Get_Extensions() const { return elementOf<TXML_TCExtensions_t>("Extensions"); }
+    void Set_Name(const QString &value) const { setTextOf("Name", value); }
+    void Set_Time(const QString &value) const { setTextOf("Time", value); }
+    void Set_AltitudeMeters(double value) const { setDoubleOf("AltitudeMeters", value); }
+    void Set_PointType(const QString &value) const { setTextOf("PointType", value); }
+    void Set_Notes(const QString &value) const { setTextOf("Notes", value); }
 };
 using TXML_TCCoursePoint_tList_TC = TXmlList<TXML_TCCoursePoint_t>;
 
@@ -257,6 +315,8 @@ public:
     QString Get_Notes() const { return textOf("Notes"); }
     TXML_TCCoursePoint_tList_TC Get_CoursePoint() const { return listOf<TXML_TCCoursePoint_t>("CoursePoint"); }
     TXML_TCExtensions_t Get_Extensions() const { return elementOf<TXML_TCExtensions_t>("Extensions"); }
+    void Set_Name(const QString &value) const { setTextOf("Name", value); }
+    void Set_Notes(const QString &value) const { setTextOf("Notes", value); }
 };
 using TXML_TCCourse_tList_TC = TXmlList<TXML_TCCourse_t>;
 
@@ -270,6 +330,8 @@ public:
     TXML_TCCourse_tList_TC Get_Course() const { return listOf<TXML_TCCourse_t>("Course"); }
     QString Get_Notes() const { return textOf("Notes"); }
     TXML_TCExtensions_t Get_Extensions() const { return elementOf<TXML_TCExtensions_t>("Extensions"); }
+    void Set_Name(const QString &value) const { setAttributeText("Name", value); }
+    void Set_Notes(const QString &value) const { setTextOf("Notes", value); }
 };
 
 class TXML_TCCourses_t : public TXmlElement {
