@@ -1,5 +1,6 @@
 // The binding of the Forerunner logbook: every getter reads its own element
 // over a document that holds each element of the tree once.
+#include "BindingRows.h"
 #include "impForeRunner201.h"
 
 #include <QtTest>
@@ -22,6 +23,10 @@ const QByteArray kEveryElement = QByteArray("<History xmlns=\"") + kForerunnerLo
     "<Time>2005-07-01T13:00:01Z</Time></Trackpoint></Track>"
     "</Run></History>";
 
+// The elements that the setters reach, with no value of their own.
+const QByteArray kNoValues = QByteArray("<History xmlns=\"") + kForerunnerLogbookNamespace + "\">"
+    "<Run><Lap><BeginPosition/><EndPosition/></Lap><Track><Trackpoint><Position/></Trackpoint></Track></Run></History>";
+
 using Reader = std::function<QString(const TXMLHistory_t &)>;
 
 QString N(double v) { return QString::number(v, 'g', 12); }
@@ -29,6 +34,10 @@ QString Where(const TXMLPosition_t &p) { return p.Get_Latitude() + "|" + p.Get_L
 TXMLRun_t Run(const TXMLHistory_t &h) { return h.Get_Item(0); }
 TXMLLap_t Lap(const TXMLHistory_t &h) { return Run(h).Get_Lap().Get_Item(0); }
 TXMLTrackpoint_t Point(const TXMLHistory_t &h) { return Run(h).Get_Track().Get_Item(0); }
+TXMLHistory_t Root(const TXMLHistory_t &h) { return h; }
+TXMLPosition_t Begin(const TXMLHistory_t &h) { return Lap(h).Get_BeginPosition(); }
+TXMLPosition_t End(const TXMLHistory_t &h) { return Lap(h).Get_EndPosition(); }
+TXMLPosition_t PointPosition(const TXMLHistory_t &h) { return Point(h).Get_Position(); }
 
 TXMLHistory_t Bind(const QByteArray &xml)
 {
@@ -77,6 +86,47 @@ private slots:
         QFETCH(Reader, read);
         QFETCH(QString, expected);
         QCOMPARE(Outcome(read, kEveryElement), expected);
+    }
+
+    // Each setter writes its own element or attribute: the getter reads the new
+    // value back, over a document that holds the value already and over one
+    // where the element or attribute is missing and the setter makes it.
+    void everySetterWritesItsOwnElement_data()
+    {
+        using bindingrows::SetThenGet;
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<Reader>("write");
+        QTest::addColumn<QString>("expected");
+        auto row = [](const char *name, Reader write, const QString &expected) {
+            QTest::newRow(name) << kEveryElement << write << expected;
+            QTest::newRow(qPrintable(QStringLiteral("%1, missing").arg(QString::fromUtf8(name)))) << kNoValues << write
+                                                                                            << expected;
+        };
+        auto text = [&](const char *name, auto path, auto set, auto get) {
+            row(name, SetThenGet(path, set, QString::fromUtf8(name), get), QString::fromUtf8(name));
+        };
+        row("History Version", SetThenGet(Root, &TXMLHistory_t::Set_Version, std::uint32_t(4000000000u),
+                                          &TXMLHistory_t::Get_Version), "4000000000");
+        text("Run Notes", Run, &TXMLRun_t::Set_Notes, &TXMLRun_t::Get_Notes);
+        text("Lap StartTime", Lap, &TXMLLap_t::Set_StartTime, &TXMLLap_t::Get_StartTime);
+        text("Lap Duration", Lap, &TXMLLap_t::Set_Duration, &TXMLLap_t::Get_Duration);
+        text("Lap Length", Lap, &TXMLLap_t::Set_Length, &TXMLLap_t::Get_Length);
+        row("Lap Calories", SetThenGet(Lap, &TXMLLap_t::Set_Calories, std::uint32_t(123456), &TXMLLap_t::Get_Calories),
+            "123456");
+        // The three positions are one class: each is written where it is reached.
+        text("BeginPosition Latitude", Begin, &TXMLPosition_t::Set_Latitude, &TXMLPosition_t::Get_Latitude);
+        text("BeginPosition Longitude", Begin, &TXMLPosition_t::Set_Longitude, &TXMLPosition_t::Get_Longitude);
+        text("BeginPosition Altitude", Begin, &TXMLPosition_t::Set_Altitude, &TXMLPosition_t::Get_Altitude);
+        text("EndPosition Latitude", End, &TXMLPosition_t::Set_Latitude, &TXMLPosition_t::Get_Latitude);
+        text("Trackpoint Position Altitude", PointPosition, &TXMLPosition_t::Set_Altitude, &TXMLPosition_t::Get_Altitude);
+        text("Trackpoint Time", Point, &TXMLTrackpoint_t::Set_Time, &TXMLTrackpoint_t::Get_Time);
+    }
+    void everySetterWritesItsOwnElement()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(Reader, write);
+        QFETCH(QString, expected);
+        QCOMPARE(Outcome(write, xml), expected);
     }
 };
 

@@ -1,5 +1,6 @@
 // The binding of Training Center version 1 history files: every getter reads
 // its own element over a document that holds each element of the tree once.
+#include "BindingRows.h"
 #include "GarminTCv313.h"
 
 #include <QtTest>
@@ -71,6 +72,15 @@ const QByteArray kEveryElement = QByteArray("<TrainingCenterDatabase xmlns=\"") 
     "<Extensions>of root</Extensions>"
     "</TrainingCenterDatabase>";
 
+// The elements that the setters reach, with no value of their own.
+const QByteArray kNoValues = QByteArray("<TrainingCenterDatabase xmlns=\"") + kTrainingCenterV1Namespace + "\">"
+    "<History><Running><Run><Lap><Track><Trackpoint><Position/></Trackpoint></Track></Lap>"
+    "<Training><QuickWorkoutResults/><Plan/></Training></Run><Week/></Running>"
+    "<MultiSport><MultiSportSession><FirstSport/><NextSport/></MultiSportSession></MultiSport></History>"
+    "<Workouts><Running><Workout><Step/></Workout></Running></Workouts>"
+    "<Courses><CourseFolder><Course><Lap/><CoursePoint/></Course></CourseFolder></Courses>"
+    "</TrainingCenterDatabase>";
+
 using Root = TXML_TCTrainingCenterDatabase_t;
 using Reader = std::function<QString(const Root &)>;
 
@@ -95,6 +105,13 @@ TXML_TCCourseFolder_t CourseFolder(const Root &r) { return r.Get_Courses().Get_C
 TXML_TCCourse_t Course(const Root &r) { return CourseFolder(r).Get_Course().Get_Item(0); }
 TXML_TCCourseLap_t CourseLap(const Root &r) { return Course(r).Get_Lap().Get_Item(0); }
 TXML_TCCoursePoint_t CoursePoint(const Root &r) { return Course(r).Get_CoursePoint().Get_Item(0); }
+TXML_TCPosition_t PointPosition(const Root &r) { return Point(r).Get_Position(); }
+TXML_TCQuickWorkout_t Quick(const Root &r) { return Training(r).Get_QuickWorkoutResults(); }
+TXML_TCPlan_t Plan(const Root &r) { return Training(r).Get_Plan(); }
+TXML_TCWeek_t Week(const Root &r) { return Running(r).Get_Week().Get_Item(0); }
+TXML_TCFirstSport_t FirstSport(const Root &r) { return Session(r).Get_FirstSport(); }
+TXML_TCNextSport_t NextSport(const Root &r) { return Session(r).Get_NextSport().Get_Item(0); }
+TXML_TCAbstractStep_t Step(const Root &r) { return Workout(r).Get_Step().Get_Item(0); }
 // An extension point by the text its fixture element holds.
 QString Ext(const TXML_TCExtensions_t &e) { return e.exists() ? e.text() : QStringLiteral("missing"); }
 
@@ -271,6 +288,106 @@ private slots:
         QFETCH(Reader, read);
         QFETCH(QString, expected);
         QCOMPARE(Outcome(read, kEveryElement), expected);
+    }
+
+    // Each setter writes its own element or attribute: the getter reads the new
+    // value back, over a document that holds the value already and over one
+    // where the element or attribute is missing and the setter makes it.
+    void everySetterWritesItsOwnElement_data()
+    {
+        using bindingrows::SetThenGet;
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<Reader>("write");
+        QTest::addColumn<QString>("expected");
+        auto row = [](const char *name, Reader write, const QString &expected) {
+            QTest::newRow(name) << kEveryElement << write << expected;
+            QTest::newRow(qPrintable(QStringLiteral("%1, missing").arg(QString::fromUtf8(name)))) << kNoValues << write
+                                                                                            << expected;
+        };
+        // A text value is the row's name; numbers differ from the fixture's.
+        auto text = [&](const char *name, auto path, auto set, auto get) {
+            row(name, SetThenGet(path, set, QString::fromUtf8(name), get), QString::fromUtf8(name));
+        };
+        auto value = [&](const char *name, auto path, auto set, auto v, auto get) {
+            row(name, SetThenGet(path, set, v, get), bindingrows::Str(v));
+        };
+        using HF = TXML_TCHistoryFolder_t;
+        text("HistoryFolder Name", Running, &HF::Set_Name, &HF::Get_Name);
+        text("HistoryFolder Notes", Running, &HF::Set_Notes, &HF::Get_Notes);
+        text("Run Notes", Run, &TXML_TCRun_t::Set_Notes, &TXML_TCRun_t::Get_Notes);
+        using AL = TXML_TCActivityLap_t;
+        text("Lap StartTime", Lap, &AL::Set_StartTime, &AL::Get_StartTime);
+        value("Lap TotalTimeSeconds", Lap, &AL::Set_TotalTimeSeconds, 7.25, &AL::Get_TotalTimeSeconds);
+        value("Lap DistanceMeters", Lap, &AL::Set_DistanceMeters, 8.25, &AL::Get_DistanceMeters);
+        value("Lap MaximumSpeed", Lap, &AL::Set_MaximumSpeed, 9.25, &AL::Get_MaximumSpeed);
+        value("Lap Calories", Lap, &AL::Set_Calories, std::uint16_t(40000), &AL::Get_Calories);
+        value("Lap AverageHeartRateBpm", Lap, &AL::Set_AverageHeartRateBpm, std::uint8_t(201), &AL::Get_AverageHeartRateBpm);
+        value("Lap MaximumHeartRateBpm", Lap, &AL::Set_MaximumHeartRateBpm, std::uint8_t(202), &AL::Get_MaximumHeartRateBpm);
+        text("Lap Intensity", Lap, &AL::Set_Intensity, &AL::Get_Intensity);
+        value("Lap Cadence", Lap, &AL::Set_Cadence, std::uint8_t(203), &AL::Get_Cadence);
+        text("Lap TriggerMethod", Lap, &AL::Set_TriggerMethod, &AL::Get_TriggerMethod);
+        text("Lap Notes", Lap, &AL::Set_Notes, &AL::Get_Notes);
+        using TP = TXML_TCTrackpoint_t;
+        text("Trackpoint Time", Point, &TP::Set_Time, &TP::Get_Time);
+        value("Trackpoint AltitudeMeters", Point, &TP::Set_AltitudeMeters, -1.5, &TP::Get_AltitudeMeters);
+        value("Trackpoint DistanceMeters", Point, &TP::Set_DistanceMeters, 11.5, &TP::Get_DistanceMeters);
+        value("Trackpoint HeartRateBpm", Point, &TP::Set_HeartRateBpm, std::uint8_t(204), &TP::Get_HeartRateBpm);
+        value("Trackpoint Cadence", Point, &TP::Set_Cadence, std::uint8_t(205), &TP::Get_Cadence);
+        text("Trackpoint SensorState", Point, &TP::Set_SensorState, &TP::Get_SensorState);
+        using PO = TXML_TCPosition_t;
+        value("Position LatitudeDegrees", PointPosition, &PO::Set_LatitudeDegrees, -33.75, &PO::Get_LatitudeDegrees);
+        value("Position LongitudeDegrees", PointPosition, &PO::Set_LongitudeDegrees, 151.25, &PO::Get_LongitudeDegrees);
+        value("Training VirtualPartner", Training, &TXML_TCTraining_t::Set_VirtualPartner, false,
+              &TXML_TCTraining_t::Get_VirtualPartner);
+        using QW = TXML_TCQuickWorkout_t;
+        value("QuickWorkout TotalTimeSeconds", Quick, &QW::Set_TotalTimeSeconds, 12.5, &QW::Get_TotalTimeSeconds);
+        value("QuickWorkout DistanceMeters", Quick, &QW::Set_DistanceMeters, 13.5, &QW::Get_DistanceMeters);
+        using PL = TXML_TCPlan_t;
+        text("Plan Type", Plan, &PL::Set_Type, &PL::Get_Type);
+        value("Plan IntervalWorkout", Plan, &PL::Set_IntervalWorkout, true, &PL::Get_IntervalWorkout);
+        text("Plan Name", Plan, &PL::Set_Name, &PL::Get_Name);
+        text("Week StartDay", Week, &TXML_TCWeek_t::Set_StartDay, &TXML_TCWeek_t::Get_StartDay);
+        text("Week Notes", Week, &TXML_TCWeek_t::Set_Notes, &TXML_TCWeek_t::Get_Notes);
+        using MF = TXML_TCMultiSportFolder_t;
+        text("MultiSportFolder Name", Multi, &MF::Set_Name, &MF::Get_Name);
+        text("MultiSportFolder Notes", Multi, &MF::Set_Notes, &MF::Get_Notes);
+        text("MultiSportSession Notes", Session, &TXML_TCMultiSportSession_t::Set_Notes,
+             &TXML_TCMultiSportSession_t::Get_Notes);
+        text("FirstSport Sport", FirstSport, &TXML_TCFirstSport_t::Set_Sport, &TXML_TCFirstSport_t::Get_Sport);
+        text("NextSport Sport", NextSport, &TXML_TCNextSport_t::Set_Sport, &TXML_TCNextSport_t::Get_Sport);
+        text("WorkoutFolder Name", WorkoutFolder, &TXML_TCWorkoutFolder_t::Set_Name, &TXML_TCWorkoutFolder_t::Get_Name);
+        text("Workout Name", Workout, &TXML_TCWorkout_t::Set_Name, &TXML_TCWorkout_t::Get_Name);
+        text("Workout Notes", Workout, &TXML_TCWorkout_t::Set_Notes, &TXML_TCWorkout_t::Get_Notes);
+        value("AbstractStep StepId", Step, &TXML_TCAbstractStep_t::Set_StepId, std::uint32_t(4000000000u),
+              &TXML_TCAbstractStep_t::Get_StepId);
+        text("CourseFolder Name", CourseFolder, &TXML_TCCourseFolder_t::Set_Name, &TXML_TCCourseFolder_t::Get_Name);
+        text("CourseFolder Notes", CourseFolder, &TXML_TCCourseFolder_t::Set_Notes, &TXML_TCCourseFolder_t::Get_Notes);
+        text("Course Name", Course, &TXML_TCCourse_t::Set_Name, &TXML_TCCourse_t::Get_Name);
+        text("Course Notes", Course, &TXML_TCCourse_t::Set_Notes, &TXML_TCCourse_t::Get_Notes);
+        using CL = TXML_TCCourseLap_t;
+        value("CourseLap TotalTimeSeconds", CourseLap, &CL::Set_TotalTimeSeconds, 14.5, &CL::Get_TotalTimeSeconds);
+        value("CourseLap DistanceMeters", CourseLap, &CL::Set_DistanceMeters, 15.5, &CL::Get_DistanceMeters);
+        value("CourseLap BeginAltitudeMeters", CourseLap, &CL::Set_BeginAltitudeMeters, 16.5, &CL::Get_BeginAltitudeMeters);
+        value("CourseLap EndAltitudeMeters", CourseLap, &CL::Set_EndAltitudeMeters, 17.5, &CL::Get_EndAltitudeMeters);
+        value("CourseLap AverageHeartRateBpm", CourseLap, &CL::Set_AverageHeartRateBpm, std::uint8_t(206),
+              &CL::Get_AverageHeartRateBpm);
+        value("CourseLap MaximumHeartRateBpm", CourseLap, &CL::Set_MaximumHeartRateBpm, std::uint8_t(207),
+              &CL::Get_MaximumHeartRateBpm);
+        text("CourseLap Intensity", CourseLap, &CL::Set_Intensity, &CL::Get_Intensity);
+        value("CourseLap Cadence", CourseLap, &CL::Set_Cadence, std::uint8_t(208), &CL::Get_Cadence);
+        using CP = TXML_TCCoursePoint_t;
+        text("CoursePoint Name", CoursePoint, &CP::Set_Name, &CP::Get_Name);
+        text("CoursePoint Time", CoursePoint, &CP::Set_Time, &CP::Get_Time);
+        value("CoursePoint AltitudeMeters", CoursePoint, &CP::Set_AltitudeMeters, 18.5, &CP::Get_AltitudeMeters);
+        text("CoursePoint PointType", CoursePoint, &CP::Set_PointType, &CP::Get_PointType);
+        text("CoursePoint Notes", CoursePoint, &CP::Set_Notes, &CP::Get_Notes);
+    }
+    void everySetterWritesItsOwnElement()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(Reader, write);
+        QFETCH(QString, expected);
+        QCOMPARE(Outcome(write, xml), expected);
     }
 
     // What a version 2 file, a sub-folder's runs and the unsigned values of the
