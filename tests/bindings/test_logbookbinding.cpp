@@ -128,6 +128,59 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(Outcome(write, xml), expected);
     }
+
+    // Add appends after the parent's last child, Insert puts the item before
+    // the item at the index. A setter makes a missing child after the last
+    // child with the parent's prefix, and a missing attribute.
+    void itemsAndMadeChildrenGoWhereTheRulesSay_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<Reader>("write");
+        QTest::addColumn<QString>("expected");
+        const QByteArray open = QByteArray("<History xmlns=\"") + kForerunnerLogbookNamespace + "\">";
+        QTest::newRow("runs") << open + "<Run><Notes>1</Notes></Run></History>"
+                              << Reader([](auto &h) {
+                                     h.Add().Set_Notes("2");
+                                     h.Insert(0).Set_Notes("0");
+                                     return N(h.Count()) + "|" + h.markup();
+                                 })
+                              << "3|" + QString::fromUtf8(open) + "<Run><Notes>0</Notes></Run><Run><Notes>1</Notes></Run>"
+                                 "<Run><Notes>2</Notes></Run></History>";
+        QTest::newRow("laps") << open + "<Run><Lap><Length>1</Length></Lap><Track/></Run></History>"
+                              << Reader([](auto &h) {
+                                     Run(h).Get_Lap().Add().Set_Length("2");
+                                     Run(h).Get_Lap().Insert(0).Set_Length("0");
+                                     return Run(h).markup();
+                                 })
+                              << "<Run><Lap><Length>0</Length></Lap><Lap><Length>1</Length></Lap><Track/>"
+                                 "<Lap><Length>2</Length></Lap></Run>";
+        QTest::newRow("trackpoints") << open + "<Run><Track><Trackpoint><Time>1</Time></Trackpoint></Track></Run></History>"
+                                     << Reader([](auto &h) {
+                                            Run(h).Get_Track().Add().Set_Time("2");
+                                            Run(h).Get_Track().Insert(1).Set_Time("1.5");
+                                            return Run(h).Get_Track().markup();
+                                        })
+                                     << "<Track><Trackpoint><Time>1</Time></Trackpoint><Trackpoint><Time>1.5</Time>"
+                                        "</Trackpoint><Trackpoint><Time>2</Time></Trackpoint></Track>";
+        QTest::newRow("missing child and attribute made")
+            << QByteArray("<f:History xmlns:f=\"") + kForerunnerLogbookNamespace + "\"><f:Run><f:Lap>"
+                   "<f:Duration>d</f:Duration><Calories>no namespace</Calories></f:Lap></f:Run></f:History>"
+            << Reader([](auto &h) {
+                   Lap(h).Set_Calories(7);
+                   h.Set_Version(201);
+                   return h.markup();
+               })
+            << "<f:History xmlns:f=\"" + QString::fromUtf8(kForerunnerLogbookNamespace) + "\" version=\"201\"><f:Run>"
+               "<f:Lap><f:Duration>d</f:Duration><Calories>no namespace</Calories><f:Calories>7</f:Calories></f:Lap>"
+               "</f:Run></f:History>";
+    }
+    void itemsAndMadeChildrenGoWhereTheRulesSay()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(Reader, write);
+        QFETCH(QString, expected);
+        QCOMPARE(Outcome(write, xml), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLogbookBinding)

@@ -195,6 +195,78 @@ private slots:
         QCOMPARE(Outcome(write, xml), expected);
     }
 
+    // Add appends after the parent's last child, Insert puts the item before
+    // the item at the index, each with its own item tag. A setter makes a
+    // missing child after the last child.
+    void itemsAndMadeChildrenGoWhereTheRulesSay_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<Reader>("write");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("event types") << QByteArray("<HalvoraEvents><EventTypeInfo><EventType><Name>B</Name></EventType>"
+                                                   "<!-- note --><Other/></EventTypeInfo></HalvoraEvents>")
+                                     << Reader([](auto &r) {
+                                            r.Get_EventTypeInfo().Add().Set_Name("C");
+                                            r.Get_EventTypeInfo().Insert(0).Set_Name("A");
+                                            return N(r.Get_EventTypeInfo().Count()) + "|" + r.Get_EventTypeInfo().markup();
+                                        })
+                                     << "3|<EventTypeInfo><EventType><Name>A</Name></EventType><EventType><Name>B</Name>"
+                                        "</EventType><Other/><EventType><Name>C</Name></EventType></EventTypeInfo>";
+        QTest::newRow("courses") << QByteArray("<HalvoraEvents><CourseInfo/></HalvoraEvents>")
+                                 << Reader([](auto &r) {
+                                        r.Get_CourseInfo().Add().Set_Length(1.5);
+                                        return r.Get_CourseInfo().markup();
+                                    })
+                                 << "<CourseInfo><Course><Length>1.5</Length></Course></CourseInfo>";
+        QTest::newRow("events") << QByteArray("<HalvoraEvents><EventInfo><Title>1</Title></EventInfo><CourseInfo/>"
+                                              "</HalvoraEvents>")
+                                << Reader([](auto &r) {
+                                       r.Get_EventInfo().Add().Set_Title("2");
+                                       r.Get_EventInfo().Insert(0).Set_Title("0");
+                                       return r.markup();
+                                   })
+                                << "<HalvoraEvents><EventInfo><Title>0</Title></EventInfo><EventInfo><Title>1</Title>"
+                                   "</EventInfo><CourseInfo/><EventInfo><Title>2</Title></EventInfo></HalvoraEvents>";
+        QTest::newRow("laps") << QByteArray("<HalvoraEvents><EventInfo><LapInfo><Lap><LapID>2</LapID></Lap>"
+                                            "<LapCount>1</LapCount></LapInfo></EventInfo></HalvoraEvents>")
+                              << Reader([](auto &r) {
+                                     Event0(r).Get_LapInfo().Get_Lap().Insert(0).Set_LapID(1);
+                                     Event0(r).Get_LapInfo().Get_Lap().Add().Set_LapID(3);
+                                     return Event0(r).Get_LapInfo().markup();
+                                 })
+                              << "<LapInfo><Lap><LapID>1</LapID></Lap><Lap><LapID>2</LapID></Lap><LapCount>1</LapCount>"
+                                 "<Lap><LapID>3</LapID></Lap></LapInfo>";
+        QTest::newRow("weather") << QByteArray("<HalvoraEvents><EventInfo><WxInfo/></EventInfo></HalvoraEvents>")
+                                 << Reader([](auto &r) {
+                                        Event0(r).Get_WxInfo().Add().Set_Type("14");
+                                        return Event0(r).Get_WxInfo().markup();
+                                    })
+                                 << "<WxInfo><WxEntry><Type>14</Type></WxEntry></WxInfo>";
+        // The gear that the export writes straight into "GearInfo" is no item.
+        QTest::newRow("gear") << QByteArray("<HalvoraEvents><EventInfo><GearInfo><Name>Saddle</Name></GearInfo>"
+                                            "</EventInfo></HalvoraEvents>")
+                              << Reader([](auto &r) {
+                                     Event0(r).Get_GearInfo().Add().Set_Name("Shoes");
+                                     return N(Event0(r).Get_GearInfo().Count()) + "|" + Event0(r).Get_GearInfo().markup();
+                                 })
+                              << "1|<GearInfo><Name>Saddle</Name><GearEntry><Name>Shoes</Name></GearEntry></GearInfo>";
+        QTest::newRow("missing child made last")
+            << QByteArray("<HalvoraEvents><EventInfo><Title>t</Title><Notes>n</Notes></EventInfo></HalvoraEvents>")
+            << Reader([](auto &r) {
+                   Event0(r).Set_Distance(5.5);
+                   Event0(r).Set_Notes("m");
+                   return Event0(r).markup();
+               })
+            << "<EventInfo><Title>t</Title><Notes>m</Notes><Distance>5.5</Distance></EventInfo>";
+    }
+    void itemsAndMadeChildrenGoWhereTheRulesSay()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(Reader, write);
+        QFETCH(QString, expected);
+        QCOMPARE(Outcome(write, xml), expected);
+    }
+
     // Typed values fail when missing, empty or no number, with the text that
     // could not be read; texts read "" when missing. Numbers take '.' or ','.
     void typedValuesFailAsTheFrameworksDo_data()

@@ -238,6 +238,9 @@ private slots:
         row("Workout Step", [](auto &r) {
             return First(Workout(r).Get_Step(), [](auto s) { return N(double(s.Get_StepId())); });
         }, "1|4294967295");
+        row("Workout ScheduledOn", [](auto &r) {
+            return First(Workout(r).Get_ScheduledOn(), [](const QString &date) { return date; });
+        }, "1|2006-06-01");
         row("Workout Notes", [](auto &r) { return Workout(r).Get_Notes(); }, "workout notes");
         row("Workout Extensions", [](auto &r) { return Ext(Workout(r).Get_Extensions()); }, "of workout");
         // Courses.
@@ -383,6 +386,88 @@ private slots:
         text("CoursePoint Notes", CoursePoint, &CP::Set_Notes, &CP::Get_Notes);
     }
     void everySetterWritesItsOwnElement()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(Reader, write);
+        QFETCH(QString, expected);
+        QCOMPARE(Outcome(write, xml), expected);
+    }
+
+    // Add appends after the parent's last child, Insert puts the item before
+    // the item at the index; each list makes items of its own tag, and the
+    // date list takes and gives text. A setter makes a missing child after the
+    // last child in the parent's namespace and a missing attribute.
+    void itemsAndMadeChildrenGoWhereTheRulesSay_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<Reader>("write");
+        QTest::addColumn<QString>("expected");
+        const QByteArray v1 = QByteArray("<TrainingCenterDatabase xmlns=\"") + kTrainingCenterV1Namespace + "\">";
+        auto run = [&](const char *inner) {
+            return v1 + "<History><Running><Run>" + inner + "</Run></Running></History></TrainingCenterDatabase>";
+        };
+        QTest::newRow("Lap Add") << run("<Lap StartTime=\"a\"/><Notes>n</Notes><Lap StartTime=\"b\"/>")
+                                 << Reader([](auto &r) {
+                                        Run(r).Get_Lap().Add().Set_StartTime("added");
+                                        return Run(r).markup();
+                                    })
+                                 << "<Run><Lap StartTime=\"a\"/><Notes>n</Notes><Lap StartTime=\"b\"/>"
+                                    "<Lap StartTime=\"added\"/></Run>";
+        QTest::newRow("Lap Insert") << run("<Lap StartTime=\"a\"/><Notes>n</Notes><Lap StartTime=\"b\"/>")
+                                    << Reader([](auto &r) {
+                                           Run(r).Get_Lap().Insert(1).Set_StartTime("inserted");
+                                           return Run(r).markup();
+                                       })
+                                    << "<Run><Lap StartTime=\"a\"/><Notes>n</Notes><Lap StartTime=\"inserted\"/>"
+                                       "<Lap StartTime=\"b\"/></Run>";
+        QTest::newRow("Track items") << run("<Lap><Track><Trackpoint><Time>1</Time></Trackpoint></Track></Lap>")
+                                     << Reader([](auto &r) {
+                                            const auto track = Lap(r).Get_Track().Get_Item(0);
+                                            track.Add().Set_Time("2");
+                                            track.Insert(0).Set_Time("0");
+                                            QStringList times;
+                                            for (int i = 0; i < track.Count(); ++i)
+                                                times << track.Get_Item(i).Get_Time();
+                                            return times.join('|');
+                                        })
+                                     << "0|1|2";
+        QTest::newRow("a course's Lap is a course lap")
+            << v1 + "<Courses><CourseFolder><Course><Name>c</Name></Course></CourseFolder></Courses></TrainingCenterDatabase>"
+            << Reader([](auto &r) {
+                   Course(r).Get_Lap().Add().Set_BeginAltitudeMeters(5.5);
+                   return Course(r).markup() + "|" + N(CourseLap(r).Get_BeginAltitudeMeters());
+               })
+            << "<Course><Name>c</Name><Lap><BeginAltitudeMeters>5.5</BeginAltitudeMeters></Lap></Course>|5.5";
+        QTest::newRow("ScheduledOn takes and gives text")
+            << v1 + "<Workouts><Running><Workout><ScheduledOn>2006-06-01</ScheduledOn><Notes>w</Notes></Workout>"
+                    "</Running></Workouts></TrainingCenterDatabase>"
+            << Reader([](auto &r) {
+                   Workout(r).Get_ScheduledOn().Add("2006-06-08");
+                   Workout(r).Get_ScheduledOn().Insert(0, "2006-05-25");
+                   const auto dates = Workout(r).Get_ScheduledOn();
+                   QStringList texts;
+                   for (int i = 0; i < dates.Count(); ++i)
+                       texts << dates.Get_Item(i);
+                   return texts.join('|') + "|" + Workout(r).markup();
+               })
+            << "2006-05-25|2006-06-01|2006-06-08|<Workout><ScheduledOn>2006-05-25</ScheduledOn>"
+               "<ScheduledOn>2006-06-01</ScheduledOn><Notes>w</Notes><ScheduledOn>2006-06-08</ScheduledOn></Workout>";
+        // The same tag in another namespace is not the child: the setter makes
+        // its own after it, with the parent's prefix.
+        QTest::newRow("missing child and attribute made")
+            << QByteArray("<tc:TrainingCenterDatabase xmlns:tc=\"") + kTrainingCenterV1Namespace + "\">"
+                   "<tc:History><tc:Running><tc:Run><tc:Lap><tc:Notes>n</tc:Notes>"
+                   "<x:Intensity xmlns:x=\"urn:other\">other</x:Intensity></tc:Lap></tc:Run></tc:Running></tc:History>"
+                   "</tc:TrainingCenterDatabase>"
+            << Reader([](auto &r) {
+                   Lap(r).Set_Intensity("Active");
+                   Lap(r).Set_StartTime("s");
+                   return Lap(r).markup() + "|" + Lap(r).Get_Intensity();
+               })
+            << "<tc:Lap StartTime=\"s\"><tc:Notes>n</tc:Notes><x:Intensity xmlns:x=\"urn:other\">other</x:Intensity>"
+               "<tc:Intensity>Active</tc:Intensity></tc:Lap>|Active";
+    }
+    void itemsAndMadeChildrenGoWhereTheRulesSay()
     {
         QFETCH(QByteArray, xml);
         QFETCH(Reader, write);
