@@ -216,7 +216,8 @@ TXmlElement TXmlDocument::bindRoot(const char *tag, const char *namespaceUri) co
 
 QString TXmlElement::localName() const
 {
-    return m_node ? QString::fromUtf8(localNameOf(m_node.name())) : QString();
+    const pugi::xml_node n = node();
+    return n ? QString::fromUtf8(localNameOf(n.name())) : QString();
 }
 
 QString TXmlElement::fileName() const
@@ -227,32 +228,190 @@ QString TXmlElement::fileName() const
 std::vector<pugi::xml_node> TXmlElement::matchingChildren(const char *tag) const
 {
     std::vector<pugi::xml_node> out;
-    for (pugi::xml_node c = m_node.first_child(); c; c = c.next_sibling()) {
+    const pugi::xml_node parent = node();
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element || !nameMatches(c, tag))
             continue;
-        if (*m_ns && std::strcmp(childNamespace(c, m_node, m_ns), m_ns) != 0)
+        if (*m_ns && std::strcmp(childNamespace(c, parent, m_ns), m_ns) != 0)
             continue;
         out.push_back(c);
     }
     return out;
 }
 
-TXmlElement TXmlElement::child(const char *tag) const
+pugi::xml_node TXmlElement::firstMatchingChild(pugi::xml_node parent, const char *tag) const
 {
-    for (pugi::xml_node c = m_node.first_child(); c; c = c.next_sibling()) {
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element || !nameMatches(c, tag))
             continue;
-        if (*m_ns && std::strcmp(childNamespace(c, m_node, m_ns), m_ns) != 0)
+        if (*m_ns && std::strcmp(childNamespace(c, parent, m_ns), m_ns) != 0)
             continue;
-        return TXmlElement(c, m_ns, m_doc);
+        return c;
     }
-    // The stand-in of a missing child: no node, the parent's namespace.
-    return TXmlElement(pugi::xml_node(), m_ns, m_doc);
+    return pugi::xml_node();
 }
+
+TXmlElement TXmlElement::child(const char *tag) const
+{
+    if (const pugi::xml_node c = firstMatchingChild(node(), tag))
+        return TXmlElement(c, m_ns, m_doc);
+    // The stand-in of a missing child: no node, the parent's namespace, and
+    // where a setter would make it.
+    TXmlElement missing(pugi::xml_node(), m_ns, m_doc);
+    if (m_doc)
+        missing.m_pending = std::make_shared<const xmlbinding_detail::Pending>(xmlbinding_detail::Pending{*this, tag});
+    return missing;
+}
+
+pugi::xml_node TXmlElement::resolvePending() const
+{
+    const pugi::xml_node parent = m_pending->parent.node();
+    if (!parent)
+        return pugi::xml_node();
+    m_node = firstMatchingChild(parent, m_pending->tag.c_str());
+    if (m_node)
+        m_pending.reset();
+    return m_node;
+}
+
+pugi::xml_node TXmlElement::make() const
+{
+    if (const pugi::xml_node n = node())
+        return n;
+    if (!m_pending)
+        throw EXmlBindingError(EXmlBindingError::Kind::Unbound,
+                               QStringLiteral("The element is bound to no document, so nothing can be written to it"));
+    const TXmlElement &parent = m_pending->parent;
+    parent.make();
+    m_node = parent.newChild(m_pending->tag.c_str(), pugi::xml_node());
+    m_pending.reset();
+    return m_node;
+}
+
+pugi::xml_node TXmlElement::newChild(const char *tag, pugi::xml_node before) const
+{
+    pugi::xml_node parent = make();
+    const std::string_view prefix = prefixOf(parent.name());
+    std::string name;
+    if (!prefix.empty())
+        name.append(prefix).append(1, ':');
+    name.append(tag);
+    pugi::xml_node made = before ? parent.insert_child_before(pugi::node_element, before)
+                                 : parent.append_child(pugi::node_element);
+    made.set_name(name.c_str());
+    changed();
+    return made;
+}
+
+void TXmlElement::changed() const
+{
+    ++m_doc->generation;
+}
+
+void TXmlElement::setText(const QString &value) const
+{
+    pugi::xml_node n = make();
+    while (const pugi::xml_node c = n.first_child())
+        n.remove_child(c);
+    if (!value.isEmpty())
+        n.append_child(pugi::node_pcdata).set_value(value.toUtf8().constData());
+    changed();
+}
+
+QString TXmlElement::markup() const
+{
+    struct Writer : pugi::xml_writer {
+        std::string out;
+        void write(const void *data, std::size_t size) override { out.append(static_cast<const char *>(data), size); }
+    } writer;
+    node().print(writer, "", pugi::format_raw);
+    return QString::fromStdString(writer.out);
+}
+
+void TXmlElement::setIntOf(const char *tag, std::int64_t value) const
+{
+    child(tag).setText(QString::fromStdString(xsd::formatInteger(value)));
+}
+
+void TXmlElement::setDoubleOf(const char *tag, double value) const
+{
+    child(tag).setText(QString::fromStdString(xsd::formatDouble(value)));
+}
+
+void TXmlElement::setBoolOf(const char *tag, bool value) const
+{
+    child(tag).setText(value ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void TXmlElement::setAttributeRaw(const char *name, const char *value) const
+{
+    pugi::xml_node n = make();
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+        if (std::strncmp(a.name(), "xmlns", 5) == 0)
+            continue;
+        if (std::strcmp(a.name(), name) == 0 || std::strcmp(localNameOf(a.name()), name) == 0) {
+            a.set_value(value);
+            return;
+        }
+    }
+    n.append_attribute(name).set_value(value);
+}
+
+void TXmlElement::setAttributeText(const char *name, const QString &value) const
+{
+    setAttributeRaw(name, value.toUtf8().constData());
+}
+
+void TXmlElement::setAttributeInt64(const char *name, std::int64_t value) const
+{
+    setAttributeRaw(name, xsd::formatInteger(value).c_str());
+}
+
+void TXmlElement::setAttributeBool(const char *name, bool value) const
+{
+    setAttributeRaw(name, value ? "true" : "false");
+}
+
+// ---- lists
+
+namespace xmlbinding_detail {
+
+ItemScan::ItemScan(const TXmlElement &parent, const char *tag)
+    : m_parent(parent), m_tag(tag), m_items(parent.matchingChildren(tag)),
+      m_generation(parent.m_doc ? parent.m_doc->generation : 0)
+{
+}
+
+void ItemScan::rescan() const
+{
+    m_items = m_parent.matchingChildren(m_tag);
+    m_generation = m_parent.m_doc->generation;
+}
+
+pugi::xml_node ItemScan::add(int index) const
+{
+    pugi::xml_node before;
+    if (index >= 0) {
+        refresh();
+        if (index > static_cast<int>(m_items.size()))
+            throwIndex(index);
+        if (index < static_cast<int>(m_items.size()))
+            before = m_items[static_cast<std::size_t>(index)];
+    }
+    return m_parent.newChild(m_tag, before);
+}
+
+void ItemScan::throwIndex(int index) const
+{
+    throw EXmlBindingError(EXmlBindingError::Kind::ListIndex,
+                           QStringLiteral("%1: List index out of bounds (%2)").arg(m_parent.fileName()).arg(index));
+}
+
+} // namespace xmlbinding_detail
 
 std::string TXmlElement::rawText() const
 {
-    const pugi::xml_node first = m_node.first_child();
+    const pugi::xml_node first = node().first_child();
     if (!first)
         return {};
     const bool single = !first.next_sibling();
@@ -274,7 +433,8 @@ QString TXmlElement::descendantText() const
     // Walked in document order with the tree's own links, not by recursion:
     // a file may nest its markup arbitrarily deep.
     std::string out;
-    pugi::xml_node n = m_node.first_child();
+    const pugi::xml_node top = node();
+    pugi::xml_node n = top.first_child();
     while (n) {
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
             out += n.value();
@@ -282,9 +442,9 @@ QString TXmlElement::descendantText() const
             n = n.first_child();
             continue;
         }
-        while (n && !n.next_sibling() && n != m_node)
+        while (n && !n.next_sibling() && n != top)
             n = n.parent();
-        if (!n || n == m_node)
+        if (!n || n == top)
             break;
         n = n.next_sibling();
     }
@@ -370,7 +530,7 @@ bool TXmlElement::boolOf(const char *tag) const
 
 QString TXmlElement::attributeText(const char *name) const
 {
-    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
+    for (pugi::xml_attribute a = node().first_attribute(); a; a = a.next_attribute()) {
         if (std::strncmp(a.name(), "xmlns", 5) == 0)
             continue;
         if (std::strcmp(a.name(), name) == 0 || std::strcmp(localNameOf(a.name()), name) == 0)

@@ -1,15 +1,15 @@
 #pragma once
-// A small read-only binding of XML documents to typed element classes.
+// A small binding of XML documents to typed element classes.
 //
 // Every element class derives from TXmlElement (or TXmlCollection for an
-// element whose repeated children are its items) and reads its schema with the
-// protected helpers below. One reading idiom serves every schema:
+// element whose repeated children are its items) and reads and writes its
+// schema with the protected helpers below. One reading idiom serves every schema:
 //
 //     const TXmlDocument doc = TXmlDocument::load(path);   // parse, or throw
 //     const TXMLHistory_t history = GetHistory(doc);       // root tag and namespace checked
 //     for (int i = 0; i < history.Count(); ++i) {
 //         const TXMLRun_t run = history.Get_Item(i);
-//         const auto laps = run.Get_Lap();                 // built once; keep it while reading
+//         const auto laps = run.Get_Lap();                 // scanned once; keep it while reading
 //         for (int j = 0; j < laps.Count(); ++j)
 //             use(laps.Get_Item(j).Get_StartTime(), laps.Get_Item(j).Get_Calories());
 //     }
@@ -25,6 +25,13 @@
 // - A missing child reads as an empty element: its text is "", every typed
 //   value of it fails with the conversion error, its children are missing too
 //   and its lists are empty. Reading never changes the document.
+// - Writing (setters, Add, Insert) changes the parsed document in memory only;
+//   nothing here saves a document. A setter of a child finds the child as a
+//   read does, else makes it after the parent's last child with the parent's
+//   prefix and namespace (a missing parent is made first, the same way), and
+//   replaces its text with the value's text; numbers are written with the C
+//   locale as XML Schema writes them. An attribute setter makes a missing
+//   attribute.
 // - Text: an element without children gives "", one with a single text or
 //   CDATA child gives that text; anything else (nested elements, mixed
 //   content) fails with "Element does not contain a single text node".
@@ -41,8 +48,12 @@
 //   real number and can judge it. The schema's unsigned 32-bit values read as
 //   64-bit numbers for the same reason. Doubles must be finite.
 // - Lists and collections are built by one scan of the parent's children when
-//   they are obtained; Count and Get_Item are then constant time. Get_Item out
-//   of range fails with "List index out of bounds (n)".
+//   they are obtained; Count and Get_Item are then constant time, and see the
+//   items as they are at the call: a list scans again after any change to its
+//   document. Get_Item out of range fails with "List index out of bounds (n)".
+//   Add appends a new item after the parent's last child, Insert(i) puts one
+//   before the item at i (at Count: as Add), both in the parent's prefix and
+//   namespace.
 // - Documents are parsed without DTD processing or entity expansion (only the
 //   five predefined entities and character references) and never touch the
 //   network. Every failure names the file. A reader that streams a large file
@@ -65,7 +76,7 @@
 
 class EXmlBindingError : public std::runtime_error {
 public:
-    enum class Kind { Load, Parse, WrongRoot, NotSingleText, Conversion, ListIndex };
+    enum class Kind { Load, Parse, WrongRoot, NotSingleText, Conversion, ListIndex, Unbound };
     EXmlBindingError(Kind kind, const QString &message, const QString &value = QString());
     Kind kind() const { return m_kind; }
     QString message() const { return QString::fromUtf8(what()); }
@@ -83,8 +94,12 @@ namespace xmlbinding_detail {
 struct Document {
     pugi::xml_document doc;
     QString fileName;
+    // Counts the changes made through the bindings, so that a list knows when
+    // its scan is out of date.
+    std::uint64_t generation = 0;
 };
-using DocumentPtr = std::shared_ptr<const Document>;
+using DocumentPtr = std::shared_ptr<Document>;
+struct Pending;
 } // namespace xmlbinding_detail
 
 class TXmlElement;
@@ -122,15 +137,19 @@ private:
 };
 
 template <class Item> class TXmlList;
+class TXmlTextList;
+namespace xmlbinding_detail {
+class ItemScan;
+}
 
-// One element (or the empty stand-in for a missing one). Element classes
-// derive from it and add getters named after their schema.
+// One element (or the stand-in for a missing one). Element classes derive
+// from it and add getters and setters named after their schema.
 class TXmlElement {
 public:
     TXmlElement() = default;
 
-    // False for the stand-in of a missing element.
-    bool exists() const { return !m_node.empty(); }
+    // False for the stand-in of a missing element (until something makes it).
+    bool exists() const { return !node().empty(); }
     QString localName() const;
     QString namespaceUri() const { return QString::fromUtf8(m_ns); }
     QString fileName() const;
@@ -147,6 +166,12 @@ public:
     // The child's text without the empty-element rule: false when the child is
     // missing or its text cannot be read.
     bool tryChildText(const char *tag, QString &out) const;
+    // Replaces the element's children with the text, making a missing element
+    // first (rules above).
+    void setText(const QString &value) const;
+    // The element as markup, without indentation ("" while it is missing):
+    // what the setters made, for a check or a message.
+    QString markup() const;
 
 protected:
     TXmlElement(pugi::xml_node node, const char *ns, xmlbinding_detail::DocumentPtr doc)
@@ -168,44 +193,121 @@ protected:
     // Element-typed and repeated children.
     template <class E> E elementOf(const char *tag) const { return E(child(tag)); }
     template <class E> TXmlList<E> listOf(const char *tag) const { return TXmlList<E>(*this, tag); }
+    template <class L = TXmlTextList> L textListOf(const char *tag) const { return L(*this, tag); }
+
+    // Setters of simple children: the child is found or made, and its text
+    // replaced by the value's.
+    void setTextOf(const char *tag, const QString &value) const { child(tag).setText(value); }
+    void setIntOf(const char *tag, std::int64_t value) const;
+    void setDoubleOf(const char *tag, double value) const;
+    void setBoolOf(const char *tag, bool value) const;
+
+    // Setters of attributes: the attribute is found (any namespace) or made.
+    void setAttributeText(const char *name, const QString &value) const;
+    void setAttributeInt64(const char *name, std::int64_t value) const;
+    void setAttributeBool(const char *name, bool value) const;
 
 private:
     template <class Item> friend class TXmlList;
     friend class TXmlDocument;
+    friend class TXmlTextList;
+    friend class xmlbinding_detail::ItemScan;
+
+    // The element's node: for a stand-in, the child that something made since
+    // (looked up again, then kept); empty while it is still missing.
+    pugi::xml_node node() const
+    {
+        if (m_node || !m_pending)
+            return m_node;
+        return resolvePending();
+    }
+    pugi::xml_node resolvePending() const;
+    // The node, made (with its missing parents) when it is missing.
+    pugi::xml_node make() const;
+    // A new element of the tag under this one, after its last child or before
+    // the given child, with this element's prefix (so its namespace).
+    pugi::xml_node newChild(const char *tag, pugi::xml_node before) const;
+    void changed() const;
 
     // The children of this element that match the tag in its namespace.
     std::vector<pugi::xml_node> matchingChildren(const char *tag) const;
+    pugi::xml_node firstMatchingChild(pugi::xml_node parent, const char *tag) const;
     [[noreturn]] void conversionFailed(const char *tag, const char *type, const std::string &text) const;
     std::string rawText() const;
+    void setAttributeRaw(const char *name, const char *value) const;
 
-    pugi::xml_node m_node;
+    mutable pugi::xml_node m_node;
     const char *m_ns = "";
     xmlbinding_detail::DocumentPtr m_doc;
+    // For a stand-in: its parent and its tag, so that a setter can make it.
+    mutable std::shared_ptr<const xmlbinding_detail::Pending> m_pending;
 };
+
+namespace xmlbinding_detail {
+struct Pending {
+    TXmlElement parent;
+    std::string tag;
+};
+
+// The items of one tag under one element, scanned once and again after the
+// document changed.
+class ItemScan {
+public:
+    ItemScan() = default;
+    ItemScan(const TXmlElement &parent, const char *tag);
+
+    int Count() const
+    {
+        refresh();
+        return static_cast<int>(m_items.size());
+    }
+    // The item node at the index; EXmlBindingError (ListIndex) out of range.
+    pugi::xml_node at(int index) const
+    {
+        refresh();
+        if (index < 0 || index >= static_cast<int>(m_items.size()))
+            throwIndex(index);
+        return m_items[static_cast<std::size_t>(index)];
+    }
+    // A new item element: appended (index -1) or before the item at the index.
+    pugi::xml_node add(int index) const;
+    const TXmlElement &parent() const { return m_parent; }
+
+private:
+    void refresh() const
+    {
+        if (m_parent.m_doc && m_parent.m_doc->generation != m_generation)
+            rescan();
+    }
+    void rescan() const;
+    [[noreturn]] void throwIndex(int index) const;
+
+    TXmlElement m_parent;
+    const char *m_tag = "";
+    mutable std::vector<pugi::xml_node> m_items;
+    mutable std::uint64_t m_generation = 0;
+};
+} // namespace xmlbinding_detail
 
 // The repeated children of one tag under one element, in document order.
 template <class Item> class TXmlList {
 public:
     TXmlList() = default;
-    TXmlList(const TXmlElement &parent, const char *tag)
-        : m_parent(parent), m_items(parent.matchingChildren(tag)) {}
+    TXmlList(const TXmlElement &parent, const char *tag) : m_scan(parent, tag) {}
 
-    int Count() const { return static_cast<int>(m_items.size()); }
-    Item Get_Item(int index) const
-    {
-        if (index < 0 || index >= Count())
-            throwIndex(index);
-        return Item(TXmlElement(m_items[static_cast<std::size_t>(index)], m_parent.m_ns, m_parent.m_doc));
-    }
+    int Count() const { return m_scan.Count(); }
+    Item Get_Item(int index) const { return wrap(m_scan.at(index)); }
+    // A new item after the parent's last child.
+    Item Add() const { return wrap(m_scan.add(-1)); }
+    // A new item before the item at the index (at Count: as Add).
+    Item Insert(int index) const { return wrap(m_scan.add(index)); }
 
 private:
-    [[noreturn]] void throwIndex(int index) const
+    Item wrap(pugi::xml_node node) const
     {
-        throw EXmlBindingError(EXmlBindingError::Kind::ListIndex,
-                               QStringLiteral("%1: List index out of bounds (%2)").arg(m_parent.fileName()).arg(index));
+        return Item(TXmlElement(node, m_scan.parent().m_ns, m_scan.parent().m_doc));
     }
-    TXmlElement m_parent;
-    std::vector<pugi::xml_node> m_items;
+    xmlbinding_detail::ItemScan m_scan;
 };
 
 inline TXmlList<TXmlElement> TXmlElement::children(const char *tag) const
@@ -213,14 +315,43 @@ inline TXmlList<TXmlElement> TXmlElement::children(const char *tag) const
     return TXmlList<TXmlElement>(*this, tag);
 }
 
+// Repeated children whose text is the item (dates of a workout's schedule):
+// Get_Item gives an item's text, Add and Insert take the new item's text and
+// give the new element.
+class TXmlTextList {
+public:
+    TXmlTextList() = default;
+    TXmlTextList(const TXmlElement &parent, const char *tag) : m_scan(parent, tag) {}
+
+    int Count() const { return m_scan.Count(); }
+    QString Get_Item(int index) const { return element(m_scan.at(index)).text(); }
+    TXmlElement Add(const QString &value) const { return withText(m_scan.add(-1), value); }
+    TXmlElement Insert(int index, const QString &value) const { return withText(m_scan.add(index), value); }
+
+private:
+    TXmlElement element(pugi::xml_node node) const
+    {
+        return TXmlElement(node, m_scan.parent().m_ns, m_scan.parent().m_doc);
+    }
+    TXmlElement withText(pugi::xml_node node, const QString &value) const
+    {
+        const TXmlElement e = element(node);
+        e.setText(value);
+        return e;
+    }
+    xmlbinding_detail::ItemScan m_scan;
+};
+
 // An element whose repeated children of one tag are its items (a track of
-// trackpoints). The items are collected when the element is bound.
+// trackpoints). The items are scanned when the element is bound.
 template <class Item> class TXmlCollection : public TXmlElement {
 public:
     TXmlCollection() = default;
     TXmlCollection(const TXmlElement &e, const char *itemTag) : TXmlElement(e), m_items(e, itemTag) {}
     int Count() const { return m_items.Count(); }
     Item Get_Item(int index) const { return m_items.Get_Item(index); }
+    Item Add() const { return m_items.Add(); }
+    Item Insert(int index) const { return m_items.Insert(index); }
 
 private:
     TXmlList<Item> m_items;

@@ -5,6 +5,7 @@
 // read with these whatever the user's regional settings are.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace xsd {
@@ -18,5 +19,10 @@ bool parseInteger(std::string_view text, std::int64_t &out);
 bool parseDouble(std::string_view text, double &out);
 // "true", "false", "1", "0" (letters in any case).
 bool parseBoolean(std::string_view text, bool &out);
+
+// The schema's text of a number: the shortest that reads back as the same
+// value ("1000", "0.1", "1e+21"); "NaN", "INF", "-INF" for the others.
+std::string formatDouble(double value);
+std::string formatInteger(std::int64_t value);
 
 } // namespace xsd

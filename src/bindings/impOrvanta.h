@@ -1,13 +1,15 @@
 #pragma once
 // The program's own event file: event types, courses and events with their
 // laps, weather, vitals and gear, under the root "HalvoraEvents" in no
-// namespace, so every element is looked up without one. Read-only: the export
-// writes the file with a stream writer of its own.
+// namespace, so every element is looked up without one. The importer only
+// reads; setters, Add and Insert change only the document in memory, and the
+// export writes the file with a stream writer of its own.
 //
 // Numbers of this file are read with '.' or ',' as the decimal separator (the
 // writer never groups digits). "Date", "StartTime", "Distance", "Length",
 // "Type", "Class", "LapCount" and "LapID" are typed and fail when missing or
 // empty; "Calories" and every vital are text, which the importer reads itself.
+// Setters write numbers with '.'.
 
 #include "XmlBinding.h"
 
@@ -23,6 +25,9 @@ public:
     QString Get_Name() const { return textOf("Name"); }
     QString Get_Desc() const { return textOf("Desc"); }
     std::int32_t Get_Class() const { return intOf("Class", true); }
+    void Set_Name(const QString &value) const { setTextOf("Name", value); }
+    void Set_Desc(const QString &value) const { setTextOf("Desc", value); }
+    void Set_Class(std::int32_t value) const { setIntOf("Class", value); }
 };
 
 class TXML_TCEventTypeInfoType : public TXmlCollection<TXML_TCEventType> {
@@ -37,6 +42,9 @@ public:
     QString Get_Name() const { return textOf("Name"); }
     QString Get_Desc() const { return textOf("Desc"); }
     double Get_Length() const { return doubleOf("Length", true); }
+    void Set_Name(const QString &value) const { setTextOf("Name", value); }
+    void Set_Desc(const QString &value) const { setTextOf("Desc", value); }
+    void Set_Length(double value) const { setDoubleOf("Length", value); }
 };
 
 class TXML_TCCourseInfoType : public TXmlCollection<TXML_TCCourseType> {
@@ -54,6 +62,12 @@ public:
     QString Get_Notes() const { return textOf("Notes"); }
     QString Get_Calories() const { return textOf("Calories"); }
     QString Get_LapType() const { return textOf("LapType"); }
+    void Set_LapID(std::int32_t value) const { setIntOf("LapID", value); }
+    void Set_Duration(const QString &value) const { setTextOf("Duration", value); }
+    void Set_Distance(double value) const { setDoubleOf("Distance", value); }
+    void Set_Notes(const QString &value) const { setTextOf("Notes", value); }
+    void Set_Calories(const QString &value) const { setTextOf("Calories", value); }
+    void Set_LapType(const QString &value) const { setTextOf("LapType", value); }
 };
 
 using TXML_TCLapTypeList_TC = TXmlList<TXML_TCLapType>;
@@ -63,6 +77,7 @@ public:
     HALVORA_XML_ELEMENT(TXML_TCLapInfoType)
     std::int32_t Get_LapCount() const { return intOf("LapCount", true); }
     TXML_TCLapTypeList_TC Get_Lap() const { return listOf<TXML_TCLapType>("Lap"); }
+    void Set_LapCount(std::int32_t value) const { setIntOf("LapCount", value); }
 };
 
 class TXML_TCWxEntryType : public TXmlElement {
@@ -70,6 +85,8 @@ public:
     HALVORA_XML_ELEMENT(TXML_TCWxEntryType)
     QString Get_Value() const { return textOf("Value"); }
     QString Get_Type() const { return textOf("Type"); }
+    void Set_Value(const QString &value) const { setTextOf("Value", value); }
+    void Set_Type(const QString &value) const { setTextOf("Type", value); }
 };
 
 class TXML_TCWxInfoType : public TXmlCollection<TXML_TCWxEntryType> {
@@ -91,12 +108,23 @@ public:
     QString Get_Weight() const { return textOf("Weight"); }
     QString Get_Sleep() const { return textOf("Sleep"); }
     QString Get_BodyFat() const { return textOf("BodyFat"); }
+    void Set_HRRest(const QString &value) const { setTextOf("HRRest", value); }
+    void Set_HRChron(const QString &value) const { setTextOf("HRChron", value); }
+    void Set_HRZone(const QString &value) const { setTextOf("HRZone", value); }
+    void Set_HRMax(const QString &value) const { setTextOf("HRMax", value); }
+    void Set_HRScaleID(const QString &value) const { setTextOf("HRScaleID", value); }
+    void Set_HRTime(const QString &value) const { setTextOf("HRTime", value); }
+    void Set_HRNotes(const QString &value) const { setTextOf("HRNotes", value); }
+    void Set_Weight(const QString &value) const { setTextOf("Weight", value); }
+    void Set_Sleep(const QString &value) const { setTextOf("Sleep", value); }
+    void Set_BodyFat(const QString &value) const { setTextOf("BodyFat", value); }
 };
 
 class TXML_TCGearEntryType : public TXmlElement {
 public:
     HALVORA_XML_ELEMENT(TXML_TCGearEntryType)
     QString Get_Name() const { return textOf("Name"); }
+    void Set_Name(const QString &value) const { setTextOf("Name", value); }
 };
 
 // The export writes the gear's "Name" elements straight into "GearInfo":
@@ -126,6 +154,18 @@ public:
     TXML_TCWxInfoType Get_WxInfo() const { return elementOf<TXML_TCWxInfoType>("WxInfo"); }
     TXML_TCVitalInfoType Get_VitalInfo() const { return elementOf<TXML_TCVitalInfoType>("VitalInfo"); }
     TXML_TCGearInfoType Get_GearInfo() const { return elementOf<TXML_TCGearInfoType>("GearInfo"); }
+    void Set_Title(const QString &value) const { setTextOf("Title", value); }
+    void Set_UserName(const QString &value) const { setTextOf("UserName", value); }
+    void Set_Type(std::int32_t value) const { setIntOf("Type", value); }
+    void Set_Date(double value) const { setDoubleOf("Date", value); }
+    void Set_Distance(double value) const { setDoubleOf("Distance", value); }
+    void Set_StartTime(double value) const { setDoubleOf("StartTime", value); }
+    void Set_Duration(const QString &value) const { setTextOf("Duration", value); }
+    void Set_Class(std::int32_t value) const { setIntOf("Class", value); }
+    void Set_Course(const QString &value) const { setTextOf("Course", value); }
+    void Set_EventType(const QString &value) const { setTextOf("EventType", value); }
+    void Set_Calories(const QString &value) const { setTextOf("Calories", value); }
+    void Set_Notes(const QString &value) const { setTextOf("Notes", value); }
 };
 
 using TXML_TCEventInfoTypeList_TC = TXmlList<TXML_TCEventInfoType>;

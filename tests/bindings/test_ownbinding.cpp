@@ -1,5 +1,6 @@
 // The binding of the program's own event file: every getter reads its own
 // element, typed values fail as the framework's do, and the file's edge cases.
+#include "BindingRows.h"
 #include "impOrvanta.h"
 
 #include <QtTest>
@@ -33,12 +34,23 @@ const QByteArray kEveryElement =
     "<GearInfo><GearEntry><Name>Saddle</Name></GearEntry></GearInfo></EventInfo>"
     "</HalvoraEvents>";
 
+// The elements that the setters reach, with no value of their own.
+const QByteArray kNoValues =
+    "<HalvoraEvents><EventTypeInfo><EventType/></EventTypeInfo><CourseInfo><Course/></CourseInfo>"
+    "<EventInfo><LapInfo><Lap/></LapInfo><WxInfo><WxEntry/></WxInfo><VitalInfo/><GearInfo><GearEntry/></GearInfo>"
+    "</EventInfo></HalvoraEvents>";
+
 using Reader = std::function<QString(const TXML_TCHalvoraEventsType &)>;
 
 TXML_TCEventInfoType Event0(const TXML_TCHalvoraEventsType &r) { return r.Get_EventInfo().Get_Item(0); }
 TXML_TCLapType Lap0(const TXML_TCHalvoraEventsType &r) { return Event0(r).Get_LapInfo().Get_Lap().Get_Item(0); }
 TXML_TCVitalInfoType Vitals(const TXML_TCHalvoraEventsType &r) { return Event0(r).Get_VitalInfo(); }
 QString N(double v) { return QString::number(v, 'g', 12); }
+TXML_TCEventType Type0(const TXML_TCHalvoraEventsType &r) { return r.Get_EventTypeInfo().Get_EventType(0); }
+TXML_TCCourseType Course0(const TXML_TCHalvoraEventsType &r) { return r.Get_CourseInfo().Get_Course(0); }
+TXML_TCLapInfoType LapInfo(const TXML_TCHalvoraEventsType &r) { return Event0(r).Get_LapInfo(); }
+TXML_TCWxEntryType Wx0(const TXML_TCHalvoraEventsType &r) { return Event0(r).Get_WxInfo().Get_WxEntry(0); }
+TXML_TCGearEntryType Gear0(const TXML_TCHalvoraEventsType &r) { return Event0(r).Get_GearInfo().Get_GearEntry(0); }
 
 // The text of what a reader gives, or "error <kind>: <value>".
 QString Outcome(const Reader &read, const QByteArray &xml)
@@ -108,6 +120,151 @@ private slots:
         QFETCH(Reader, read);
         QFETCH(QString, expected);
         QCOMPARE(Outcome(read, kEveryElement), expected);
+    }
+
+    // Each setter writes its own element: the getter reads the new value back,
+    // over a document that holds the value already and over one where the
+    // element is missing and the setter makes it. Numbers are written with '.'.
+    void everySetterWritesItsOwnElement_data()
+    {
+        using bindingrows::SetThenGet;
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<Reader>("write");
+        QTest::addColumn<QString>("expected");
+        auto row = [](const char *name, Reader write, const QString &expected) {
+            QTest::newRow(name) << kEveryElement << write << expected;
+            QTest::newRow(qPrintable(QStringLiteral("%1, missing").arg(QString::fromUtf8(name)))) << kNoValues << write
+                                                                                            << expected;
+        };
+        // A text value is the row's name; numbers differ from the fixture's.
+        auto text = [&](const char *name, auto path, auto set, auto get) {
+            row(name, SetThenGet(path, set, QString::fromUtf8(name), get), QString::fromUtf8(name));
+        };
+        auto value = [&](const char *name, auto path, auto set, auto v, auto get) {
+            row(name, SetThenGet(path, set, v, get), bindingrows::Str(v));
+        };
+        using ET = TXML_TCEventType;
+        text("EventType Name", Type0, &ET::Set_Name, &ET::Get_Name);
+        text("EventType Desc", Type0, &ET::Set_Desc, &ET::Get_Desc);
+        value("EventType Class", Type0, &ET::Set_Class, std::int32_t(5), &ET::Get_Class);
+        using CT = TXML_TCCourseType;
+        text("Course Name", Course0, &CT::Set_Name, &CT::Get_Name);
+        text("Course Desc", Course0, &CT::Set_Desc, &CT::Get_Desc);
+        value("Course Length", Course0, &CT::Set_Length, 1609.344, &CT::Get_Length);
+        using EI = TXML_TCEventInfoType;
+        text("Title", Event0, &EI::Set_Title, &EI::Get_Title);
+        text("UserName", Event0, &EI::Set_UserName, &EI::Get_UserName);
+        value("Type", Event0, &EI::Set_Type, std::int32_t(2), &EI::Get_Type);
+        value("Date", Event0, &EI::Set_Date, 40000.0, &EI::Get_Date);
+        value("Distance", Event0, &EI::Set_Distance, 42195.5, &EI::Get_Distance);
+        value("StartTime", Event0, &EI::Set_StartTime, 0.375, &EI::Get_StartTime);
+        text("Duration", Event0, &EI::Set_Duration, &EI::Get_Duration);
+        value("Class", Event0, &EI::Set_Class, std::int32_t(6), &EI::Get_Class);
+        text("Course", Event0, &EI::Set_Course, &EI::Get_Course);
+        text("EventType", Event0, &EI::Set_EventType, &EI::Get_EventType);
+        text("Calories", Event0, &EI::Set_Calories, &EI::Get_Calories);
+        text("Notes", Event0, &EI::Set_Notes, &EI::Get_Notes);
+        value("LapCount", LapInfo, &TXML_TCLapInfoType::Set_LapCount, std::int32_t(9), &TXML_TCLapInfoType::Get_LapCount);
+        using LT = TXML_TCLapType;
+        value("LapID", Lap0, &LT::Set_LapID, std::int32_t(70), &LT::Get_LapID);
+        text("Lap Duration", Lap0, &LT::Set_Duration, &LT::Get_Duration);
+        value("Lap Distance", Lap0, &LT::Set_Distance, 400.25, &LT::Get_Distance);
+        text("Lap Notes", Lap0, &LT::Set_Notes, &LT::Get_Notes);
+        text("Lap Calories", Lap0, &LT::Set_Calories, &LT::Get_Calories);
+        text("LapType", Lap0, &LT::Set_LapType, &LT::Get_LapType);
+        text("WxEntry Value", Wx0, &TXML_TCWxEntryType::Set_Value, &TXML_TCWxEntryType::Get_Value);
+        text("WxEntry Type", Wx0, &TXML_TCWxEntryType::Set_Type, &TXML_TCWxEntryType::Get_Type);
+        using VI = TXML_TCVitalInfoType;
+        text("HRRest", Vitals, &VI::Set_HRRest, &VI::Get_HRRest);
+        text("HRChron", Vitals, &VI::Set_HRChron, &VI::Get_HRChron);
+        text("HRZone", Vitals, &VI::Set_HRZone, &VI::Get_HRZone);
+        text("HRMax", Vitals, &VI::Set_HRMax, &VI::Get_HRMax);
+        text("HRScaleID", Vitals, &VI::Set_HRScaleID, &VI::Get_HRScaleID);
+        text("HRTime", Vitals, &VI::Set_HRTime, &VI::Get_HRTime);
+        text("HRNotes", Vitals, &VI::Set_HRNotes, &VI::Get_HRNotes);
+        text("Weight", Vitals, &VI::Set_Weight, &VI::Get_Weight);
+        text("Sleep", Vitals, &VI::Set_Sleep, &VI::Get_Sleep);
+        text("BodyFat", Vitals, &VI::Set_BodyFat, &VI::Get_BodyFat);
+        text("GearEntry Name", Gear0, &TXML_TCGearEntryType::Set_Name, &TXML_TCGearEntryType::Get_Name);
+    }
+    void everySetterWritesItsOwnElement()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(Reader, write);
+        QFETCH(QString, expected);
+        QCOMPARE(Outcome(write, xml), expected);
+    }
+
+    // Add appends after the parent's last child, Insert puts the item before
+    // the item at the index, each with its own item tag. A setter makes a
+    // missing child after the last child.
+    void itemsAndMadeChildrenGoWhereTheRulesSay_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<Reader>("write");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("event types") << QByteArray("<HalvoraEvents><EventTypeInfo><EventType><Name>B</Name></EventType>"
+                                                   "<!-- note --><Other/></EventTypeInfo></HalvoraEvents>")
+                                     << Reader([](auto &r) {
+                                            r.Get_EventTypeInfo().Add().Set_Name("C");
+                                            r.Get_EventTypeInfo().Insert(0).Set_Name("A");
+                                            return N(r.Get_EventTypeInfo().Count()) + "|" + r.Get_EventTypeInfo().markup();
+                                        })
+                                     << "3|<EventTypeInfo><EventType><Name>A</Name></EventType><EventType><Name>B</Name>"
+                                        "</EventType><Other/><EventType><Name>C</Name></EventType></EventTypeInfo>";
+        QTest::newRow("courses") << QByteArray("<HalvoraEvents><CourseInfo/></HalvoraEvents>")
+                                 << Reader([](auto &r) {
+                                        r.Get_CourseInfo().Add().Set_Length(1.5);
+                                        return r.Get_CourseInfo().markup();
+                                    })
+                                 << "<CourseInfo><Course><Length>1.5</Length></Course></CourseInfo>";
+        QTest::newRow("events") << QByteArray("<HalvoraEvents><EventInfo><Title>1</Title></EventInfo><CourseInfo/>"
+                                              "</HalvoraEvents>")
+                                << Reader([](auto &r) {
+                                       r.Get_EventInfo().Add().Set_Title("2");
+                                       r.Get_EventInfo().Insert(0).Set_Title("0");
+                                       return r.markup();
+                                   })
+                                << "<HalvoraEvents><EventInfo><Title>0</Title></EventInfo><EventInfo><Title>1</Title>"
+                                   "</EventInfo><CourseInfo/><EventInfo><Title>2</Title></EventInfo></HalvoraEvents>";
+        QTest::newRow("laps") << QByteArray("<HalvoraEvents><EventInfo><LapInfo><Lap><LapID>2</LapID></Lap>"
+                                            "<LapCount>1</LapCount></LapInfo></EventInfo></HalvoraEvents>")
+                              << Reader([](auto &r) {
+                                     Event0(r).Get_LapInfo().Get_Lap().Insert(0).Set_LapID(1);
+                                     Event0(r).Get_LapInfo().Get_Lap().Add().Set_LapID(3);
+                                     return Event0(r).Get_LapInfo().markup();
+                                 })
+                              << "<LapInfo><Lap><LapID>1</LapID></Lap><Lap><LapID>2</LapID></Lap><LapCount>1</LapCount>"
+                                 "<Lap><LapID>3</LapID></Lap></LapInfo>";
+        QTest::newRow("weather") << QByteArray("<HalvoraEvents><EventInfo><WxInfo/></EventInfo></HalvoraEvents>")
+                                 << Reader([](auto &r) {
+                                        Event0(r).Get_WxInfo().Add().Set_Type("14");
+                                        return Event0(r).Get_WxInfo().markup();
+                                    })
+                                 << "<WxInfo><WxEntry><Type>14</Type></WxEntry></WxInfo>";
+        // The gear that the export writes straight into "GearInfo" is no item.
+        QTest::newRow("gear") << QByteArray("<HalvoraEvents><EventInfo><GearInfo><Name>Saddle</Name></GearInfo>"
+                                            "</EventInfo></HalvoraEvents>")
+                              << Reader([](auto &r) {
+                                     Event0(r).Get_GearInfo().Add().Set_Name("Shoes");
+                                     return N(Event0(r).Get_GearInfo().Count()) + "|" + Event0(r).Get_GearInfo().markup();
+                                 })
+                              << "1|<GearInfo><Name>Saddle</Name><GearEntry><Name>Shoes</Name></GearEntry></GearInfo>";
+        QTest::newRow("missing child made last")
+            << QByteArray("<HalvoraEvents><EventInfo><Title>t</Title><Notes>n</Notes></EventInfo></HalvoraEvents>")
+            << Reader([](auto &r) {
+                   Event0(r).Set_Distance(5.5);
+                   Event0(r).Set_Notes("m");
+                   return Event0(r).markup();
+               })
+            << "<EventInfo><Title>t</Title><Notes>m</Notes><Distance>5.5</Distance></EventInfo>";
+    }
+    void itemsAndMadeChildrenGoWhereTheRulesSay()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(Reader, write);
+        QFETCH(QString, expected);
+        QCOMPARE(Outcome(write, xml), expected);
     }
 
     // Typed values fail when missing, empty or no number, with the text that

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <clocale>
 #include <functional>
 
 namespace {
@@ -23,6 +24,11 @@ public:
     double Get_Distance() const { return doubleOf("Distance"); }
     bool Get_Flag() const { return boolOf("Flag"); }
     QString Get_Start() const { return attributeText("Start"); }
+    void Set_Notes(const QString &v) const { setTextOf("Notes", v); }
+    void Set_HeartRate(std::int32_t v) const { setIntOf("HeartRate", v); }
+    void Set_Distance(double v) const { setDoubleOf("Distance", v); }
+    void Set_Flag(bool v) const { setBoolOf("Flag", v); }
+    void Set_Start(const QString &v) const { setAttributeText("Start", v); }
 };
 
 class TSession : public TXmlElement {
@@ -31,6 +37,7 @@ public:
     TXmlList<TLap> Get_Lap() const { return listOf<TLap>("Lap"); }
     TLap Get_Single() const { return elementOf<TLap>("Single"); }
     QString Get_Notes() const { return textOf("Notes"); }
+    TXmlTextList Get_Date() const { return textListOf("Date"); }
 };
 
 TSession Bind(const QByteArray &xml)
@@ -48,6 +55,8 @@ QByteArray Wrap(const QByteArray &inner)
 
 using Reader = std::function<QString(const TSession &)>;
 Q_DECLARE_METATYPE(Reader)
+using Writer = std::function<void(const TSession &)>;
+Q_DECLARE_METATYPE(Writer)
 
 class TestXmlBinding : public QObject {
     Q_OBJECT
@@ -286,6 +295,116 @@ private slots:
             }
             QCOMPARE(session.children("Lap").Count(), 2);
         }
+    }
+
+    // Each row changes a document through the setters, Add or Insert and
+    // gives the session's markup afterwards.
+    void writingRules_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<Writer>("write");
+        QTest::addColumn<QByteArray>("expected");
+
+        const QByteArray ns = kNs;
+        const QByteArray open = "<Session xmlns=\"" + ns + "\">";
+        auto lap0 = [](const TSession &s) { return s.Get_Lap().Get_Item(0); };
+        QTest::newRow("setter replaces the text")
+            << Wrap("<Lap><Notes>old<b/></Notes></Lap>") << Writer([=](const TSession &s) { lap0(s).Set_Notes("new"); })
+            << open + "<Lap><Notes>new</Notes></Lap></Session>";
+        QTest::newRow("missing child made after the last child")
+            << Wrap("<Lap><Distance>1</Distance><x:Notes xmlns:x=\"urn:other\"/></Lap>")
+            << Writer([=](const TSession &s) { lap0(s).Set_Notes("n"); })
+            << open + "<Lap><Distance>1</Distance><x:Notes xmlns:x=\"urn:other\"/><Notes>n</Notes></Lap></Session>";
+        QTest::newRow("made child takes the parent's prefix")
+            << ("<s:Session xmlns:s=\"" + ns + "\"><s:Lap/></s:Session>")
+            << Writer([=](const TSession &s) { lap0(s).Set_HeartRate(-3); })
+            << "<s:Session xmlns:s=\"" + ns + "\"><s:Lap><s:HeartRate>-3</s:HeartRate></s:Lap></s:Session>";
+        QTest::newRow("missing parent made first")
+            << Wrap("<Notes>a</Notes>") << Writer([](const TSession &s) { s.Get_Single().Set_Flag(true); })
+            << open + "<Notes>a</Notes><Single><Flag>true</Flag></Single></Session>";
+        QTest::newRow("numbers as the schema writes them")
+            << Wrap("<Lap/>")
+            << Writer([=](const TSession &s) {
+                   lap0(s).Set_Distance(1234.5);
+                   s.Get_Single().Set_Distance(0.1);
+               })
+            << open + "<Lap><Distance>1234.5</Distance></Lap><Single><Distance>0.1</Distance></Single></Session>";
+        QTest::newRow("attribute replaced")
+            << Wrap("<Lap Start=\"a\"/>") << Writer([=](const TSession &s) { lap0(s).Set_Start("b"); })
+            << open + "<Lap Start=\"b\"/></Session>";
+        QTest::newRow("missing attribute made")
+            << Wrap("<Lap Other=\"a\"/>") << Writer([=](const TSession &s) { lap0(s).Set_Start("b"); })
+            << open + "<Lap Other=\"a\" Start=\"b\"/></Session>";
+        QTest::newRow("Add after the last child")
+            << Wrap("<Lap>1</Lap><Notes>n</Notes>") << Writer([](const TSession &s) { s.Get_Lap().Add().Set_Notes("2"); })
+            << open + "<Lap>1</Lap><Notes>n</Notes><Lap><Notes>2</Notes></Lap></Session>";
+        QTest::newRow("Insert before the item at the index")
+            << Wrap("<Lap>1</Lap><Notes>n</Notes><Lap>2</Lap>")
+            << Writer([](const TSession &s) { s.Get_Lap().Insert(1).Set_Notes("new"); })
+            << open + "<Lap>1</Lap><Notes>n</Notes><Lap><Notes>new</Notes></Lap><Lap>2</Lap></Session>";
+        QTest::newRow("Insert at Count appends")
+            << Wrap("<Lap>1</Lap><Notes>n</Notes>") << Writer([](const TSession &s) { s.Get_Lap().Insert(1); })
+            << open + "<Lap>1</Lap><Notes>n</Notes><Lap/></Session>";
+        QTest::newRow("Insert beyond Count fails")
+            << Wrap("<Lap>1</Lap>") << Writer([](const TSession &s) { s.Get_Lap().Insert(2); })
+            << QByteArray("error: List index out of bounds (2)");
+        QTest::newRow("date list takes text")
+            << Wrap("<Date>b</Date>")
+            << Writer([](const TSession &s) {
+                   s.Get_Date().Add("c");
+                   s.Get_Date().Insert(0, "a");
+               })
+            << open + "<Date>a</Date><Date>b</Date><Date>c</Date></Session>";
+    }
+
+    void writingRules()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(Writer, write);
+        QFETCH(QByteArray, expected);
+        // Numbers are written the same whatever the user's locale.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        std::setlocale(LC_ALL, "de_DE.UTF-8");
+        const TXmlDocument doc = TXmlDocument::parse(document.constData(), std::size_t(document.size()), "t.xml");
+        const TSession session(doc.bindRoot("Session", kNs));
+        QString got;
+        try {
+            write(session);
+            got = session.markup();
+        } catch (const EXmlBindingError &e) {
+            got = "error: " + e.message();
+        }
+        QLocale::setDefault(before);
+        std::setlocale(LC_ALL, "C");
+        if (expected.startsWith("error: "))
+            QVERIFY2(got.contains(QString::fromUtf8(expected.mid(7))), qPrintable(got));
+        else
+            QCOMPARE(got, QString::fromUtf8(expected));
+    }
+
+    // Lists see their items as they are at the call, and a stand-in sees the
+    // element that a setter made through another handle.
+    void readsSeeWhatWasWritten()
+    {
+        const TSession session = Bind(Wrap("<Lap><Notes>a</Notes></Lap>"));
+        const auto laps = session.Get_Lap();
+        const auto dates = session.Get_Date();
+        QCOMPARE(laps.Count(), 1);
+        const TLap single = session.Get_Single();
+        QVERIFY(!single.exists());
+        laps.Add().Set_HeartRate(150);
+        laps.Insert(0).Set_Notes("first");
+        QCOMPARE(laps.Count(), 3);
+        QCOMPARE(laps.Get_Item(0).Get_Notes(), QString("first"));
+        QCOMPARE(laps.Get_Item(1).Get_Notes(), QString("a"));
+        QCOMPARE(laps.Get_Item(2).Get_HeartRate(), 150);
+        session.Get_Single().Set_Distance(2.5);
+        QVERIFY(single.exists());
+        QCOMPARE(single.Get_Distance(), 2.5);
+        dates.Add("2010-01-01");
+        QCOMPARE(dates.Count(), 1);
+        QCOMPARE(dates.Get_Item(0), QString("2010-01-01"));
     }
 
     // The logbook binding over a small file: runs, laps, calories and notes.
