@@ -199,7 +199,11 @@ TEditorMode TEventEditor::RulesOf(int mode)
 
 void TEventEditor::LoadStoredDetails(TdbModule &store)
 {
-    if (m_hasStored && m_stored.lap_count < 0)
+    if (!m_hasStored)
+        return;
+    if (const std::optional<QString> title = store.StoredEventTitle(m_stored.evt_id))
+        m_stored.evt_title = *title;
+    if (m_stored.lap_count < 0)
         store.GetEventDetails(m_stored);
 }
 

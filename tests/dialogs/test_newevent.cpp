@@ -409,6 +409,34 @@ private slots:
         QCOMPARE(d.Marks().Tag(C(&d, "cboCourse")), int(TAG_MODIFIED));
     }
 
+    // The tree's copy of an event captioned by the template (every event
+    // just imported) holds no title; the editor shows the one stored, and
+    // OK without a change keeps it.
+    void storedEventShowsItsStoredTitle_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("modify") << int(FORM_MODE_MODIFY_EVENT);
+        QTest::newRow("modify planned") << int(FORM_MODE_MODIFY_PLANNED_EVENT);
+        QTest::newRow("log planned") << int(FORM_MODE_LOG_PLANNED_EVENT);
+    }
+
+    void storedEventShowsItsStoredTitle()
+    {
+        QFETCH(int, mode);
+        TEventInfoStructure record = mode == FORM_MODE_MODIFY_EVENT ? StoredRun() : StoredPlanned();
+        const QString title = record.evt_title;
+        QVERIFY(!title.isEmpty());
+        record.evt_title.clear();
+        TfrmNewEvent d(nullptr, &record, mode);
+        QCOMPARE(E(&d, "edtTitle")->text(), title);
+        if (mode != FORM_MODE_LOG_PLANNED_EVENT) {
+            B(&d, "btnSave")->click();
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+            QCOMPARE(d.SavedEvents[0].evt_title, title);
+        }
+        QCOMPARE(EventCell("evt_title", record.evt_id), title);
+    }
+
     void newModeHasNoMarksAfterSetUp()
     {
         TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
