@@ -3,6 +3,7 @@
 #include "NewEventWeather.h"
 #include "NewEventMarks.h"
 #include "NewEventParts.h"
+#include "NumberEdit.h"
 #include "UpDownSpinBox.h"
 
 #include "ListLoaders.h"
@@ -41,6 +42,8 @@ TWeatherGroup::TWeatherGroup(const TWeatherControls &controls, TEditMarks &marks
     connect(w.updTemp, &TUpDownSpinBox::arrowClicked, this, &TWeatherGroup::updTempClick);
     connect(w.updHumidity, &TUpDownSpinBox::arrowClicked, this, &TWeatherGroup::updHumidityClick);
     connect(w.updPrecip, &TUpDownSpinBox::arrowClicked, this, &TWeatherGroup::updPrecipClick);
+    for (TUpDownSpinBox *box : {w.updTemp, w.updHumidity, w.updPrecip})
+        new TNumberKeyFilter(box, &TWeatherGroup::edtPrecipKeyPress);
 }
 
 void TWeatherGroup::GetWindConditions(int measurementScale)
@@ -198,6 +201,8 @@ void TWeatherGroup::edtPrecipChange() { m_marks.MarkChanged(edtPrecip, true, fal
 void TWeatherGroup::updPrecipClick() { m_marks.MarkChanged(w.updPrecip, true, false); }
 void TWeatherGroup::updTempClick() { m_marks.MarkStepped(w.updTemp, edtTemp); }
 void TWeatherGroup::updHumidityClick() { m_marks.MarkStepped(w.updHumidity, edtHumidity); }
+
+void TWeatherGroup::edtPrecipKeyPress(QString &text) { FilterNumberText(text); }
 
 void TWeatherGroup::ReadInto(TEventEntry &e) const
 {

@@ -64,6 +64,9 @@ public:
     void updPrecipClick();
     void updTempClick();
     void updHumidityClick();
+    // The temperature, humidity and precipitation take digits alone from the
+    // keys: a temperature below zero comes from the arrows.
+    static void edtPrecipKeyPress(QString &text);
 
     // ---- what the group holds
     void ReadInto(TEventEntry &e) const;

@@ -1130,15 +1130,15 @@ private slots:
         unread.lap_count = -1;
         TEventEditor reading(FORM_MODE_MODIFY_EVENT, &unread);
         reading.LoadStoredDetails(db);
-        QCOMPARE(reading.Stored().laps.size(), size_t(1));
+        QCOMPARE(reading.EventNode().laps.size(), size_t(1));
         unread.lap_count = 0;
         TEventEditor keeping(FORM_MODE_MODIFY_EVENT, &unread);
         keeping.LoadStoredDetails(db);
-        QVERIFY(keeping.Stored().laps.empty());
+        QVERIFY(keeping.EventNode().laps.empty());
 
         TEventEditor adding(FORM_MODE_NEW_EVENT, nullptr);
         adding.Save(adding.Rules().okSave, {}, LoadedRun(), context);
-        adding.AddResult(LoadedRun(), context);
+        adding.UpdateEventInfo(LoadedRun(), context);
         QVERIFY(adding.NewEventID > 0);
         QVERIFY(adding.DataChanged);
         QCOMPARE(adding.SavedEventCount(), 1);
@@ -1164,7 +1164,7 @@ private slots:
         TEventEntry now = LoadedRun();
         now.distance = QStringLiteral("6");
         modifying.Save(modifying.Rules().okSave, LoadedRun(), now, context);
-        modifying.AddResult(now, context);
+        modifying.UpdateEventInfo(now, context);
         QCOMPARE(QueryCell(db, QStringLiteral("select evt_distance from event where evt_id = ?"), {stored.evt_id}),
                  QStringLiteral("6"));
         QCOMPARE(modifying.Calories, 262.0f);
