@@ -176,6 +176,9 @@ struct TStoredEntry {
     // The weight as stored, in its own unit; entry.weightText shows it in
     // today's (empty when the event has none).
     TTypedWeight weight;
+    // The temperature as stored, in its own scale, which the box shows as it
+    // is (the scale unknown when the event has none).
+    TTypedTemperature temperature;
     // A measurement that is not a number: it is the last one listed, its box
     // checked but its value not read, and nothing after the weather is in
     // the entry.

@@ -81,6 +81,7 @@ void TWeatherGroup::GetWeatherConditions(int temperatureScale)
             SelectIndex(w.cboPrecip, *d.precipitationUnitIndex);
         Put(w.chkTemperature, d.temperature);
         Put(w.updTemp, d.temperatureValue);
+        GiveTemperature(d.temperatureTyped.value_or(TTypedTemperature{}), d.temperatureValue.value_or(0));
         Put(w.chkHumidity, d.humidity);
         Put(w.updHumidity, d.humidityValue);
         Put(w.chkWinds, d.winds);
@@ -101,7 +102,14 @@ void TWeatherGroup::ClearDefaults()
     w.chkHumidity->setChecked(false);
     w.chkTemperature->setChecked(false);
     w.updTemp->setValue(0);
+    GiveTemperature(TTypedTemperature{}, 0);
     w.chkWinds->setChecked(false);
+}
+
+void TWeatherGroup::GiveTemperature(const TTypedTemperature &temperature, int shown)
+{
+    m_temperatureGiven = temperature;
+    m_temperatureGivenValue = shown;
 }
 
 void TWeatherGroup::ShowStored(const TStoredEntry &stored)
@@ -116,8 +124,10 @@ void TWeatherGroup::ShowStored(const TStoredEntry &stored)
         switch (stored.measured[i]) {
         case TWeatherKind::Temperature:
             w.chkTemperature->setChecked(true);
-            if (valued)
+            if (valued) {
                 w.updTemp->setValue(e.temperatureValue);
+                GiveTemperature(stored.temperature, e.temperatureValue);
+            }
             break;
         case TWeatherKind::Humidity:
             w.chkHumidity->setChecked(true);
@@ -232,6 +242,7 @@ TWeatherDefaults TWeatherGroup::Remembered() const
     d.precipitationUnitIndex = w.cboPrecip->currentIndex();
     d.temperature = w.chkTemperature->isChecked();
     d.temperatureValue = w.updTemp->value();
+    d.temperatureTyped = TemperatureBehindBox(m_temperatureGiven, m_temperatureGivenValue, *d.temperatureValue);
     d.humidity = w.chkHumidity->isChecked();
     d.humidityValue = w.updHumidity->value();
     d.winds = w.chkWinds->isChecked();

@@ -1668,6 +1668,77 @@ private slots:
         QCOMPARE(m_ui->messages.size(), size_t(0));
     }
 
+    // Switching the temperature scale back and forth gives back the
+    // temperature typed, that of a stored event opened and closed included:
+    // only what the box shows is converted, and a new event stores what its
+    // box shows, in the scale of the day.
+    void scaleSwitchesGiveBackTheTemperatureTyped_data()
+    {
+        QTest::addColumn<int>("typedIn");
+        QTest::addColumn<int>("typed");   // -99: none typed; a stored event's is shown and left
+        QTest::addColumn<int>("shownInOther");
+        const int c = TEMP_CELSIUS, f = TEMP_FAHRENHEIT;
+        QTest::newRow("48 F") << f << 48 << 9;
+        QTest::newRow("49 F") << f << 49 << 9;
+        QTest::newRow("130 F") << f << 130 << 54;
+        QTest::newRow("21 C") << c << 21 << 70;
+        // Opened while the preference is Celsius, it shows its own 48 F.
+        QTest::newRow("a stored event's 48 F") << f << -99 << 9;
+    }
+
+    void scaleSwitchesGiveBackTheTemperatureTyped()
+    {
+        QFETCH(int, typedIn);
+        QFETCH(int, typed);
+        QFETCH(int, shownInOther);
+        const int other = typedIn == TEMP_CELSIUS ? TEMP_FAHRENHEIT : TEMP_CELSIUS;
+        // Opens the editor in the scale, types the temperature when given,
+        // and closes it; what the temperature box showed.
+        auto open = [](int scale, int temperature) {
+            frmMainState().DefaultTemperatureScale = scale;
+            TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+            if (temperature != -99) {
+                B(&d, "btnMore")->click();
+                X(&d, "chkWeather")->click();
+                X(&d, "chkTemperature")->click();
+                TypeSpin(W<QSpinBox>(&d, "updTemp"), QString::number(temperature));
+            }
+            const int shown = W<QSpinBox>(&d, "updTemp")->value();
+            B(&d, "btnCancel")->click();
+            return shown;
+        };
+        int expected = typed;
+        if (typed == -99) {
+            TEventInfoStructure record = StoredRunTemplate();
+            record.weather.push_back({0, QStringLiteral("48"), ScaleId("SCALE_TEMP_FAHR")});
+            record.evt_id = db().SaveNewEvent(record);
+            frmMainState().DefaultTemperatureScale = other;
+            TfrmNewEvent d(nullptr, &record, FORM_MODE_MODIFY_EVENT);
+            QCOMPARE(W<QSpinBox>(&d, "updTemp")->value(), 48);
+            B(&d, "btnCancel")->click();
+            expected = 48;
+        } else {
+            QCOMPARE(open(typedIn, typed), typed);
+        }
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(open(other, -99), shownInOther);
+            QCOMPARE(open(typedIn, -99), expected);
+        }
+
+        frmMainState().DefaultTemperatureScale = other;
+        TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+        QVERIFY(X(&d, "chkTemperature")->isChecked());
+        FillRun(&d);
+        B(&d, "btnSave")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        const QString scale = QLatin1String(other == TEMP_CELSIUS ? "SCALE_TEMP_CEL" : "SCALE_TEMP_FAHR");
+        QCOMPARE(QueryCell(db(), QStringLiteral("select ew_measurement || '@' || ew_scale_id from event_weather "
+                                                "where ew_evt_id = ?"),
+                           {d.SavedEvents[0].evt_id}),
+                 QStringLiteral("%1.0@%2").arg(shownInOther).arg(ScaleId(scale.toLatin1().constData())));
+        QCOMPARE(m_ui->messages.size(), size_t(0));
+    }
+
     void eventWithoutVitalsGetsThemWhenEntered_data()
     {
         QTest::addColumn<bool>("enter");
