@@ -1630,14 +1630,17 @@ private slots:
     void unitSwitchesGiveBackTheWeightTyped_data()
     {
         QTest::addColumn<int>("typedIn");
-        QTest::addColumn<QString>("typed");   // empty: nothing typed, Pat's own 70 lbs offered
+        QTest::addColumn<QString>("typed");   // empty: nothing typed, Pat's own 70 offered
         QTest::addColumn<QString>("shownInOther");
+        QTest::addColumn<int>("patMadeIn");   // the units Pat was made with
         const int imperial = MEASURE_IMPERIAL, metric = MEASURE_METRIC;
-        QTest::newRow("150 lbs") << imperial << "150" << "68";
-        QTest::newRow("999.9 lbs") << imperial << "999.9" << "453.5";
-        QTest::newRow("0.1 lbs") << imperial << "0.1" << "0.05";
-        QTest::newRow("68 kgs") << metric << "68" << "149.9";
-        QTest::newRow("Pat's own weight") << imperial << "" << "31.8";
+        QTest::newRow("150 lbs") << imperial << "150" << "68" << imperial;
+        QTest::newRow("999.9 lbs") << imperial << "999.9" << "453.5" << imperial;
+        QTest::newRow("0.1 lbs") << imperial << "0.1" << "0.05" << imperial;
+        QTest::newRow("68 kgs") << metric << "68" << "149.9" << imperial;
+        QTest::newRow("Pat's own weight") << imperial << "" << "31.8" << imperial;
+        // Metric is units too, not the "none" of 0: 70 kgs are 154.3 lbs.
+        QTest::newRow("a metric Pat's own weight") << metric << "" << "154.3" << metric;
     }
 
     void unitSwitchesGiveBackTheWeightTyped()
@@ -1645,6 +1648,9 @@ private slots:
         QFETCH(int, typedIn);
         QFETCH(QString, typed);
         QFETCH(QString, shownInOther);
+        QFETCH(int, patMadeIn);
+        db().RunSQL(QStringLiteral("update user_info set ui_scale_id = ? where ui_id = ?"),
+                    {patMadeIn, frmMainState().CurrentUser});
         const int other = typedIn == MEASURE_IMPERIAL ? MEASURE_METRIC : MEASURE_IMPERIAL;
         // Opens the editor in the system, types the weight when given, and
         // closes it; what the weight box showed.
