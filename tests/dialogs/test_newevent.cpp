@@ -584,6 +584,15 @@ private slots:
         QLineEdit *lapDistance = E(&d, "edtLapDistance");
         Type(lapDistance, QStringLiteral("0.4 mi"));
         QCOMPARE(lapDistance->text(), QStringLiteral("0.4"));
+        // The up-downs take digits alone from the keys: a temperature below
+        // zero comes from the arrows.
+        X(&d, "chkWeather")->click();
+        X(&d, "chkTemperature")->click();
+        auto *temperature = W<QSpinBox>(&d, "updTemp");
+        TypeSpin(temperature, QStringLiteral("-5x"));
+        QCOMPARE(temperature->value(), 5);
+        temperature->stepBy(-10);
+        QCOMPARE(temperature->value(), -5);
 
         // Memos keep at most 2000 characters, pasted or typed.
         auto *notes = W<QPlainTextEdit>(&d, "memNotes");
