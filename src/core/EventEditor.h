@@ -204,8 +204,9 @@ public:
     static TEditorMode RulesOf(int mode);
     const TEditorMode &Rules() const { return m_rules; }
     bool HasStored() const { return m_hasStored; }
-    // The stored event as the tree's node holds it (its details read once
-    // they are loaded); the editor's own copy, which no save changes.
+    // The stored event as the tree's node holds it, with its title as stored
+    // and its details once they are loaded: the editor's own copy, which no
+    // save changes.
     const TEventInfoStructure &EventNode() const { return m_stored; }
     // The stored event's title as stored (the tree's copy of an event
     // captioned by the template, as one just imported is, holds none), and
