@@ -233,6 +233,8 @@ public:
     void UpdateEventTitle(int eventId, const QString &title);
     // The stored event's date; invalid when there is no such event.
     QDate StoredEventDate(int eventId);
+    // The stored event's title; none when there is no such event.
+    std::optional<QString> StoredEventTitle(int eventId);
     int GetEventCount(int kind, const QString &idText);
     // The importers' duplicate test: the evt_id of the user's equal event, 0
     // when none. A past event (by now) with a valid distance and time matches

@@ -351,6 +351,14 @@ QDate TdbModule::StoredEventDate(int eventId)
     return grid.empty() || grid[0].empty() ? QDate() : DateFromGridText(grid[0][0]);
 }
 
+std::optional<QString> TdbModule::StoredEventTitle(int eventId)
+{
+    const TStringArray grid = Query(QStringLiteral("select evt_title from event where evt_id = ?"), {eventId});
+    if (grid.empty() || grid[0].empty())
+        return std::nullopt;
+    return grid[0][0];
+}
+
 int TdbModule::GetEventCount(int kind, const QString &idText)
 {
     bool ok = false;

@@ -199,7 +199,11 @@ TEditorMode TEventEditor::RulesOf(int mode)
 
 void TEventEditor::LoadStoredDetails(TdbModule &store)
 {
-    if (m_hasStored && m_stored.lap_count < 0)
+    if (!m_hasStored)
+        return;
+    if (const std::optional<QString> title = store.StoredEventTitle(m_stored.evt_id))
+        m_stored.evt_title = *title;
+    if (m_stored.lap_count < 0)
         store.GetEventDetails(m_stored);
 }
 
@@ -720,35 +724,55 @@ QString TEventEditor::RefusedEntries(TSaveRoutine routine, const TEventEntry &en
 void TEventEditor::Save(TSaveRoutine routine, const TEventEntry &loaded, const TEventEntry &entry,
                         const TEditorContext &context)
 {
-    TdbModule &db = context.store ? *context.store : RequiredDbModule();
     CaloriesCounted = false;
     switch (routine) {
-    case TSaveRoutine::NewEvent: {
-        TEventInfoStructure r = NewEventRecord(entry, context);
-        Calories = r.evt_calories;
-        CaloriesCounted = true;
-        NewEventID = db.SaveNewEvent(r);
-        DataChanged = true;
-        break;
+    case TSaveRoutine::NewEvent: SaveNewEvent(entry, context); break;
+    case TSaveRoutine::NewPlannedEvent: SavePlannedEvent(entry, context); break;
+    case TSaveRoutine::EventChanges: SaveEventChanges(loaded, entry, context); break;
+    case TSaveRoutine::PlannedEventChanges: SavePlannedEventChanges(loaded, entry, context); break;
+    case TSaveRoutine::None: break;
     }
-    case TSaveRoutine::NewPlannedEvent: {
-        TEventInfoStructure r = PlannedEventRecord(entry, context);
-        NewEventID = db.SavePlannedEvent(r);
-        break;
-    }
-    case TSaveRoutine::EventChanges:
-    case TSaveRoutine::PlannedEventChanges: {
-        const TEventChanges changes = BuildChanges(loaded, entry, context);
-        CaloriesCounted = changes.calories.has_value();
-        db.UpdateEvent(EventID, changes);
-        // The result record carries the calories the event now has stored.
-        Calories = db.GetEventCalories(EventID);
-        DataChanged = true;
-        break;
-    }
-    case TSaveRoutine::None:
-        break;
-    }
+}
+
+namespace {
+TdbModule &StoreOf(const TEditorContext &context) { return context.store ? *context.store : RequiredDbModule(); }
+} // namespace
+
+void TEventEditor::SaveNewEvent(const TEventEntry &entry, const TEditorContext &context)
+{
+    TEventInfoStructure r = NewEventRecord(entry, context);
+    Calories = r.evt_calories;
+    CaloriesCounted = true;
+    NewEventID = StoreOf(context).SaveNewEvent(r);
+    DataChanged = true;
+}
+
+void TEventEditor::SavePlannedEvent(const TEventEntry &entry, const TEditorContext &context)
+{
+    TEventInfoStructure r = PlannedEventRecord(entry, context);
+    NewEventID = StoreOf(context).SavePlannedEvent(r);
+}
+
+void TEventEditor::SaveEventChanges(const TEventEntry &loaded, const TEventEntry &entry, const TEditorContext &context)
+{
+    TdbModule &db = StoreOf(context);
+    const TEventChanges changes = BuildChanges(loaded, entry, context);
+    CaloriesCounted = changes.calories.has_value();
+    db.UpdateEvent(EventID, changes);
+    // The result record carries the calories the event now has stored.
+    Calories = db.GetEventCalories(EventID);
+    DataChanged = true;
+}
+
+void TEventEditor::SavePlannedEventChanges(const TEventEntry &loaded, const TEventEntry &entry,
+                                           const TEditorContext &context)
+{
+    // The event row alone: a planned event keeps its calories, and the
+    // result record carries those stored.
+    TdbModule &db = StoreOf(context);
+    db.UpdateEvent(EventID, BuildChanges(loaded, entry, context));
+    Calories = db.GetEventCalories(EventID);
+    DataChanged = true;
 }
 
 TStoreOutcome TEventEditor::Store(TSaveRoutine routine, const TEventEntry &loaded, const TEventEntry &entry,
@@ -767,7 +791,7 @@ TStoreOutcome TEventEditor::Store(TSaveRoutine routine, const TEventEntry &loade
     }
     outcome.stored = true;
     try {
-        AddResult(entry, context);
+        UpdateEventInfo(entry, context);
     } catch (const std::exception &e) {
         outcome.resultFailure = QString::fromUtf8(e.what());
     }
@@ -779,7 +803,7 @@ TStoreOutcome TEventEditor::Store(TSaveRoutine routine, const TEventEntry &loade
     return outcome;
 }
 
-void TEventEditor::AddResult(const TEventEntry &entry, const TEditorContext &context)
+void TEventEditor::UpdateEventInfo(const TEventEntry &entry, const TEditorContext &context)
 {
     const bool added = m_rules.okSave == TSaveRoutine::NewEvent || m_rules.okSave == TSaveRoutine::NewPlannedEvent;
     SavedEvents.push_back(ResultRecord(entry, context, added ? NewEventID : EventID, Calories));

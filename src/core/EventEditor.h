@@ -176,6 +176,9 @@ struct TStoredEntry {
     // The weight as stored, in its own unit; entry.weightText shows it in
     // today's (empty when the event has none).
     TTypedWeight weight;
+    // The temperature as stored, in its own scale, which the box shows as it
+    // is (the scale unknown when the event has none).
+    TTypedTemperature temperature;
     // A measurement that is not a number: it is the last one listed, its box
     // checked but its value not read, and nothing after the weather is in
     // the entry.
@@ -201,9 +204,14 @@ public:
     static TEditorMode RulesOf(int mode);
     const TEditorMode &Rules() const { return m_rules; }
     bool HasStored() const { return m_hasStored; }
-    const TEventInfoStructure &Stored() const { return m_stored; }
-    // A stored event whose laps, gear and weather were never read reads them
-    // now, so that a save keeps them. Throws when the store fails.
+    // The stored event as the tree's node holds it, with its title as stored
+    // and its details once they are loaded: the editor's own copy, which no
+    // save changes.
+    const TEventInfoStructure &EventNode() const { return m_stored; }
+    // The stored event's title as stored (the tree's copy of an event
+    // captioned by the template, as one just imported is, holds none), and
+    // its laps, gear and weather when they were never read, so that a save
+    // keeps them. Throws when the store fails.
     void LoadStoredDetails(TdbModule &store);
     // The entries the stored event fills the controls with; a weight stored
     // with the unit of the other measurement system is offered in
@@ -291,13 +299,21 @@ public:
     // event filled them. Throws, with nothing stored, when the store fails.
     void Save(TSaveRoutine routine, const TEventEntry &loaded, const TEventEntry &entry,
               const TEditorContext &context);
-    // Save, then AddResult. A user weight that cannot be read (a user row
+    // The four routines: a new logged event (its calories counted), a new
+    // planned event, and the changes to a stored logged (or logged-now
+    // planned) event or to a stored planned event, each part written only
+    // when it differs from what the event was loaded with.
+    void SaveNewEvent(const TEventEntry &entry, const TEditorContext &context);
+    void SavePlannedEvent(const TEventEntry &entry, const TEditorContext &context);
+    void SaveEventChanges(const TEventEntry &loaded, const TEventEntry &entry, const TEditorContext &context);
+    void SavePlannedEventChanges(const TEventEntry &loaded, const TEventEntry &entry, const TEditorContext &context);
+    // Save, then UpdateEventInfo. A user weight that cannot be read (a user row
     // written by another program without one) counts no calories: the event
     // is still stored, and a save that counted calories says so.
     TStoreOutcome Store(TSaveRoutine routine, const TEventEntry &loaded, const TEventEntry &entry,
                         TEditorContext context);
     // Hands back the record of the event stored last, in SavedEvents.
-    void AddResult(const TEventEntry &entry, const TEditorContext &context);
+    void UpdateEventInfo(const TEventEntry &entry, const TEditorContext &context);
     // The name under which a failure of the routine is reported.
     static const char *ProcedureOf(TSaveRoutine routine);
 

@@ -83,6 +83,13 @@ std::optional<TTypedWeight> WeightBehindBox(const TTypedWeight &given, const QSt
     return given;
 }
 
+std::optional<TTypedTemperature> TemperatureBehindBox(const TTypedTemperature &given, int givenValue, int boxValue)
+{
+    if (boxValue != givenValue || (given.scale != TEMP_CELSIUS && given.scale != TEMP_FAHRENHEIT))
+        return std::nullopt;
+    return given;
+}
+
 TWeatherDefaults ReadWeatherDefaults(QSettings &s, int temperatureScale)
 {
     TWeatherDefaults d;
@@ -99,11 +106,16 @@ TWeatherDefaults ReadWeatherDefaults(QSettings &s, int temperatureScale)
     d.precipitationValue = IntSetting(s, "Preciptation", 0);
     d.precipitationUnitIndex = IntSetting(s, "PrecipIndex", -1);
     d.temperature = BoolSetting(s, "UseTemperature");
-    d.temperatureValue = IntSetting(s, "Temperature", 0);
+    // A temperature kept without its scale (or with none known) is of an
+    // older version, which showed it in whatever scale was chosen: taken as
+    // typed in today's, it is offered as it always was.
+    const std::optional<int> temperature = IntSetting(s, "Temperature", 0);
     int scale = 0;
-    if (d.temperatureValue && ReadInt(s, Name("TemperatureScale"), scale))
-        d.temperatureValue = TemperatureInScale(*d.temperatureValue, scale, temperatureScale);
-    d.temperatureValue = d.temperatureValue.value_or(0);
+    if (!temperature || !ReadInt(s, Name("TemperatureScale"), scale)
+        || (scale != TEMP_CELSIUS && scale != TEMP_FAHRENHEIT))
+        scale = temperatureScale;
+    d.temperatureTyped = TTypedTemperature{temperature.value_or(0), scale};
+    d.temperatureValue = d.temperatureTyped->Shown(temperatureScale);
     d.humidity = BoolSetting(s, "UseHumidity");
     d.humidityValue = IntSetting(s, "Humidity", 0);
     d.winds = BoolSetting(s, "UseWinds");
@@ -123,8 +135,13 @@ void WriteWeatherDefaults(QSettings &s, const TWeatherDefaults &d, int temperatu
     Keep(s, "Preciptation", d.precipitationValue);
     Keep(s, "PrecipIndex", d.precipitationUnitIndex);
     Keep(s, "UseTemperature", d.temperature);
-    Keep(s, "Temperature", d.temperatureValue);
-    s.setValue(Name("TemperatureScale"), temperatureScale);
+    if (d.temperatureTyped) {
+        s.setValue(Name("Temperature"), d.temperatureTyped->value);
+        s.setValue(Name("TemperatureScale"), d.temperatureTyped->scale);
+    } else if (d.temperatureValue) {
+        s.setValue(Name("Temperature"), *d.temperatureValue);
+        s.setValue(Name("TemperatureScale"), temperatureScale);
+    }
     Keep(s, "UseHumidity", d.humidity);
     Keep(s, "Humidity", d.humidityValue);
     Keep(s, "UseWinds", d.winds);

@@ -38,6 +38,26 @@ struct TTypedWeight {
 std::optional<TTypedWeight> WeightBehindBox(const TTypedWeight &given, const QString &givenText,
                                             const QString &boxText);
 
+// A whole temperature from one scale (TEMP_CELSIUS, TEMP_FAHRENHEIT) into
+// another, rounded; an unknown scale leaves it as it is.
+int TemperatureInScale(int value, int from, int to);
+
+// A temperature as it was typed and the scale it was typed in. As a weight
+// does, it keeps its meaning when the scale changes: a box shows it in
+// today's scale, and what is kept is the temperature typed (49 Fahrenheit
+// shown as 9 Celsius is still 49 Fahrenheit, not 48).
+struct TTypedTemperature {
+    int value = 0;
+    int scale = -1;   // TEMP_CELSIUS or TEMP_FAHRENHEIT; -1 unknown
+    int Shown(int temperatureScale) const { return TemperatureInScale(value, scale, temperatureScale); }
+    bool operator==(const TTypedTemperature &) const = default;
+};
+// The temperature behind a temperature box: the one it was given while the
+// box still shows the value it was given for it; none once the user changed
+// the value (it is then typed in today's scale) or when the given
+// temperature's scale is unknown.
+std::optional<TTypedTemperature> TemperatureBehindBox(const TTypedTemperature &given, int givenValue, int boxValue);
+
 struct TWeatherDefaults {
     std::optional<bool> weather;
     std::optional<int> conditionId;      // the condition, by its identity
@@ -46,7 +66,10 @@ struct TWeatherDefaults {
     std::optional<int> precipitationValue;
     std::optional<int> precipitationUnitIndex;
     std::optional<bool> temperature;
-    std::optional<int> temperatureValue;   // in the scale of today
+    std::optional<int> temperatureValue;   // read: always given (0 when none is kept), shown in today's scale
+    // The temperature behind temperatureValue as it was typed. Read: always
+    // given. Written in place of temperatureValue, with its own scale, when given.
+    std::optional<TTypedTemperature> temperatureTyped;
     std::optional<bool> humidity;
     std::optional<int> humidityValue;
     std::optional<bool> winds;
@@ -74,12 +97,12 @@ struct TVitalDefaults {
     std::optional<QString> bodyFatText;
 };
 
-// The remembered weather, its temperature turned into temperatureScale (it
-// is kept with the scale it was entered in). The temperature is always
-// given: 0 when none is kept.
+// The remembered weather, its temperature shown in temperatureScale (it is
+// kept with the scale it was typed in; one kept without its scale is of an
+// older version and taken as typed in today's).
 TWeatherDefaults ReadWeatherDefaults(QSettings &s, int temperatureScale);
 // Keeps every value given; a condition without an identity removes the kept
-// one. temperatureScale: the scale of the temperature kept.
+// one. temperatureScale: the scale of a temperature kept without temperatureTyped.
 void WriteWeatherDefaults(QSettings &s, const TWeatherDefaults &d, int temperatureScale);
 
 // The vital statistics belong to a user: each user's are kept apart.
@@ -108,7 +131,3 @@ struct TEditorLayout {
 };
 TEditorLayout ReadEditorLayout(const QSettings &s);
 void WriteEditorLayout(QSettings &s, const TEditorLayout &layout);
-
-// A whole temperature from one scale into another, rounded; an unknown
-// scale leaves it as it is.
-int TemperatureInScale(int value, int from, int to);

@@ -55,6 +55,8 @@ void FillWeather(const TEventInfoStructure &r, TStoredEntry &s)
             e.temperature = true;
             s.measured.push_back(TWeatherKind::Temperature);
             e.temperatureValue = WholeNumber(m.text);
+            s.temperature = TTypedTemperature{e.temperatureValue,
+                                              code == QLatin1String("SCALE_TEMP_CEL") ? TEMP_CELSIUS : TEMP_FAHRENHEIT};
         } else if (code == QLatin1String("SCALE_HUMIDITY")) {
             e.humidity = true;
             s.measured.push_back(TWeatherKind::Humidity);

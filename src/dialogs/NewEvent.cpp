@@ -112,12 +112,9 @@ void InstallKeyHooks(QDialog *dialog, Ui::TfrmNewEvent *f)
         InstallTimeBoxTyping(time);
 }
 
-// Number edits take digits and one separator; memos hold at most 2000
-// characters, typed or pasted.
+// Memos hold at most 2000 characters, typed or pasted.
 void LimitInputs(QObject *owner, Ui::TfrmNewEvent *f)
 {
-    for (QLineEdit *numberEdit : {f->edtDistance, f->edtLapDistance, f->edtWeight, f->edtSleep, f->edtBodyFat})
-        numberEdit->setValidator(new TNumberKeyFilter(numberEdit));
     for (QPlainTextEdit *memo : {f->memHRNotes, f->memNotes, f->memLapNotes})
         QObject::connect(memo, &QPlainTextEdit::textChanged, owner, [memo] {
             const QString text = memo->toPlainText();
@@ -214,6 +211,7 @@ TfrmNewEvent::TfrmNewEvent(QWidget *owner, const TEventInfoStructure *storedReco
     NamedEdit(ui->updLapID, "edtLapID");
 
     LimitInputs(this, ui.get());
+    ui->edtDistance->setValidator(new TNumberKeyFilter(ui->edtDistance, &TfrmNewEvent::edtDistanceKeyPress));
 
     auto *tabStyle = new TBoldTabStyle;
     tabStyle->setParent(this);
@@ -622,6 +620,7 @@ void TfrmNewEvent::EnableOkSaveButton()
     });
 }
 
+void TfrmNewEvent::edtDistanceKeyPress(QString &text) { FilterNumberText(text); }
 void TfrmNewEvent::edtDistanceKeyUp() { ZeroWhenEmpty(ui->edtDistance); }
 void TfrmNewEvent::mskEventTimeExit() { CorrectTimeBox(ui->mskEventTime); }
 

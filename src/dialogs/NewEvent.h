@@ -93,6 +93,8 @@ public:
 
     // ---- validation and input
     void EnableOkSaveButton();
+    // The distance takes digits and one separator, typed or pasted.
+    static void edtDistanceKeyPress(QString &text);
     void edtDistanceKeyUp();
     void mskEventTimeExit();
     void edtTitleChange();

@@ -104,7 +104,8 @@ TLapEditor::TLapEditor(const TLapControls &controls, TEditMarks &marks, const in
         watched->installEventFilter(this);
     connect(w.btnAddLap, &QPushButton::clicked, this, [this] { btnAddLapClick(w.btnAddLap); });
     connect(w.btnSaveLap, &QPushButton::clicked, this, [this] { btnAddLapClick(w.btnSaveLap); });
-    connect(w.lsvLapData, &QTreeWidget::itemSelectionChanged, this, &TLapEditor::lsvLapDataClick);
+    w.edtLapDistance->setValidator(new TNumberKeyFilter(w.edtLapDistance, &TLapEditor::edtLapDistanceKeyPress));
+    connect(w.lsvLapData, &QTreeWidget::itemSelectionChanged, this, &TLapEditor::lsvLapDataSelectItem);
     QAbstractItemModel *lapModel = w.lsvLapData->model();
     connect(lapModel, &QAbstractItemModel::rowsInserted, this, &TLapEditor::lsvLapDataChange);
     connect(lapModel, &QAbstractItemModel::rowsRemoved, this, &TLapEditor::lsvLapDataChange);
@@ -112,11 +113,11 @@ TLapEditor::TLapEditor(const TLapControls &controls, TEditMarks &marks, const in
     connect(lapModel, &QAbstractItemModel::modelReset, this, &TLapEditor::lsvLapDataChange);
     connect(w.lsvLapData->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TLapEditor::lsvLapDataChange);
-    connect(w.mskLapTime, &QLineEdit::textChanged, this, &TLapEditor::EnableLapButtons);
-    connect(w.cboLapType, &QComboBox::currentIndexChanged, this, &TLapEditor::EnableLapButtons);
-    connect(w.edtLapDistance, &QLineEdit::textChanged, this, &TLapEditor::EnableLapButtons);
-    connect(w.cboLapDistance, &QComboBox::currentIndexChanged, this, &TLapEditor::EnableLapButtons);
-    connect(w.memLapNotes, &QPlainTextEdit::textChanged, this, &TLapEditor::EnableLapButtons);
+    connect(w.mskLapTime, &QLineEdit::textChanged, this, &TLapEditor::mskLapTimeChange);
+    connect(w.cboLapType, &QComboBox::currentIndexChanged, this, &TLapEditor::cboLapTypeChange);
+    connect(w.edtLapDistance, &QLineEdit::textChanged, this, &TLapEditor::edtLapDistanceChange);
+    connect(w.cboLapDistance, &QComboBox::currentIndexChanged, this, &TLapEditor::cboLapDistanceChange);
+    connect(w.memLapNotes, &QPlainTextEdit::textChanged, this, &TLapEditor::memLapNotesChange);
 }
 
 bool TLapEditor::IsMultisport() const { return m_eventClass == EVENT_CLASS_MULTISPORT; }
@@ -286,6 +287,8 @@ void TLapEditor::lsvLapDataClick()
     EnableLapButtons();
 }
 
+void TLapEditor::lsvLapDataSelectItem() { lsvLapDataClick(); }
+
 void TLapEditor::lsvLapDataKeyDown(int key)
 {
     HandleLoggingFailure("lsvLapDataKeyDown", [&] {
@@ -312,6 +315,12 @@ void TLapEditor::EnableLapButtons()
     m_marks.EntriesChanged();
 }
 
+void TLapEditor::mskLapTimeChange() { EnableLapButtons(); }
+void TLapEditor::cboLapTypeChange() { EnableLapButtons(); }
+void TLapEditor::edtLapDistanceChange() { EnableLapButtons(); }
+void TLapEditor::cboLapDistanceChange() { EnableLapButtons(); }
+void TLapEditor::memLapNotesChange() { EnableLapButtons(); }
+
 bool TLapEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched == w.lsvLapData)
@@ -324,6 +333,7 @@ bool TLapEditor::eventFilter(QObject *watched, QEvent *event)
 }
 
 void TLapEditor::mskLapTimeExit() { CorrectTimeBox(w.mskLapTime); }
+void TLapEditor::edtLapDistanceKeyPress(QString &text) { FilterNumberText(text); }
 void TLapEditor::edtLapDistanceKeyUp() { ZeroWhenEmpty(w.edtLapDistance); }
 
 TLapInput TLapEditor::LapInputFromControls() const

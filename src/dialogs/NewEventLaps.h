@@ -74,8 +74,18 @@ public:
     void lsvLapDataClick();
     void lsvLapDataKeyDown(int key);
     void lsvLapDataChange();
+    // A selection change (a click, the keys) chooses the row.
+    void lsvLapDataSelectItem();
     void EnableLapButtons();
+    // The entry line's changes: each asks for the buttons again.
+    void mskLapTimeChange();
+    void cboLapTypeChange();
+    void edtLapDistanceChange();
+    void cboLapDistanceChange();
+    void memLapNotesChange();
     void mskLapTimeExit();
+    // The lap distance takes digits and one separator, typed or pasted.
+    static void edtLapDistanceKeyPress(QString &text);
     void edtLapDistanceKeyUp();
 
     // ---- what the sheet holds

@@ -3,6 +3,7 @@
 #include "NewEventVitals.h"
 #include "NewEventMarks.h"
 #include "NewEventParts.h"
+#include "NumberEdit.h"
 #include "UpDownSpinBox.h"
 
 #include "Lookups.h"
@@ -47,6 +48,10 @@ TVitalsPage::TVitalsPage(const TVitalsControls &controls, TEditMarks &marks)
     connect(w.updHRChron, &TUpDownSpinBox::arrowClicked, this, &TVitalsPage::updHRChronClick);
     connect(w.updHRZone, &TUpDownSpinBox::arrowClicked, this, &TVitalsPage::updHRZoneClick);
     connect(w.updHRMax, &TUpDownSpinBox::arrowClicked, this, &TVitalsPage::updHRMaxClick);
+    for (TUpDownSpinBox *box : {w.updHRRest, w.updHRChron, w.updHRZone, w.updHRMax})
+        new TNumberKeyFilter(box, &TVitalsPage::edtHRRestKeyPress);
+    for (QLineEdit *edit : {w.edtWeight, w.edtSleep, w.edtBodyFat})
+        edit->setValidator(new TNumberKeyFilter(edit, &TVitalsPage::edtHRRestKeyPress));
 }
 
 void TVitalsPage::FillZoneList()
@@ -202,6 +207,7 @@ void TVitalsPage::memHRNotesChange()
 }
 
 void TVitalsPage::mskHRTimeExit() { CorrectTimeBox(w.mskHRTime); }
+void TVitalsPage::edtHRRestKeyPress(QString &text) { FilterNumberText(text); }
 
 bool TVitalsPage::eventFilter(QObject *watched, QEvent *event)
 {

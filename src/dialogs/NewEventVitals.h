@@ -79,6 +79,9 @@ public:
     void edtBodyFatChange();
     void memHRNotesChange();
     void mskHRTimeExit();
+    // The rates take digits alone from the keys; the weight, sleep and body
+    // fat take digits and one separator, typed or pasted.
+    static void edtHRRestKeyPress(QString &text);
 
     // ---- what the page holds
     void ReadInto(TEventEntry &e) const;

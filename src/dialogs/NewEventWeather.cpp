@@ -3,6 +3,7 @@
 #include "NewEventWeather.h"
 #include "NewEventMarks.h"
 #include "NewEventParts.h"
+#include "NumberEdit.h"
 #include "UpDownSpinBox.h"
 
 #include "ListLoaders.h"
@@ -41,6 +42,8 @@ TWeatherGroup::TWeatherGroup(const TWeatherControls &controls, TEditMarks &marks
     connect(w.updTemp, &TUpDownSpinBox::arrowClicked, this, &TWeatherGroup::updTempClick);
     connect(w.updHumidity, &TUpDownSpinBox::arrowClicked, this, &TWeatherGroup::updHumidityClick);
     connect(w.updPrecip, &TUpDownSpinBox::arrowClicked, this, &TWeatherGroup::updPrecipClick);
+    for (TUpDownSpinBox *box : {w.updTemp, w.updHumidity, w.updPrecip})
+        new TNumberKeyFilter(box, &TWeatherGroup::edtPrecipKeyPress);
 }
 
 void TWeatherGroup::GetWindConditions(int measurementScale)
@@ -78,6 +81,7 @@ void TWeatherGroup::GetWeatherConditions(int temperatureScale)
             SelectIndex(w.cboPrecip, *d.precipitationUnitIndex);
         Put(w.chkTemperature, d.temperature);
         Put(w.updTemp, d.temperatureValue);
+        GiveTemperature(d.temperatureTyped.value_or(TTypedTemperature{}), d.temperatureValue.value_or(0));
         Put(w.chkHumidity, d.humidity);
         Put(w.updHumidity, d.humidityValue);
         Put(w.chkWinds, d.winds);
@@ -98,7 +102,14 @@ void TWeatherGroup::ClearDefaults()
     w.chkHumidity->setChecked(false);
     w.chkTemperature->setChecked(false);
     w.updTemp->setValue(0);
+    GiveTemperature(TTypedTemperature{}, 0);
     w.chkWinds->setChecked(false);
+}
+
+void TWeatherGroup::GiveTemperature(const TTypedTemperature &temperature, int shown)
+{
+    m_temperatureGiven = temperature;
+    m_temperatureGivenValue = shown;
 }
 
 void TWeatherGroup::ShowStored(const TStoredEntry &stored)
@@ -113,8 +124,10 @@ void TWeatherGroup::ShowStored(const TStoredEntry &stored)
         switch (stored.measured[i]) {
         case TWeatherKind::Temperature:
             w.chkTemperature->setChecked(true);
-            if (valued)
+            if (valued) {
                 w.updTemp->setValue(e.temperatureValue);
+                GiveTemperature(stored.temperature, e.temperatureValue);
+            }
             break;
         case TWeatherKind::Humidity:
             w.chkHumidity->setChecked(true);
@@ -199,6 +212,8 @@ void TWeatherGroup::updPrecipClick() { m_marks.MarkChanged(w.updPrecip, true, fa
 void TWeatherGroup::updTempClick() { m_marks.MarkStepped(w.updTemp, edtTemp); }
 void TWeatherGroup::updHumidityClick() { m_marks.MarkStepped(w.updHumidity, edtHumidity); }
 
+void TWeatherGroup::edtPrecipKeyPress(QString &text) { FilterNumberText(text); }
+
 void TWeatherGroup::ReadInto(TEventEntry &e) const
 {
     e.weather = w.chkWeather->isChecked();
@@ -227,6 +242,7 @@ TWeatherDefaults TWeatherGroup::Remembered() const
     d.precipitationUnitIndex = w.cboPrecip->currentIndex();
     d.temperature = w.chkTemperature->isChecked();
     d.temperatureValue = w.updTemp->value();
+    d.temperatureTyped = TemperatureBehindBox(m_temperatureGiven, m_temperatureGivenValue, *d.temperatureValue);
     d.humidity = w.chkHumidity->isChecked();
     d.humidityValue = w.updHumidity->value();
     d.winds = w.chkWinds->isChecked();

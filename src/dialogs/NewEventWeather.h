@@ -64,6 +64,9 @@ public:
     void updPrecipClick();
     void updTempClick();
     void updHumidityClick();
+    // The temperature, humidity and precipitation take digits alone from the
+    // keys: a temperature below zero comes from the arrows.
+    static void edtPrecipKeyPress(QString &text);
 
     // ---- what the group holds
     void ReadInto(TEventEntry &e) const;
@@ -71,8 +74,15 @@ public:
     TWeatherDefaults Remembered() const;
 
 private:
+    // The temperature the temperature box was given, shown as shown: while
+    // the box holds that value, the temperature kept is the one given, in
+    // its own scale.
+    void GiveTemperature(const TTypedTemperature &temperature, int shown);
+
     TWeatherControls w;
     TEditMarks &m_marks;
+    TTypedTemperature m_temperatureGiven;
+    int m_temperatureGivenValue = 0;
     // The edits of the up-downs (the spin boxes' own line edits).
     QLineEdit *edtTemp = nullptr;
     QLineEdit *edtHumidity = nullptr;

@@ -1,5 +1,6 @@
 #include "NumberEdit.h"
 
+#include <QAbstractSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -26,17 +27,28 @@ void FilterNumberText(QString &text)
 TNumberKeyFilter::TNumberKeyFilter(QLineEdit *edit, std::function<void(QString &)> filter)
     : QValidator(edit)
     , m_edit(edit)
+    , m_keys(edit)
     , m_filter(std::move(filter))
 {
     if (edit)
         edit->installEventFilter(this);
 }
 
+TNumberKeyFilter::TNumberKeyFilter(QAbstractSpinBox *box, std::function<void(QString &)> filter)
+    : QValidator(box)
+    , m_keys(box)
+    , m_filter(std::move(filter))
+{
+    // The spin box takes the keys and hands them to its edit itself.
+    if (box)
+        box->installEventFilter(this);
+}
+
 bool TNumberKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
     // A refused key is swallowed before it reaches the box, so it never
     // replaces a selection with nothing.
-    if (event->type() == QEvent::KeyPress && watched == m_edit) {
+    if (event->type() == QEvent::KeyPress && watched && watched == m_keys) {
         const QString text = static_cast<QKeyEvent *>(event)->text();
         if (!text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); })) {
             QString kept = text;

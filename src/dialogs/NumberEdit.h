@@ -11,7 +11,9 @@
 
 #include <functional>
 
+class QAbstractSpinBox;
 class QLineEdit;
+class QWidget;
 
 // Keeps digits and decimal separators (as '.'), and drops zeros in front of a digit.
 void FilterNumberText(QString &text);
@@ -20,6 +22,11 @@ class TNumberKeyFilter final : public QValidator {
 public:
     // Owned by the edit it filters.
     explicit TNumberKeyFilter(QLineEdit *edit, std::function<void(QString &)> filter = FilterNumberText);
+    // The keys of an up-down's edit alone: the spin box keeps its own
+    // validator (whole numbers within its range), and a key the filter
+    // refuses (a letter, a minus sign) never reaches it. Owned by the box;
+    // never set as a validator.
+    TNumberKeyFilter(QAbstractSpinBox *box, std::function<void(QString &)> filter);
     State validate(QString &input, int &pos) const override;
 
 protected:
@@ -27,6 +34,7 @@ protected:
 
 private:
     QPointer<QLineEdit> m_edit;
+    QPointer<QWidget> m_keys;   // the widget whose keys are filtered
     std::function<void(QString &)> m_filter;
 };
 

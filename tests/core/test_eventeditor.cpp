@@ -1003,6 +1003,57 @@ private slots:
         }
     }
 
+    // A remembered temperature keeps its meaning as the weight does: shown in
+    // the other scale and closed untouched, it is the temperature typed,
+    // however often the scale switches; one typed anew is kept in the scale
+    // it was typed in; one kept by an older version without its scale is
+    // taken in the scale of the day it is read.
+    void rememberedTemperatureKeepsTheValueTyped_data()
+    {
+        QTest::addColumn<QVariantMap>("kept");   // as the settings hold it
+        QTest::addColumn<int>("other");          // the scale switched to
+        QTest::addColumn<int>("shown");          // in the other scale
+        QTest::addColumn<int>("retyped");        // in the other scale; -99: left as shown
+        QTest::addColumn<int>("back");           // in the scale it was kept in
+        const int c = TEMP_CELSIUS, f = TEMP_FAHRENHEIT, left = -99;
+        QTest::newRow("48 F") << QVariantMap{{"Temperature", 48}, {"TemperatureScale", f}} << c << 9 << left << 48;
+        QTest::newRow("49 F") << QVariantMap{{"Temperature", 49}, {"TemperatureScale", f}} << c << 9 << left << 49;
+        QTest::newRow("130 F") << QVariantMap{{"Temperature", 130}, {"TemperatureScale", f}} << c << 54 << left << 130;
+        QTest::newRow("-20 F") << QVariantMap{{"Temperature", -20}, {"TemperatureScale", f}} << c << -29 << left << -20;
+        QTest::newRow("21 C") << QVariantMap{{"Temperature", 21}, {"TemperatureScale", c}} << f << 70 << left << 21;
+        QTest::newRow("-5 C") << QVariantMap{{"Temperature", -5}, {"TemperatureScale", c}} << f << 23 << left << -5;
+        QTest::newRow("typed anew") << QVariantMap{{"Temperature", 48}, {"TemperatureScale", f}} << c << 9 << 20 << 68;
+        // An older version's value: 68 read under Celsius is 68 C from then on.
+        QTest::newRow("no scale kept") << QVariantMap{{"Temperature", 68}} << c << 68 << left << 154;
+        QTest::newRow("no temperature kept") << QVariantMap{} << c << 0 << left << 32;
+    }
+
+    void rememberedTemperatureKeepsTheValueTyped()
+    {
+        QFETCH(QVariantMap, kept);
+        QFETCH(int, other);
+        QFETCH(int, shown);
+        QFETCH(int, retyped);
+        QFETCH(int, back);
+        const int keptIn = other == TEMP_CELSIUS ? TEMP_FAHRENHEIT : TEMP_CELSIUS;
+        auto s = OpenSettingsKey(QStringLiteral("WxConditions"));
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+            s->setValue(it.key(), it.value());
+        for (int round = 0; round < 2; ++round) {
+            const TWeatherDefaults offered = ReadWeatherDefaults(*s, other);
+            QCOMPARE(offered.temperatureValue, std::optional<int>(shown));
+            QVERIFY(offered.temperatureTyped.has_value());
+            // Closed in the other scale with the box as the user left it.
+            TWeatherDefaults closed = offered;
+            closed.temperatureValue = retyped == -99 ? shown : retyped;
+            closed.temperatureTyped = TemperatureBehindBox(*offered.temperatureTyped, shown, *closed.temperatureValue);
+            WriteWeatherDefaults(*s, closed, other);
+            QCOMPARE(ReadWeatherDefaults(*s, keptIn).temperatureValue, std::optional<int>(back));
+            if (retyped != -99 || !kept.contains(QStringLiteral("TemperatureScale")))
+                break;
+        }
+    }
+
     // New and changed events store the weight's unit; metric is a unit too,
     // never the "none" of 0.
     void weightIsStoredWithItsUnit()
@@ -1130,15 +1181,15 @@ private slots:
         unread.lap_count = -1;
         TEventEditor reading(FORM_MODE_MODIFY_EVENT, &unread);
         reading.LoadStoredDetails(db);
-        QCOMPARE(reading.Stored().laps.size(), size_t(1));
+        QCOMPARE(reading.EventNode().laps.size(), size_t(1));
         unread.lap_count = 0;
         TEventEditor keeping(FORM_MODE_MODIFY_EVENT, &unread);
         keeping.LoadStoredDetails(db);
-        QVERIFY(keeping.Stored().laps.empty());
+        QVERIFY(keeping.EventNode().laps.empty());
 
         TEventEditor adding(FORM_MODE_NEW_EVENT, nullptr);
         adding.Save(adding.Rules().okSave, {}, LoadedRun(), context);
-        adding.AddResult(LoadedRun(), context);
+        adding.UpdateEventInfo(LoadedRun(), context);
         QVERIFY(adding.NewEventID > 0);
         QVERIFY(adding.DataChanged);
         QCOMPARE(adding.SavedEventCount(), 1);
@@ -1164,7 +1215,7 @@ private slots:
         TEventEntry now = LoadedRun();
         now.distance = QStringLiteral("6");
         modifying.Save(modifying.Rules().okSave, LoadedRun(), now, context);
-        modifying.AddResult(now, context);
+        modifying.UpdateEventInfo(now, context);
         QCOMPARE(QueryCell(db, QStringLiteral("select evt_distance from event where evt_id = ?"), {stored.evt_id}),
                  QStringLiteral("6"));
         QCOMPARE(modifying.Calories, 262.0f);

@@ -409,6 +409,34 @@ private slots:
         QCOMPARE(d.Marks().Tag(C(&d, "cboCourse")), int(TAG_MODIFIED));
     }
 
+    // The tree's copy of an event captioned by the template (every event
+    // just imported) holds no title; the editor shows the one stored, and
+    // OK without a change keeps it.
+    void storedEventShowsItsStoredTitle_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("modify") << int(FORM_MODE_MODIFY_EVENT);
+        QTest::newRow("modify planned") << int(FORM_MODE_MODIFY_PLANNED_EVENT);
+        QTest::newRow("log planned") << int(FORM_MODE_LOG_PLANNED_EVENT);
+    }
+
+    void storedEventShowsItsStoredTitle()
+    {
+        QFETCH(int, mode);
+        TEventInfoStructure record = mode == FORM_MODE_MODIFY_EVENT ? StoredRun() : StoredPlanned();
+        const QString title = record.evt_title;
+        QVERIFY(!title.isEmpty());
+        record.evt_title.clear();
+        TfrmNewEvent d(nullptr, &record, mode);
+        QCOMPARE(E(&d, "edtTitle")->text(), title);
+        if (mode != FORM_MODE_LOG_PLANNED_EVENT) {
+            B(&d, "btnSave")->click();
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+            QCOMPARE(d.SavedEvents[0].evt_title, title);
+        }
+        QCOMPARE(EventCell("evt_title", record.evt_id), title);
+    }
+
     void newModeHasNoMarksAfterSetUp()
     {
         TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
@@ -556,6 +584,15 @@ private slots:
         QLineEdit *lapDistance = E(&d, "edtLapDistance");
         Type(lapDistance, QStringLiteral("0.4 mi"));
         QCOMPARE(lapDistance->text(), QStringLiteral("0.4"));
+        // The up-downs take digits alone from the keys: a temperature below
+        // zero comes from the arrows.
+        X(&d, "chkWeather")->click();
+        X(&d, "chkTemperature")->click();
+        auto *temperature = W<QSpinBox>(&d, "updTemp");
+        TypeSpin(temperature, QStringLiteral("-5x"));
+        QCOMPARE(temperature->value(), 5);
+        temperature->stepBy(-10);
+        QCOMPARE(temperature->value(), -5);
 
         // Memos keep at most 2000 characters, pasted or typed.
         auto *notes = W<QPlainTextEdit>(&d, "memNotes");
@@ -1602,14 +1639,17 @@ private slots:
     void unitSwitchesGiveBackTheWeightTyped_data()
     {
         QTest::addColumn<int>("typedIn");
-        QTest::addColumn<QString>("typed");   // empty: nothing typed, Pat's own 70 lbs offered
+        QTest::addColumn<QString>("typed");   // empty: nothing typed, Pat's own 70 offered
         QTest::addColumn<QString>("shownInOther");
+        QTest::addColumn<int>("patMadeIn");   // the units Pat was made with
         const int imperial = MEASURE_IMPERIAL, metric = MEASURE_METRIC;
-        QTest::newRow("150 lbs") << imperial << "150" << "68";
-        QTest::newRow("999.9 lbs") << imperial << "999.9" << "453.5";
-        QTest::newRow("0.1 lbs") << imperial << "0.1" << "0.05";
-        QTest::newRow("68 kgs") << metric << "68" << "149.9";
-        QTest::newRow("Pat's own weight") << imperial << "" << "31.8";
+        QTest::newRow("150 lbs") << imperial << "150" << "68" << imperial;
+        QTest::newRow("999.9 lbs") << imperial << "999.9" << "453.5" << imperial;
+        QTest::newRow("0.1 lbs") << imperial << "0.1" << "0.05" << imperial;
+        QTest::newRow("68 kgs") << metric << "68" << "149.9" << imperial;
+        QTest::newRow("Pat's own weight") << imperial << "" << "31.8" << imperial;
+        // Metric is units too, not the "none" of 0: 70 kgs are 154.3 lbs.
+        QTest::newRow("a metric Pat's own weight") << metric << "" << "154.3" << metric;
     }
 
     void unitSwitchesGiveBackTheWeightTyped()
@@ -1617,6 +1657,9 @@ private slots:
         QFETCH(int, typedIn);
         QFETCH(QString, typed);
         QFETCH(QString, shownInOther);
+        QFETCH(int, patMadeIn);
+        db().RunSQL(QStringLiteral("update user_info set ui_scale_id = ? where ui_id = ?"),
+                    {patMadeIn, frmMainState().CurrentUser});
         const int other = typedIn == MEASURE_IMPERIAL ? MEASURE_METRIC : MEASURE_IMPERIAL;
         // Opens the editor in the system, types the weight when given, and
         // closes it; what the weight box showed.
@@ -1632,11 +1675,85 @@ private slots:
             return shown;
         };
         const QString expected = typed.isEmpty() ? QStringLiteral("70") : typed;
-        QCOMPARE(open(typedIn, typed), expected);
+        // The user's own weight is first offered in the other units, before
+        // anything is remembered.
+        if (!typed.isEmpty())
+            QCOMPARE(open(typedIn, typed), expected);
         for (int round = 0; round < 2; ++round) {
             QCOMPARE(open(other, QString()), shownInOther);
             QCOMPARE(open(typedIn, QString()), expected);
         }
+        QCOMPARE(m_ui->messages.size(), size_t(0));
+    }
+
+    // Switching the temperature scale back and forth gives back the
+    // temperature typed, that of a stored event opened and closed included:
+    // only what the box shows is converted, and a new event stores what its
+    // box shows, in the scale of the day.
+    void scaleSwitchesGiveBackTheTemperatureTyped_data()
+    {
+        QTest::addColumn<int>("typedIn");
+        QTest::addColumn<int>("typed");   // -99: none typed; a stored event's is shown and left
+        QTest::addColumn<int>("shownInOther");
+        const int c = TEMP_CELSIUS, f = TEMP_FAHRENHEIT;
+        QTest::newRow("48 F") << f << 48 << 9;
+        QTest::newRow("49 F") << f << 49 << 9;
+        QTest::newRow("130 F") << f << 130 << 54;
+        QTest::newRow("21 C") << c << 21 << 70;
+        // Opened while the preference is Celsius, it shows its own 48 F.
+        QTest::newRow("a stored event's 48 F") << f << -99 << 9;
+    }
+
+    void scaleSwitchesGiveBackTheTemperatureTyped()
+    {
+        QFETCH(int, typedIn);
+        QFETCH(int, typed);
+        QFETCH(int, shownInOther);
+        const int other = typedIn == TEMP_CELSIUS ? TEMP_FAHRENHEIT : TEMP_CELSIUS;
+        // Opens the editor in the scale, types the temperature when given,
+        // and closes it; what the temperature box showed.
+        auto open = [](int scale, int temperature) {
+            frmMainState().DefaultTemperatureScale = scale;
+            TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+            if (temperature != -99) {
+                B(&d, "btnMore")->click();
+                X(&d, "chkWeather")->click();
+                X(&d, "chkTemperature")->click();
+                TypeSpin(W<QSpinBox>(&d, "updTemp"), QString::number(temperature));
+            }
+            const int shown = W<QSpinBox>(&d, "updTemp")->value();
+            B(&d, "btnCancel")->click();
+            return shown;
+        };
+        int expected = typed;
+        if (typed == -99) {
+            TEventInfoStructure record = StoredRunTemplate();
+            record.weather.push_back({0, QStringLiteral("48"), ScaleId("SCALE_TEMP_FAHR")});
+            record.evt_id = db().SaveNewEvent(record);
+            frmMainState().DefaultTemperatureScale = other;
+            TfrmNewEvent d(nullptr, &record, FORM_MODE_MODIFY_EVENT);
+            QCOMPARE(W<QSpinBox>(&d, "updTemp")->value(), 48);
+            B(&d, "btnCancel")->click();
+            expected = 48;
+        } else {
+            QCOMPARE(open(typedIn, typed), typed);
+        }
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(open(other, -99), shownInOther);
+            QCOMPARE(open(typedIn, -99), expected);
+        }
+
+        frmMainState().DefaultTemperatureScale = other;
+        TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+        QVERIFY(X(&d, "chkTemperature")->isChecked());
+        FillRun(&d);
+        B(&d, "btnSave")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        const QString scale = QLatin1String(other == TEMP_CELSIUS ? "SCALE_TEMP_CEL" : "SCALE_TEMP_FAHR");
+        QCOMPARE(QueryCell(db(), QStringLiteral("select ew_measurement || '@' || ew_scale_id from event_weather "
+                                                "where ew_evt_id = ?"),
+                           {d.SavedEvents[0].evt_id}),
+                 QStringLiteral("%1.0@%2").arg(shownInOther).arg(ScaleId(scale.toLatin1().constData())));
         QCOMPARE(m_ui->messages.size(), size_t(0));
     }
 
