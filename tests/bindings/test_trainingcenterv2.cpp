@@ -328,6 +328,16 @@ template <class Root> std::vector<Row<Root>> Rows()
         {"missing child made after the last child", [](R r) { return r.Get_Folders().Get_History().Get_Biking().markup(); },
          "<Biking Name=\"hf-bike\"/>", [](R r) { r.Get_Folders().Get_History().Get_Biking().Set_Notes("made"); },
          "<Biking Name=\"hf-bike\"><Notes>made</Notes></Biking>"},
+        {"missing parents made first",
+         [](R r) { return r.Get_Activities().Get_MultiSportSession().Get_Item(0).Get_FirstSport().Get_Activity().markup(); },
+         "<Activity Sport=\"Biking\"><Notes>first leg</Notes></Activity>",
+         [](R r) {
+             const auto quick = r.Get_Activities().Get_MultiSportSession().Get_Item(0).Get_FirstSport().Get_Activity().Get_Training().Get_QuickWorkoutResults();
+             quick.Set_DistanceMeters(1.5);
+             quick.Set_TotalTimeSeconds(quick.Get_DistanceMeters() + 1);
+         },
+         "<Activity Sport=\"Biking\"><Notes>first leg</Notes><Training><QuickWorkoutResults><DistanceMeters>1.5</DistanceMeters>"
+         "<TotalTimeSeconds>2.5</TotalTimeSeconds></QuickWorkoutResults></Training></Activity>"},
         {"missing attribute made", [](R r) { return r.Get_Folders().Get_Workouts().Get_Other().markup(); }, "<Other/>",
          [](R r) { r.Get_Folders().Get_Workouts().Get_Other().Set_Name("o"); }, "<Other Name=\"o\"/>"},
     };
