@@ -264,17 +264,22 @@ TXmlElement TXmlElement::child(const char *tag) const
     return standIn(n, tag);
 }
 
+namespace {
+// Marks a stand-in whose way the document keeps.
+const char kLongWay[] = "";
+} // namespace
+
 // The stand-in of a missing child: no node, the parent's namespace, and the
 // way a setter would make it.
 TXmlElement TXmlElement::standIn(pugi::xml_node parent, const char *tag) const
 {
     TXmlElement missing(pugi::xml_node(), m_ns, m_doc);
     if (parent) {
-        missing.m_anchor = parent;
+        missing.m_node = parent;
         missing.m_way0 = tag;
     } else if (m_way0) {
-        missing.m_anchor = m_anchor;
-        if (!m_longWay && !m_way1) {
+        missing.m_node = m_node;
+        if (m_way0 != kLongWay && !m_way1) {
             missing.m_way0 = m_way0;
             missing.m_way1 = tag;
         } else {
@@ -282,8 +287,8 @@ TXmlElement TXmlElement::standIn(pugi::xml_node parent, const char *tag) const
             forEachWayTag([&](const char *t) { way.emplace_back(t); });
             way.emplace_back(tag);
             m_doc->longWays.push_back(std::move(way));
+            missing.m_way0 = kLongWay;
             missing.m_longWay = &m_doc->longWays.back();
-            missing.m_way0 = "";
         }
     } else {
         return missing; // under an element bound to no document
@@ -294,7 +299,7 @@ TXmlElement TXmlElement::standIn(pugi::xml_node parent, const char *tag) const
 
 template <class F> void TXmlElement::forEachWayTag(F &&f) const
 {
-    if (m_longWay) {
+    if (m_way0 == kLongWay) {
         for (const std::string &t : *m_longWay)
             f(t.c_str());
         return;
@@ -304,12 +309,14 @@ template <class F> void TXmlElement::forEachWayTag(F &&f) const
         f(m_way1);
 }
 
+// The stand-in's element when something made it since; the way is walked
+// from the anchor that m_node holds.
 pugi::xml_node TXmlElement::resolveStandIn() const
 {
     if (m_doc->generation == m_missingAt)
         return pugi::xml_node();
     m_missingAt = m_doc->generation;
-    pugi::xml_node n = m_anchor;
+    pugi::xml_node n = m_node;
     forEachWayTag([&](const char *tag) {
         if (n)
             n = firstMatchingChild(n, tag);
@@ -328,7 +335,7 @@ pugi::xml_node TXmlElement::make() const
     if (!m_way0)
         throw EXmlBindingError(EXmlBindingError::Kind::Unbound,
                                QStringLiteral("The element is bound to no document, so nothing can be written to it"));
-    pugi::xml_node n = m_anchor;
+    pugi::xml_node n = m_node;
     forEachWayTag([&](const char *tag) {
         pugi::xml_node c = firstMatchingChild(n, tag);
         n = c ? c : createChild(n, tag, pugi::xml_node());

@@ -245,15 +245,16 @@ private:
     mutable pugi::xml_node m_node;
     const char *m_ns = "";
     xmlbinding_detail::DocumentPtr m_doc;
-    // For a stand-in (m_way0 set until it is found or made): the nearest
-    // ancestor that exists and the tags that lead from it to this element (up
-    // to two here, a longer way kept by the document), and the document's
-    // change count when the element was last seen missing, so that a stand-in
-    // looks again only after a change.
-    pugi::xml_node m_anchor;
+    // For a stand-in (m_way0 set until it is found or made): m_node holds the
+    // nearest ancestor that exists, and the tags lead from it to this element
+    // (up to two here, a longer way kept by the document); m_missingAt is the
+    // document's change count when the element was last seen missing, so that
+    // a stand-in looks again only after a change.
     mutable const char *m_way0 = nullptr;
-    const char *m_way1 = nullptr;
-    const std::vector<std::string> *m_longWay = nullptr;
+    union {
+        const char *m_way1 = nullptr;
+        const std::vector<std::string> *m_longWay; // when m_way0 is kLongWay
+    };
     mutable std::uint64_t m_missingAt = 0;
 };
 
