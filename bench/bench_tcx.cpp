@@ -178,7 +178,7 @@ int main(int argc, char **argv)
         const TXmlDocument doc = TXmlDocument::load(path);
         parse = std::min(parse, Ms(t));
         t.restart();
-        ReadTrainingCenterV2(doc, EVENT_CLASS_BIKE, true, [](TDeviceActivity &&, int, int) { return true; });
+        ImportTCV323File(doc, EVENT_CLASS_BIKE, [](TDeviceActivity &&, int, int) { return true; });
         read = std::min(read, Ms(t));
     }
 

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const TXmlDocument doc = TXmlDocument::parse(reinterpret_cast<const char *>(data), size, "fuzz.tcx");
         const bool transitions = !IsOlderTrainingCenterVersion(TrainingCenterAuthorVersion(doc));
         for (int importClass : {EVENT_CLASS_RUN, EVENT_CLASS_BIKE, EVENT_CLASS_OTHER, EVENT_CLASS_MULTISPORT})
-            ReadTrainingCenterV2(doc, importClass, transitions, [](TDeviceActivity &&a, int, int) {
+            (transitions ? ImportTCV323File : ImportTCV322File)(doc, importClass, [](TDeviceActivity &&a, int, int) {
                 TouchActivity(a);
                 return true;
             });

@@ -1,131 +1,72 @@
 #pragma once
-// Training Center database files of the second schema (".tcx"), as the
-// program's newer reader sees them: activities with their laps, tracks and
-// heart rates, multisport sessions with legs and transitions, and the author.
-// Root "TrainingCenterDatabase" of the version 2 namespace. Read-only; the
-// folder, workout and course branches are not bound because nothing reads
-// them. Extension elements of other namespaces are passed over.
+// Training Center database files of the second schema (".tcx"), newer
+// generation: every file except those written by Training Center 3.2.2.
+// Root "TrainingCenterDatabase" of the version 2 namespace; the element tree
+// is TrainingCenterV2Tree.h, named here. Extension elements of other
+// namespaces are passed over.
 
 #include "DeviceNamespaces.h"
-#include "XmlBinding.h"
+#include "TrainingCenterV2Tree.h"
 
 namespace GarminTCv323 {
 
-class TXMLHeartRateInBeatsPerMinute_t : public TXmlElement {
-public:
-    HALVORA_XML_ELEMENT(TXMLHeartRateInBeatsPerMinute_t)
-    std::int32_t Get_Value() const { return intOf("Value"); }
-};
+// Makes this generation's classes its own.
+struct Generation;
 
-class TXMLPosition_t : public TXmlElement {
-public:
-    HALVORA_XML_ELEMENT(TXMLPosition_t)
-    double Get_LatitudeDegrees() const { return doubleOf("LatitudeDegrees"); }
-    double Get_LongitudeDegrees() const { return doubleOf("LongitudeDegrees"); }
-};
+using TXMLTrainingCenterDatabase_t = TrainingCenterV2::TrainingCenterDatabase_t<Generation>;
+using TXMLFolders_t = TrainingCenterV2::Folders_t<Generation>;
+using TXMLHistory_t = TrainingCenterV2::History_t<Generation>;
+using TXMLHistoryFolder_t = TrainingCenterV2::HistoryFolder_t<Generation>;
+using TXMLActivityReference_t = TrainingCenterV2::ActivityReference_t<Generation>;
+using TXMLWeek_t = TrainingCenterV2::Week_t<Generation>;
+using TXMLExtensions_t = TrainingCenterV2::Extensions_t<Generation>;
+using TXMLMultiSportFolder_t = TrainingCenterV2::MultiSportFolder_t<Generation>;
+using TXMLWorkouts_t = TrainingCenterV2::Workouts_t<Generation>;
+using TXMLWorkoutFolder_t = TrainingCenterV2::WorkoutFolder_t<Generation>;
+using TXMLNameKeyReference_t = TrainingCenterV2::NameKeyReference_t<Generation>;
+using TXMLCourses_t = TrainingCenterV2::Courses_t<Generation>;
+using TXMLCourseFolder_t = TrainingCenterV2::CourseFolder_t<Generation>;
+using TXMLActivityList_t = TrainingCenterV2::ActivityList_t<Generation>;
+using TXMLActivity_t = TrainingCenterV2::Activity_t<Generation>;
+using TXMLActivityLap_t = TrainingCenterV2::ActivityLap_t<Generation>;
+using TXMLHeartRateValue_t = TrainingCenterV2::HeartRateValue_t<Generation>;
+using TXMLHeartRateInBeatsPerMinute_t = TrainingCenterV2::HeartRateInBeatsPerMinute_t<Generation>;
+using TXMLTrack_t = TrainingCenterV2::Track_t<Generation>;
+using TXMLTrackpoint_t = TrainingCenterV2::Trackpoint_t<Generation>;
+using TXMLPosition_t = TrainingCenterV2::Position_t<Generation>;
+using TXMLTraining_t = TrainingCenterV2::Training_t<Generation>;
+using TXMLQuickWorkout_t = TrainingCenterV2::QuickWorkout_t<Generation>;
+using TXMLPlan_t = TrainingCenterV2::Plan_t<Generation>;
+using TXMLAbstractSource_t = TrainingCenterV2::AbstractSource_t<Generation>;
+using TXMLMultiSportSession_t = TrainingCenterV2::MultiSportSession_t<Generation>;
+using TXMLFirstSport_t = TrainingCenterV2::FirstSport_t<Generation>;
+using TXMLNextSport_t = TrainingCenterV2::NextSport_t<Generation>;
+using TXMLWorkoutList_t = TrainingCenterV2::WorkoutList_t<Generation>;
+using TXMLWorkout_t = TrainingCenterV2::Workout_t<Generation>;
+using TXMLAbstractStep_t = TrainingCenterV2::AbstractStep_t<Generation>;
+using TXMLCourseList_t = TrainingCenterV2::CourseList_t<Generation>;
+using TXMLCourse_t = TrainingCenterV2::Course_t<Generation>;
+using TXMLCourseLap_t = TrainingCenterV2::CourseLap_t<Generation>;
+using TXMLCoursePoint_t = TrainingCenterV2::CoursePoint_t<Generation>;
+using TXMLBuild_t = TrainingCenterV2::Build_t<Generation>;
+using TXMLVersion_t = TrainingCenterV2::Version_t<Generation>;
 
-class TXMLTrackpoint_t : public TXmlElement {
-public:
-    HALVORA_XML_ELEMENT(TXMLTrackpoint_t)
-    QString Get_Time() const { return textOf("Time"); }
-    TXMLPosition_t Get_Position() const { return elementOf<TXMLPosition_t>("Position"); }
-    double Get_AltitudeMeters() const { return doubleOf("AltitudeMeters"); }
-    double Get_DistanceMeters() const { return doubleOf("DistanceMeters"); }
-    TXMLHeartRateInBeatsPerMinute_t Get_HeartRateBpm() const
-    {
-        return elementOf<TXMLHeartRateInBeatsPerMinute_t>("HeartRateBpm");
-    }
-    std::int32_t Get_Cadence() const { return intOf("Cadence"); }
-    QString Get_SensorState() const { return textOf("SensorState"); }
-};
-
-class TXMLTrack_t : public TXmlCollection<TXMLTrackpoint_t> {
-public:
-    HALVORA_XML_COLLECTION(TXMLTrack_t, TXMLTrackpoint_t, "Trackpoint")
-};
-using TXMLTrack_tList = TXmlList<TXMLTrack_t>;
-
-class TXMLActivityLap_t : public TXmlElement {
-public:
-    HALVORA_XML_ELEMENT(TXMLActivityLap_t)
-    QString Get_StartTime() const { return attributeText("StartTime"); }
-    double Get_TotalTimeSeconds() const { return doubleOf("TotalTimeSeconds"); }
-    double Get_DistanceMeters() const { return doubleOf("DistanceMeters"); }
-    double Get_MaximumSpeed() const { return doubleOf("MaximumSpeed"); }
-    std::int32_t Get_Calories() const { return intOf("Calories"); }
-    TXMLHeartRateInBeatsPerMinute_t Get_AverageHeartRateBpm() const
-    {
-        return elementOf<TXMLHeartRateInBeatsPerMinute_t>("AverageHeartRateBpm");
-    }
-    TXMLHeartRateInBeatsPerMinute_t Get_MaximumHeartRateBpm() const
-    {
-        return elementOf<TXMLHeartRateInBeatsPerMinute_t>("MaximumHeartRateBpm");
-    }
-    QString Get_Intensity() const { return textOf("Intensity"); }
-    std::int32_t Get_Cadence() const { return intOf("Cadence"); }
-    QString Get_TriggerMethod() const { return textOf("TriggerMethod"); }
-    TXMLTrack_tList Get_Track() const { return listOf<TXMLTrack_t>("Track"); }
-    QString Get_Notes() const { return textOf("Notes"); }
-};
-using TXMLActivityLap_tList = TXmlList<TXMLActivityLap_t>;
-
-class TXMLAbstractSource_t : public TXmlElement {
-public:
-    HALVORA_XML_ELEMENT(TXMLAbstractSource_t)
-    QString Get_Name() const { return textOf("Name"); }
-};
-
-class TXMLActivity_t : public TXmlElement {
-public:
-    HALVORA_XML_ELEMENT(TXMLActivity_t)
-    QString Get_Sport() const { return attributeText("Sport"); }
-    QString Get_Id() const { return textOf("Id"); }
-    TXMLActivityLap_tList Get_Lap() const { return listOf<TXMLActivityLap_t>("Lap"); }
-    QString Get_Notes() const { return textOf("Notes"); }
-    TXMLAbstractSource_t Get_Creator() const { return elementOf<TXMLAbstractSource_t>("Creator"); }
-};
+using TXMLHistoryFolder_tList = TXmlList<TXMLHistoryFolder_t>;
+using TXMLActivityReference_tList = TXmlList<TXMLActivityReference_t>;
+using TXMLWeek_tList = TXmlList<TXMLWeek_t>;
+using TXMLMultiSportFolder_tList = TXmlList<TXMLMultiSportFolder_t>;
+using TXMLWorkoutFolder_tList = TXmlList<TXMLWorkoutFolder_t>;
+using TXMLNameKeyReference_tList = TXmlList<TXMLNameKeyReference_t>;
+using TXMLCourseFolder_tList = TXmlList<TXMLCourseFolder_t>;
 using TXMLActivity_tList = TXmlList<TXMLActivity_t>;
-
-class TXMLFirstSport_t : public TXmlElement {
-public:
-    HALVORA_XML_ELEMENT(TXMLFirstSport_t)
-    TXMLActivity_t Get_Activity() const { return elementOf<TXMLActivity_t>("Activity"); }
-};
-
-class TXMLNextSport_t : public TXmlElement {
-public:
-    HALVORA_XML_ELEMENT(TXMLNextSport_t)
-    TXMLActivityLap_t Get_Transition() const { return elementOf<TXMLActivityLap_t>("Transition"); }
-    TXMLActivity_t Get_Activity() const { return elementOf<TXMLActivity_t>("Activity"); }
-};
-using TXMLNextSport_tList = TXmlList<TXMLNextSport_t>;
-
-class TXMLMultiSportSession_t : public TXmlElement {
-public:
-    HALVORA_XML_ELEMENT(TXMLMultiSportSession_t)
-    QString Get_Id() const { return textOf("Id"); }
-    TXMLFirstSport_t Get_FirstSport() const { return elementOf<TXMLFirstSport_t>("FirstSport"); }
-    TXMLNextSport_tList Get_NextSport() const { return listOf<TXMLNextSport_t>("NextSport"); }
-    QString Get_Notes() const { return textOf("Notes"); }
-};
+using TXMLActivityLap_tList = TXmlList<TXMLActivityLap_t>;
+using TXMLTrack_tList = TXmlList<TXMLTrack_t>;
 using TXMLMultiSportSession_tList = TXmlList<TXMLMultiSportSession_t>;
-
-class TXMLActivityList_t : public TXmlElement {
-public:
-    HALVORA_XML_ELEMENT(TXMLActivityList_t)
-    TXMLActivity_tList Get_Activity() const { return listOf<TXMLActivity_t>("Activity"); }
-    TXMLMultiSportSession_tList Get_MultiSportSession() const
-    {
-        return listOf<TXMLMultiSportSession_t>("MultiSportSession");
-    }
-};
-
-class TXMLTrainingCenterDatabase_t : public TXmlElement {
-public:
-    HALVORA_XML_ELEMENT(TXMLTrainingCenterDatabase_t)
-    TXMLActivityList_t Get_Activities() const { return elementOf<TXMLActivityList_t>("Activities"); }
-    TXMLAbstractSource_t Get_Author() const { return elementOf<TXMLAbstractSource_t>("Author"); }
-};
+using TXMLNextSport_tList = TXmlList<TXMLNextSport_t>;
+using TXMLAbstractStep_tList = TXmlList<TXMLAbstractStep_t>;
+using TXMLCourseLap_tList = TXmlList<TXMLCourseLap_t>;
+using TXMLCoursePoint_tList = TXmlList<TXMLCoursePoint_t>;
+using TXMLDateList = TrainingCenterV2::DateList<Generation>;
 
 // The root of a version 2 file; EXmlBindingError (WrongRoot) for any other
 // document, a version 1 history included.

@@ -253,44 +253,105 @@ pugi::xml_node TXmlElement::firstMatchingChild(pugi::xml_node parent, const char
 
 TXmlElement TXmlElement::child(const char *tag) const
 {
-    if (const pugi::xml_node c = firstMatchingChild(node(), tag))
+    const pugi::xml_node n = node();
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element || !nameMatches(c, tag))
+            continue;
+        if (*m_ns && std::strcmp(childNamespace(c, n, m_ns), m_ns) != 0)
+            continue;
         return TXmlElement(c, m_ns, m_doc);
-    // The stand-in of a missing child: no node, the parent's namespace, and
-    // where a setter would make it.
+    }
+    return standIn(n, tag);
+}
+
+namespace {
+// Marks a stand-in whose way the document keeps.
+const char kLongWay[] = "";
+} // namespace
+
+// The stand-in of a missing child: no node, the parent's namespace, and the
+// way a setter would make it.
+TXmlElement TXmlElement::standIn(pugi::xml_node parent, const char *tag) const
+{
     TXmlElement missing(pugi::xml_node(), m_ns, m_doc);
-    if (m_doc)
-        missing.m_pending = std::make_shared<const xmlbinding_detail::Pending>(xmlbinding_detail::Pending{*this, tag});
+    if (parent) {
+        missing.m_node = parent;
+        missing.m_way0 = tag;
+    } else if (m_way0) {
+        missing.m_node = m_node;
+        if (m_way0 != kLongWay && !m_way1) {
+            missing.m_way0 = m_way0;
+            missing.m_way1 = tag;
+        } else {
+            std::vector<std::string> way;
+            forEachWayTag([&](const char *t) { way.emplace_back(t); });
+            way.emplace_back(tag);
+            m_doc->longWays.push_back(std::move(way));
+            missing.m_way0 = kLongWay;
+            missing.m_longWay = &m_doc->longWays.back();
+        }
+    } else {
+        return missing; // under an element bound to no document
+    }
+    missing.m_missingAt = m_doc->generation;
     return missing;
 }
 
-pugi::xml_node TXmlElement::resolvePending() const
+template <class F> void TXmlElement::forEachWayTag(F &&f) const
 {
-    const pugi::xml_node parent = m_pending->parent.node();
-    if (!parent)
+    if (m_way0 == kLongWay) {
+        for (const std::string &t : *m_longWay)
+            f(t.c_str());
+        return;
+    }
+    f(m_way0);
+    if (m_way1)
+        f(m_way1);
+}
+
+// The stand-in's element when something made it since; the way is walked
+// from the anchor that m_node holds.
+pugi::xml_node TXmlElement::resolveStandIn() const
+{
+    if (m_doc->generation == m_missingAt)
         return pugi::xml_node();
-    m_node = firstMatchingChild(parent, m_pending->tag.c_str());
-    if (m_node)
-        m_pending.reset();
-    return m_node;
+    m_missingAt = m_doc->generation;
+    pugi::xml_node n = m_node;
+    forEachWayTag([&](const char *tag) {
+        if (n)
+            n = firstMatchingChild(n, tag);
+    });
+    if (n) {
+        m_node = n;
+        m_way0 = nullptr;
+    }
+    return n;
 }
 
 pugi::xml_node TXmlElement::make() const
 {
     if (const pugi::xml_node n = node())
         return n;
-    if (!m_pending)
+    if (!m_way0)
         throw EXmlBindingError(EXmlBindingError::Kind::Unbound,
                                QStringLiteral("The element is bound to no document, so nothing can be written to it"));
-    const TXmlElement &parent = m_pending->parent;
-    parent.make();
-    m_node = parent.newChild(m_pending->tag.c_str(), pugi::xml_node());
-    m_pending.reset();
-    return m_node;
+    pugi::xml_node n = m_node;
+    forEachWayTag([&](const char *tag) {
+        pugi::xml_node c = firstMatchingChild(n, tag);
+        n = c ? c : createChild(n, tag, pugi::xml_node());
+    });
+    m_node = n;
+    m_way0 = nullptr;
+    return n;
 }
 
 pugi::xml_node TXmlElement::newChild(const char *tag, pugi::xml_node before) const
 {
-    pugi::xml_node parent = make();
+    return createChild(make(), tag, before);
+}
+
+pugi::xml_node TXmlElement::createChild(pugi::xml_node parent, const char *tag, pugi::xml_node before) const
+{
     const std::string_view prefix = prefixOf(parent.name());
     std::string name;
     if (!prefix.empty())

@@ -68,6 +68,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -97,9 +99,10 @@ struct Document {
     // Counts the changes made through the bindings, so that a list knows when
     // its scan is out of date.
     std::uint64_t generation = 0;
+    // The tags that lead to stand-ins missing more than two levels deep.
+    std::deque<std::vector<std::string>> longWays;
 };
 using DocumentPtr = std::shared_ptr<Document>;
-struct Pending;
 } // namespace xmlbinding_detail
 
 class TXmlElement;
@@ -154,7 +157,9 @@ public:
     QString namespaceUri() const { return QString::fromUtf8(m_ns); }
     QString fileName() const;
 
-    // Generic access, for values that the element classes do not bind.
+    // Generic access, for values that the element classes do not bind. The
+    // tag must outlive what it gives (the schema's names are literals): a
+    // missing child keeps it, so that a setter can make the child.
     TXmlElement child(const char *tag) const;
     // Every child of the tag, in document order.
     TXmlList<TXmlElement> children(const char *tag) const;
@@ -217,16 +222,17 @@ private:
     // (looked up again, then kept); empty while it is still missing.
     pugi::xml_node node() const
     {
-        if (m_node || !m_pending)
-            return m_node;
-        return resolvePending();
+        return m_way0 ? resolveStandIn() : m_node;
     }
-    pugi::xml_node resolvePending() const;
+    TXmlElement standIn(pugi::xml_node parent, const char *tag) const;
+    pugi::xml_node resolveStandIn() const;
+    template <class F> void forEachWayTag(F &&f) const;
     // The node, made (with its missing parents) when it is missing.
     pugi::xml_node make() const;
     // A new element of the tag under this one, after its last child or before
     // the given child, with this element's prefix (so its namespace).
     pugi::xml_node newChild(const char *tag, pugi::xml_node before) const;
+    pugi::xml_node createChild(pugi::xml_node parent, const char *tag, pugi::xml_node before) const;
     void changed() const;
 
     // The children of this element that match the tag in its namespace.
@@ -239,15 +245,20 @@ private:
     mutable pugi::xml_node m_node;
     const char *m_ns = "";
     xmlbinding_detail::DocumentPtr m_doc;
-    // For a stand-in: its parent and its tag, so that a setter can make it.
-    mutable std::shared_ptr<const xmlbinding_detail::Pending> m_pending;
+    // For a stand-in (m_way0 set until it is found or made): m_node holds the
+    // nearest ancestor that exists, and the tags lead from it to this element
+    // (up to two here, a longer way kept by the document); m_missingAt is the
+    // document's change count when the element was last seen missing, so that
+    // a stand-in looks again only after a change.
+    mutable const char *m_way0 = nullptr;
+    union {
+        const char *m_way1 = nullptr;
+        const std::vector<std::string> *m_longWay; // when m_way0 is kLongWay
+    };
+    mutable std::uint64_t m_missingAt = 0;
 };
 
 namespace xmlbinding_detail {
-struct Pending {
-    TXmlElement parent;
-    std::string tag;
-};
 
 // The items of one tag under one element, scanned once and again after the
 // document changed.

@@ -1,6 +1,7 @@
 #include "DeviceReaders.h"
 
 #include "GarminTCv313.h"
+#include "GarminTCv322.h"
 #include "GarminTCv323.h"
 #include "Records.h"
 #include "XsdValues.h"
@@ -94,7 +95,7 @@ int LapAverageHr(const GarminTCv313::TXML_TCActivityLap_t &lap, TDeviceActivity 
     return HeartRateOrNone(lap, "AverageHeartRateBpm", TImportField::LapHeartRate, activity,
                            [&] { return lap.Get_AverageHeartRateBpm(); });
 }
-int LapAverageHr(const GarminTCv323::TXMLActivityLap_t &lap, TDeviceActivity &activity)
+template <class G> int LapAverageHr(const TrainingCenterV2::ActivityLap_t<G> &lap, TDeviceActivity &activity)
 {
     const auto hr = lap.Get_AverageHeartRateBpm();
     return HeartRateOrNone(hr, "Value", TImportField::LapHeartRate, activity, [&] { return hr.Get_Value(); });
@@ -104,7 +105,7 @@ int PointHr(const GarminTCv313::TXML_TCTrackpoint_t &point, TDeviceActivity &act
     return HeartRateOrNone(point, "HeartRateBpm", TImportField::TrackHeartRate, activity,
                            [&] { return point.Get_HeartRateBpm(); });
 }
-int PointHr(const GarminTCv323::TXMLTrackpoint_t &point, TDeviceActivity &activity)
+template <class G> int PointHr(const TrainingCenterV2::Trackpoint_t<G> &point, TDeviceActivity &activity)
 {
     const auto hr = point.Get_HeartRateBpm();
     return HeartRateOrNone(hr, "Value", TImportField::TrackHeartRate, activity, [&] { return hr.Get_Value(); });
@@ -149,7 +150,7 @@ template <class LapList> void ReadLeg(const LapList &laps, TDeviceActivity &acti
 // distance or calories gives none. One with a value that is written but
 // cannot be read gives none either, and the activity keeps why for the
 // pipeline, which names it; the session itself comes in.
-bool ReadTransition(const GarminTCv323::TXMLActivityLap_t &transition, TDeviceActivity &activity, TDeviceLap &out)
+template <class Lap> bool ReadTransition(const Lap &transition, TDeviceActivity &activity, TDeviceLap &out)
 {
     if (!transition.exists() || !Written(transition, "TotalTimeSeconds"))
         return false;
@@ -312,10 +313,14 @@ bool IsOlderTrainingCenterVersion(const QString &version)
     return version == QLatin1String("3.2.2");
 }
 
-void ReadTrainingCenterV2(const TXmlDocument &doc, int importClass, bool readTransitions, const TDeviceEmit &deliver)
+namespace {
+
+// The one flow of both generations of version 2, over the root that the
+// generation's unit bound.
+template <class Root>
+void ReadTrainingCenterV2(const Root &root, int importClass, bool readTransitions, const TDeviceEmit &deliver)
 {
-    using namespace GarminTCv323;
-    const auto activities = GetTrainingCenterDatabase(doc).Get_Activities();
+    const auto activities = root.Get_Activities();
     if (importClass == EVENT_CLASS_MULTISPORT) {
         const auto sessions = activities.Get_MultiSportSession();
         for (int i = 0; i < sessions.Count(); ++i) {
@@ -360,4 +365,16 @@ void ReadTrainingCenterV2(const TXmlDocument &doc, int importClass, bool readTra
         if (!deliver(std::move(activity), i, list.Count()))
             return;
     }
+}
+
+} // namespace
+
+void ImportTCV322File(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver)
+{
+    ReadTrainingCenterV2(GarminTCv322::GetTrainingCenterDatabase(doc), importClass, false, deliver);
+}
+
+void ImportTCV323File(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver)
+{
+    ReadTrainingCenterV2(GarminTCv323::GetTrainingCenterDatabase(doc), importClass, true, deliver);
 }

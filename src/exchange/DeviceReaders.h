@@ -34,6 +34,9 @@ QString TrainingCenterAuthorVersion(const TXmlDocument &doc);
 bool IsOlderTrainingCenterVersion(const QString &version);
 
 // Training Center version 2 (".tcx"): the activities of the class's sport
-// ("Running", "Biking", "Other"), or the multisport sessions with their legs
-// and, when asked, their transitions. Other classes read nothing.
-void ReadTrainingCenterV2(const TXmlDocument &doc, int importClass, bool readTransitions, const TDeviceEmit &deliver);
+// ("Running", "Biking", "Other"), or the multisport sessions with their legs.
+// Other classes read nothing. Files written by Training Center 3.2.2 are read
+// through that generation's binding, without transitions; every other file
+// through the newer one, with the transition before each further leg.
+void ImportTCV322File(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver);
+void ImportTCV323File(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver);

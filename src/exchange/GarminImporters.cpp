@@ -143,9 +143,10 @@ void ImportTCXFile(const QString &path, TImportPipeline &pipeline)
     const int importClass = pipeline.Context().defaults.importClass;
     ReadOrRefuse(
         [&] {
-            // Files of Training Center 3.2.2 are read without their
-            // transitions; every other writer, and a file that does not say
-            // which program wrote it, with them.
+            // Files of Training Center 3.2.2 are read through the older
+            // generation's binding, without their transitions; every other
+            // writer's, and a file that does not say which program wrote
+            // it, through the newer one, with them.
             const bool transitions = !IsOlderTrainingCenterVersion(TrainingCenterAuthorVersion(doc));
             TDeviceImportRules rules;
             if (transitions && importClass == EVENT_CLASS_MULTISPORT) {
@@ -155,7 +156,10 @@ void ImportTCXFile(const QString &path, TImportPipeline &pipeline)
                 if (rules.transitionTypeId < 0)
                     rules.transitionTypeId = store.GetTransitionEventTypeID();
             }
-            ReadTrainingCenterV2(doc, importClass, transitions, Submitter(pipeline, rules));
+            if (transitions)
+                ImportTCV323File(doc, importClass, Submitter(pipeline, rules));
+            else
+                ImportTCV322File(doc, importClass, Submitter(pipeline, rules));
         },
         kNotForerunnerData);
 }

@@ -8,6 +8,7 @@
 
 #include <clocale>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -364,6 +365,7 @@ private slots:
         QFETCH(QByteArray, expected);
         // Numbers are written the same whatever the user's locale.
         const QLocale before;
+        const std::string cBefore = std::setlocale(LC_ALL, nullptr);
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         std::setlocale(LC_ALL, "de_DE.UTF-8");
         const TXmlDocument doc = TXmlDocument::parse(document.constData(), std::size_t(document.size()), "t.xml");
@@ -376,7 +378,7 @@ private slots:
             got = "error: " + e.message();
         }
         QLocale::setDefault(before);
-        std::setlocale(LC_ALL, "C");
+        std::setlocale(LC_ALL, cBefore.c_str());
         if (expected.startsWith("error: "))
             QVERIFY2(got.contains(QString::fromUtf8(expected.mid(7))), qPrintable(got));
         else

@@ -588,7 +588,7 @@ private slots:
         const QByteArray xml = TcxFile(TcxActivity("Running", {lap}).replace("<Value>140</Value>", "<Value>-3</Value>"));
         const TXmlDocument doc = TXmlDocument::parse(xml.constData(), std::size_t(xml.size()), "wide.tcx");
         std::vector<TDeviceActivity> read;
-        ReadTrainingCenterV2(doc, EVENT_CLASS_RUN, true, [&](TDeviceActivity &&a, int, int) {
+        ImportTCV323File(doc, EVENT_CLASS_RUN, [&](TDeviceActivity &&a, int, int) {
             read.push_back(std::move(a));
             return true;
         });
