@@ -10,11 +10,30 @@
 #include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTestData>
 #include <QVariantList>
 
 #include <deque>
 #include <memory>
 #include <vector>
+
+// Rows of data-driven tests carry a constant of the program's sets as the
+// whole number that its column (and the store) holds.
+inline QTestData &operator<<(QTestData &data, TEventStatus value) { return data << int(value); }
+inline QTestData &operator<<(QTestData &data, TNodeType value) { return data << int(value); }
+inline QTestData &operator<<(QTestData &data, TEventClassCode value) { return data << int(value); }
+inline QTestData &operator<<(QTestData &data, TDateSearchKind value) { return data << int(value); }
+inline QTestData &operator<<(QTestData &data, TTemperatureScale value) { return data << int(value); }
+inline QTestData &operator<<(QTestData &data, TMeasurementScale value) { return data << int(value); }
+inline QTestData &operator<<(QTestData &data, TCurrentWeekDisplay value) { return data << int(value); }
+inline QTestData &operator<<(QTestData &data, TAfterNewEvent value) { return data << int(value); }
+inline QTestData &operator<<(QTestData &data, THRValueKind value) { return data << int(value); }
+inline QTestData &operator<<(QTestData &data, TModifiedTag value) { return data << int(value); }
+inline QTestData &operator<<(QTestData &data, TLessMore value) { return data << int(value); }
+inline QTestData &operator<<(QTestData &data, TEventCountKind value) { return data << int(value); }
+inline QTestData &operator<<(QTestData &data, TSaveMode value) { return data << int(value); }
+inline QTestData &operator<<(QTestData &data, TImageListIndex value) { return data << int(value); }
+inline QTestData &operator<<(QTestData &data, TSystemLookupCode value) { return data << int(value); }
 
 class TdbModule;
 

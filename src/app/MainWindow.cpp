@@ -387,8 +387,7 @@ void TfrmMain::LoadDefaultUser()
             if (ReadInt(*s, QStringLiteral("CurrentUser"), stored)) {
                 st.CurrentUser = stored;
                 st.CurrentUserName.clear();
-                if (const auto user = m_db->Reference().GetUser(stored))
-                    SetCurrentUser(st, *user);
+                m_db->Reference().GetCurrentUserName(st);
                 found = !st.CurrentUserName.isEmpty();
             }
         }

@@ -22,14 +22,6 @@ TMainState &frmMainState()
     return state;
 }
 
-void SetCurrentUser(TMainState &state, const TUserInfoStructure &user)
-{
-    state.CurrentUser = user.ui_id;
-    state.CurrentUserName = user.ui_name;
-    state.CurrentUserWeight = user.ui_default_weight;
-    state.CurrentUserDOB = user.ui_dob;
-}
-
 namespace {
 TMainWindowServices *mainServices = nullptr;
 }

@@ -45,10 +45,6 @@ struct TMainState {
 // The one instance of the shared state.
 TMainState &frmMainState();
 
-struct TUserInfoStructure;
-// Makes the user the current one: its identifier, name, weight and birth date.
-void SetCurrentUser(TMainState &state, const TUserInfoStructure &user);
-
 class QSettings;
 // Writes the named preference values of the state into a settings group
 // (whole numbers and flags as integers); one table maps each value name to

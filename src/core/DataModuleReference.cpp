@@ -5,6 +5,7 @@
 // choice lists leave marked rows out, the caches keep them so that old events
 // still show their names.
 
+#include "AppState.h"
 #include "DataModule.h"
 #include "ErrorLog.h"
 #include "Lookups.h"
@@ -113,6 +114,17 @@ std::optional<TUserInfoStructure> TReferenceData::GetUser(int userId)
     user.ui_dob = DateFromGridText(grid[2][0]);
     user.ui_scale_id = grid[3][0].toInt();
     return user;
+}
+
+bool TReferenceData::GetCurrentUserName(TMainState &state)
+{
+    const auto user = GetUser(state.CurrentUser);
+    if (!user)
+        return false;
+    state.CurrentUserName = user->ui_name;
+    state.CurrentUserWeight = user->ui_default_weight;
+    state.CurrentUserDOB = user->ui_dob;
+    return true;
 }
 
 bool TReferenceData::UserNameExists(const QString &name, int &userId)

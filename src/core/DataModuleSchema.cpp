@@ -16,21 +16,41 @@ struct SeedEventType {
     const char *description;
 };
 
-const std::pair<const char *, const char *> kSystemLookupSeed[] = {
-    {"SCALE_TEMP", "SCALE_TEMP_CEL"},         {"SCALE_TEMP", "SCALE_TEMP_FAHR"},
-    {"SCALE_HUMIDITY", "SCALE_HUMIDITY"},     {"SCALE_PRECIP", "SCALE_PRECIP_CM"},
-    {"SCALE_PRECIP", "SCALE_PRECIP_IN"},      {"SCALE_PRECIP", "SCALE_PRECIP_FT"},
-    {"SCALE_DISTANCE", "SCALE_DISTANCE_YD"},  {"SCALE_DISTANCE", "SCALE_DISTANCE_MTR"},
-    {"SCALE_DISTANCE", "SCALE_DISTANCE_KM"},  {"SCALE_DISTANCE", "SCALE_DISTANCE_MI"},
-    {"SCALE_TYPE", "SCALE_TYPE_START"},       {"SCALE_TYPE", "SCALE_TYPE_END"},
-    {"SCALE_TYPE", "SCALE_TYPE_EST"},         {"SCALE_TYPE", "SCALE_TYPE_AVG"},
-    {"SCALE_TYPE", "SCALE_TYPE_TOT"},         {"SCALE_MEASURE", "SCALE_TYPE_IMP"},
-    {"SCALE_MEASURE", "SCALE_TYPE_MET"},      {"SCALE_GROUP_BY", "GROUP_BY_DAY"},
-    {"SCALE_GROUP_BY", "GROUP_BY_WEEK"},      {"SCALE_GROUP_BY", "GROUP_BY_MON"},
-    {"SCALE_GROUP_BY", "GROUP_BY_YEAR"},      {"SCALE_GROUP_BY", "GROUP_BY_EVTTYPE"},
-    {"SCALE_HRZONE", "SCALE_HRZONE_LIGHT"},   {"SCALE_HRZONE", "SCALE_HRZONE_EASY"},
-    {"SCALE_HRZONE", "SCALE_HRZONE_AEROBIC"}, {"SCALE_HRZONE", "SCALE_HRZONE_ANAEROBIC"},
-    {"SCALE_HRZONE", "SCALE_HRZONE_VO2MAX"},  {"SCALE_WINDS", "SCALE_WINDS"},
+struct SeedLookupRow {
+    TSystemLookupCode id;
+    const char *group;
+    const char *code;
+};
+
+const SeedLookupRow kSystemLookupSeed[] = {
+    {SCALE_TEMP_CEL, "SCALE_TEMP", "SCALE_TEMP_CEL"},
+    {SCALE_TEMP_FAHR, "SCALE_TEMP", "SCALE_TEMP_FAHR"},
+    {SCALE_HUMIDITY, "SCALE_HUMIDITY", "SCALE_HUMIDITY"},
+    {SCALE_PRECIP_CM, "SCALE_PRECIP", "SCALE_PRECIP_CM"},
+    {SCALE_PRECIP_IN, "SCALE_PRECIP", "SCALE_PRECIP_IN"},
+    {SCALE_PRECIP_FT, "SCALE_PRECIP", "SCALE_PRECIP_FT"},
+    {SCALE_DISTANCE_YD, "SCALE_DISTANCE", "SCALE_DISTANCE_YD"},
+    {SCALE_DISTANCE_MTR, "SCALE_DISTANCE", "SCALE_DISTANCE_MTR"},
+    {SCALE_DISTANCE_KM, "SCALE_DISTANCE", "SCALE_DISTANCE_KM"},
+    {SCALE_DISTANCE_MI, "SCALE_DISTANCE", "SCALE_DISTANCE_MI"},
+    {SCALE_TYPE_START, "SCALE_TYPE", "SCALE_TYPE_START"},
+    {SCALE_TYPE_END, "SCALE_TYPE", "SCALE_TYPE_END"},
+    {SCALE_TYPE_EST, "SCALE_TYPE", "SCALE_TYPE_EST"},
+    {SCALE_TYPE_AVG, "SCALE_TYPE", "SCALE_TYPE_AVG"},
+    {SCALE_TYPE_TOT, "SCALE_TYPE", "SCALE_TYPE_TOT"},
+    {SCALE_TYPE_IMP, "SCALE_MEASURE", "SCALE_TYPE_IMP"},
+    {SCALE_TYPE_MET, "SCALE_MEASURE", "SCALE_TYPE_MET"},
+    {GROUP_BY_DAY, "SCALE_GROUP_BY", "GROUP_BY_DAY"},
+    {GROUP_BY_WEEK, "SCALE_GROUP_BY", "GROUP_BY_WEEK"},
+    {GROUP_BY_MON, "SCALE_GROUP_BY", "GROUP_BY_MON"},
+    {GROUP_BY_YEAR, "SCALE_GROUP_BY", "GROUP_BY_YEAR"},
+    {GROUP_BY_EVTTYPE, "SCALE_GROUP_BY", "GROUP_BY_EVTTYPE"},
+    {SCALE_HRZONE_LIGHT, "SCALE_HRZONE", "SCALE_HRZONE_LIGHT"},
+    {SCALE_HRZONE_EASY, "SCALE_HRZONE", "SCALE_HRZONE_EASY"},
+    {SCALE_HRZONE_AEROBIC, "SCALE_HRZONE", "SCALE_HRZONE_AEROBIC"},
+    {SCALE_HRZONE_ANAEROBIC, "SCALE_HRZONE", "SCALE_HRZONE_ANAEROBIC"},
+    {SCALE_HRZONE_VO2MAX, "SCALE_HRZONE", "SCALE_HRZONE_VO2MAX"},
+    {SCALE_WINDS, "SCALE_WINDS", "SCALE_WINDS"},
 };
 
 const char *const kGearTypeSeed[] = {"Bike",  "Helmet", "Jacket/Shell", "Media Player", "Other",
@@ -59,9 +79,8 @@ const SeedEventType kEventTypeSeed[] = {
     {"Hiking", EVENT_CLASS_OTHER, ""},
 };
 
-// The built-in courses are 0 miles long; their length scale is the seeded
-// identifier of SCALE_DISTANCE_MI.
-constexpr int kSeedCourseScaleId = 10;
+// The built-in courses are 0 miles long.
+constexpr int kSeedCourseScaleId = SCALE_DISTANCE_MI;
 
 // Every table of the program with the columns that its statements use. The
 // columns that the upgrade adds (event_type.et_class, event_vitals.ev_hr_chron)
@@ -124,9 +143,8 @@ void TdbModule::LoadStartUpValues(const QDate &today)
     // row leaves that table empty, to be seeded at the next start.
     if (isEmpty("select count(*) from system_lookup"))
         Transaction([&] {
-            int id = 0;
-            for (const auto &[group, code] : kSystemLookupSeed)
-                SaveNewSystemLookupValue(QString::number(++id), QString::fromLatin1(group), QString::fromLatin1(code));
+            for (const auto &[id, group, code] : kSystemLookupSeed)
+                SaveNewSystemLookupValue(QString::number(id), QString::fromLatin1(group), QString::fromLatin1(code));
         });
     if (isEmpty("select count(*) from gear_type"))
         Transaction([&] {

@@ -23,6 +23,9 @@ extern TCache<TGearInfoStructure> gblGearInfo;
 extern TCache<TGearTypeStructure> gblGearTypes;
 extern TCache<TWeatherInfoStructure> gblWxConditions;
 extern std::vector<TSystemLookupStructure> gblSystemLookup;
+// Display names of the lookup codes by code, set by LoadSystemLookupResources;
+// SCALE_WINDS has none.
+extern QHash<QString, QString> gblLookupNames;
 
 // ---- system lookup rows and their display names
 void LoadSystemLookupResources();

@@ -35,107 +35,177 @@ enum TFormMode : int {
 };
 
 // Value of evt_type and the node type of event nodes.
-constexpr int EVENT_PLANNED = 0;
-constexpr int EVENT_LOGGED = 1;
+enum TEventStatus : int {
+    EVENT_PLANNED = 0,
+    EVENT_LOGGED = 1,
+};
 
 // The first integer of every event-tree node's data.
-constexpr int NODE_PLANNED_EVENT = 0;
-constexpr int NODE_LOGGED_EVENT = 1;
-constexpr int NODE_ROOT = 2;
-constexpr int NODE_EVENT_HISTORY = 3;
-constexpr int NODE_GROUP = 4;
-constexpr int NODE_WEEK = 6;
-constexpr int NODE_ACTIVITY_SUMMARY = 7;
-constexpr int NODE_GEAR = 8;
-constexpr int NODE_CURRENT_WEEK = 10;
-constexpr int NODE_MONTH_TO_DATE = 11;
-constexpr int NODE_YEAR_TO_DATE = 12;
-constexpr int NODE_BY_EVENT_TYPE = 14;
-constexpr int NODE_EVENT_TYPE = 15;
-constexpr int NODE_BY_COURSE = 16;
-constexpr int NODE_COURSE = 17;
-constexpr int NODE_DATE_RANGE = 20;
-constexpr int NODE_SAVED_SEARCH = 21;
-constexpr int NODE_GRAPHS = 22;
-constexpr int NODE_PLANNED_EVENTS = 23;
+enum TNodeType : int {
+    NODE_PLANNED_EVENT = 0,
+    NODE_LOGGED_EVENT = 1,
+    NODE_ROOT = 2,
+    NODE_EVENT_HISTORY = 3,
+    NODE_GROUP = 4,
+    NODE_WEEK = 6,
+    NODE_ACTIVITY_SUMMARY = 7,
+    NODE_GEAR = 8,
+    NODE_CURRENT_WEEK = 10,
+    NODE_MONTH_TO_DATE = 11,
+    NODE_YEAR_TO_DATE = 12,
+    NODE_BY_EVENT_TYPE = 14,
+    NODE_EVENT_TYPE = 15,
+    NODE_BY_COURSE = 16,
+    NODE_COURSE = 17,
+    NODE_DATE_RANGE = 20,
+    NODE_SAVED_SEARCH = 21,
+    NODE_GRAPHS = 22,
+    NODE_PLANNED_EVENTS = 23,
+};
 
 // Event classes. A class filter is a separate integer: 0 = all, n = class n - 1.
-constexpr int EVENT_CLASS_NONE = -1;
-constexpr int EVENT_CLASS_RUN = 0;
-constexpr int EVENT_CLASS_BIKE = 1;
-constexpr int EVENT_CLASS_SWIM = 2;
-constexpr int EVENT_CLASS_MULTISPORT = 3;
-constexpr int EVENT_CLASS_OTHER = 4;
+enum TEventClassCode : int {
+    EVENT_CLASS_NONE = -1,
+    EVENT_CLASS_RUN = 0,
+    EVENT_CLASS_BIKE = 1,
+    EVENT_CLASS_SWIM = 2,
+    EVENT_CLASS_MULTISPORT = 3,
+    EVENT_CLASS_OTHER = 4,
+};
 
-constexpr int SEARCH_SPECIFIED_DATE = 0;
-constexpr int SEARCH_BETWEEN_DATES = 1;
-constexpr int SEARCH_BEFORE_DATE = 2;
-constexpr int SEARCH_AFTER_DATE = 3;
-constexpr int SEARCH_ALL_DATES = 4;
+enum TDateSearchKind : int {
+    SEARCH_SPECIFIED_DATE = 0,
+    SEARCH_BETWEEN_DATES = 1,
+    SEARCH_BEFORE_DATE = 2,
+    SEARCH_AFTER_DATE = 3,
+    SEARCH_ALL_DATES = 4,
+};
 
-constexpr int TEMP_CELSIUS = 0;
-constexpr int TEMP_FAHRENHEIT = 1;
-constexpr int MEASURE_METRIC = 0;
-constexpr int MEASURE_IMPERIAL = 1;
-constexpr int WEEK_DISPLAY_LOGGED = 0;
-constexpr int WEEK_DISPLAY_LOGGED_PLANNED = 1;
-constexpr int AFTER_NEW_SELECT_NEW = 0;
-constexpr int AFTER_NEW_RETAIN_SELECTION = 1;
+enum TTemperatureScale : int {
+    TEMP_CELSIUS = 0,
+    TEMP_FAHRENHEIT = 1,
+};
+
+enum TMeasurementScale : int {
+    MEASURE_METRIC = 0,
+    MEASURE_IMPERIAL = 1,
+};
+
+enum TCurrentWeekDisplay : int {
+    WEEK_DISPLAY_LOGGED = 0,
+    WEEK_DISPLAY_LOGGED_PLANNED = 1,
+};
+
+enum TAfterNewEvent : int {
+    AFTER_NEW_SELECT_NEW = 0,
+    AFTER_NEW_RETAIN_SELECTION = 1,
+};
+
 constexpr int DEFAULT_GROUP_EVENTS_BY = 0;
 
-constexpr int HR_VALUE_RESTING = 0;
-constexpr int HR_VALUE_CHRON = 1;
-constexpr int HR_VALUE_MAX = 2;
-constexpr int HR_VALUE_IN_ZONE = 3;
+// Which heart rate a chart reads.
+enum THRValueKind : int {
+    HR_VALUE_RESTING = 0,
+    HR_VALUE_CHRON = 1,
+    HR_VALUE_MAX = 2,
+    HR_VALUE_IN_ZONE = 3,
+};
 
-constexpr int TAG_UNMODIFIED = 0;
-constexpr int TAG_MODIFIED = 1;
+// Tag of an input control the user edited.
+enum TModifiedTag : int {
+    TAG_UNMODIFIED = 0,
+    TAG_MODIFIED = 1,
+};
 
-constexpr int LESS_VIEW = 0;
-constexpr int MORE_VIEW = 1;
+// Collapsed or expanded event dialog.
+enum TLessMore : int {
+    LESS_VIEW = 0,
+    MORE_VIEW = 1,
+};
 
-constexpr int COUNT_BY_COURSE = 0;
-constexpr int COUNT_BY_EVENT_TYPE = 1;
+enum TEventCountKind : int {
+    COUNT_BY_COURSE = 0,
+    COUNT_BY_EVENT_TYPE = 1,
+};
 
-constexpr int SAVE_MODE_ADD = 0;
-constexpr int SAVE_MODE_UPDATE = 1;
+// Tag of the settings dialog's Save buttons.
+enum TSaveMode : int {
+    SAVE_MODE_ADD = 0,
+    SAVE_MODE_UPDATE = 1,
+};
 
 // Indexes into the main window's image list. Two constants may share a value.
-constexpr int IMG_DELETE = 4;
-constexpr int IMG_NEW_EVENT = 6;
-constexpr int IMG_NEW_EVENT_DISABLED = 7;
-constexpr int IMG_PLANNED_EVENT = 8;
-constexpr int IMG_WEEK = 8;
-constexpr int IMG_PLANNED_EVENT_DISABLED = 9;
-constexpr int IMG_LOG_PLANNED = 10;
-constexpr int IMG_COURSE_MAP = 11;
-constexpr int IMG_COURSE_MAP_DISABLED = 12;
-constexpr int IMG_RACE_WEBSITE = 13;
-constexpr int IMG_RACE_WEBSITE_DISABLED = 14;
-constexpr int IMG_IMPORT = 16;
-constexpr int IMG_MODIFY_EVENT = 20;
-constexpr int IMG_MODIFY_EVENT_DISABLED = 21;
-constexpr int IMG_RUN = 22;
-constexpr int IMG_BIKE = 23;
-constexpr int IMG_SWIM = 24;
-constexpr int IMG_RACE = 26;
-constexpr int IMG_GRAPHS = 28;
-constexpr int IMG_GEAR = 29;
-constexpr int IMG_DATE_RANGE = 30;
-constexpr int IMG_GROUP = 31;
-constexpr int IMG_LOG_PLANNED_DISABLED = 33;
-constexpr int IMG_DELETE_DISABLED = 34;
-constexpr int IMG_ACTIVITY_SUMMARY = 35;
-constexpr int IMG_IMPORT_DISABLED = 37;
-constexpr int IMG_MULTISPORT = 39;
-constexpr int IMG_ROOT = 40;
-constexpr int IMG_OTHER = 41;
-constexpr int IMG_SUMMARY_REPORT = 43;
-constexpr int IMG_DETAILED_REPORT = 44;
-constexpr int IMG_EXPORT_DISABLED = 46;
-constexpr int IMG_EXPORT = 47;
-constexpr int IMG_SUMMARY_REPORT_DISABLED = 48;
-constexpr int IMG_DETAILED_REPORT_DISABLED = 49;
+enum TImageListIndex : int {
+    IMG_DELETE = 4,
+    IMG_NEW_EVENT = 6,
+    IMG_NEW_EVENT_DISABLED = 7,
+    IMG_PLANNED_EVENT = 8,
+    IMG_WEEK = 8,
+    IMG_PLANNED_EVENT_DISABLED = 9,
+    IMG_LOG_PLANNED = 10,
+    IMG_COURSE_MAP = 11,
+    IMG_COURSE_MAP_DISABLED = 12,
+    IMG_RACE_WEBSITE = 13,
+    IMG_RACE_WEBSITE_DISABLED = 14,
+    IMG_IMPORT = 16,
+    IMG_MODIFY_EVENT = 20,
+    IMG_MODIFY_EVENT_DISABLED = 21,
+    IMG_RUN = 22,
+    IMG_BIKE = 23,
+    IMG_SWIM = 24,
+    IMG_RACE = 26,
+    IMG_GRAPHS = 28,
+    IMG_GEAR = 29,
+    IMG_DATE_RANGE = 30,
+    IMG_GROUP = 31,
+    IMG_LOG_PLANNED_DISABLED = 33,
+    IMG_DELETE_DISABLED = 34,
+    IMG_ACTIVITY_SUMMARY = 35,
+    IMG_IMPORT_DISABLED = 37,
+    IMG_MULTISPORT = 39,
+    IMG_ROOT = 40,
+    IMG_OTHER = 41,
+    IMG_SUMMARY_REPORT = 43,
+    IMG_DETAILED_REPORT = 44,
+    IMG_EXPORT_DISABLED = 46,
+    IMG_EXPORT = 47,
+    IMG_SUMMARY_REPORT_DISABLED = 48,
+    IMG_DETAILED_REPORT_DISABLED = 49,
+};
+
+// The fixed rows of system_lookup: each constant is the row's seeded slt_id
+// and its name is the row's code (slt_value). Code that runs against a
+// stored file finds a row by its code text; the seeding writes these ids.
+enum TSystemLookupCode : int {
+    SCALE_TEMP_CEL = 1,
+    SCALE_TEMP_FAHR = 2,
+    SCALE_HUMIDITY = 3,
+    SCALE_PRECIP_CM = 4,
+    SCALE_PRECIP_IN = 5,
+    SCALE_PRECIP_FT = 6,
+    SCALE_DISTANCE_YD = 7,
+    SCALE_DISTANCE_MTR = 8,
+    SCALE_DISTANCE_KM = 9,
+    SCALE_DISTANCE_MI = 10,
+    SCALE_TYPE_START = 11,
+    SCALE_TYPE_END = 12,
+    SCALE_TYPE_EST = 13,
+    SCALE_TYPE_AVG = 14,
+    SCALE_TYPE_TOT = 15,
+    SCALE_TYPE_IMP = 16,
+    SCALE_TYPE_MET = 17,
+    GROUP_BY_DAY = 18,
+    GROUP_BY_WEEK = 19,
+    GROUP_BY_MON = 20,
+    GROUP_BY_YEAR = 21,
+    GROUP_BY_EVTTYPE = 22,
+    SCALE_HRZONE_LIGHT = 23,
+    SCALE_HRZONE_EASY = 24,
+    SCALE_HRZONE_AEROBIC = 25,
+    SCALE_HRZONE_ANAEROBIC = 26,
+    SCALE_HRZONE_VO2MAX = 27,
+    SCALE_WINDS = 28,
+};
 
 // Line break inside messages: line feed, then carriage return.
 inline const QString gblLineBreak = QStringLiteral("\n\r");

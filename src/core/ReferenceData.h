@@ -13,6 +13,7 @@
 #include <optional>
 
 class TdbModule;
+struct TMainState;
 
 class TReferenceData
 {
@@ -30,6 +31,9 @@ public:
     int SaveNewUser(const QString &name, const QString &weight, const QString &dob, int measurementSystem);
     // The stored user (birth date and weight as stored); none when there is no such row.
     std::optional<TUserInfoStructure> GetUser(int userId);
+    // Reads the name, default weight and birth date of state.CurrentUser into
+    // the state; false, with nothing changed, when there is no such user.
+    bool GetCurrentUserName(TMainState &state);
     bool UserNameExists(const QString &name, int &userId);
     bool UpdateUserName(const QString &name, int userId);
     bool UpdateUserInfo(int userId, const QString &name, const QString &weight, const QString &dob);

@@ -6,7 +6,9 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,11 +22,53 @@ QFileDevice::FileError WriteErrorOf(int error)
 // taken. It is short whatever the target's length: any name the file system
 // takes as the target leaves room for it (a name of 255 bytes has none to
 // spare). The hash tells which target a file left behind was for.
+QByteArray TemporaryPrefix(const QString &target)
+{
+    return ".halvora-" +
+           QCryptographicHash::hash(QFile::encodeName(target), QCryptographicHash::Sha256).toHex().left(16) + "-";
+}
+
 QByteArray TemporaryName(const QString &target)
 {
-    const QByteArray hash =
-        QCryptographicHash::hash(QFile::encodeName(target), QCryptographicHash::Sha256).toHex().left(16);
-    return ".halvora-" + hash + "-" + QByteArray::number(QRandomGenerator::system()->generate(), 16) + ".tmp";
+    return TemporaryPrefix(target) + QByteArray::number(QRandomGenerator::system()->generate(), 16) + ".tmp";
+}
+
+// A save holds its new file locked (flock) from the moment the file exists
+// until it is gone; the lock ends with the process. So a named new file of
+// this target that nobody holds is what a save killed before its rename left
+// behind, and it is removed. A file still being written, by this process or
+// another, is held and kept; where the file system has no locks nothing is
+// removed.
+void RemoveAbandonedFiles(int folder, const QString &target)
+{
+    const int entries = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (entries < 0)
+        return;
+    DIR *dir = ::fdopendir(entries);
+    if (!dir) {
+        ::close(entries);
+        return;
+    }
+    const QByteArray prefix = TemporaryPrefix(target);
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(prefix) || !name.endsWith(".tmp"))
+            continue;
+        int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES)
+            fd = ::openat(folder, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held {}, named {};
+        // Removed only while this process holds the lock and the name still
+        // leads to the file it locked.
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev
+            && named.st_ino == held.st_ino)
+            ::unlinkat(folder, name.constData(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 } // namespace
 
@@ -67,6 +111,7 @@ bool TSaveFile::open()
         return Fail(QFileDevice::OpenError, QStringLiteral("It is not an ordinary file."));
     if (const QString refusal = ProgramFileRefusal(*m_place, m_target); !refusal.isEmpty())
         return Refused(refusal);
+    RemoveAbandonedFiles(folder, m_place->name());
 
     // A file without a name until it is complete: a program killed while
     // writing leaves nothing behind. Where the file system cannot make one,
@@ -77,6 +122,13 @@ bool TSaveFile::open()
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
             const QByteArray name = TemporaryName(m_place->name());
             fd = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+                // Another save took it for abandoned between the two calls
+                // and removes it: a new name.
+                ::close(fd);
+                fd = -1;
+                errno = EEXIST;
+            }
             if (fd >= 0)
                 m_tempName = QFile::decodeName(name);
             else if (errno != EEXIST)
@@ -84,6 +136,10 @@ bool TSaveFile::open()
         }
         if (fd < 0)
             return Fail(QFileDevice::OpenError, qt_error_string(errno));
+    } else {
+        // Nothing else can reach a file without a name yet. Where the file
+        // system has no locks, no save removes anything either.
+        ::flock(fd, LOCK_EX | LOCK_NB);
     }
     if (exists)
         ::fchmod(fd, old.st_mode & 07777);   // the new file keeps the old one's permissions

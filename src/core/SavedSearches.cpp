@@ -25,27 +25,33 @@ QString SavedSearchCaption(int kind, const QDate &start, const QDate &end)
 }
 
 TSavedSearchSettings::TSavedSearchSettings(int userId)
-    : m_group(QStringLiteral("UserSearches_") + QString::number(userId))
+    : m_settings(OpenSettingsKey(QStringLiteral("UserSearches_") + QString::number(userId)))
 {
 }
 
-bool TSavedSearchSettings::Exists() const { return !OpenSettingsKey(m_group)->childGroups().isEmpty(); }
+// QSettings writes its file when it goes (and the file then holds every
+// search), so a QSettings per search would write the whole file once per
+// search.
+TSavedSearchSettings::~TSavedSearchSettings() = default;
+
+bool TSavedSearchSettings::Exists() const { return !m_settings->childGroups().isEmpty(); }
 
 bool TSavedSearchSettings::Contains(const QString &caption) const
 {
-    return !caption.isEmpty() && OpenSettingsKey(m_group)->childGroups().contains(EncodeKeySegment(caption));
+    return !caption.isEmpty() && m_settings->childGroups().contains(EncodeKeySegment(caption));
 }
 
 bool TSavedSearchSettings::Save(const QString &caption, int kind, const QDate &start, const QDate &end, int order)
 {
     if (caption.isEmpty())
         return false;
-    auto s = OpenSettingsKey(m_group);
-    s->beginGroup(EncodeKeySegment(caption));
-    s->setValue(kStart, DateText(start));
-    s->setValue(kEnd, DateText(end));
-    s->setValue(kType, kind);
-    s->setValue(kOrder, order);
+    QSettings &s = *m_settings;
+    s.beginGroup(EncodeKeySegment(caption));
+    s.setValue(kStart, DateText(start));
+    s.setValue(kEnd, DateText(end));
+    s.setValue(kType, kind);
+    s.setValue(kOrder, order);
+    s.endGroup();
     return true;
 }
 
@@ -53,7 +59,7 @@ void TSavedSearchSettings::Remove(const QString &caption)
 {
     if (caption.isEmpty())
         return;
-    OpenSettingsKey(m_group)->remove(EncodeKeySegment(caption));
+    m_settings->remove(EncodeKeySegment(caption));
 }
 
 bool TSavedSearchSettings::Move(const QString &from, const QString &to)
@@ -64,7 +70,7 @@ bool TSavedSearchSettings::Move(const QString &from, const QString &to)
         return true;
     if (Contains(to))
         return false;
-    auto s = OpenSettingsKey(m_group);
+    QSettings *s = m_settings.get();
     const QString fromKey = EncodeKeySegment(from);
     if (!from.isEmpty() && s->childGroups().contains(fromKey)) {
         s->beginGroup(fromKey);
@@ -85,7 +91,7 @@ bool TSavedSearchSettings::Move(const QString &from, const QString &to)
 std::vector<TStoredSearch> TSavedSearchSettings::ReadAll(QString *unreadable) const
 {
     std::vector<TStoredSearch> out;
-    auto s = OpenSettingsKey(m_group);
+    QSettings *s = m_settings.get();
     const QStringList keys = s->childGroups();
     for (int i = 0; i < keys.size(); ++i) {
         s->beginGroup(keys[i]);

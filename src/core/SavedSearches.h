@@ -7,8 +7,11 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
+
+class QSettings;
 
 // A search as it is stored.
 struct TStoredSearch {
@@ -23,9 +26,14 @@ struct TStoredSearch {
 // "After day"; empty for any other kind.
 QString SavedSearchCaption(int kind, const QDate &start, const QDate &end);
 
+// One object opens the user's group once and writes the settings file once,
+// when it goes: saving any number of searches through it costs one write.
 class TSavedSearchSettings {
 public:
     explicit TSavedSearchSettings(int userId);
+    ~TSavedSearchSettings();
+    TSavedSearchSettings(const TSavedSearchSettings &) = delete;
+    TSavedSearchSettings &operator=(const TSavedSearchSettings &) = delete;
 
     // The user's group holds at least one search.
     bool Exists() const;
@@ -44,5 +52,5 @@ public:
     std::vector<TStoredSearch> ReadAll(QString *unreadable = nullptr) const;
 
 private:
-    QString m_group;
+    std::unique_ptr<QSettings> m_settings;
 };

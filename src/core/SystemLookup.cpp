@@ -5,15 +5,9 @@
 #include <QHash>
 
 std::vector<TSystemLookupStructure> gblSystemLookup;
+QHash<QString, QString> gblLookupNames;
 
 namespace {
-// Display names of the lookup codes; SCALE_WINDS has none.
-QHash<QString, QString> &displayNames()
-{
-    static QHash<QString, QString> names;
-    return names;
-}
-
 int IdOfDisplayName(const QString &group, const QString &displayName)
 {
     for (const auto &row : gblSystemLookup)
@@ -54,17 +48,16 @@ void LoadSystemLookupResources()
         {"SCALE_HRZONE_ANAEROBIC", "Anaerobic (81 - 90%)"},
         {"SCALE_HRZONE_VO2MAX", "VO2 Max (91 - 100%)"},
     };
-    auto &names = displayNames();
-    names.clear();
+    gblLookupNames.clear();
     for (const auto &[code, name] : table)
-        names.insert(QString::fromLatin1(code), QString::fromLatin1(name));
+        gblLookupNames.insert(QString::fromLatin1(code), QString::fromLatin1(name));
 }
 
 QString LookupDisplayName(const QString &code)
 {
-    if (displayNames().isEmpty())
+    if (gblLookupNames.isEmpty())
         LoadSystemLookupResources();
-    return displayNames().value(code);
+    return gblLookupNames.value(code);
 }
 
 QString GetSystemLookupTableValue(int id)

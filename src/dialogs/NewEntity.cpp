@@ -820,8 +820,7 @@ void TfrmNewEntity::MakeStoredUserCurrent(int userId)
     state.CurrentUserName.clear();
     state.CurrentUserWeight = QStringLiteral("0");
     state.CurrentUserDOB = QDate();
-    if (const auto user = dbModule()->Reference().GetUser(userId))
-        SetCurrentUser(state, *user);
+    dbModule()->Reference().GetCurrentUserName(state);
 }
 
 bool TfrmNewEntity::UpdateEntity()

@@ -155,7 +155,8 @@ private slots:
                 const int id = dbModule()->Reference().SaveNewUser(QStringLiteral("Lee"), QStringLiteral("60"),
                                                                    QStringLiteral("02/03/1990"), MEASURE_IMPERIAL);
                 QVERIFY(id > 0);
-                SetCurrentUser(frmMainState(), *dbModule()->Reference().GetUser(id));   // as the user dialog does
+                frmMainState().CurrentUser = id;   // as the user dialog does
+                dbModule()->Reference().GetCurrentUserName(frmMainState());
             };
             Control<QToolButton>(d, "btnAdd_User")->click();
             Control<QPushButton>(d, "btnOk")->click();

@@ -102,6 +102,21 @@ private slots:
         QCOMPARE(sam->ui_dob, QDate(1980, 2, 29));
         QCOMPARE(t.db().Reference().GetUser(second)->ui_dob, QDate(1975, 12, 1));
         QVERIFY(!t.db().Reference().GetUser(second + 1).has_value());
+
+        // The current user's name, weight and birth date come from its own
+        // row; an unknown user changes nothing.
+        TMainState state;
+        state.CurrentUser = second;
+        QVERIFY(t.db().Reference().GetCurrentUserName(state));
+        QCOMPARE(state.CurrentUserName, QStringLiteral("Sam"));
+        QCOMPARE(state.CurrentUserWeight, QStringLiteral("82"));
+        QCOMPARE(state.CurrentUserDOB, QDate(1975, 12, 1));
+        const TMainState before = state;
+        state.CurrentUser = second + 1;
+        QVERIFY(!t.db().Reference().GetCurrentUserName(state));
+        QCOMPARE(state.CurrentUserName, before.CurrentUserName);
+        QCOMPARE(state.CurrentUserWeight, before.CurrentUserWeight);
+        QCOMPARE(state.CurrentUserDOB, before.CurrentUserDOB);
         QCOMPARE(ui.messages.size(), size_t(0));
     }
 

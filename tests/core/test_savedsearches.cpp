@@ -6,7 +6,53 @@
 #include "Settings.h"
 #include "TestSupportCore.h"
 
+#include <QFileInfo>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+// Counts the times a file is written from now on: QSettings writes a new file
+// beside it and moves that onto its name. The kernel merges an event into an
+// identical one just before it, so the files closed after writing are watched
+// too (the new file, the lock file): each move then stands apart.
+class TFileWrites {
+public:
+    explicit TFileWrites(const QString &file)
+        : m_name(QFileInfo(file).fileName().toLocal8Bit()), m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                              IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~TFileWrites()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool watching() const { return m_fd >= 0; }
+    int count()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(p);
+                if ((event->mask & IN_MOVED_TO) && event->len && m_name == event->name)
+                    ++m_count;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return m_count;
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd;
+    int m_count = 0;
+};
+} // namespace
 
 class TestSavedSearches : public QObject {
     Q_OBJECT
@@ -80,6 +126,36 @@ private slots:
                 QCOMPARE(stored.order, 0);
             }
         }
+    }
+
+    // Closing rewrites every search with its position. The settings file is
+    // written once for all of them, not once per search: with a write per
+    // search, each writing every search, closing with 2,000 took minutes.
+    void savingManySearchesWritesTheFileOnce()
+    {
+        TTestProgramFolder folder;
+        const int user = 3;
+        OpenSettingsKey()->setValue(QStringLiteral("Kept"), 1);   // the file exists before
+        TFileWrites writes(OpenSettingsKey()->fileName());
+        QVERIFY(writes.watching());
+        const int count = 300;
+        {
+            TSavedSearchSettings s(user);
+            for (int i = count - 1; i >= 0; --i)
+                QVERIFY(s.Save(QStringLiteral("Search %1").arg(i), SEARCH_BEFORE_DATE, QDate(2006, 1, 1).addDays(i),
+                               QDate(2006, 1, 1).addDays(i), i));
+        }
+        QCOMPARE(writes.count(), 1);
+
+        // What was stored is the same as one search at a time stores.
+        const std::vector<TStoredSearch> read = TSavedSearchSettings(user).ReadAll();
+        QCOMPARE(int(read.size()), count);
+        auto raw = OpenSettingsKey(QStringLiteral("UserSearches_3/Search 7"));
+        QCOMPARE(raw->childKeys(), (QStringList{"EndDate", "OrderBy", "SearchType", "StartDate"}));
+        QCOMPARE(raw->value(QStringLiteral("StartDate")).toString(), QStringLiteral("01/08/2006"));
+        QCOMPARE(raw->value(QStringLiteral("SearchType")).toInt(), int(SEARCH_BEFORE_DATE));
+        QCOMPARE(raw->value(QStringLiteral("OrderBy")).toInt(), 7);
+        QCOMPARE(OpenSettingsKey()->value(QStringLiteral("Kept")).toInt(), 1);
     }
 
     void emptyCaptionIsNeverStored()

@@ -21,6 +21,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +44,29 @@ bool Save(TSaveFile &file, const QByteArray &bytes)
         return false;
     file.device().write(bytes);
     return file.commit();
+}
+
+// Saves to target in a child process that is killed just before the new
+// file would take the target's name; whether the child got that far.
+bool SaveKilledAtTheReplace(const QString &target)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TSaveFile::StageHook = [](TSaveFile::TStage stage) {
+            if (stage == TSaveFile::TStage::Replacing)
+                ::_exit(0);
+        };
+        TSaveFile file(target);
+        Save(file, "whole export of a killed save");
+        ::_exit(1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+QStringList HiddenFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".halvora-*")}, QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 bool HardLink(const QString &from, const QString &to)
@@ -115,6 +139,43 @@ private slots:
         TSaveFile toPipe(pipe);
         QVERIFY(!Save(toPipe, "x"));
         QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    }
+
+    // A save killed at the replace leaves its complete new file under a
+    // hidden name. The next save to that target removes it; the leftover of
+    // another target stays, and so does the new file of a save still running.
+    void nextSaveRemovesWhatAKilledSaveLeft()
+    {
+        TTestProgramFolder folder(false);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("events.xml"));
+        QVERIFY(SaveKilledAtTheReplace(dir.filePath(QStringLiteral("other.xml"))));
+        const QStringList otherLeftover = HiddenFiles(dir.path());
+        QCOMPARE(otherLeftover.size(), 1);
+        QVERIFY(SaveKilledAtTheReplace(path));
+        QCOMPARE(HiddenFiles(dir.path()).size(), 2);
+
+        TSaveFile running(path);
+        QVERIFY(running.open());
+        running.device().write("running");
+        bool nextRan = false, nextSaved = false;
+        QStringList duringNext;
+        TSaveFile::StageHook = [&](TSaveFile::TStage stage) {
+            if (stage != TSaveFile::TStage::Replacing || nextRan)
+                return;
+            nextRan = true;
+            TSaveFile next(path);
+            nextSaved = Save(next, "next");
+            duringNext = HiddenFiles(dir.path());
+        };
+        QVERIFY(running.commit());
+        QVERIFY(nextSaved);
+        // While the next save ran: the other target's leftover and the
+        // running save's file; this target's leftover was gone.
+        QCOMPARE(duringNext.size(), 2);
+        QVERIFY(duringNext.contains(otherLeftover.front()));
+        QCOMPARE(Read(path), QByteArray("running"));
+        QCOMPARE(HiddenFiles(dir.path()), otherLeftover);
     }
 
     // Any name the file system takes as the target is saved to, a new file
