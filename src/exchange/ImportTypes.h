@@ -22,8 +22,9 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
-// The date filter of an import. Every kind includes its bounds: "Before Date"
-// and "After Date" include the picked day, "Between Dates" both days.
+// The date filter of an import and of the export, on whole days: "Before Date"
+// and "After Date" leave the picked day out, "Between Dates" keeps both of its
+// days.
 struct TImportFilter {
     int ImportDateKind = SEARCH_ALL_DATES;   // SEARCH_* of Records.h
     QDate start;

@@ -73,7 +73,7 @@ class TestPipeline : public QObject {
 private slots:
     void cleanup() { TTestProgramFolder::resetProgramState(); }
 
-    void filterIncludesItsBounds_data()
+    void filterOnWholeDays_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QDate>("day");
@@ -81,10 +81,11 @@ private slots:
         const QDate may9(2007, 5, 9), may10(2007, 5, 10), may11(2007, 5, 11), may12(2007, 5, 12),
             may13(2007, 5, 13);
         QTest::newRow("before: the day before") << SEARCH_BEFORE_DATE << may9 << true;
-        QTest::newRow("before: the picked day") << SEARCH_BEFORE_DATE << may10 << true;
+        QTest::newRow("before: the picked day") << SEARCH_BEFORE_DATE << may10 << false;
         QTest::newRow("before: the day after") << SEARCH_BEFORE_DATE << may11 << false;
         QTest::newRow("after: the day before") << SEARCH_AFTER_DATE << may9 << false;
-        QTest::newRow("after: the picked day") << SEARCH_AFTER_DATE << may10 << true;
+        QTest::newRow("after: the picked day") << SEARCH_AFTER_DATE << may10 << false;
+        QTest::newRow("after: the day after") << SEARCH_AFTER_DATE << may11 << true;
         QTest::newRow("specified: the day") << SEARCH_SPECIFIED_DATE << may10 << true;
         QTest::newRow("specified: another day") << SEARCH_SPECIFIED_DATE << may11 << false;
         QTest::newRow("between: before") << SEARCH_BETWEEN_DATES << may9 << false;
@@ -93,7 +94,7 @@ private slots:
         QTest::newRow("between: after") << SEARCH_BETWEEN_DATES << may13 << false;
         QTest::newRow("all") << SEARCH_ALL_DATES << may13 << true;
     }
-    void filterIncludesItsBounds()
+    void filterOnWholeDays()
     {
         QFETCH(int, kind);
         QFETCH(QDate, day);
