@@ -9,6 +9,14 @@
 // measured for the export and for the import on their own.
 //
 //   bench_ownformat [events]
+//
+// With "--one-event LAPS" (default 1,000,000) it measures instead the file a
+// user could be sent to exhaust the import: one event of LAPS laps between two
+// ordinary ones (some 90 MB for a million laps). The event is refused and its
+// neighbours stored; the import's peak memory is printed, and the run fails
+// unless it stays under 200 MiB.
+//
+//   bench_ownformat --one-event [laps]
 
 #include "BenchSupport.h"
 #include "AppState.h"
@@ -170,11 +178,61 @@ void Line(const char *measure, double ms, double baseline)
     std::printf("%-30s %10.1f ms (%.2f x plain insert)\n", (QByteArray(measure) + ':').constData(), ms,
                 ms / std::max(baseline, 0.001));
 }
+// Writes the file of one huge event between two ordinary ones, a lap at a
+// time, so that writing it takes no memory of its own.
+void WriteHugeEvent(const QString &path, int laps)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    auto event = [](int day, const QByteArray &notes) {
+        return "<EventInfo><Type>1</Type><Date>" + QByteArray::number(39300 + day)
+               + "</Date><Distance>8046.72</Distance><StartTime>0.25</StartTime><Class>0</Class>"
+                 "<EventType>Long Run</EventType><Duration>00:45:10.00</Duration><Notes>"
+               + notes + "</Notes>";
+    };
+    out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<HalvoraEvents>\n");
+    out.write(event(0, "before") + "</EventInfo>\n");
+    out.write(event(1, "huge") + "<LapInfo><LapCount>" + QByteArray::number(laps) + "</LapCount>\n");
+    for (int i = 1; i <= laps; ++i)
+        out.write("<Lap><LapID>" + QByteArray::number(i)
+                  + "</LapID><Duration>00:00:30.00</Duration><Distance>100</Distance></Lap>\n");
+    out.write("</LapInfo></EventInfo>\n");
+    out.write(event(2, "after") + "</EventInfo>\n</HalvoraEvents>\n");
+}
+
+int OneHugeEvent(int laps)
+{
+    QTemporaryDir keep;
+    const QString file = keep.path() + QStringLiteral("/huge.xml");
+    WriteHugeEvent(file, laps);
+    TTestDatabase db;
+    PrepareUser(db);
+    TScriptedImportPrompt prompt;
+    TImportContext context = RunImportContext(prompt);
+    std::unique_ptr<TImporter> importer = CreateImporterFor(file);
+    ResetPeak();
+    const long start = StatusKiB("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    const TImportResult result = RunImport(*importer, file, context);
+    const double ms = Ms(t);
+    const long peak = PeakSinceReset();
+    std::printf("file:                           %lld bytes (one event of %d laps between two others)\n",
+                QFile(file).size(), laps);
+    std::printf("import:                         %10.1f ms\n", ms);
+    std::printf("import peak memory:             %10ld KiB (%ld KiB resident before; %d stored, %d failed)\n", peak,
+                start, int(result.imported.size()), result.failedCount);
+    const bool refused = int(result.imported.size()) == 2 && result.failedCount == 1;
+    return refused && peak < 200 * 1024 ? 0 : 1;
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--one-event")
+        return OneHugeEvent(argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 1000000);
     const int count = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10000;
     QTemporaryDir keep;
     const QString file = keep.path() + QStringLiteral("/events.xml");
