@@ -411,10 +411,19 @@ private:
 // The importer's answers: its pipeline and the context of the import.
 class TPipelineTarget final : public TOwnImportTarget {
 public:
-    explicit TPipelineTarget(TImportPipeline &pipeline) : m_pipeline(pipeline), m_context(pipeline.Context()) {}
+    explicit TPipelineTarget(TImportPipeline &pipeline)
+        : m_pipeline(pipeline), m_context(pipeline.Context()),
+          m_metricWeight(TEventEditor::WeightScaleId(MEASURE_METRIC)),
+          m_imperialWeight(TEventEditor::WeightScaleId(MEASURE_IMPERIAL))
+    {
+    }
 
     int DistanceScaleId() const override { return m_context.distanceScaleId; }
-    int WeightScaleId(int measurementScale) const override { return TEventEditor::WeightScaleId(measurementScale); }
+    // Looked up once: every event of a file may name its weight's unit.
+    int WeightScaleId(int measurementScale) const override
+    {
+        return measurementScale == MEASURE_METRIC ? m_metricWeight : m_imperialWeight;
+    }
     int DefaultEventTypeId() const override { return m_context.defaults.eventTypeId; }
     int CourseID(const QString &name) const override { return m_context.CourseID(name); }
     int EventTypeID(const QString &name) const override { return m_context.EventTypeID(name); }
@@ -442,6 +451,8 @@ public:
 private:
     TImportPipeline &m_pipeline;
     const TImportContext &m_context;
+    const int m_metricWeight;
+    const int m_imperialWeight;
 };
 } // namespace
 

@@ -39,6 +39,10 @@ public:
     // attributes than the bound.
     bool Scan(const char *bytes, qsizetype size)
     {
+        if (m_width == 1) {
+            ScanBytes(bytes, bytes + size);
+            return !m_exceeded;
+        }
         for (qsizetype i = 0; i < size && !m_exceeded; ++i) {
             m_unit[m_have++] = uchar(bytes[i]);
             if (m_have < m_width)
@@ -53,6 +57,45 @@ public:
     }
 
 private:
+    // Text of one byte a character: the runs of characters that change
+    // nothing in the state they stand in (text, a tag's name, the inside of
+    // a quoted value) are passed over whole, so that the bound costs a file
+    // little more than reading it.
+    void ScanBytes(const char *p, const char *end)
+    {
+        while (p < end && !m_exceeded) {
+            switch (m_state) {
+            case Text:
+                p = Find(p, end, '<');
+                break;
+            case EndTag:
+                p = Find(p, end, '>');
+                break;
+            case Quoted:
+                p = Find(p, end, char(m_quote));
+                break;
+            case StartTag:
+                if (m_naming && m_rootNamed)
+                    while (p < end && !EndsName(uchar(*p)))
+                        ++p;
+                else if (!m_naming)
+                    while (p < end && *p != '"' && *p != '\'' && *p != '=' && *p != '>')
+                        ++p;
+                break;
+            default:
+                break;
+            }
+            if (p < end)
+                Step(uchar(*p++));
+        }
+    }
+    static const char *Find(const char *p, const char *end, char c)
+    {
+        const void *found = std::memchr(p, c, size_t(end - p));
+        return found ? static_cast<const char *>(found) : end;
+    }
+    static bool EndsName(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '/' || c == '>'; }
+
     enum TState { Text, TagOpen, Declaration, StartTag, Quoted, EndTag, Comment, CData, Instruction };
     TState m_state = Text;
     int m_width = 1;
@@ -108,9 +151,10 @@ private:
         }
         case StartTag:
             if (m_naming) {
-                m_naming = c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '/' && c != '>';
+                m_naming = !EndsName(c);
                 if (m_naming) {
-                    if (m_name.size() < 64)
+                    // Only the document element's name is kept.
+                    if (!m_rootNamed && m_name.size() < 64)
                         m_name += char(c < 0x80 ? c : '?');
                     break;
                 }
@@ -163,7 +207,9 @@ private:
 // a note; the text around it is kept.
 class TXmlCleanDevice final : public QIODevice {
 public:
-    explicit TXmlCleanDevice(QIODevice &source) : m_source(source) { open(QIODevice::ReadOnly); }
+    // Unbuffered: the parser reads in chunks of its own, and a buffer here
+    // would only copy every byte once more.
+    explicit TXmlCleanDevice(QIODevice &source) : m_source(source) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
 
     bool isSequential() const override { return true; }
     // True once an element was found with more attributes than the format
