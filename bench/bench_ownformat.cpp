@@ -201,44 +201,22 @@ void WriteHugeEvent(const QString &path, int laps)
     out.write(event(2, "after") + "</EventInfo>\n</HalvoraEvents>\n");
 }
 
-int OneHugeEvent(int laps)
-{
-    QTemporaryDir keep;
-    const QString file = keep.path() + QStringLiteral("/huge.xml");
-    WriteHugeEvent(file, laps);
-    TTestDatabase db;
-    PrepareUser(db);
-    TScriptedImportPrompt prompt;
-    TImportContext context = RunImportContext(prompt);
-    std::unique_ptr<TImporter> importer = CreateImporterFor(file);
-    ResetPeak();
-    const long start = StatusKiB("VmRSS:");
-    QElapsedTimer t;
-    t.start();
-    const TImportResult result = RunImport(*importer, file, context);
-    const double ms = Ms(t);
-    const long peak = PeakSinceReset();
-    std::printf("file:                           %lld bytes (one event of %d laps between two others)\n",
-                QFile(file).size(), laps);
-    std::printf("import:                         %10.1f ms\n", ms);
-    std::printf("import peak memory:             %10ld KiB (%ld KiB resident before; %d stored, %d failed)\n", peak,
-                start, int(result.imported.size()), result.failedCount);
-    const bool refused = int(result.imported.size()) == 2 && result.failedCount == 1;
-    return refused && peak < 200 * 1024 ? 0 : 1;
-}
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc > 1 && QByteArray(argv[1]) == "--one-event")
-        return OneHugeEvent(argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 1000000);
-    const int count = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10000;
+    const bool oneEvent = argc > 1 && QByteArray(argv[1]) == "--one-event";
+    const int laps = !oneEvent ? 0 : argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 1000000;
+    const int count = oneEvent ? 0 : argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10000;
     QTemporaryDir keep;
     const QString file = keep.path() + QStringLiteral("/events.xml");
+    // The huge event's file goes through the same import as the exported log.
+    if (oneEvent)
+        WriteHugeEvent(file, laps);
 
     double plainMs = 0;
-    {
+    if (!oneEvent) {
         TTestDatabase db;
         PrepareUser(db);
         plainMs = PlainInsert(db, count);
@@ -250,7 +228,7 @@ int main(int argc, char **argv)
     long exportStart = 0;
     long importStart = 0;
     int exported = 0;
-    {
+    if (!oneEvent) {
         TTestDatabase db;
         PrepareUser(db);
         Generate(db.db(), count);
@@ -292,6 +270,16 @@ int main(int argc, char **argv)
     const TImportResult result = RunImport(*importer, file, context);
     const double importMs = Ms(t);
     const long importPeak = PeakSinceReset();
+
+    if (oneEvent) {
+        std::printf("file:                           %lld bytes (one event of %d laps between two others)\n",
+                    QFile(file).size(), laps);
+        std::printf("import:                         %10.1f ms\n", importMs);
+        std::printf("import peak memory:             %10ld KiB (%ld KiB resident before; %d stored, %d failed)\n",
+                    importPeak, importStart, int(result.imported.size()), result.failedCount);
+        const bool refused = int(result.imported.size()) == 2 && result.failedCount == 1;
+        return refused && importPeak < 200 * 1024 ? 0 : 1;
+    }
 
     std::printf("events:                        %d (3 laps, vitals, weather each; gear on every fourth)\n", count);
     std::printf("plain insert:                   %10.1f ms (events, laps and vitals; prepared once, one transaction)\n",

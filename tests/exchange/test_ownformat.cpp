@@ -886,8 +886,7 @@ private slots:
                     + QByteArray(start).replace("39300", "39301") + "80</Weight></VitalInfo></EventInfo>"
                     + QByteArray(start).replace("39300", "39302") + "12</Weight><WeightUnit>stone</WeightUnit></VitalInfo></EventInfo>"
                     + QByteArray(start).replace("39300", "39303") + "70</Weight><WeightUnit>kg</WeightUnit></VitalInfo></EventInfo>"));
-        TOwnFormatImporter importer;
-        const TImportResult units = RunImport(importer, path, target.context());
+        const TImportResult units = ImportFile(path, target.context());
         QCOMPARE(int(units.imported.size()), 5);
         QStringList read;
         for (size_t i = 1; i < units.imported.size(); ++i)
@@ -1023,9 +1022,7 @@ private slots:
         QVERIFY(!reader.Next());
 
         TImportFixture f;
-        const QString path = f.writeFile(QStringLiteral("huge.orv"), bytes);
-        TOwnFormatImporter importer;
-        const TImportResult r = RunImport(importer, path, f.context());
+        const TImportResult r = ImportFile(f.writeFile(QStringLiteral("huge.orv"), bytes), f.context());
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
         QCOMPARE(r.failedCount, 1);
         QCOMPARE(int(r.imported.size()), 2);
