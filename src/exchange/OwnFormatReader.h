@@ -6,11 +6,13 @@
 // meets ("EventTypeInfo", "CourseInfo", "EventInfo") is built into a small
 // tree of its own under a root like the file's and handed over bound, as
 // GetHalvoraEvents gives it. Memory stays bounded by one top-level element,
-// and everything of the file is read through the binding's getters.
+// an event's by what one event can carry (see Refused), and everything of the
+// file is read through the binding's getters.
 //
 // No step recurses once per nesting level of the file: the trees are built
 // with a stack of their own, and markup nested below the format's deepest
-// level is kept only as the text inside it.
+// level is kept only as the text inside it, behind an empty element that
+// marks where it began.
 
 #include "ImportTypes.h"
 #include "impOrvanta.h"
