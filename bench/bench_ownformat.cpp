@@ -9,6 +9,14 @@
 // measured for the export and for the import on their own.
 //
 //   bench_ownformat [events]
+//
+// With "--one-event LAPS" (default 1,000,000) it measures instead the file a
+// user could be sent to exhaust the import: one event of LAPS laps between two
+// ordinary ones (some 90 MB for a million laps). The event is refused and its
+// neighbours stored; the import's peak memory is printed, and the run fails
+// unless it stays under 200 MiB.
+//
+//   bench_ownformat --one-event [laps]
 
 #include "BenchSupport.h"
 #include "AppState.h"
@@ -170,17 +178,45 @@ void Line(const char *measure, double ms, double baseline)
     std::printf("%-30s %10.1f ms (%.2f x plain insert)\n", (QByteArray(measure) + ':').constData(), ms,
                 ms / std::max(baseline, 0.001));
 }
+// Writes the file of one huge event between two ordinary ones, a lap at a
+// time, so that writing it takes no memory of its own.
+void WriteHugeEvent(const QString &path, int laps)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    auto event = [](int day, const QByteArray &notes) {
+        return "<EventInfo><Type>1</Type><Date>" + QByteArray::number(39300 + day)
+               + "</Date><Distance>8046.72</Distance><StartTime>0.25</StartTime><Class>0</Class>"
+                 "<EventType>Long Run</EventType><Duration>00:45:10.00</Duration><Notes>"
+               + notes + "</Notes>";
+    };
+    out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<HalvoraEvents>\n");
+    out.write(event(0, "before") + "</EventInfo>\n");
+    out.write(event(1, "huge") + "<LapInfo><LapCount>" + QByteArray::number(laps) + "</LapCount>\n");
+    for (int i = 1; i <= laps; ++i)
+        out.write("<Lap><LapID>" + QByteArray::number(i)
+                  + "</LapID><Duration>00:00:30.00</Duration><Distance>100</Distance></Lap>\n");
+    out.write("</LapInfo></EventInfo>\n");
+    out.write(event(2, "after") + "</EventInfo>\n</HalvoraEvents>\n");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10000;
+    const bool oneEvent = argc > 1 && QByteArray(argv[1]) == "--one-event";
+    const int laps = !oneEvent ? 0 : argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 1000000;
+    const int count = oneEvent ? 0 : argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10000;
     QTemporaryDir keep;
     const QString file = keep.path() + QStringLiteral("/events.xml");
+    // The huge event's file goes through the same import as the exported log.
+    if (oneEvent)
+        WriteHugeEvent(file, laps);
 
     double plainMs = 0;
-    {
+    if (!oneEvent) {
         TTestDatabase db;
         PrepareUser(db);
         plainMs = PlainInsert(db, count);
@@ -192,7 +228,7 @@ int main(int argc, char **argv)
     long exportStart = 0;
     long importStart = 0;
     int exported = 0;
-    {
+    if (!oneEvent) {
         TTestDatabase db;
         PrepareUser(db);
         Generate(db.db(), count);
@@ -234,6 +270,16 @@ int main(int argc, char **argv)
     const TImportResult result = RunImport(importer, file, context);
     const double importMs = Ms(t);
     const long importPeak = PeakSinceReset();
+
+    if (oneEvent) {
+        std::printf("file:                           %lld bytes (one event of %d laps between two others)\n",
+                    QFile(file).size(), laps);
+        std::printf("import:                         %10.1f ms\n", importMs);
+        std::printf("import peak memory:             %10ld KiB (%ld KiB resident before; %d stored, %d failed)\n",
+                    importPeak, importStart, int(result.imported.size()), result.failedCount);
+        const bool refused = int(result.imported.size()) == 2 && result.failedCount == 1;
+        return refused && importPeak < 200 * 1024 ? 0 : 1;
+    }
 
     std::printf("events:                        %d (3 laps, vitals, weather each; gear on every fourth)\n", count);
     std::printf("plain insert:                   %10.1f ms (events, laps and vitals; prepared once, one transaction)\n",

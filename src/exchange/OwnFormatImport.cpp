@@ -98,12 +98,16 @@ template <class Get> auto Required(Get get, const QString &label, const char *no
     try {
         return get();
     } catch (const EXmlBindingError &e) {
-        if (e.kind() != EXmlBindingError::Kind::Conversion)
+        const bool markup = e.kind() == EXmlBindingError::Kind::NotSingleText;
+        if (e.kind() != EXmlBindingError::Kind::Conversion && !markup)
             throw;
+        // Markup is unreadable even with no text in it, never missing.
         const QString text = e.value().trimmed();
-        if (text.isEmpty())
+        if (text.isEmpty() && !markup)
             EventError(QStringLiteral("The event has no %1.").arg(label));
-        EventError(QStringLiteral("The %1 \"%2\" is not a %3.").arg(label, text, QLatin1String(noun)));
+        EventError(QStringLiteral("The %1 \"%2\" is not a %3%4.")
+                       .arg(label, text, QLatin1String(noun),
+                            markup ? QStringLiteral(" (it is written with markup)") : QString()));
     }
 }
 
@@ -131,6 +135,17 @@ template <class Get, class T> TFound Optional(Get get, T &value, QString &bad)
 class TOwnImport {
 public:
     explicit TOwnImport(TOwnImportTarget &target) : m_target(target) {}
+
+    // The event types and then the courses of an element handed over.
+    void ReferenceData(const TXML_TCHalvoraEventsType &root)
+    {
+        const TXML_TCEventTypeInfoType types = root.Get_EventTypeInfo();
+        for (int i = 0; i < types.Count(); ++i)
+            EventType(types.Get_EventType(i));
+        const TXML_TCCourseInfoType courses = root.Get_CourseInfo();
+        for (int i = 0; i < courses.Count(); ++i)
+            Course(courses.Get_Course(i));
+    }
 
     // A course the data file lacks, made before the events that name it. One
     // whose length is not a number is not made, and the events naming it fail.
@@ -171,7 +186,10 @@ public:
         m_target.MakeEventType(name, TextOf([&] { return type.Get_Desc(); }), eventClass);
     }
 
-    void Event(const TXML_TCEventInfoType &info)
+    // One event; refused, when not empty, is why the reader refused it while
+    // reading it: the event then fails with that reason, unless the date
+    // filter passes it over.
+    void Event(const TXML_TCEventInfoType &info, const QString &refused)
     {
         QString startText;
         const TXML_TCLapInfoType lapInfo = info.Get_LapInfo();
@@ -194,6 +212,8 @@ public:
                 EventError(QStringLiteral("The event has no valid date."));
             if (!m_target.Passes(event.date))
                 return;
+            if (!refused.isEmpty())
+                EventError(refused);
 
             ReadLaps(lapInfo, event);
 
@@ -244,7 +264,8 @@ public:
             ReadGear(info.Get_GearInfo(), event);
             m_target.Submit(std::move(event));
         } catch (const std::exception &e) {
-            m_target.Failed(startText, lapCount, TextOf([&] { return info.Get_Notes(); }), QString::fromUtf8(e.what()));
+            m_target.Failed(startText, lapCount, TextOf([&] { return info.Get_Notes(); }),
+                            refused.isEmpty() ? QString::fromUtf8(e.what()) : refused);
         }
     }
 
@@ -390,10 +411,19 @@ private:
 // The importer's answers: its pipeline and the context of the import.
 class TPipelineTarget final : public TOwnImportTarget {
 public:
-    explicit TPipelineTarget(TImportPipeline &pipeline) : m_pipeline(pipeline), m_context(pipeline.Context()) {}
+    explicit TPipelineTarget(TImportPipeline &pipeline)
+        : m_pipeline(pipeline), m_context(pipeline.Context()),
+          m_metricWeight(TEventEditor::WeightScaleId(MEASURE_METRIC)),
+          m_imperialWeight(TEventEditor::WeightScaleId(MEASURE_IMPERIAL))
+    {
+    }
 
     int DistanceScaleId() const override { return m_context.distanceScaleId; }
-    int WeightScaleId(int measurementScale) const override { return TEventEditor::WeightScaleId(measurementScale); }
+    // Looked up once: every event of a file may name its weight's unit.
+    int WeightScaleId(int measurementScale) const override
+    {
+        return measurementScale == MEASURE_METRIC ? m_metricWeight : m_imperialWeight;
+    }
     int DefaultEventTypeId() const override { return m_context.defaults.eventTypeId; }
     int CourseID(const QString &name) const override { return m_context.CourseID(name); }
     int EventTypeID(const QString &name) const override { return m_context.EventTypeID(name); }
@@ -421,6 +451,8 @@ public:
 private:
     TImportPipeline &m_pipeline;
     const TImportContext &m_context;
+    const int m_metricWeight;
+    const int m_imperialWeight;
 };
 } // namespace
 
@@ -429,22 +461,26 @@ void ReadOwnFormat(QIODevice &device, const QString &fileName, TOwnImportTarget 
     TOwnFormatReader reader(device, fileName);
     const int total = reader.Check();
     TOwnImport import(target);
+    // The event types and courses are made before any event that names
+    // them. A file that lists them after some of its events is read once
+    // more for them first, and then for its events alone.
+    if (reader.ReferenceDataAfterEvents()) {
+        reader.Restart(TOwnFormatReader::TParts::ReferenceData);
+        while (reader.Next())
+            import.ReferenceData(reader.Root());
+        reader.Restart(TOwnFormatReader::TParts::Events);
+    }
     int done = 0;
     // Each element handed over is one of the file's top-level elements, in
     // file order: its event types, its courses or one event.
     while (reader.Next()) {
         const TXML_TCHalvoraEventsType &root = reader.Root();
-        const TXML_TCEventTypeInfoType types = root.Get_EventTypeInfo();
-        for (int i = 0; i < types.Count(); ++i)
-            import.EventType(types.Get_EventType(i));
-        const TXML_TCCourseInfoType courses = root.Get_CourseInfo();
-        for (int i = 0; i < courses.Count(); ++i)
-            import.Course(courses.Get_Course(i));
+        import.ReferenceData(root);
         const TXML_TCEventInfoTypeList_TC events = root.Get_EventInfo();
         for (int i = 0; i < events.Count(); ++i) {
             if (!target.Progress(done, total))
                 return;
-            import.Event(events.Get_Item(i));
+            import.Event(events.Get_Item(i), reader.Refused());
             ++done;
         }
     }

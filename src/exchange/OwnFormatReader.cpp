@@ -4,6 +4,8 @@
 
 #include "OwnFormat.h"
 
+#include "EventLimits.h"
+
 #include <QFile>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
@@ -37,6 +39,10 @@ public:
     // attributes than the bound.
     bool Scan(const char *bytes, qsizetype size)
     {
+        if (m_width == 1) {
+            ScanBytes(bytes, bytes + size);
+            return !m_exceeded;
+        }
         for (qsizetype i = 0; i < size && !m_exceeded; ++i) {
             m_unit[m_have++] = uchar(bytes[i]);
             if (m_have < m_width)
@@ -51,6 +57,45 @@ public:
     }
 
 private:
+    // Text of one byte a character: the runs of characters that change
+    // nothing in the state they stand in (text, a tag's name, the inside of
+    // a quoted value) are passed over whole, so that the bound costs a file
+    // little more than reading it.
+    void ScanBytes(const char *p, const char *end)
+    {
+        while (p < end && !m_exceeded) {
+            switch (m_state) {
+            case Text:
+                p = Find(p, end, '<');
+                break;
+            case EndTag:
+                p = Find(p, end, '>');
+                break;
+            case Quoted:
+                p = Find(p, end, char(m_quote));
+                break;
+            case StartTag:
+                if (m_naming && m_rootNamed)
+                    while (p < end && !EndsName(uchar(*p)))
+                        ++p;
+                else if (!m_naming)
+                    while (p < end && *p != '"' && *p != '\'' && *p != '=' && *p != '>')
+                        ++p;
+                break;
+            default:
+                break;
+            }
+            if (p < end)
+                Step(uchar(*p++));
+        }
+    }
+    static const char *Find(const char *p, const char *end, char c)
+    {
+        const void *found = std::memchr(p, c, size_t(end - p));
+        return found ? static_cast<const char *>(found) : end;
+    }
+    static bool EndsName(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '/' || c == '>'; }
+
     enum TState { Text, TagOpen, Declaration, StartTag, Quoted, EndTag, Comment, CData, Instruction };
     TState m_state = Text;
     int m_width = 1;
@@ -106,9 +151,10 @@ private:
         }
         case StartTag:
             if (m_naming) {
-                m_naming = c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '/' && c != '>';
+                m_naming = !EndsName(c);
                 if (m_naming) {
-                    if (m_name.size() < 64)
+                    // Only the document element's name is kept.
+                    if (!m_rootNamed && m_name.size() < 64)
                         m_name += char(c < 0x80 ? c : '?');
                     break;
                 }
@@ -161,7 +207,9 @@ private:
 // a note; the text around it is kept.
 class TXmlCleanDevice final : public QIODevice {
 public:
-    explicit TXmlCleanDevice(QIODevice &source) : m_source(source) { open(QIODevice::ReadOnly); }
+    // Unbuffered: the parser reads in chunks of its own, and a buffer here
+    // would only copy every byte once more.
+    explicit TXmlCleanDevice(QIODevice &source) : m_source(source) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
 
     bool isSequential() const override { return true; }
     // True once an element was found with more attributes than the format
@@ -373,6 +421,9 @@ struct TOwnFormatReader::TPrivate {
     std::unique_ptr<QXmlStreamReader> xml;
     bool checked = false;
     bool rootTaken = false;
+    bool referenceAfterEvents = false;
+    TOwnFormatReader::TParts parts = TOwnFormatReader::TParts::Everything;
+    QString refused;
     TRootElement rootElement;
     impOrvanta::TXML_TCHalvoraEventsType root;
     // Kept between the elements: the open elements of the tree being built,
@@ -385,7 +436,7 @@ struct TOwnFormatReader::TPrivate {
 
     TPrivate(QIODevice &d, const QString &name) : device(d), fileName(name) {}
 
-    void Restart()
+    void Restart(TOwnFormatReader::TParts wanted)
     {
         xml.reset();
         clean.reset();
@@ -393,6 +444,7 @@ struct TOwnFormatReader::TPrivate {
         clean = std::make_unique<TXmlCleanDevice>(device);
         xml = std::make_unique<QXmlStreamReader>(clean.get());
         rootTaken = false;
+        parts = wanted;
     }
 
     // A file repeats the same few names: each is converted once.
@@ -432,24 +484,83 @@ struct TOwnFormatReader::TPrivate {
         text.clear();
     }
 
+    // What a top-level element of the file is.
+    TOwnFormatReader::TParts PartOf(QStringView name) const
+    {
+        if (name == QLatin1String("EventInfo"))
+            return TOwnFormatReader::TParts::Events;
+        if (name == QLatin1String("EventTypeInfo") || name == QLatin1String("CourseInfo"))
+            return TOwnFormatReader::TParts::ReferenceData;
+        return TOwnFormatReader::TParts::Everything;   // no part of the format
+    }
+
+    // Reads past the rest of elements that are open (depth of them), keeping
+    // nothing of them.
+    void Pass(std::size_t depth)
+    {
+        while (depth > 0 && !xml->atEnd()) {
+            switch (xml->readNext()) {
+            case QXmlStreamReader::StartElement:
+                ++depth;
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
     // Builds the top-level element the reader stands on, under a root like
-    // the file's, with a stack of open elements rather than recursion.
-    void Build(pugi::xml_document &doc)
+    // the file's, with a stack of open elements rather than recursion. An
+    // event is held to what one event can carry: past that, it is refused
+    // (refused says why), what was built so far stays, and the rest of it is
+    // read past without being kept.
+    void Build(pugi::xml_document &doc, bool event)
     {
         open.clear();
         text.clear();
+        refused.clear();
         open.push_back(Open(rootElement.Append(doc)));
         std::size_t below = 0;   // open elements below the deepest level kept
+        int elements = 1;
+        int laps = 0;
         while (!open.empty() && !xml->atEnd()) {
             switch (xml->readNext()) {
-            case QXmlStreamReader::StartElement:
-                if (open.size() >= kFormatDepth) {
-                    ++below;
+            case QXmlStreamReader::StartElement: {
+                // Markup below the deepest level is kept only as its text,
+                // after an empty element in place of its outermost element, so
+                // that a value holding it (a lap's "Distance" of "25<b>9</b>00")
+                // still reads as text with markup in it, not as its digits
+                // joined.
+                const bool markup = open.size() >= kFormatDepth;
+                if (markup && below++ > 0)
                     break;
+                if (event) {
+                    if (++elements > kMaxOwnFormatEventElements) {
+                        Refuse(QStringLiteral("The event holds more than %1 elements, more than one event can carry; "
+                                              "the rest of it was not read.")
+                                   .arg(kMaxOwnFormatEventElements),
+                               open.size() + below + (markup ? 0 : 1));
+                        return;
+                    }
+                    if (open.size() == 2 && xml->name() == QLatin1String("Lap")
+                        && std::strcmp(open.back().name(), "LapInfo") == 0 && ++laps > kEventMaxLaps) {
+                        Refuse(QStringLiteral("The event holds more than %1 laps; at most %1 are possible, and the "
+                                              "rest of it was not read.")
+                                   .arg(kEventMaxLaps),
+                               open.size() + 1);
+                        return;
+                    }
                 }
                 Flush(open.back());
-                open.push_back(Open(open.back()));
+                if (markup)
+                    open.back().append_child(Name(xml->qualifiedName()));
+                else
+                    open.push_back(Open(open.back()));
                 break;
+            }
             case QXmlStreamReader::EndElement:
                 if (below > 0) {
                     --below;
@@ -469,6 +580,16 @@ struct TOwnFormatReader::TPrivate {
         }
     }
 
+    // Ends the event being built: why, and how many of its elements are open
+    // (the one the reader stands on included).
+    void Refuse(const QString &why, std::size_t depth)
+    {
+        refused = why;
+        text.clear();
+        open.clear();
+        Pass(depth);
+    }
+
     [[noreturn]] void Changed() const
     {
         throw TImportError(QStringLiteral("The file \"%1\" changed while it was read: %2")
@@ -485,7 +606,7 @@ TOwnFormatReader::~TOwnFormatReader() = default;
 
 int TOwnFormatReader::Check()
 {
-    d->Restart();
+    d->Restart(TParts::Everything);
     QXmlStreamReader &xml = *d->xml;
     bool rootSeen = false;
     int events = 0;
@@ -501,8 +622,12 @@ int TOwnFormatReader::Check()
                 if (!RootIsBound(xml, d->fileName))
                     throw TImportError(InvalidOwnFormatMessage());
                 rootSeen = true;
-            } else if (depth == 1 && xml.name() == QLatin1String("EventInfo")) {
-                ++events;
+            } else if (depth == 1) {
+                const TParts part = d->PartOf(xml.name());
+                if (part == TParts::Events)
+                    ++events;
+                else if (part == TParts::ReferenceData && events > 0)
+                    d->referenceAfterEvents = true;
             }
             ++depth;
             break;
@@ -531,8 +656,19 @@ int TOwnFormatReader::Check()
                                  .arg(xml.errorString()));
     }
     d->checked = true;
-    d->Restart();
+    d->Restart(TParts::Everything);
     return events;
+}
+
+bool TOwnFormatReader::ReferenceDataAfterEvents() const
+{
+    return d->referenceAfterEvents;
+}
+
+void TOwnFormatReader::Restart(TParts parts)
+{
+    if (d->checked)
+        d->Restart(parts);
 }
 
 bool TOwnFormatReader::Next()
@@ -540,6 +676,7 @@ bool TOwnFormatReader::Next()
     if (!d->checked)
         return false;
     QXmlStreamReader &xml = *d->xml;
+    d->refused.clear();
     try {
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -550,8 +687,16 @@ bool TOwnFormatReader::Next()
                 continue;
             }
             // Each start met here is a top-level element: the ones before
-            // were read to their end.
-            const TXmlDocument doc = TXmlDocument::build(d->fileName, [this](pugi::xml_document &tree) { d->Build(tree); });
+            // were read to their end. What is not asked for, and what is no
+            // part of the format, is read past without being built.
+            const TParts part = d->PartOf(xml.name());
+            if (part == TParts::Everything || (d->parts != TParts::Everything && part != d->parts)) {
+                d->Pass(1);
+                continue;
+            }
+            const bool event = part == TParts::Events;
+            const TXmlDocument doc =
+                TXmlDocument::build(d->fileName, [this, event](pugi::xml_document &tree) { d->Build(tree, event); });
             if (xml.hasError())
                 break;
             d->root = impOrvanta::GetHalvoraEvents(doc);
@@ -569,6 +714,11 @@ bool TOwnFormatReader::Next()
 const impOrvanta::TXML_TCHalvoraEventsType &TOwnFormatReader::Root() const
 {
     return d->root;
+}
+
+const QString &TOwnFormatReader::Refused() const
+{
+    return d->refused;
 }
 
 bool IsOwnFormatFile(const QString &path)

@@ -6,11 +6,13 @@
 // meets ("EventTypeInfo", "CourseInfo", "EventInfo") is built into a small
 // tree of its own under a root like the file's and handed over bound, as
 // GetHalvoraEvents gives it. Memory stays bounded by one top-level element,
-// and everything of the file is read through the binding's getters.
+// an event's by what one event can carry (see Refused), and everything of the
+// file is read through the binding's getters.
 //
 // No step recurses once per nesting level of the file: the trees are built
 // with a stack of their own, and markup nested below the format's deepest
-// level is kept only as the text inside it.
+// level is kept only as the text inside it, behind an empty element that
+// marks where it began.
 
 #include "ImportTypes.h"
 #include "impOrvanta.h"
@@ -36,14 +38,31 @@ public:
     TOwnFormatReader(const TOwnFormatReader &) = delete;
     TOwnFormatReader &operator=(const TOwnFormatReader &) = delete;
 
+    // Which top-level elements Next() hands over; any other is passed over
+    // unread.
+    enum class TParts { Everything, ReferenceData, Events };
+
     // Walks the whole file; throws TImportError with the message for the
     // user (InvalidOwnFormatMessage first). The number of events in the file.
+    // Next() then hands over everything from the start.
     int Check();
+    // True when the file holds "EventTypeInfo" or "CourseInfo" after one of
+    // its events (known once Check() has run): the events cannot then be read
+    // in one pass after what they name.
+    bool ReferenceDataAfterEvents() const;
+    // Reads the file again from its start, handing over only these parts.
+    void Restart(TParts parts);
     // The next top-level element, bound: Root() then holds it and nothing
     // else (its event types, its courses, or its one event). False after the
     // last. Call Check() first.
     bool Next();
     const impOrvanta::TXML_TCHalvoraEventsType &Root() const;
+    // Why the event handed over was refused while it was read: it holds more
+    // than the format can carry (kEventMaxLaps laps, kMaxOwnFormatEventElements
+    // elements). Root() then holds what came before that point, and the rest
+    // of the event was passed over without being kept. Empty for an event
+    // read whole.
+    const QString &Refused() const;
 
 private:
     struct TPrivate;
@@ -82,5 +101,6 @@ public:
 
 // Reads the file on the device into the target: first the checks of the
 // whole file (TImportError, nothing handed over), then the event types and
-// courses, each event as it comes, each event failing on its own.
+// courses wherever they stand in the file, then each event as it comes, each
+// event failing on its own.
 void ReadOwnFormat(QIODevice &device, const QString &fileName, TOwnImportTarget &target);

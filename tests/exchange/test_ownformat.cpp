@@ -2,13 +2,16 @@
 // the round trip of a generated year of training into an empty data file.
 
 #include "DataModule.h"
+#include "EventLimits.h"
 #include "EventStream.h"
 #include "ImportTestSupport.h"
 #include "Importer.h"
 #include "ImporterRegistry.h"
 #include "Numbers.h"
 #include "OwnFormat.h"
+#include "OwnFormatReader.h"
 
+#include <QBuffer>
 #include <QProcess>
 #include <QtTest>
 
@@ -330,51 +333,72 @@ private slots:
         QTest::addColumn<QByteArray>("head");
         QTest::addColumn<QByteArray>("event");
         QTest::addColumn<QString>("leftOut");   // empty: the event fails
+        QTest::addColumn<QString>("reason");    // what the log gives as the reason of a failed event
         const QByteArray start = "<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
                                  "<Duration>00:30:00.00</Duration><Notes>the bad one</Notes>";
         const QByteArray lap = "<LapInfo><LapCount>1</LapCount><Lap><Duration>00:10:00.00</Duration>";
         QTest::newRow("distance") << QByteArray() << start + "<Distance>abc</Distance></EventInfo>"
-                                  << "Distance \"abc\" (not a number; read as 0)";
+                                  << "Distance \"abc\" (not a number; read as 0)" << QString();
         QTest::newRow("calories") << QByteArray() << start + "<Calories>lots</Calories></EventInfo>"
-                                  << "Calories \"lots\" (not a number)";
+                                  << "Calories \"lots\" (not a number)" << QString();
         QTest::newRow("date") << QByteArray()
                               << QByteArray("<EventInfo><Type>1</Type><Date>soon</Date><StartTime>0.5</StartTime>"
-                                            "<Class>0</Class><Notes>the bad one</Notes></EventInfo>") << QString();
+                                            "<Class>0</Class><Notes>the bad one</Notes></EventInfo>") << QString() << QString();
         QTest::newRow("class") << QByteArray() << QByteArray(start).replace("<Class>0</Class>", "<Class>run</Class>")
-                                                      + "</EventInfo>" << QString();
+                                                      + "</EventInfo>" << QString() << QString();
         QTest::newRow("lap calories") << QByteArray()
                                       << start + lap + "<Distance>1609</Distance><Calories>lots</Calories></Lap></LapInfo></EventInfo>"
-                                      << "Lap calories \"lots\" (of lap 1, not a number)";
+                                      << "Lap calories \"lots\" (of lap 1, not a number)" << QString();
         QTest::newRow("lap distance") << QByteArray()
-                                      << start + lap + "<Distance>far</Distance><Calories>5</Calories></Lap></LapInfo></EventInfo>" << QString();
+                                      << start + lap + "<Distance>far</Distance><Calories>5</Calories></Lap></LapInfo></EventInfo>" << QString() << QString();
         QTest::newRow("course length")
             << QByteArray("<CourseInfo><Course><Name>Ten Loop</Name><Desc/><Length>ten</Length></Course></CourseInfo>")
-            << start + "<Course>ten loop</Course></EventInfo>" << QString();
+            << start + "<Course>ten loop</Course></EventInfo>" << QString() << QString();
         // Texts a number reader might take for infinity or NaN are no numbers either.
         QTest::newRow("distance infinite") << QByteArray() << start + "<Distance>inf</Distance></EventInfo>"
-                                           << "Distance \"inf\" (not a number; read as 0)";
+                                           << "Distance \"inf\" (not a number; read as 0)" << QString();
         QTest::newRow("calories overflow") << QByteArray() << start + "<Calories>1e999</Calories></EventInfo>"
-                                           << "Calories \"1e999\" (not a number)";
+                                           << "Calories \"1e999\" (not a number)" << QString();
         QTest::newRow("lap distance nan")
-            << QByteArray() << start + lap + "<Distance>nan</Distance></Lap></LapInfo></EventInfo>" << QString();
+            << QByteArray() << start + lap + "<Distance>nan</Distance></Lap></LapInfo></EventInfo>" << QString() << QString();
         QTest::newRow("course length infinite")
             << QByteArray("<CourseInfo><Course><Name>Ten Loop</Name><Desc/><Length>-inf</Length></Course></CourseInfo>")
-            << start + "<Course>ten loop</Course></EventInfo>" << QString();
+            << start + "<Course>ten loop</Course></EventInfo>" << QString() << QString();
         QTest::newRow("event type class")
             << QByteArray("<EventTypeInfo><EventType><Name>Odd</Name><Class>x</Class></EventType></EventTypeInfo>")
-            << start + "<EventType>Odd</EventType></EventInfo>" << QString();
+            << start + "<EventType>Odd</EventType></EventInfo>" << QString() << QString();
         // Markup where a number belongs is no number either, and ends nothing but its own.
         QTest::newRow("course length with markup")
             << QByteArray("<CourseInfo><Course><Name>Ten Loop</Name><Length><b>10</b></Length></Course></CourseInfo>")
-            << start + "<Course>ten loop</Course></EventInfo>" << QString();
+            << start + "<Course>ten loop</Course></EventInfo>" << QString() << QString();
         QTest::newRow("distance with markup") << QByteArray() << start + "<Distance>1<b>0</b></Distance></EventInfo>"
-                                              << "Distance \"10\" (not a number; read as 0)";
+                                              << "Distance \"10\" (not a number; read as 0)" << QString();
+        // Markup with no text in it is unreadable too, not missing; so is markup
+        // below the deepest level of the format (a lap's values).
+        QTest::newRow("distance of markup alone") << QByteArray() << start + "<Distance><b/></Distance></EventInfo>"
+                                                  << "Distance \"\" (not a number; read as 0)" << QString();
+        QTest::newRow("course length of markup alone")
+            << QByteArray("<CourseInfo><Course><Name>Ten Loop</Name><Length><b/></Length></Course></CourseInfo>")
+            << start + "<Course>ten loop</Course></EventInfo>" << QString() << "its length \"\" is not a number";
+        QTest::newRow("event type class of markup alone")
+            << QByteArray("<EventTypeInfo><EventType><Name>Odd</Name><Class><i/></Class></EventType></EventTypeInfo>")
+            << start + "<EventType>Odd</EventType></EventInfo>" << QString() << "its class \"\" is not a whole number";
+        QTest::newRow("class of markup alone")
+            << QByteArray() << QByteArray(start).replace("<Class>0</Class>", "<Class><i/></Class>") + "</EventInfo>"
+            << QString() << "The class \"\" is not a whole number";
+        QTest::newRow("lap distance with markup")
+            << QByteArray() << start + lap + "<Distance>25<b>9</b>00</Distance><Calories>5</Calories></Lap></LapInfo></EventInfo>"
+            << QString() << "The lap distance \"25900\" is not a number";
+        QTest::newRow("lap distance of markup alone")
+            << QByteArray() << start + lap + "<Distance><b/></Distance><Calories>5</Calories></Lap></LapInfo></EventInfo>"
+            << QString() << "The lap distance \"\" is not a number";
     }
     void unreadableNumbersFollowTheirField()
     {
         QFETCH(QByteArray, head);
         QFETCH(QByteArray, event);
         QFETCH(QString, leftOut);
+        QFETCH(QString, reason);
         TImportFixture f;
         const QString path = f.writeFile(QStringLiteral("bad.orv"), OwnFile(event, head));
         const TImporter importer = ImportHalvoraEvents;
@@ -393,6 +417,8 @@ private slots:
         QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 1);
         QVERIFY(log.contains(QStringLiteral("the bad one")));
         QVERIFY2(log.contains(QStringLiteral("Reason:\t\t")), qPrintable(log));
+        const QString told = log + r.information.join(QLatin1Char('\n'));
+        QVERIFY2(told.contains(reason), qPrintable(told));
         // A course or type that could not be read is not made, and the user is told.
         QCOMPARE(GetCourseID(QStringLiteral("Ten Loop")), -1);
         QCOMPARE(GetEventTypeID(QStringLiteral("Odd")), -1);
@@ -651,23 +677,34 @@ private slots:
     }
 
     // Courses, event types and gear are made on the import's store, each once,
-    // counted; what cannot be made is told and leaves nothing behind.
+    // counted; what cannot be made is told and leaves nothing behind. The
+    // courses and event types are made before any event, wherever the file
+    // lists them, so every event finds its own.
+    void referenceDataIsMadeOnceAndCounted_data()
+    {
+        QTest::addColumn<bool>("listedAfterEvents");
+        QTest::newRow("listed before the events") << false;
+        QTest::newRow("listed after the events") << true;
+    }
     void referenceDataIsMadeOnceAndCounted()
     {
+        QFETCH(bool, listedAfterEvents);
         TImportFixture f;
         f.db.db().RunSQL(QStringLiteral("create trigger refuse before insert on gear "
                                         "when new.gear_name = 'Broken' begin select raise(abort, 'refused'); end"));
         const QByteArray gear = "<GearInfo><Name>Racers</Name><Name>Broken</Name></GearInfo>";
-        const QString path = f.writeFile(
-            QStringLiteral("refs.orv"),
-            OwnFile("<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
-                    "<Duration>00:30:00.00</Duration><Course>Hill</Course><EventType>Zed Tempo</EventType>" + gear
-                        + "</EventInfo><EventInfo><Type>1</Type><Date>39301</Date><StartTime>0.5</StartTime>"
-                          "<Class>0</Class><Duration>00:31:00.00</Duration><Course>HILL</Course>"
-                          "<EventType>zed tempo</EventType>" + gear + "</EventInfo>",
-                    "<EventTypeInfo><EventType><Name>Zed Tempo</Name><Desc>hard</Desc><Class>0</Class></EventType>"
-                    "</EventTypeInfo><CourseInfo><Course><Name>Hill</Name><Desc/><Length>5000</Length></Course>"
-                    "</CourseInfo>"));
+        const QByteArray events =
+            "<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
+            "<Duration>00:30:00.00</Duration><Course>Hill</Course><EventType>Zed Tempo</EventType>" + gear
+            + "</EventInfo><EventInfo><Type>1</Type><Date>39301</Date><StartTime>0.5</StartTime>"
+              "<Class>0</Class><Duration>00:31:00.00</Duration><Course>HILL</Course>"
+              "<EventType>zed tempo</EventType>" + gear + "</EventInfo>";
+        const QByteArray lists =
+            "<EventTypeInfo><EventType><Name>Zed Tempo</Name><Desc>hard</Desc><Class>0</Class></EventType>"
+            "</EventTypeInfo><CourseInfo><Course><Name>Hill</Name><Desc/><Length>5000</Length></Course>"
+            "</CourseInfo>";
+        const QString path =
+            f.writeFile(QStringLiteral("refs.orv"), listedAfterEvents ? OwnFile(events + lists) : OwnFile(events, lists));
         TImportContext context = f.context();
         const TImporter importer = ImportHalvoraEvents;
         const TImportResult r = RunImport(importer, path, context);
@@ -676,8 +713,13 @@ private slots:
         QCOMPARE(context.created->courses, 1);
         QCOMPARE(context.created->eventTypes, 1);
         QCOMPARE(context.created->gear, 1);
-        QCOMPARE(r.imported[2].evt_crs_id, GetCourseID(QStringLiteral("Hill")));
-        QCOMPARE(r.imported[2].evt_et_id, GetEventTypeID(QStringLiteral("Zed Tempo")));
+        for (const int i : {1, 2}) {
+            QCOMPARE(r.imported[size_t(i)].evt_crs_id, GetCourseID(QStringLiteral("Hill")));
+            QCOMPARE(r.imported[size_t(i)].evt_et_id, GetEventTypeID(QStringLiteral("Zed Tempo")));
+        }
+        QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from event where evt_crs_id = ?"),
+                            {GetCourseID(QStringLiteral("Hill"))}),
+                 2);
         QCOMPARE(r.imported[2].gear.size(), size_t(1));
         QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from gear where gear_name = ?"),
                             {QStringLiteral("Broken")}),
@@ -782,9 +824,7 @@ private slots:
     }
 
     // A weight is written with its unit and comes back in it: pounds typed by
-    // a user of imperial units stay pounds for a user of metric units. A file
-    // without the unit holds today's units; a unit the program does not know
-    // is named and the weight read in today's units.
+    // a user of imperial units stay pounds for a user of metric units.
     void weightsComeBackInTheirUnit()
     {
         QTemporaryDir keep;
@@ -816,22 +856,46 @@ private slots:
             back << e.vitals.ev_weight + QLatin1Char(' ') + GetSystemLookupTableValue(e.vitals.ev_weight_scale_id);
         QCOMPARE(back, (QStringList{"150 SCALE_TYPE_IMP", "70 SCALE_TYPE_MET"}));
 
+    }
+
+    // The unit written beside a weight holds whatever the importing user's
+    // units; without one, or with one the program does not know (which the
+    // log names), the weight is read in the importing user's units.
+    void weightsByUnit_data()
+    {
+        QTest::addColumn<int>("importingUnits");
+        QTest::addColumn<QStringList>("expected");
+        // Written: 150 "LB", 80 without a unit, 12 "stone", 70 "kg".
+        QTest::newRow("metric user") << MEASURE_METRIC
+                                     << QStringList{"150 SCALE_TYPE_IMP", "80 SCALE_TYPE_MET", "12 SCALE_TYPE_MET",
+                                                    "70 SCALE_TYPE_MET"};
+        QTest::newRow("imperial user") << MEASURE_IMPERIAL
+                                       << QStringList{"150 SCALE_TYPE_IMP", "80 SCALE_TYPE_IMP", "12 SCALE_TYPE_IMP",
+                                                      "70 SCALE_TYPE_MET"};
+    }
+    void weightsByUnit()
+    {
+        QFETCH(int, importingUnits);
+        QFETCH(QStringList, expected);
+        TImportFixture target(importingUnits);
         const QByteArray start = "<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
                                  "<Duration>00:30:00.00</Duration><VitalInfo><Weight>";
         const QString path = target.writeFile(
             QStringLiteral("units.orv"),
             OwnFile(start + "150</Weight><WeightUnit>LB</WeightUnit></VitalInfo></EventInfo>"
                     + QByteArray(start).replace("39300", "39301") + "80</Weight></VitalInfo></EventInfo>"
-                    + QByteArray(start).replace("39300", "39302") + "12</Weight><WeightUnit>stone</WeightUnit></VitalInfo></EventInfo>"));
-        const TImportResult units = RunImport(importer, path, target.context());
-        QCOMPARE(int(units.imported.size()), 4);
+                    + QByteArray(start).replace("39300", "39302") + "12</Weight><WeightUnit>stone</WeightUnit></VitalInfo></EventInfo>"
+                    + QByteArray(start).replace("39300", "39303") + "70</Weight><WeightUnit>kg</WeightUnit></VitalInfo></EventInfo>"));
+        const TImportResult units = ImportFile(path, target.context());
+        QCOMPARE(int(units.imported.size()), 5);
         QStringList read;
         for (size_t i = 1; i < units.imported.size(); ++i)
             read << units.imported[i].vitals.ev_weight + QLatin1Char(' ')
                         + GetSystemLookupTableValue(units.imported[i].vitals.ev_weight_scale_id);
-        QCOMPARE(read, (QStringList{"150 SCALE_TYPE_IMP", "80 SCALE_TYPE_MET", "12 SCALE_TYPE_MET"}));
+        QCOMPARE(read, expected);
         const QString log = ReadText(units.errorLogPath);
         QVERIFY2(log.contains(QStringLiteral("\tWeight unit \"stone\" (not lb or kg")), qPrintable(log));
+        QCOMPARE(log.count(QStringLiteral("\tWeight unit ")), 1);
     }
 
     // A distance that is no number reads as 0, as the format says, and so the
@@ -905,6 +969,66 @@ private slots:
         if (stored)
             QCOMPARE(r.imported[1].evt_notes, QStringLiteral("top deep"));
         QCOMPARE(r.imported.back().evt_date, QDate(2007, 8, 7));
+    }
+
+    // An event of more than the format can carry is refused while it is
+    // read: the reader keeps no more of it than the bound, the import log
+    // names it and why, and the events around it come in as before.
+    void oversizedEventIsRefusedWhileRead_data()
+    {
+        QTest::addColumn<QByteArray>("inside");
+        QTest::addColumn<QString>("reason");
+        const int laps = kEventMaxLaps * 10;
+        QByteArray lapInfo = "<LapInfo><LapCount>" + QByteArray::number(laps) + "</LapCount>";
+        for (int i = 1; i <= laps; ++i)
+            lapInfo += "<Lap><LapID>" + QByteArray::number(i)
+                       + "</LapID><Duration>00:01:00.00</Duration><Distance>100</Distance><Calories>5</Calories></Lap>";
+        QTest::newRow("laps beyond the editor's limit")
+            << lapInfo + "</LapInfo>" << QStringLiteral("more than %1 laps").arg(kEventMaxLaps);
+        // Few laps, but gear and markup enough for many events.
+        QByteArray crowded = "<LapInfo><LapCount>1</LapCount><Lap><Duration>00:01:00.00</Duration><Distance>1"
+                             + QByteArray("<b/>").repeated(kMaxOwnFormatEventElements / 2)
+                             + "</Distance></Lap></LapInfo><GearInfo>"
+                             + QByteArray("<Name>Shoe</Name>").repeated(kMaxOwnFormatEventElements) + "</GearInfo>";
+        QTest::newRow("elements beyond what one event carries")
+            << crowded << QStringLiteral("more than %1 elements").arg(kMaxOwnFormatEventElements);
+    }
+    void oversizedEventIsRefusedWhileRead()
+    {
+        QFETCH(QByteArray, inside);
+        QFETCH(QString, reason);
+        const QByteArray start = "<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
+                                 "<Duration>00:30:00.00</Duration><Notes>%1</Notes>";
+        QByteArray bytes = OwnFile(QByteArray(start).replace("%1", "the huge one") + inside + "</EventInfo>"
+                                   + QByteArray(start).replace("39300", "39301").replace("%1", "after") + "</EventInfo>");
+
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        TOwnFormatReader reader(buffer, QStringLiteral("huge.orv"));
+        QCOMPARE(reader.Check(), 3);
+        QVERIFY(reader.Next());
+        QVERIFY(reader.Refused().isEmpty());
+        QVERIFY(reader.Next());
+        QVERIFY2(reader.Refused().contains(reason), qPrintable(reader.Refused()));
+        {
+            const impOrvanta::TXML_TCEventInfoType huge = reader.Root().Get_EventInfo().Get_Item(0);
+            QCOMPARE(huge.Get_Notes(), QStringLiteral("the huge one"));
+            QVERIFY(huge.Get_LapInfo().Get_Lap().Count() <= kEventMaxLaps);
+            QVERIFY(huge.Get_GearInfo().children("Name").Count() < kMaxOwnFormatEventElements);
+        }
+        QVERIFY(reader.Next());
+        QVERIFY(reader.Refused().isEmpty());
+        QCOMPARE(reader.Root().Get_EventInfo().Get_Item(0).Get_Notes(), QStringLiteral("after"));
+        QVERIFY(!reader.Next());
+
+        TImportFixture f;
+        const TImportResult r = ImportFile(f.writeFile(QStringLiteral("huge.orv"), bytes), f.context());
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(r.failedCount, 1);
+        QCOMPARE(int(r.imported.size()), 2);
+        QCOMPARE(r.imported[1].evt_notes, QStringLiteral("after"));
+        const QString log = ReadText(r.errorLogPath);
+        QVERIFY2(log.contains(QStringLiteral("the huge one")) && log.contains(reason), qPrintable(log));
     }
 
     // One event with every field set to a value of its own comes back field
