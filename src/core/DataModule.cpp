@@ -369,6 +369,12 @@ TdbModule::TConnectResult TdbModule::Open()
     }
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    // An import stores each event under a savepoint of its own. Its journal
+    // soon outgrows SQLite's small in-memory allowance and would otherwise be
+    // spilled to a temporary file, dozens of writes per event, whose cost
+    // follows the disk rather than the work. Temporary storage stays in
+    // memory; each savepoint's journal is freed when the event is released.
+    pragma.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     m_opened = true;
     m_checkOutcome = TConnectResult::Connected;
     m_damageCheck = trusted ? TDamageCheck::InBackground : TDamageCheck::BeforeOpening;
