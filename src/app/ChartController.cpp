@@ -6,6 +6,7 @@
 #include "DataModule.h"
 #include "ErrorLog.h"
 #include "MainChart.h"
+#include "NumberEdit.h"
 #include "Records.h"
 #include "UiService.h"
 #include "WaitCursor.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -29,6 +31,22 @@ TChartController::TChartController(const TChartWidgets &widgets, TChartSources s
     , m_widgets(widgets)
     , m_sources(std::move(sources))
 {
+    if (m_widgets.userWeeks) {
+        new TNumberKeyFilter(m_widgets.userWeeks, &TChartController::edtUserWeeksKeyPress);
+        // The box's edit reports every change of its text, also one that leaves
+        // no number (which the box itself keeps to itself until editing ends).
+        if (auto *edit = m_widgets.userWeeks->findChild<QLineEdit *>())
+            connect(edit, &QLineEdit::textChanged, this, [this] { edtUserWeeksChange(); });
+    }
+}
+
+void TChartController::edtUserWeeksKeyPress(QString &keys) { FilterNumberText(keys); }
+
+void TChartController::edtUserWeeksChange()
+{
+    // The box's text carries its suffix; the number is its clean text.
+    if (m_widgets.userWeeks->cleanText().trimmed().isEmpty())
+        m_widgets.userWeeks->setValue(1);   // rewrites the box's text even when the count was 1
 }
 
 TChartPage *TChartController::Page()

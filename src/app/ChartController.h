@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include <QString>
+
 #include <functional>
 
 class QChartView;
@@ -72,6 +74,12 @@ public:
     void cboTimePeriodChange();
     void cboGraphTypeChange();
     void chkShowLinesClick();
+    // The week count's keys: digits and backspace pass, "," and "." become the
+    // decimal separator (which the whole-number box then refuses), every other
+    // key is dropped.
+    static void edtUserWeeksKeyPress(QString &keys);
+    // A week count emptied by the user is "1" again at once.
+    void edtUserWeeksChange();
 
 signals:
     // The user turned the connecting lines on or off.

@@ -134,6 +134,15 @@ void TestChart::controlsOfThePeriodAndKind()
 
     ui->cboTimePeriod->setCurrentIndex(CHART_CUSTOM_WEEKS);
     QVERIFY(ui->edtUserWeeks->isEnabled() && ui->lblUserWeeks->isEnabled());
+    // The week count as typed: a letter never gets in, and a box the user
+    // empties is "1" again at once.
+    ui->edtUserWeeks->selectAll();
+    QTest::keyClicks(ui->edtUserWeeks, QStringLiteral("1x2"));
+    QCOMPARE(ui->edtUserWeeks->cleanText(), QStringLiteral("12"));
+    QTest::keyClick(ui->edtUserWeeks, Qt::Key_Backspace);
+    QTest::keyClick(ui->edtUserWeeks, Qt::Key_Backspace);
+    QCOMPARE(ui->edtUserWeeks->cleanText(), QStringLiteral("1"));
+    QCOMPARE(ui->edtUserWeeks->value(), 1);
     QVERIFY(ui->dtpFrom->isHidden());
     ui->cboTimePeriod->setCurrentIndex(CHART_DATE_RANGE);
     QVERIFY(!ui->edtUserWeeks->isEnabled());
