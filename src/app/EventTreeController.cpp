@@ -776,6 +776,11 @@ void TEventTreeController::DeleteEventNode(QTreeWidgetItem *node)
 void TEventTreeController::trvEventsEdited(QTreeWidgetItem *node, const QString &text)
 {
     try {
+        // An edit closed on the caption it opened with is no edit. An imported
+        // event's node shows the default caption over its stored title; storing
+        // that caption would put it in place of the title.
+        if (!node || text == node->text(0))
+            return;
         if (NodeTypeOf(node) == NODE_SAVED_SEARCH) {
             if (RenameSearch)
                 RenameSearch(node, text);

@@ -515,6 +515,14 @@ void TestEventTree::labelEditing()
     f.w->LoadUserEvents();
     QCOMPARE(Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0)->child(0)->text(0), defaultCaption);
 
+    // An edit closed without a change stores nothing: an imported event's
+    // node shows the default caption over its stored title, which stays.
+    QTreeWidgetItem *imported = Opened(*f.w, f.w->Tree().gblEventHistoryNode)->child(0)->child(0);
+    dbModule()->UpdateEventTitle(id, QStringLiteral("Hill repeats"));
+    imported->setText(0, defaultCaption);
+    editTo(imported, defaultCaption);
+    QCOMPARE(storedTitle(), QStringLiteral("Hill repeats"));
+
     // A non-event node handed to the edit handler changes nothing.
     f.w->Tree().trvEventsEdited(f.w->Tree().gblEventHistoryNode, QStringLiteral("Renamed"));
     QCOMPARE(f.w->Tree().gblEventHistoryNode->text(0), QStringLiteral("Event History"));
