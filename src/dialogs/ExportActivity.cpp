@@ -11,13 +11,13 @@
 #include "OwnFormat.h"
 #include "ProgramFiles.h"
 #include "Settings.h"
+#include "UiHelpers.h"
 #include "UiService.h"
 #include "WaitCursor.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QSignalBlocker>
 
 namespace {
@@ -58,20 +58,11 @@ TfrmExport::TfrmExport(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui:
     connect(ui->cboEventType, qOverload<int>(&QComboBox::activated), this, [this] { cboEventTypeChange(); });
     connect(ui->btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(ui->btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    InstallHelpKey(this);
     FormCreate();
 }
 
 TfrmExport::~TfrmExport() = default;
-
-void TfrmExport::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        if (TMainWindowServices *services = MainWindowServices())
-            services->HelpContents();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void TfrmExport::FormCreate()
 {

@@ -60,9 +60,6 @@ public:
 
     Ui::frmExport *form() const { return ui.get(); }
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     std::unique_ptr<Ui::frmExport> ui;
 };

@@ -17,6 +17,7 @@
 #include "OwnFormat.h"
 #include "Settings.h"
 #include "TimeZones.h"
+#include "UiHelpers.h"
 #include "UiService.h"
 #include "WaitCursor.h"
 
@@ -27,7 +28,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QSignalBlocker>
@@ -260,22 +260,13 @@ TfrmImport::TfrmImport(QWidget *owner, TImportPrompt *prompt)
     connect(ui->btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(ui->btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
 
+    InstallHelpKey(this);
     FormCreate();
 }
 
 TfrmImport::~TfrmImport() = default;
 
 QDateTime TfrmImport::Now() const { return Clock ? Clock() : QDateTime::currentDateTime(); }
-
-void TfrmImport::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        if (TMainWindowServices *services = MainWindowServices())
-            services->HelpContents();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void TfrmImport::FormCreate()
 {

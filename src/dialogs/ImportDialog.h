@@ -92,9 +92,6 @@ public:
     // While an import runs the dialog can neither start another nor close.
     void reject() override;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     std::unique_ptr<Ui::frmImport> ui;
     TImportPrompt *m_prompt = nullptr;

@@ -116,6 +116,20 @@ struct TTcxLap {
     int trackBreak = -1;
 };
 
+// A lap of the given start, seconds and metres, with an average heart rate
+// (-1: none) and the heart rates of its track.
+inline TTcxLap TcxLap(QByteArray start, QByteArray seconds, QByteArray metres, int hr = -1,
+                      std::vector<int> track = {})
+{
+    TTcxLap l;
+    l.start = std::move(start);
+    l.seconds = std::move(seconds);
+    l.metres = std::move(metres);
+    l.averageHr = hr;
+    l.trackHrs = std::move(track);
+    return l;
+}
+
 inline QByteArray TcxLapXml(const TTcxLap &lap, const char *tag = "Lap")
 {
     QByteArray x = QByteArray("<") + tag + " StartTime=\"" + lap.start + "\">";

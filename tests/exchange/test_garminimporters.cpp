@@ -45,31 +45,20 @@ int LoggedFailures(const TImportResult &r)
     return QString::fromUtf8(f.readAll()).count(QStringLiteral("was unable to be imported"));
 }
 
-TTcxLap Lap(QByteArray start, QByteArray seconds, QByteArray metres, int hr = -1, std::vector<int> track = {})
-{
-    TTcxLap l;
-    l.start = start;
-    l.seconds = seconds;
-    l.metres = metres;
-    l.averageHr = hr;
-    l.trackHrs = std::move(track);
-    return l;
-}
-
 // A session of two legs: a run of two laps (10 and 12 minutes, average heart
 // rates 140 and 150) and a ride of one lap (30 minutes, 160), with a
 // transition of 90 seconds before the ride.
 QByteArray Session()
 {
     QByteArray s = "<MultiSportSession><Id>2010-05-10T12:00:00Z</Id><FirstSport>";
-    s += TcxActivity("Running", {Lap("2010-05-10T12:00:00Z", "600", "2000", 140, {150, 171}),
-                                 Lap("2010-05-10T12:10:00Z", "720", "2500", 150)},
+    s += TcxActivity("Running", {TcxLap("2010-05-10T12:00:00Z", "600", "2000", 140, {150, 171}),
+                                 TcxLap("2010-05-10T12:10:00Z", "720", "2500", 150)},
                      "race");
     s += "</FirstSport><NextSport>";
-    TTcxLap t = Lap("2010-05-10T12:22:00Z", "90", "100");
+    TTcxLap t = TcxLap("2010-05-10T12:22:00Z", "90", "100");
     t.calories = "5";
     s += TcxLapXml(t, "Transition");
-    s += TcxActivity("Biking", {Lap("2010-05-10T12:23:30Z", "1800", "15000", 160, {180})});
+    s += TcxActivity("Biking", {TcxLap("2010-05-10T12:23:30Z", "1800", "15000", 160, {180})});
     s += "</NextSport><Notes>session notes</Notes></MultiSportSession>\n";
     return s;
 }
@@ -172,7 +161,7 @@ private slots:
         QTest::addColumn<QString>("procedure");
         QTest::newRow("logbook") << "cut.xml" << ForerunnerLogbook("<Run>" + ForerunnerLap("2005-07-01T13:00:00Z", "PT300S", "1000", "5")).left(200) << "ImportXMLFile";
         QTest::newRow("history") << "cut.hst" << HstFile("<Run>" + HstLap("2006-03-01T07:00:00Z", "600", "2000", 140)).left(300) << "ImportHSTFile";
-        QTest::newRow("activities") << "cut.tcx" << TcxFile(TcxActivity("Running", {Lap("2010-05-10T12:00:00Z", "600", "2000")})).left(400) << "ImportTCXFile";
+        QTest::newRow("activities") << "cut.tcx" << TcxFile(TcxActivity("Running", {TcxLap("2010-05-10T12:00:00Z", "600", "2000")})).left(400) << "ImportTCXFile";
     }
     void damagedXmlFiles()
     {
@@ -382,7 +371,7 @@ private slots:
         QFETCH(int, max);
         std::vector<TTcxLap> laps;
         for (std::size_t i = 0; i < lapHrs.size(); ++i) {
-            TTcxLap l = Lap("2010-05-10T12:0" + QByteArray::number(int(i)) + ":00Z", "60", "200", lapHrs[i]);
+            TTcxLap l = TcxLap("2010-05-10T12:0" + QByteArray::number(int(i)) + ":00Z", "60", "200", lapHrs[i]);
             if (i == 1) {
                 l.trackHrs = trackHrs;
                 l.trackBreak = 2;   // a pause: the points go on in a second track
@@ -399,12 +388,12 @@ private slots:
     // one entry is logged; an activity without laps is logged with 0 laps.
     void brokenActivityFailsAlone()
     {
-        TTcxLap broken = Lap("2010-05-11T12:00:00Z", "600", "2000");
+        TTcxLap broken = TcxLap("2010-05-11T12:00:00Z", "600", "2000");
         broken.seconds = QByteArray();   // no TotalTimeSeconds
-        const QByteArray file = TcxFile(TcxActivity("Running", {Lap("2010-05-10T12:00:00Z", "600", "2000")})
-                                        + TcxActivity("Running", {Lap("2010-05-11T11:00:00Z", "60", "100"), broken})
+        const QByteArray file = TcxFile(TcxActivity("Running", {TcxLap("2010-05-10T12:00:00Z", "600", "2000")})
+                                        + TcxActivity("Running", {TcxLap("2010-05-11T11:00:00Z", "60", "100"), broken})
                                         + TcxActivity("Running", {})
-                                        + TcxActivity("Running", {Lap("2010-05-12T12:00:00Z", "900", "3000")}));
+                                        + TcxActivity("Running", {TcxLap("2010-05-12T12:00:00Z", "900", "3000")}));
         const TImportResult r = ImportFile(m_f->writeFile("broken.tcx", file), Context());
         QCOMPARE(int(r.imported.size()), 2);
         QCOMPARE(r.failedCount, 2);
@@ -425,11 +414,11 @@ private slots:
     void webServiceExport()
     {
         // Written with its offset from UTC: 05:00 UTC.
-        TTcxLap first = Lap("2010-05-10T07:00:00.000+02:00", "14400.4", "42195.5", 150, {120, -1, 171, -1, 165});
+        TTcxLap first = TcxLap("2010-05-10T07:00:00.000+02:00", "14400.4", "42195.5", 150, {120, -1, 171, -1, 165});
         first.trackBreak = 3;
-        TTcxLap second = Lap("2010-05-10T09:00:00Z", "300", "1000", -1, {-1, -1});
+        TTcxLap second = TcxLap("2010-05-10T09:00:00Z", "300", "1000", -1, {-1, -1});
         second.calories = QByteArray();
-        const QByteArray file = TcxFile(TcxActivity("Biking", {Lap("2010-05-09T12:00:00Z", "600", "5000")})
+        const QByteArray file = TcxFile(TcxActivity("Biking", {TcxLap("2010-05-09T12:00:00Z", "600", "5000")})
                                             + TcxActivity("Running", {first, second}, "marathon"),
                                         QByteArray());
         const TImportResult r = ImportFile(m_f->writeFile("strava.tcx", file), Context());
@@ -483,9 +472,9 @@ private slots:
     // A pool swim (class Other): rests are laps of zero distance.
     void poolSwim()
     {
-        const QByteArray file = TcxFile(TcxActivity("Other", {Lap("2010-05-10T06:00:00Z", "60", "50"),
-                                                              Lap("2010-05-10T06:01:00Z", "30", "0"),
-                                                              Lap("2010-05-10T06:01:30Z", "62.5", "50")}));
+        const QByteArray file = TcxFile(TcxActivity("Other", {TcxLap("2010-05-10T06:00:00Z", "60", "50"),
+                                                              TcxLap("2010-05-10T06:01:00Z", "30", "0"),
+                                                              TcxLap("2010-05-10T06:01:30Z", "62.5", "50")}));
         const TImportResult r = ImportFile(m_f->writeFile("swim.tcx", file), Context(EVENT_CLASS_OTHER));
         QCOMPARE(int(r.imported.size()), 1);
         QCOMPARE(LapDistances(r.imported[0]), QStringList({"0.05", "0", "0.05"}));
@@ -519,8 +508,8 @@ private slots:
         QTest::addColumn<QString>("leftOut");   // empty: nothing is left out; "fails": the event fails
         QTest::addColumn<QString>("hr");        // average|maximum heart rate of the event
 
-        TTcxLap hrLap = Lap("2010-05-11T12:00:00Z", "600", "2000", 140, {150, 151});
-        const QByteArray good = TcxActivity("Running", {Lap("2010-05-10T12:00:00Z", "600", "2000")});
+        TTcxLap hrLap = TcxLap("2010-05-11T12:00:00Z", "600", "2000", 140, {150, 151});
+        const QByteArray good = TcxActivity("Running", {TcxLap("2010-05-10T12:00:00Z", "600", "2000")});
         auto tcx = [&](const QByteArray &from, const QByteArray &to) {
             return TcxFile(good + TcxActivity("Running", {hrLap}).replace(from, to));
         };
@@ -583,7 +572,7 @@ private slots:
     // never wrapped into the schema's narrow types.
     void valuesAreReadWide()
     {
-        TTcxLap lap = Lap("2010-05-10T12:00:00Z", "600", "2000", 140, {300, 20});
+        TTcxLap lap = TcxLap("2010-05-10T12:00:00Z", "600", "2000", 140, {300, 20});
         lap.calories = "-150";
         const QByteArray xml = TcxFile(TcxActivity("Running", {lap}).replace("<Value>140</Value>", "<Value>-3</Value>"));
         const TXmlDocument doc = TXmlDocument::parse(xml.constData(), std::size_t(xml.size()), "wide.tcx");
@@ -613,8 +602,8 @@ private slots:
     // a wrapped sum.
     void hugeHeartRatesAverageWide()
     {
-        const QByteArray file = TcxFile(TcxActivity("Running", {Lap("2010-05-10T12:00:00Z", "60", "200", 140),
-                                                                Lap("2010-05-10T12:01:00Z", "60", "200", 140)})
+        const QByteArray file = TcxFile(TcxActivity("Running", {TcxLap("2010-05-10T12:00:00Z", "60", "200", 140),
+                                                                TcxLap("2010-05-10T12:01:00Z", "60", "200", 140)})
                                             .replace("<Value>140</Value>", "<Value>2000000000</Value>"));
         const TImportResult r = ImportFile(m_f->writeFile("huge.tcx", file), Context());
         QCOMPARE(int(r.imported.size()), 1);
@@ -731,8 +720,8 @@ private slots:
                                                             + "</Run>")),
                            Context());
         } else {
-            r = ImportFile(m_f->writeFile("pair.tcx", TcxFile(TcxActivity("Running", {Lap("2005-07-01T13:00:00Z", "600", "1006"),
-                                                                                       Lap("2005-07-01T13:10:00Z", "600", "1006")}))),
+            r = ImportFile(m_f->writeFile("pair.tcx", TcxFile(TcxActivity("Running", {TcxLap("2005-07-01T13:00:00Z", "600", "1006"),
+                                                                                       TcxLap("2005-07-01T13:10:00Z", "600", "1006")}))),
                            Context());
         }
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));

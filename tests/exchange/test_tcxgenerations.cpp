@@ -9,17 +9,6 @@
 
 namespace {
 
-TTcxLap Lap(const char *start, const char *seconds, const char *metres, int hr, std::vector<int> track = {})
-{
-    TTcxLap l;
-    l.start = start;
-    l.seconds = seconds;
-    l.metres = metres;
-    l.averageHr = hr;
-    l.trackHrs = std::move(track);
-    return l;
-}
-
 // Every value a reader hands on, transitions apart.
 QString Describe(const TDeviceActivity &a)
 {
@@ -51,17 +40,17 @@ private slots:
     void bothGenerationsReadAlike()
     {
         QByteArray session = "<MultiSportSession><Id>2010-05-10T12:00:00Z</Id><FirstSport>";
-        session += TcxActivity("Running", {Lap("2010-05-10T12:00:00Z", "600", "2000", 140, {150, 171})}, "race");
+        session += TcxActivity("Running", {TcxLap("2010-05-10T12:00:00Z", "600", "2000", 140, {150, 171})}, "race");
         session += "</FirstSport><NextSport>";
-        TTcxLap t = Lap("2010-05-10T12:10:00Z", "90", "100", -1);
+        TTcxLap t = TcxLap("2010-05-10T12:10:00Z", "90", "100", -1);
         t.calories = "5";
         session += TcxLapXml(t, "Transition");
-        session += TcxActivity("Biking", {Lap("2010-05-10T12:11:30Z", "1800", "15000", 160, {180, -1, 175})});
+        session += TcxActivity("Biking", {TcxLap("2010-05-10T12:11:30Z", "1800", "15000", 160, {180, -1, 175})});
         session += "</NextSport></MultiSportSession>\n";
-        const QByteArray activities = TcxActivity("Running", {Lap("2010-05-11T06:00:00Z", "300.5", "1000.25", 130, {120, 140}),
-                                                              Lap("2010-05-11T06:05:00Z", "310", "1000", -1)}, "two laps")
-                                      + TcxActivity("Biking", {Lap("2010-05-12T06:00:00Z", "3600", "30000", 150)})
-                                      + TcxActivity("Other", {Lap("2010-05-13T06:00:00Z", "60", "x", 100)});
+        const QByteArray activities = TcxActivity("Running", {TcxLap("2010-05-11T06:00:00Z", "300.5", "1000.25", 130, {120, 140}),
+                                                              TcxLap("2010-05-11T06:05:00Z", "310", "1000", -1)}, "two laps")
+                                      + TcxActivity("Biking", {TcxLap("2010-05-12T06:00:00Z", "3600", "30000", 150)})
+                                      + TcxActivity("Other", {TcxLap("2010-05-13T06:00:00Z", "60", "x", 100)});
         const QByteArray xml = TcxFile(activities, "3.2.2", session);
         const TXmlDocument doc = TXmlDocument::parse(xml.constData(), std::size_t(xml.size()), "both.tcx");
 
