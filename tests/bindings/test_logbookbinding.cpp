@@ -44,14 +44,7 @@ TXMLHistory_t Bind(const QByteArray &xml)
     return GetHistory(TXmlDocument::parse(xml.constData(), std::size_t(xml.size()), "logbook.xml"));
 }
 
-QString Outcome(const Reader &read, const QByteArray &xml)
-{
-    try {
-        return read(Bind(xml));
-    } catch (const EXmlBindingError &e) {
-        return QStringLiteral("error %1: %2").arg(int(e.kind())).arg(e.value());
-    }
-}
+QString Outcome(const Reader &read, const QByteArray &xml) { return bindingrows::Outcome(read, &Bind, xml); }
 
 } // namespace
 

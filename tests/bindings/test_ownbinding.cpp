@@ -53,14 +53,7 @@ TXML_TCWxEntryType Wx0(const TXML_TCHalvoraEventsType &r) { return Event0(r).Get
 TXML_TCGearEntryType Gear0(const TXML_TCHalvoraEventsType &r) { return Event0(r).Get_GearInfo().Get_GearEntry(0); }
 
 // The text of what a reader gives, or "error <kind>: <value>".
-QString Outcome(const Reader &read, const QByteArray &xml)
-{
-    try {
-        return read(Bind(xml));
-    } catch (const EXmlBindingError &e) {
-        return QStringLiteral("error %1: %2").arg(int(e.kind())).arg(e.value());
-    }
-}
+QString Outcome(const Reader &read, const QByteArray &xml) { return bindingrows::Outcome(read, &Bind, xml); }
 } // namespace
 
 Q_DECLARE_METATYPE(Reader)

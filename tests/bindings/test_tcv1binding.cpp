@@ -121,14 +121,7 @@ Root Bind(const QByteArray &xml)
 }
 
 // The text of what a reader gives, or "error <kind>: <value>".
-QString Outcome(const Reader &read, const QByteArray &xml)
-{
-    try {
-        return read(Bind(xml));
-    } catch (const EXmlBindingError &e) {
-        return QStringLiteral("error %1: %2").arg(int(e.kind())).arg(e.value());
-    }
-}
+QString Outcome(const Reader &read, const QByteArray &xml) { return bindingrows::Outcome(read, &Bind, xml); }
 
 } // namespace
 
