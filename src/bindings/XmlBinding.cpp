@@ -225,42 +225,35 @@ QString TXmlElement::fileName() const
     return m_doc ? m_doc->fileName : QString();
 }
 
+bool TXmlElement::isMatchingChild(pugi::xml_node c, pugi::xml_node parent, const char *tag) const
+{
+    return c.type() == pugi::node_element && nameMatches(c, tag) &&
+           (!*m_ns || std::strcmp(childNamespace(c, parent, m_ns), m_ns) == 0);
+}
+
 std::vector<pugi::xml_node> TXmlElement::matchingChildren(const char *tag) const
 {
     std::vector<pugi::xml_node> out;
     const pugi::xml_node parent = node();
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element || !nameMatches(c, tag))
-            continue;
-        if (*m_ns && std::strcmp(childNamespace(c, parent, m_ns), m_ns) != 0)
-            continue;
-        out.push_back(c);
-    }
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+        if (isMatchingChild(c, parent, tag))
+            out.push_back(c);
     return out;
 }
 
 pugi::xml_node TXmlElement::firstMatchingChild(pugi::xml_node parent, const char *tag) const
 {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element || !nameMatches(c, tag))
-            continue;
-        if (*m_ns && std::strcmp(childNamespace(c, parent, m_ns), m_ns) != 0)
-            continue;
-        return c;
-    }
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+        if (isMatchingChild(c, parent, tag))
+            return c;
     return pugi::xml_node();
 }
 
 TXmlElement TXmlElement::child(const char *tag) const
 {
     const pugi::xml_node n = node();
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element || !nameMatches(c, tag))
-            continue;
-        if (*m_ns && std::strcmp(childNamespace(c, n, m_ns), m_ns) != 0)
-            continue;
+    if (const pugi::xml_node c = firstMatchingChild(n, tag))
         return TXmlElement(c, m_ns, m_doc);
-    }
     return standIn(n, tag);
 }
 
@@ -407,15 +400,10 @@ void TXmlElement::setBoolOf(const char *tag, bool value) const
 void TXmlElement::setAttributeRaw(const char *name, const char *value) const
 {
     pugi::xml_node n = make();
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-        if (std::strncmp(a.name(), "xmlns", 5) == 0)
-            continue;
-        if (std::strcmp(a.name(), name) == 0 || std::strcmp(localNameOf(a.name()), name) == 0) {
-            a.set_value(value);
-            return;
-        }
-    }
-    n.append_attribute(name).set_value(value);
+    pugi::xml_attribute a = attributeOf(n, name);
+    if (!a)
+        a = n.append_attribute(name);
+    a.set_value(value);
 }
 
 void TXmlElement::setAttributeText(const char *name, const QString &value) const
@@ -589,15 +577,23 @@ bool TXmlElement::boolOf(const char *tag) const
     return v;
 }
 
-QString TXmlElement::attributeText(const char *name) const
+// The attribute of the name in any namespace (namespace declarations are no
+// attributes); empty when there is none.
+pugi::xml_attribute TXmlElement::attributeOf(pugi::xml_node n, const char *name)
 {
-    for (pugi::xml_attribute a = node().first_attribute(); a; a = a.next_attribute()) {
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
         if (std::strncmp(a.name(), "xmlns", 5) == 0)
             continue;
         if (std::strcmp(a.name(), name) == 0 || std::strcmp(localNameOf(a.name()), name) == 0)
-            return QString::fromUtf8(a.value());
+            return a;
     }
-    return QString();
+    return pugi::xml_attribute();
+}
+
+QString TXmlElement::attributeText(const char *name) const
+{
+    const pugi::xml_attribute a = attributeOf(node(), name);
+    return a ? QString::fromUtf8(a.value()) : QString();
 }
 
 std::int64_t TXmlElement::attributeInt64(const char *name) const

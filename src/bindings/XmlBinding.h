@@ -238,6 +238,8 @@ private:
     // The children of this element that match the tag in its namespace.
     std::vector<pugi::xml_node> matchingChildren(const char *tag) const;
     pugi::xml_node firstMatchingChild(pugi::xml_node parent, const char *tag) const;
+    bool isMatchingChild(pugi::xml_node c, pugi::xml_node parent, const char *tag) const;
+    static pugi::xml_attribute attributeOf(pugi::xml_node n, const char *name);
     [[noreturn]] void conversionFailed(const char *tag, const char *type, const std::string &text) const;
     std::string rawText() const;
     void setAttributeRaw(const char *name, const char *value) const;
