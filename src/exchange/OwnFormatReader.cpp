@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -484,14 +485,15 @@ struct TOwnFormatReader::TPrivate {
         text.clear();
     }
 
-    // What a top-level element of the file is.
-    TOwnFormatReader::TParts PartOf(QStringView name) const
+    // What a top-level element of the file is; none for an element that is
+    // no part of the format.
+    std::optional<TOwnFormatReader::TParts> PartOf(QStringView name) const
     {
         if (name == QLatin1String("EventInfo"))
             return TOwnFormatReader::TParts::Events;
         if (name == QLatin1String("EventTypeInfo") || name == QLatin1String("CourseInfo"))
             return TOwnFormatReader::TParts::ReferenceData;
-        return TOwnFormatReader::TParts::Everything;   // no part of the format
+        return std::nullopt;
     }
 
     // Reads past the rest of elements that are open (depth of them), keeping
@@ -623,7 +625,7 @@ int TOwnFormatReader::Check()
                     throw TImportError(InvalidOwnFormatMessage());
                 rootSeen = true;
             } else if (depth == 1) {
-                const TParts part = d->PartOf(xml.name());
+                const std::optional<TParts> part = d->PartOf(xml.name());
                 if (part == TParts::Events)
                     ++events;
                 else if (part == TParts::ReferenceData && events > 0)
@@ -689,8 +691,8 @@ bool TOwnFormatReader::Next()
             // Each start met here is a top-level element: the ones before
             // were read to their end. What is not asked for, and what is no
             // part of the format, is read past without being built.
-            const TParts part = d->PartOf(xml.name());
-            if (part == TParts::Everything || (d->parts != TParts::Everything && part != d->parts)) {
+            const std::optional<TParts> part = d->PartOf(xml.name());
+            if (!part || (d->parts != TParts::Everything && *part != d->parts)) {
                 d->Pass(1);
                 continue;
             }
