@@ -279,9 +279,8 @@ TXmlElement TXmlElement::standIn(pugi::xml_node parent, const char *tag) const
             std::vector<std::string> way;
             forEachWayTag([&](const char *t) { way.emplace_back(t); });
             way.emplace_back(tag);
-            m_doc->longWays.push_back(std::move(way));
             missing.m_way0 = kLongWay;
-            missing.m_longWay = &m_doc->longWays.back();
+            missing.m_longWay = std::make_shared<const std::vector<std::string>>(std::move(way));
         }
     } else {
         return missing; // under an element bound to no document

@@ -68,7 +68,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <memory>
 #include <stdexcept>
@@ -99,8 +98,6 @@ struct Document {
     // Counts the changes made through the bindings, so that a list knows when
     // its scan is out of date.
     std::uint64_t generation = 0;
-    // The tags that lead to stand-ins missing more than two levels deep.
-    std::deque<std::vector<std::string>> longWays;
 };
 using DocumentPtr = std::shared_ptr<Document>;
 } // namespace xmlbinding_detail
@@ -249,14 +246,13 @@ private:
     xmlbinding_detail::DocumentPtr m_doc;
     // For a stand-in (m_way0 set until it is found or made): m_node holds the
     // nearest ancestor that exists, and the tags lead from it to this element
-    // (up to two here, a longer way kept by the document); m_missingAt is the
+    // (up to two inline; a longer way is held by the stand-in itself, so that
+    // nothing gathers in the document while it is read); m_missingAt is the
     // document's change count when the element was last seen missing, so that
     // a stand-in looks again only after a change.
     mutable const char *m_way0 = nullptr;
-    union {
-        const char *m_way1 = nullptr;
-        const std::vector<std::string> *m_longWay; // when m_way0 is kLongWay
-    };
+    const char *m_way1 = nullptr;
+    std::shared_ptr<const std::vector<std::string>> m_longWay; // when m_way0 is kLongWay
     mutable std::uint64_t m_missingAt = 0;
 };
 
