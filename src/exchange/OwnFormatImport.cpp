@@ -19,6 +19,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <vector>
 
 using namespace impOrvanta;
 
@@ -148,7 +149,8 @@ public:
     }
 
     // A course the data file lacks, made before the events that name it. One
-    // whose length is not a number is not made, and the events naming it fail.
+    // whose length is not a number is not made; unless the file defines it
+    // again, readably, the events naming it fail.
     void Course(const TXML_TCCourseType &course)
     {
         const QString name = TextOf([&] { return course.Get_Name(); }).trimmed();
@@ -158,14 +160,18 @@ public:
         QString bad;
         if (Optional([&] { return course.Get_Length(); }, length, bad) == TFound::Unreadable) {
             NotMade(m_badCourses, name,
-                    QStringLiteral("The course \"%1\" was not created: its length \"%2\" is not a number.").arg(name, bad));
+                    QStringLiteral("The course \"%1\" was not created: its length \"%2\" is not a number.").arg(name, bad),
+                    true);
             return;
         }
         m_target.MakeCourse(name, TextOf([&] { return course.Get_Desc(); }), length);
+        m_badCourses.remove(name.toUpper());
     }
 
     // An event type the data file lacks. One whose class is not a whole
-    // number is not made, and the events naming it fail.
+    // number is not made; unless the file defines it again, readably, the
+    // events naming it fail. One without a class is not made either; its
+    // events get the import's event type.
     void EventType(const TXML_TCEventType &type)
     {
         const QString name = TextOf([&] { return type.Get_Name(); }).trimmed();
@@ -176,14 +182,28 @@ public:
         const TFound found = Optional([&] { return type.Get_Class(); }, eventClass, bad);
         if (found != TFound::Read) {
             if (found == TFound::Missing)
-                m_target.NotMade(QStringLiteral("The event type \"%1\" was not created: it has no class.").arg(name));
+                NotMade(m_badTypes, name, QStringLiteral("The event type \"%1\" was not created: it has no class.").arg(name),
+                        false);
             else
                 NotMade(m_badTypes, name,
                         QStringLiteral("The event type \"%1\" was not created: its class \"%2\" is not a whole number.")
-                            .arg(name, bad));
+                            .arg(name, bad),
+                        true);
             return;
         }
         m_target.MakeEventType(name, TextOf([&] { return type.Get_Desc(); }), eventClass);
+        m_badTypes.remove(name.toUpper());
+    }
+
+    // Tells what of the file's courses and event types was not made, each
+    // once: called when every definition was read, since a later definition
+    // of the same name may be readable and is then the one made.
+    void TellNotMade()
+    {
+        for (const TNotMade &item : m_notMade)
+            if ((item.course ? m_badCourses : m_badTypes).contains(item.key))
+                m_target.NotMade(item.reason);
+        m_notMade.clear();
     }
 
     // One event; refused, when not empty, is why the reader refused it while
@@ -271,9 +291,21 @@ public:
 
 private:
     TOwnImportTarget &m_target;
-    // Upper-case names of what was not made, with the reason.
-    QHash<QString, QString> m_badCourses;
-    QHash<QString, QString> m_badTypes;
+    // Upper-case names of what was not made (so far): whether the events
+    // naming it fail, with the reason.
+    struct TBadName {
+        QString reason;
+        bool failsEvents = false;
+    };
+    QHash<QString, TBadName> m_badCourses;
+    QHash<QString, TBadName> m_badTypes;
+    // What was not made, in the file's order, until it is told.
+    struct TNotMade {
+        bool course;
+        QString key;
+        QString reason;
+    };
+    std::vector<TNotMade> m_notMade;
 
     QString MetresToUserText(double metres) const
     {
@@ -281,18 +313,22 @@ private:
         return ImportDistanceText(ImportUserDistance(FloatToStr(metres), mtr, m_target.DistanceScaleId()), 2);
     }
 
-    void NotMade(QHash<QString, QString> &names, const QString &name, const QString &reason)
+    // The first definition of a name that could not be made is the one told.
+    void NotMade(QHash<QString, TBadName> &names, const QString &name, const QString &reason, bool failsEvents)
     {
-        names.insert(name.toUpper(), reason);
-        m_target.NotMade(reason);
+        const QString key = name.toUpper();
+        if (names.contains(key))
+            return;
+        names.insert(key, {reason, failsEvents});
+        m_notMade.push_back({&names == &m_badCourses, key, reason});
     }
 
     // An event naming a course or type that was not made fails with its reason.
-    static void FailIfNotMade(const QHash<QString, QString> &names, const QString &name)
+    static void FailIfNotMade(const QHash<QString, TBadName> &names, const QString &name)
     {
         const auto bad = names.constFind(name.toUpper());
-        if (bad != names.constEnd())
-            EventError(*bad);
+        if (bad != names.constEnd() && bad->failsEvents)
+            EventError(bad->reason);
     }
 
     // "LapCount" laps, the first "Lap" elements of "LapInfo"; none when it
@@ -471,19 +507,21 @@ void ReadOwnFormat(QIODevice &device, const QString &fileName, TOwnImportTarget 
         reader.Restart(TOwnFormatReader::TParts::Events);
     }
     int done = 0;
-    // Each element handed over is one of the file's top-level elements, in
-    // file order: its event types, its courses or one event.
+    // Each element handed over is, in file order, one event type, one course
+    // or one event; every definition stands before the first event.
     while (reader.Next()) {
         const TXML_TCHalvoraEventsType &root = reader.Root();
         import.ReferenceData(root);
         const TXML_TCEventInfoTypeList_TC events = root.Get_EventInfo();
         for (int i = 0; i < events.Count(); ++i) {
+            import.TellNotMade();
             if (!target.Progress(done, total))
                 return;
             import.Event(events.Get_Item(i), reader.Refused());
             ++done;
         }
     }
+    import.TellNotMade();
 }
 
 void ImportHalvoraEvents(const QString &path, TImportPipeline &pipeline)

@@ -679,53 +679,73 @@ private slots:
     // Courses, event types and gear are made on the import's store, each once,
     // counted; what cannot be made is told and leaves nothing behind. The
     // courses and event types are made before any event, wherever the file
-    // lists them, so every event finds its own.
+    // lists them, so every event finds its own; of two definitions of one
+    // name, the first readable one is made, and nothing is told of the other.
     void referenceDataIsMadeOnceAndCounted_data()
     {
-        QTest::addColumn<bool>("listedAfterEvents");
-        QTest::newRow("listed before the events") << false;
-        QTest::newRow("listed after the events") << true;
+        QTest::addColumn<QString>("layout");     // where the lists stand: "before", "after" the events
+        QTest::addColumn<int>("events");         // the events of the file: 1 alone, or 3
+        QTest::addColumn<bool>("definedTwice");  // each listed first unreadable, then readable
+        QTest::newRow("listed before the events") << "before" << 3 << false;
+        QTest::newRow("listed after the events") << "after" << 3 << false;
+        QTest::newRow("listed after the file's one event") << "after" << 1 << false;
+        QTest::newRow("defined twice, first unreadable") << "before" << 3 << true;
+        QTest::newRow("defined twice after the events") << "after" << 3 << true;
     }
     void referenceDataIsMadeOnceAndCounted()
     {
-        QFETCH(bool, listedAfterEvents);
+        QFETCH(QString, layout);
+        QFETCH(int, events);
+        QFETCH(bool, definedTwice);
         TImportFixture f;
         f.db.db().RunSQL(QStringLiteral("create trigger refuse before insert on gear "
                                         "when new.gear_name = 'Broken' begin select raise(abort, 'refused'); end"));
         const QByteArray gear = "<GearInfo><Name>Racers</Name><Name>Broken</Name></GearInfo>";
-        const QByteArray events =
-            "<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
-            "<Duration>00:30:00.00</Duration><Course>Hill</Course><EventType>Zed Tempo</EventType>" + gear
-            + "</EventInfo><EventInfo><Type>1</Type><Date>39301</Date><StartTime>0.5</StartTime>"
-              "<Class>0</Class><Duration>00:31:00.00</Duration><Course>HILL</Course>"
-              "<EventType>zed tempo</EventType>" + gear + "</EventInfo>";
-        const QByteArray lists =
-            "<EventTypeInfo><EventType><Name>Zed Tempo</Name><Desc>hard</Desc><Class>0</Class></EventType>"
-            "</EventTypeInfo><CourseInfo><Course><Name>Hill</Name><Desc/><Length>5000</Length></Course>"
-            "</CourseInfo>";
-        const QString path =
-            f.writeFile(QStringLiteral("refs.orv"), listedAfterEvents ? OwnFile(events + lists) : OwnFile(events, lists));
+        QByteArray named = "<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
+                           "<Duration>00:30:00.00</Duration><Course>Hill</Course><EventType>Zed Tempo</EventType>"
+                           + gear + "</EventInfo>";
+        if (events > 1)
+            named += "<EventInfo><Type>1</Type><Date>39301</Date><StartTime>0.5</StartTime>"
+                     "<Class>0</Class><Duration>00:31:00.00</Duration><Course>HILL</Course>"
+                     "<EventType>zed tempo</EventType>" + gear + "</EventInfo>";
+        QByteArray types = "<EventType><Name>Zed Tempo</Name><Desc>hard</Desc><Class>0</Class></EventType>";
+        QByteArray courses = "<Course><Name>Hill</Name><Desc/><Length>5000</Length></Course>";
+        if (definedTwice) {
+            types.prepend("<EventType><Name>ZED TEMPO</Name><Class>x</Class></EventType>");
+            courses.prepend("<Course><Name>hill</Name><Length>abc</Length></Course>");
+        }
+        const QByteArray lists = "<EventTypeInfo>" + types + "</EventTypeInfo><CourseInfo>" + courses + "</CourseInfo>";
+        // Three events: one of no list between the lists and those naming them.
+        const QByteArray bytes = events == 1 ? "<?xml version=\"1.0\"?><HalvoraEvents>" + named + lists + "</HalvoraEvents>"
+                                 : layout == QLatin1String("after") ? OwnFile(named + lists)
+                                                                    : OwnFile(named, lists);
+        const QString path = f.writeFile(QStringLiteral("refs.orv"), bytes);
         TImportContext context = f.context();
         const TImporter importer = ImportHalvoraEvents;
         const TImportResult r = RunImport(importer, path, context);
         QCOMPARE(r.failedCount, 0);
-        QCOMPARE(int(r.imported.size()), 3);
+        QCOMPARE(int(r.imported.size()), events);
         QCOMPARE(context.created->courses, 1);
         QCOMPARE(context.created->eventTypes, 1);
         QCOMPARE(context.created->gear, 1);
-        for (const int i : {1, 2}) {
+        QCOMPARE(GetCourseNameValue(GetCourseID(QStringLiteral("Hill"))), QStringLiteral("Hill"));
+        QCOMPARE(GetEventTypeNameValue(GetEventTypeID(QStringLiteral("Zed Tempo"))), QStringLiteral("Zed Tempo"));
+        for (int i = events == 1 ? 0 : 1; i < events; ++i) {
             QCOMPARE(r.imported[size_t(i)].evt_crs_id, GetCourseID(QStringLiteral("Hill")));
             QCOMPARE(r.imported[size_t(i)].evt_et_id, GetEventTypeID(QStringLiteral("Zed Tempo")));
         }
         QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from event where evt_crs_id = ?"),
                             {GetCourseID(QStringLiteral("Hill"))}),
-                 2);
-        QCOMPARE(r.imported[2].gear.size(), size_t(1));
+                 events == 1 ? 1 : 2);
+        QCOMPARE(r.imported.back().gear.size(), size_t(1));
         QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from gear where gear_name = ?"),
                             {QStringLiteral("Broken")}),
                  0);
-        QCOMPARE(context.created->failures.size(), 2);
-        QVERIFY(r.information.join(QLatin1Char('\n')).contains(QStringLiteral("The gear \"Broken\" could not be created")));
+        // Each named event tried the broken gear; nothing else failed.
+        QCOMPARE(context.created->failures.size(), events == 1 ? 1 : 2);
+        const QString told = r.information.join(QLatin1Char('\n'));
+        QVERIFY(told.contains(QStringLiteral("The gear \"Broken\" could not be created")));
+        QVERIFY2(!told.contains(QStringLiteral("was not created")), qPrintable(told));
     }
 
     // The events come out of the store a batch at a time, as whole records in
