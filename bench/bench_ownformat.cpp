@@ -10,17 +10,29 @@
 //
 //   bench_ownformat [events]
 //
-// With "--one-event LAPS" (default 1,000,000) it measures instead the file a
-// user could be sent to exhaust the import: one event of LAPS laps between two
-// ordinary ones (some 90 MB for a million laps). The event is refused and its
-// neighbours stored; the import's peak memory is printed, and the run fails
-// unless it stays under 200 MiB.
+// With "--one-event LAPS [COUNT]" (default 1,000,000 laps) it measures instead
+// the file a user could be sent to exhaust the import: one event of LAPS laps
+// between two ordinary ones (some 90 MB for a million laps), whose "LapCount"
+// is COUNT (default LAPS). With a count past the most laps an event holds, the
+// event is refused; with a smaller one it is stored with that many laps. The
+// neighbours are stored either way; the import's peak memory is printed, and
+// the run fails unless it stays under 200 MiB.
 //
-//   bench_ownformat --one-event [laps]
+// With "--courses N [before|after] [NAMES]" (default 1,000,000 courses of 1,000
+// names) the file lists N courses in one "CourseInfo", before its two events
+// or after them; the courses are made and the events stored. Reading the list
+// takes no more memory the longer it is. The run fails unless it stays under
+// 200 MiB. (With as many names as courses, every course is made, and the
+// program's course cache, which holds every course of the data file, takes
+// its memory by the course when the kept import fills it again.)
+//
+//   bench_ownformat --one-event [laps] [lapcount]
+//   bench_ownformat --courses [courses] [before|after] [names]
 
 #include "BenchSupport.h"
 #include "AppState.h"
 #include "DataModule.h"
+#include "EventLimits.h"
 #include "EventStream.h"
 #include "ImportPrompt.h"
 #include "Importer.h"
@@ -178,27 +190,53 @@ void Line(const char *measure, double ms, double baseline)
     std::printf("%-30s %10.1f ms (%.2f x plain insert)\n", (QByteArray(measure) + ':').constData(), ms,
                 ms / std::max(baseline, 0.001));
 }
+QByteArray OrdinaryEvent(int day, const QByteArray &notes)
+{
+    return "<EventInfo><Type>1</Type><Date>" + QByteArray::number(39300 + day)
+           + "</Date><Distance>8046.72</Distance><StartTime>0.25</StartTime><Class>0</Class>"
+             "<EventType>Long Run</EventType><Duration>00:45:10.00</Duration><Notes>"
+           + notes + "</Notes>";
+}
+
 // Writes the file of one huge event between two ordinary ones, a lap at a
 // time, so that writing it takes no memory of its own.
-void WriteHugeEvent(const QString &path, int laps)
+void WriteHugeEvent(const QString &path, int laps, int lapCount)
 {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
-    auto event = [](int day, const QByteArray &notes) {
-        return "<EventInfo><Type>1</Type><Date>" + QByteArray::number(39300 + day)
-               + "</Date><Distance>8046.72</Distance><StartTime>0.25</StartTime><Class>0</Class>"
-                 "<EventType>Long Run</EventType><Duration>00:45:10.00</Duration><Notes>"
-               + notes + "</Notes>";
-    };
     out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<HalvoraEvents>\n");
-    out.write(event(0, "before") + "</EventInfo>\n");
-    out.write(event(1, "huge") + "<LapInfo><LapCount>" + QByteArray::number(laps) + "</LapCount>\n");
+    out.write(OrdinaryEvent(0, "before") + "</EventInfo>\n");
+    out.write(OrdinaryEvent(1, "huge") + "<LapInfo><LapCount>" + QByteArray::number(lapCount) + "</LapCount>\n");
     for (int i = 1; i <= laps; ++i)
         out.write("<Lap><LapID>" + QByteArray::number(i)
                   + "</LapID><Duration>00:00:30.00</Duration><Distance>100</Distance></Lap>\n");
     out.write("</LapInfo></EventInfo>\n");
-    out.write(event(2, "after") + "</EventInfo>\n</HalvoraEvents>\n");
+    out.write(OrdinaryEvent(2, "after") + "</EventInfo>\n</HalvoraEvents>\n");
+}
+
+// Writes a file of two events and one list of that many courses of that many
+// names, a course at a time, before the events or after them.
+void WriteLongCourseList(const QString &path, int courses, int names, bool after)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    const QByteArray events = OrdinaryEvent(0, "before") + "<Course>Course 1</Course></EventInfo>\n"
+                              + OrdinaryEvent(1, "after") + "<Course>Course " + QByteArray::number(names)
+                              + "</Course></EventInfo>\n";
+    out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<HalvoraEvents>\n");
+    if (after)
+        out.write(events);
+    out.write("<CourseInfo>\n");
+    for (int i = 1; i <= courses; ++i)
+        out.write("<Course><Name>Course " + QByteArray::number((i - 1) % names + 1) + "</Name><Desc>loop "
+                  + QByteArray::number(i)
+                  + "</Desc><Length>" + QByteArray::number(1000 + i % 9000) + "</Length></Course>\n");
+    out.write("</CourseInfo>\n");
+    if (!after)
+        out.write(events);
+    out.write("</HalvoraEvents>\n");
 }
 
 } // namespace
@@ -206,14 +244,23 @@ void WriteHugeEvent(const QString &path, int laps)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const bool oneEvent = argc > 1 && QByteArray(argv[1]) == "--one-event";
-    const int laps = !oneEvent ? 0 : argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 1000000;
+    const bool hugeEvent = argc > 1 && QByteArray(argv[1]) == "--one-event";
+    const bool longList = argc > 1 && QByteArray(argv[1]) == "--courses";
+    const bool oneEvent = hugeEvent || longList;   // a file made to exhaust the import, not an exported log
+    const int laps = !hugeEvent ? 0 : argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 1000000;
+    const int lapCount = !hugeEvent ? 0 : argc > 3 ? std::max(0, QByteArray(argv[3]).toInt()) : laps;
+    const int courses = !longList ? 0 : argc > 2 ? std::max(2, QByteArray(argv[2]).toInt()) : 1000000;
+    const bool coursesAfter = longList && argc > 3 && QByteArray(argv[3]) == "after";
+    const int names = !longList ? 0 : argc > 4 ? std::clamp(QByteArray(argv[4]).toInt(), 2, courses)
+                                          : std::min(courses, 1000);
     const int count = oneEvent ? 0 : argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10000;
     QTemporaryDir keep;
     const QString file = keep.path() + QStringLiteral("/events.xml");
-    // The huge event's file goes through the same import as the exported log.
-    if (oneEvent)
-        WriteHugeEvent(file, laps);
+    // These files go through the same import as the exported log.
+    if (hugeEvent)
+        WriteHugeEvent(file, laps, lapCount);
+    if (longList)
+        WriteLongCourseList(file, courses, names, coursesAfter);
 
     double plainMs = 0;
     if (!oneEvent) {
@@ -272,13 +319,32 @@ int main(int argc, char **argv)
     const long importPeak = PeakSinceReset();
 
     if (oneEvent) {
-        std::printf("file:                           %lld bytes (one event of %d laps between two others)\n",
-                    QFile(file).size(), laps);
+        if (hugeEvent)
+            std::printf("file:                           %lld bytes (one event of %d laps, LapCount %d, between two "
+                        "others)\n",
+                        QFile(file).size(), laps, lapCount);
+        else
+            std::printf("file:                           %lld bytes (%d courses of %d names in one list %s two "
+                        "events)\n",
+                        QFile(file).size(), courses, names, coursesAfter ? "after" : "before");
         std::printf("import:                         %10.1f ms\n", importMs);
         std::printf("import peak memory:             %10ld KiB (%ld KiB resident before; %d stored, %d failed)\n",
                     importPeak, importStart, int(result.imported.size()), result.failedCount);
-        const bool refused = int(result.imported.size()) == 2 && result.failedCount == 1;
-        return refused && importPeak < 200 * 1024 ? 0 : 1;
+        bool expected = false;
+        if (longList) {
+            std::printf("courses made:                   %10d\n", context.created->courses);
+            expected = int(result.imported.size()) == 2 && result.failedCount == 0 && context.created->courses == names
+                       && result.imported.back().evt_crs_id > 0;
+        } else if (lapCount > kEventMaxLaps) {
+            expected = int(result.imported.size()) == 2 && result.failedCount == 1;
+        } else {
+            // The huge event is stored with its first LapCount laps.
+            expected = int(result.imported.size()) == 3 && result.failedCount == 0
+                       && int(result.imported[1].laps.size()) == std::min(lapCount, laps);
+            if (result.imported.size() > 1)
+                std::printf("laps stored:                    %10d\n", int(result.imported[1].laps.size()));
+        }
+        return expected && importPeak < 200 * 1024 ? 0 : 1;
     }
 
     std::printf("events:                        %d (3 laps, vitals, weather each; gear on every fourth)\n", count);

@@ -79,13 +79,16 @@ QString XmlSafeText(const QString &text);
 // parsed, since checking an element's attributes for duplicates takes time
 // with the square of their number.
 inline constexpr int kMaxOwnFormatAttributes = 64;
-// The most elements one "EventInfo" may hold, itself included: some twenty
-// values of its own, "LapInfo" with its count and up to kEventMaxLaps laps of
-// seven elements each, the weather, the vitals and the gear, with room to
-// spare. An event of more, or of more laps than kEventMaxLaps, is refused as
-// soon as it passes the bound, while it is read, so that one event of a file
-// never takes more memory than the largest the program can store.
-inline constexpr int kMaxOwnFormatEventElements = 10000;
+// The most elements the import keeps of one "EventInfo", itself included. It
+// keeps only what it reads: some twenty values, "LapInfo" with up to
+// kEventMaxLaps laps of six, the weather, eleven vitals and the names of the
+// gear; anything else of the event, and the laps past its "LapCount", are read
+// past without being kept. The bound leaves room for every value of an event
+// of the most laps and thousands of pieces of gear; an event that keeps more
+// is refused as soon as it passes the bound, while it is read, so that one
+// event of a file never takes more memory than the largest the program can
+// store.
+inline constexpr int kMaxOwnFormatEventElements = 20000;
 
 // True when the file is XML whose document element is "HalvoraEvents".
 bool IsOwnFormatFile(const QString &path);

@@ -5,6 +5,7 @@
 #include "OwnFormat.h"
 
 #include "EventLimits.h"
+#include "XsdValues.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -12,7 +13,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -357,11 +361,95 @@ QString TypeMessage(const QString &fileName)
                  .arg(fileName);
 }
 
-// The deepest level of the format below its root: HalvoraEvents / EventInfo /
-// LapInfo / Lap / Distance. An element at that level holds text only; markup
-// nested below it is kept as the text inside it, so that no file, however
-// deeply nested, makes a tree deeper than this.
-constexpr std::size_t kFormatDepth = 4;
+// ---- what the import keeps of the format
+// The kinds of element the import reads. A value holds text; the others hold
+// the elements below them.
+enum class TShape : std::uint8_t { Value, Event, LapInfo, Lap, WxInfo, WxEntry, VitalInfo, GearInfo, EventType, Course };
+
+struct TKeptChild {
+    TShape parent;
+    const char *name;   // local name, as the binding matches it
+    TShape shape;
+    bool repeated;      // the items of a list; otherwise only the first is read
+};
+
+// What the importer (OwnFormatImport.cpp) reads of each element, through the
+// binding's getters: the first child of each name, as the getters find it,
+// and the items of the lists. Nothing else of a file is kept: whatever else an
+// element holds, and the repeats of its values, is read past.
+constexpr TKeptChild kKeptChildren[] = {
+    {TShape::Event, "Title", TShape::Value, false},
+    {TShape::Event, "Type", TShape::Value, false},
+    {TShape::Event, "Date", TShape::Value, false},
+    {TShape::Event, "Distance", TShape::Value, false},
+    {TShape::Event, "StartTime", TShape::Value, false},
+    {TShape::Event, "Duration", TShape::Value, false},
+    {TShape::Event, "Class", TShape::Value, false},
+    {TShape::Event, "Course", TShape::Value, false},
+    {TShape::Event, "EventType", TShape::Value, false},
+    {TShape::Event, "Calories", TShape::Value, false},
+    {TShape::Event, "Notes", TShape::Value, false},
+    {TShape::Event, "WxID", TShape::Value, false},
+    {TShape::Event, "LapInfo", TShape::LapInfo, false},
+    {TShape::Event, "WxInfo", TShape::WxInfo, false},
+    {TShape::Event, "VitalInfo", TShape::VitalInfo, false},
+    {TShape::Event, "GearInfo", TShape::GearInfo, false},
+    {TShape::LapInfo, "LapCount", TShape::Value, false},
+    {TShape::LapInfo, "Lap", TShape::Lap, true},
+    {TShape::Lap, "Duration", TShape::Value, false},
+    {TShape::Lap, "Distance", TShape::Value, false},
+    {TShape::Lap, "Notes", TShape::Value, false},
+    {TShape::Lap, "Calories", TShape::Value, false},
+    {TShape::Lap, "LapType", TShape::Value, false},
+    {TShape::WxInfo, "WxEntry", TShape::WxEntry, true},
+    {TShape::WxEntry, "Value", TShape::Value, false},
+    {TShape::WxEntry, "Type", TShape::Value, false},
+    {TShape::VitalInfo, "HRRest", TShape::Value, false},
+    {TShape::VitalInfo, "HRChron", TShape::Value, false},
+    {TShape::VitalInfo, "HRZone", TShape::Value, false},
+    {TShape::VitalInfo, "HRMax", TShape::Value, false},
+    {TShape::VitalInfo, "HRScaleID", TShape::Value, false},
+    {TShape::VitalInfo, "HRTime", TShape::Value, false},
+    {TShape::VitalInfo, "HRNotes", TShape::Value, false},
+    {TShape::VitalInfo, "Weight", TShape::Value, false},
+    {TShape::VitalInfo, "Sleep", TShape::Value, false},
+    {TShape::VitalInfo, "BodyFat", TShape::Value, false},
+    {TShape::VitalInfo, kOwnFormatWeightUnitElement, TShape::Value, false},
+    {TShape::GearInfo, "Name", TShape::Value, true},
+    {TShape::EventType, "Name", TShape::Value, false},
+    {TShape::EventType, "Desc", TShape::Value, false},
+    {TShape::EventType, "Class", TShape::Value, false},
+    {TShape::Course, "Name", TShape::Value, false},
+    {TShape::Course, "Desc", TShape::Value, false},
+    {TShape::Course, "Length", TShape::Value, false},
+};
+static_assert(std::size(kKeptChildren) <= 64, "an element's values read are marked in 64 bits");
+
+// The rule by which a child of that name is kept under an element of that
+// kind; null for a child the import does not read.
+const TKeptChild *KeptChild(TShape parent, QStringView name)
+{
+    for (const TKeptChild &rule : kKeptChildren)
+        if (rule.parent == parent && name == QLatin1String(rule.name))
+            return &rule;
+    return nullptr;
+}
+
+// A lap count as the binding reads it ("LapCount" is an integer that may be
+// written with a comma); false when the binding could not read it.
+bool LapCountOf(pugi::xml_node value, int &count)
+{
+    const pugi::xml_node text = value.first_child();
+    if (text && (text.type() != pugi::node_pcdata || text.next_sibling()))
+        return false;   // markup: unreadable
+    std::string digits = value.child_value();
+    std::replace(digits.begin(), digits.end(), ',', '.');
+    std::int64_t v = 0;
+    if (!xsd::parseInteger(digits, v) || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    count = int(v);
+    return true;
+}
 
 // Copies the namespace declarations of an element onto the node built for
 // it (the format has no other attributes).
@@ -415,6 +503,15 @@ bool RootIsBound(const QXmlStreamReader &xml, const QString &fileName)
 }
 } // namespace
 
+// A list of the file's reference data ("EventTypeInfo", "CourseInfo") as the
+// reader met it: each of its entries is handed over under an element like it.
+struct TListElement {
+    QByteArray name;
+    QXmlStreamNamespaceDeclarations declarations;
+    QLatin1String item;   // the entries' local name
+    TShape shape;
+};
+
 struct TOwnFormatReader::TPrivate {
     QIODevice &device;
     QString fileName;
@@ -426,11 +523,24 @@ struct TOwnFormatReader::TPrivate {
     TOwnFormatReader::TParts parts = TOwnFormatReader::TParts::Everything;
     QString refused;
     TRootElement rootElement;
+    // The list whose entries are being handed over, while the reader is in it.
+    std::optional<TListElement> list;
     impOrvanta::TXML_TCHalvoraEventsType root;
+
+    // One element of the tree being built, open.
+    struct TFrame {
+        pugi::xml_node node;
+        const TKeptChild *rule;   // null for the element handed over
+        TShape shape;
+        std::uint64_t seen = 0;   // the values and elements of one name kept so far, by rule
+        int items = 0;            // the laps kept (of "LapInfo")
+        int markup = 0;           // open markup elements inside a value
+        bool marked = false;      // a value's markup has its mark
+    };
     // Kept between the elements: the open elements of the tree being built,
     // the text met since the last tag (UTF-8, as the tree holds it), and the
     // names converted so far.
-    std::vector<pugi::xml_node> open;
+    std::vector<TFrame> open;
     std::string text;
     QStringEncoder utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     std::vector<std::pair<QString, QByteArray>> names;
@@ -445,7 +555,19 @@ struct TOwnFormatReader::TPrivate {
         clean = std::make_unique<TXmlCleanDevice>(device);
         xml = std::make_unique<QXmlStreamReader>(clean.get());
         rootTaken = false;
+        list.reset();
         parts = wanted;
+    }
+
+    // The next token of the file. Every pass refuses what the check refuses:
+    // a file may change between them, and no pass reads a document type or
+    // what its entities stand for.
+    QXmlStreamReader::TokenType ReadNext()
+    {
+        const QXmlStreamReader::TokenType token = xml->readNext();
+        if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
+            throw TImportError(TypeMessage(fileName));
+        return token;
     }
 
     // A file repeats the same few names: each is converted once.
@@ -501,7 +623,7 @@ struct TOwnFormatReader::TPrivate {
     void Pass(std::size_t depth)
     {
         while (depth > 0 && !xml->atEnd()) {
-            switch (xml->readNext()) {
+            switch (ReadNext()) {
             case QXmlStreamReader::StartElement:
                 ++depth;
                 break;
@@ -514,66 +636,98 @@ struct TOwnFormatReader::TPrivate {
         }
     }
 
-    // Builds the top-level element the reader stands on, under a root like
-    // the file's, with a stack of open elements rather than recursion. An
-    // event is held to what one event can carry: past that, it is refused
-    // (refused says why), what was built so far stays, and the rest of it is
-    // read past without being kept.
-    void Build(pugi::xml_document &doc, bool event)
+    // Builds the element the reader stands on (an event, or one entry of the
+    // list it is in) under a root like the file's, with a stack of open
+    // elements rather than recursion. Only what the import reads is kept (see
+    // kKeptChildren); the rest is read past. Of the laps, the first
+    // "LapCount" are kept, at most as many as an event can hold. Markup inside
+    // a value is kept only as its text, behind one empty element in place of
+    // its first element, so that the value still reads as text with markup
+    // in it ("25<b>9</b>00" is no number, not its digits joined), and no
+    // file, however deeply nested, makes the tree deeper than the format.
+    //
+    // An event is held to what one event can carry: it is refused (refused
+    // says why) when its "LapCount" is more than the program stores, and,
+    // when what it keeps passes kMaxOwnFormatEventElements, what was built so
+    // far stays and the rest of it is read past without being kept.
+    void Build(pugi::xml_document &doc, TShape shape)
     {
         open.clear();
         text.clear();
         refused.clear();
-        open.push_back(Open(rootElement.Append(doc)));
-        std::size_t below = 0;   // open elements below the deepest level kept
-        int elements = 1;
-        int laps = 0;
+        pugi::xml_node parent = rootElement.Append(doc);
+        if (list) {
+            parent = parent.append_child(list->name.constData());
+            Declare(parent, list->declarations);
+        }
+        open.push_back({Open(parent), nullptr, shape});
+        const bool event = shape == TShape::Event;
+        std::size_t depth = 1;   // the file's elements open within the one built
+        int elements = 1;        // the elements kept, the one built included
+        int lapLimit = kEventMaxLaps;
         while (!open.empty() && !xml->atEnd()) {
-            switch (xml->readNext()) {
+            switch (ReadNext()) {
             case QXmlStreamReader::StartElement: {
-                // Markup below the deepest level is kept only as its text,
-                // after an empty element in place of its outermost element, so
-                // that a value holding it (a lap's "Distance" of "25<b>9</b>00")
-                // still reads as text with markup in it, not as its digits
-                // joined.
-                const bool markup = open.size() >= kFormatDepth;
-                if (markup && below++ > 0)
+                TFrame &top = open.back();
+                if (top.shape == TShape::Value) {
+                    ++depth;
+                    if (top.markup++ > 0 || top.marked)
+                        break;
+                    if (event && ++elements > kMaxOwnFormatEventElements)
+                        return TooMany(depth);
+                    Flush(top.node);
+                    top.node.append_child(Name(xml->qualifiedName()));
+                    top.marked = true;
                     break;
-                if (event) {
-                    if (++elements > kMaxOwnFormatEventElements) {
-                        Refuse(QStringLiteral("The event holds more than %1 elements, more than one event can carry; "
-                                              "the rest of it was not read.")
-                                   .arg(kMaxOwnFormatEventElements),
-                               open.size() + below + (markup ? 0 : 1));
-                        return;
-                    }
-                    if (open.size() == 2 && xml->name() == QLatin1String("Lap")
-                        && std::strcmp(open.back().name(), "LapInfo") == 0 && ++laps > kEventMaxLaps) {
-                        Refuse(QStringLiteral("The event holds more than %1 laps; at most %1 are possible, and the "
-                                              "rest of it was not read.")
-                                   .arg(kEventMaxLaps),
-                               open.size() + 1);
-                        return;
-                    }
                 }
-                Flush(open.back());
-                if (markup)
-                    open.back().append_child(Name(xml->qualifiedName()));
-                else
-                    open.push_back(Open(open.back()));
+                const TKeptChild *rule = KeptChild(top.shape, xml->name());
+                const std::uint64_t bit = rule ? std::uint64_t(1) << (rule - kKeptChildren) : 0;
+                const bool kept = rule
+                                  && (rule->repeated ? rule->shape != TShape::Lap || top.items < lapLimit
+                                                     : (top.seen & bit) == 0);
+                if (!kept) {
+                    Pass(1);
+                    break;
+                }
+                ++depth;
+                if (event && ++elements > kMaxOwnFormatEventElements)
+                    return TooMany(depth);
+                top.seen |= bit;
+                if (rule->shape == TShape::Lap)
+                    ++top.items;
+                const pugi::xml_node node = Open(top.node);
+                open.push_back({node, rule, rule->shape});
                 break;
             }
-            case QXmlStreamReader::EndElement:
-                if (below > 0) {
-                    --below;
+            case QXmlStreamReader::EndElement: {
+                TFrame &top = open.back();
+                --depth;
+                if (top.markup > 0) {
+                    --top.markup;
                     break;
                 }
-                Flush(open.back());
+                if (top.shape == TShape::Value) {
+                    Flush(top.node);
+                    int laps = 0;
+                    if (event && top.rule->parent == TShape::LapInfo && LapCountOf(top.node, laps)) {
+                        // Laps past the count are never read; a count of more
+                        // laps than an event holds refuses the event.
+                        lapLimit = std::clamp(laps, 0, kEventMaxLaps);
+                        if (laps > kEventMaxLaps) {
+                            lapLimit = 0;
+                            refused = QStringLiteral("The event names %1 laps; at most %2 are possible.")
+                                          .arg(laps)
+                                          .arg(kEventMaxLaps);
+                        }
+                    }
+                }
                 open.pop_back();
                 break;
+            }
             case QXmlStreamReader::Characters:
-                // The indentation between elements is no value.
-                if (!xml->isWhitespace())
+                // Only values hold text; the indentation between elements is
+                // none.
+                if (open.back().shape == TShape::Value && !xml->isWhitespace())
                     AddText(xml->text());
                 break;
             default:
@@ -582,11 +736,13 @@ struct TOwnFormatReader::TPrivate {
         }
     }
 
-    // Ends the event being built: why, and how many of its elements are open
-    // (the one the reader stands on included).
-    void Refuse(const QString &why, std::size_t depth)
+    // Ends an event that keeps more elements than one event can carry; depth
+    // is the number of the file's elements open within it.
+    void TooMany(std::size_t depth)
     {
-        refused = why;
+        refused = QStringLiteral("The event holds more than %1 elements, more than one event can carry; the rest "
+                                 "of it was not read.")
+                      .arg(kMaxOwnFormatEventElements);
         text.clear();
         open.clear();
         Pass(depth);
@@ -614,10 +770,7 @@ int TOwnFormatReader::Check()
     int events = 0;
     int depth = 0;
     while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::DTD:
-        case QXmlStreamReader::EntityReference:
-            throw TImportError(TypeMessage(d->fileName));
+        switch (d->ReadNext()) {
         case QXmlStreamReader::StartElement:
             if (!rootSeen) {
                 // The root is the binding's to judge.
@@ -681,24 +834,46 @@ bool TOwnFormatReader::Next()
     d->refused.clear();
     try {
         while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
+            const QXmlStreamReader::TokenType token = d->ReadNext();
+            // Every element within a list was read to its end: the end met
+            // here is the list's own.
+            if (token == QXmlStreamReader::EndElement)
+                d->list.reset();
+            if (token != QXmlStreamReader::StartElement)
                 continue;
             if (!d->rootTaken) {
                 d->rootElement.Take(xml);
                 d->rootTaken = true;
                 continue;
             }
-            // Each start met here is a top-level element: the ones before
-            // were read to their end. What is not asked for, and what is no
-            // part of the format, is read past without being built.
-            const std::optional<TParts> part = d->PartOf(xml.name());
-            if (!part || (d->parts != TParts::Everything && *part != d->parts)) {
-                d->Pass(1);
-                continue;
+            TShape shape = TShape::Event;
+            if (d->list) {
+                // A list's entries are handed over one at a time, so that
+                // no list, however long, is held whole.
+                if (xml.name() != d->list->item) {
+                    d->Pass(1);
+                    continue;
+                }
+                shape = d->list->shape;
+            } else {
+                // A top-level element: the ones before were read to their
+                // end. What is not asked for, and what is no part of the
+                // format, is read past without being built.
+                const std::optional<TParts> part = d->PartOf(xml.name());
+                if (!part || (d->parts != TParts::Everything && *part != d->parts)) {
+                    d->Pass(1);
+                    continue;
+                }
+                if (part == TParts::ReferenceData) {
+                    const bool types = xml.name() == QLatin1String("EventTypeInfo");
+                    d->list = TListElement{xml.qualifiedName().toUtf8(), xml.namespaceDeclarations(),
+                                           types ? QLatin1String("EventType") : QLatin1String("Course"),
+                                           types ? TShape::EventType : TShape::Course};
+                    continue;
+                }
             }
-            const bool event = part == TParts::Events;
             const TXmlDocument doc =
-                TXmlDocument::build(d->fileName, [this, event](pugi::xml_document &tree) { d->Build(tree, event); });
+                TXmlDocument::build(d->fileName, [this, shape](pugi::xml_document &tree) { d->Build(tree, shape); });
             if (xml.hasError())
                 break;
             d->root = impOrvanta::GetHalvoraEvents(doc);

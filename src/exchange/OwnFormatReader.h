@@ -2,17 +2,17 @@
 // Reading the program's own event file through its binding (impOrvanta).
 //
 // A file of 100,000 events is far larger than any one event, so it is not
-// parsed into one tree: a pull parser walks it, and each top-level element it
-// meets ("EventTypeInfo", "CourseInfo", "EventInfo") is built into a small
-// tree of its own under a root like the file's and handed over bound, as
-// GetHalvoraEvents gives it. Memory stays bounded by one top-level element,
-// an event's by what one event can carry (see Refused), and everything of the
-// file is read through the binding's getters.
+// parsed into one tree: a pull parser walks it, and each event it meets
+// ("EventInfo"), and each entry of its lists of event types and courses
+// ("EventTypeInfo", "CourseInfo"), is built into a small tree of its own under
+// a root like the file's and handed over bound, as GetHalvoraEvents gives it.
+// Only what the import reads is kept; memory stays bounded by one event or
+// one entry, however long a list, and an event's by what one event can carry
+// (see Refused). Everything of the file is read through the binding's getters.
 //
 // No step recurses once per nesting level of the file: the trees are built
-// with a stack of their own, and markup nested below the format's deepest
-// level is kept only as the text inside it, behind an empty element that
-// marks where it began.
+// with a stack of their own, and markup inside a value is kept only as the
+// text inside it, behind an empty element that marks where it began.
 
 #include "ImportTypes.h"
 #include "impOrvanta.h"
@@ -25,11 +25,12 @@
 
 class QIODevice;
 
-// Pulls the top-level elements out of a file one at a time. The device is
-// read twice: Check() walks it whole first, so that a file that is not
-// well-formed, declares a document type (and with it entities), has an
+// Pulls the events and list entries out of a file one at a time. The device
+// is read at least twice: Check() walks it whole first, so that a file that is
+// not well-formed, declares a document type (and with it entities), has an
 // element of too many attributes, or whose root the binding refuses, is
-// refused before anything of it is stored.
+// refused before anything of it is stored. Every later pass refuses the same,
+// should the file have changed in between.
 class TOwnFormatReader {
 public:
     // fileName names the file in messages. The device must be open and seekable.
@@ -38,8 +39,8 @@ public:
     TOwnFormatReader(const TOwnFormatReader &) = delete;
     TOwnFormatReader &operator=(const TOwnFormatReader &) = delete;
 
-    // Which top-level elements Next() hands over; any other is passed over
-    // unread.
+    // Which parts Next() hands over (the lists' entries, the events, or
+    // both); anything else is passed over unread.
     enum class TParts { Everything, ReferenceData, Events };
 
     // Walks the whole file; throws TImportError with the message for the
@@ -52,16 +53,16 @@ public:
     bool ReferenceDataAfterEvents() const;
     // Reads the file again from its start, handing over only these parts.
     void Restart(TParts parts);
-    // The next top-level element, bound: Root() then holds it and nothing
-    // else (its event types, its courses, or its one event). False after the
-    // last. Call Check() first.
+    // The next event or list entry, bound: Root() then holds it and nothing
+    // else (one event type, one course, or one event). False after the last.
+    // Call Check() first.
     bool Next();
     const impOrvanta::TXML_TCHalvoraEventsType &Root() const;
-    // Why the event handed over was refused while it was read: it holds more
-    // than the format can carry (kEventMaxLaps laps, kMaxOwnFormatEventElements
-    // elements). Root() then holds what came before that point, and the rest
-    // of the event was passed over without being kept. Empty for an event
-    // read whole.
+    // Why the event handed over was refused while it was read: its
+    // "LapCount" names more than kEventMaxLaps laps, or what it keeps passes
+    // kMaxOwnFormatEventElements elements (Root() then holds what came before
+    // that point, and the rest of the event was passed over without being
+    // kept). Empty for an event read whole.
     const QString &Refused() const;
 
 private:

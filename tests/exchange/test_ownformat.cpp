@@ -180,6 +180,53 @@ QString ReadText(const QString &path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// The laps of a stored event, each as one text of its values.
+QStringList LapTexts(const TEventInfoStructure &e)
+{
+    QStringList laps;
+    for (const TEventLapStructure &l : e.laps)
+        laps << QStringList{QString::number(l.el_lap_id), l.el_time, l.el_distance,
+                            GetSystemLookupTableValue(l.el_scale_id), FloatToStr(l.el_calories)}
+                    .join(QLatin1Char('|'));
+    return laps;
+}
+
+// The "EventInfo" that the export writes of a stored event of that many
+// laps, each of its own time, distance and calories, noted "the huge one";
+// its laps as stored go to laps.
+QByteArray ExportedEventOfLaps(int count, QStringList &laps)
+{
+    QTemporaryDir keep;
+    const QString file = keep.path() + QStringLiteral("/laps.xml");
+    {
+        TImportFixture source;
+        TEventInfoStructure e = LoggedEvent(QDate(2009, 5, 17), QStringLiteral("Long Run"), QStringLiteral("General"),
+                                            QStringLiteral("26.2"), QStringLiteral("03:30:00.00"), 2600);
+        e.evt_notes = QStringLiteral("the huge one");
+        for (int k = 1; k <= count; ++k) {
+            TEventLapStructure lap;
+            lap.el_lap_id = k;
+            lap.el_time = QStringLiteral("%1:%2").arg(k % 7 + 1).arg(k % 60, 2, 10, QLatin1Char('0'));
+            lap.el_distance = QString::number(0.05 + (k % 9) * 0.01, 'f', 2);
+            lap.el_scale_id = ScaleId("SCALE_DISTANCE_MI");
+            lap.el_calories = float(k);
+            e.laps.push_back(lap);
+        }
+        e.lap_count = count;
+        if (source.db.db().SaveNewEvent(e) < 1)
+            qFatal("could not store the event of many laps");
+        const std::vector<TEventInfoStructure> events = LoadAll(source.db.db());
+        laps = LapTexts(events.front());
+        if (ExportEvents(file, events) != 1)
+            qFatal("could not export the event of many laps");
+        TTestProgramFolder::resetProgramState();
+    }
+    const QByteArray bytes = ReadText(file).toUtf8();
+    const qsizetype from = bytes.indexOf("<EventInfo>");
+    const qsizetype to = bytes.indexOf("</EventInfo>");
+    return from < 0 || to < 0 ? QByteArray() : bytes.mid(from, to + 12 - from);
+}
+
 // A device that takes a few bytes and then fails as a full disk does.
 class TFullDisk final : public QIODevice {
 public:
@@ -617,6 +664,34 @@ private slots:
         QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 0);
     }
 
+    // A file that gains a document type after it was checked is refused by
+    // the pass that meets it, before anything it declares is read: each pass
+    // refuses what the check refuses.
+    void everyPassRefusesADocumentType()
+    {
+        QTemporaryDir keep;
+        const QString path = keep.path() + QStringLiteral("/changing.orv");
+        WriteBytes(path, OwnFile("<EventInfo><Notes>plain</Notes></EventInfo>"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        TOwnFormatReader reader(file, path);
+        QCOMPARE(reader.Check(), 2);
+        // Rewritten in place, as another program would.
+        WriteBytes(path, "<?xml version=\"1.0\"?><!DOCTYPE HalvoraEvents [<!ENTITY n \"boom\">]>"
+                             + OwnFile("<EventInfo><Notes>&n;&n;&n;</Notes></EventInfo>").mid(21));
+        for (const TOwnFormatReader::TParts parts :
+             {TOwnFormatReader::TParts::Everything, TOwnFormatReader::TParts::ReferenceData}) {
+            reader.Restart(parts);
+            try {
+                while (reader.Next())
+                    QVERIFY(!reader.Root().markup().contains(QStringLiteral("boom")));
+                QFAIL("the document type was read");
+            } catch (const TImportError &e) {
+                QVERIFY2(e.message().contains(QStringLiteral("declares a document type")), qPrintable(e.message()));
+            }
+        }
+    }
+
     // An element may carry at most the documented number of attributes; a
     // file with one of more is refused whole, before it is parsed, with a
     // message that says why. Equals signs in text, comments, sections of text
@@ -746,6 +821,35 @@ private slots:
         const QString told = r.information.join(QLatin1Char('\n'));
         QVERIFY(told.contains(QStringLiteral("The gear \"Broken\" could not be created")));
         QVERIFY2(!told.contains(QStringLiteral("was not created")), qPrintable(told));
+    }
+
+    // A list of event types or courses is handed over an entry at a time,
+    // in file order, so that no list, however long, is held whole; what
+    // else a list holds is passed over.
+    void listsAreHandedOverAnEntryAtATime()
+    {
+        QByteArray bytes = OwnFile(QByteArray(),
+                                   "<EventTypeInfo><EventType><Name>T1</Name><Class>0</Class></EventType>"
+                                   "<Other><EventType><Name>hidden</Name></EventType></Other>"
+                                   "<EventType><Name>T2</Name><Class>1</Class></EventType></EventTypeInfo>"
+                                   "<CourseInfo>stray text<Course><Name>C1</Name><Length>1</Length></Course>"
+                                   "<Course><Name>C2</Name></Course><Course><Name>C3</Name></Course></CourseInfo>");
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        TOwnFormatReader reader(buffer, QStringLiteral("lists.orv"));
+        QCOMPARE(reader.Check(), 1);
+        QStringList handed;
+        while (reader.Next()) {
+            const impOrvanta::TXML_TCHalvoraEventsType &root = reader.Root();
+            const int types = root.Get_EventTypeInfo().Count();
+            const int courses = root.Get_CourseInfo().Count();
+            const int events = root.Get_EventInfo().Count();
+            QCOMPARE(types + courses + events, 1);
+            handed << (types ? root.Get_EventTypeInfo().Get_EventType(0).Get_Name()
+                       : courses ? root.Get_CourseInfo().Get_Course(0).Get_Name()
+                                 : QStringLiteral("event"));
+        }
+        QCOMPARE(handed, (QStringList{"T1", "T2", "C1", "C2", "C3", "event"}));
     }
 
     // The events come out of the store a batch at a time, as whole records in
@@ -991,36 +1095,80 @@ private slots:
         QCOMPARE(r.imported.back().evt_date, QDate(2007, 8, 7));
     }
 
-    // An event of more than the format can carry is refused while it is
-    // read: the reader keeps no more of it than the bound, the import log
-    // names it and why, and the events around it come in as before.
-    void oversizedEventIsRefusedWhileRead_data()
+    // One event of a file is held to what the import keeps of it: the laps up
+    // to its "LapCount" and the values the import reads. Whatever else it
+    // holds is read past without being kept, however much. It is refused only
+    // when its "LapCount" names more laps than an event holds, or when what
+    // it keeps passes the bound; the import log then names it and why, and
+    // the events around it come in as before. An exported event of the most
+    // laps comes back whole.
+    void oneEventIsHeldToWhatItKeeps_data()
     {
-        QTest::addColumn<QByteArray>("inside");
-        QTest::addColumn<QString>("reason");
-        const int laps = kEventMaxLaps * 10;
-        QByteArray lapInfo = "<LapInfo><LapCount>" + QByteArray::number(laps) + "</LapCount>";
-        for (int i = 1; i <= laps; ++i)
-            lapInfo += "<Lap><LapID>" + QByteArray::number(i)
-                       + "</LapID><Duration>00:01:00.00</Duration><Distance>100</Distance><Calories>5</Calories></Lap>";
-        QTest::newRow("laps beyond the editor's limit")
-            << lapInfo + "</LapInfo>" << QStringLiteral("more than %1 laps").arg(kEventMaxLaps);
+        QTest::addColumn<QByteArray>("event");        // between two ordinary events
+        QTest::addColumn<QString>("reason");          // empty: stored
+        QTest::addColumn<int>("laps");                // the laps stored
+        QTest::addColumn<QStringList>("lapTexts");    // when given: the laps stored, flattened
+        const QByteArray start = "<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
+                                 "<Duration>00:30:00.00</Duration><Notes>the huge one</Notes>";
+        auto laps = [](int count, int from = 1) {
+            QByteArray bytes;
+            for (int i = from; i < from + count; ++i)
+                bytes += "<Lap><LapID>" + QByteArray::number(i)
+                         + "</LapID><Duration>00:01:00.00</Duration><Distance>100</Distance><Calories>5</Calories></Lap>";
+            return bytes;
+        };
+        auto lapInfo = [&](int count, int held) {
+            return "<LapInfo><LapCount>" + QByteArray::number(count) + "</LapCount>" + laps(held) + "</LapInfo>";
+        };
+        const int most = kEventMaxLaps;
+        QTest::newRow("a lap count past the most an event holds")
+            << start + lapInfo(most * 10, most * 10) + "</EventInfo>"
+            << QStringLiteral("names %1 laps; at most %2 are possible").arg(most * 10).arg(most) << 0 << QStringList();
+        QTest::newRow("a lap count of 2 over more laps") << start + lapInfo(2, most + 1) + "</EventInfo>" << QString()
+                                                         << 2 << QStringList();
+        QTest::newRow("a lap count of the most over more laps")
+            << start + lapInfo(most, most + 1) + "</EventInfo>" << QString() << most << QStringList();
+        QTest::newRow("a lap count after more laps than an event holds")
+            << start + "<LapInfo>" + laps(most + 1) + "<LapCount>3</LapCount></LapInfo></EventInfo>" << QString() << 3
+            << QStringList();
+        // What the import does not read, and the repeats of what it reads,
+        // by far more than the bound.
+        QTest::newRow("unread elements and repeated values past the bound")
+            << start + QByteArray("<Unread><x/></Unread>").repeated(kMaxOwnFormatEventElements * 2)
+                   + "<LapInfo><LapCount>1</LapCount>" + laps(1)
+                   + QByteArray("<Notes>again</Notes>").repeated(kMaxOwnFormatEventElements) + "</LapInfo>"
+                   + QByteArray("<Title>t</Title>").repeated(kMaxOwnFormatEventElements) + "</EventInfo>"
+            << QString() << 1 << QStringList();
+        // Empty gear names are kept, and stored as no gear: the event keeps
+        // seven values and "GearInfo" besides.
+        const int gearNames = kMaxOwnFormatEventElements - 8;
+        QTest::newRow("exactly the elements one event carries")
+            << start + "<GearInfo>" + QByteArray("<Name/>").repeated(gearNames) + "</GearInfo></EventInfo>" << QString()
+            << 0 << QStringList();
+        QTest::newRow("one element past what one event carries")
+            << start + "<GearInfo>" + QByteArray("<Name/>").repeated(gearNames + 1) + "</GearInfo></EventInfo>"
+            << QStringLiteral("more than %1 elements").arg(kMaxOwnFormatEventElements) << 0 << QStringList();
         // Few laps, but gear and markup enough for many events.
         QByteArray crowded = "<LapInfo><LapCount>1</LapCount><Lap><Duration>00:01:00.00</Duration><Distance>1"
                              + QByteArray("<b/>").repeated(kMaxOwnFormatEventElements / 2)
                              + "</Distance></Lap></LapInfo><GearInfo>"
                              + QByteArray("<Name>Shoe</Name>").repeated(kMaxOwnFormatEventElements) + "</GearInfo>";
         QTest::newRow("elements beyond what one event carries")
-            << crowded << QStringLiteral("more than %1 elements").arg(kMaxOwnFormatEventElements);
+            << start + crowded + "</EventInfo>" << QStringLiteral("more than %1 elements").arg(kMaxOwnFormatEventElements)
+            << 0 << QStringList();
+        QStringList exported;
+        QTest::newRow("an exported event of the most laps")
+            << ExportedEventOfLaps(most, exported) << QString() << most << exported;
     }
-    void oversizedEventIsRefusedWhileRead()
+    void oneEventIsHeldToWhatItKeeps()
     {
-        QFETCH(QByteArray, inside);
+        QFETCH(QByteArray, event);
         QFETCH(QString, reason);
-        const QByteArray start = "<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
-                                 "<Duration>00:30:00.00</Duration><Notes>%1</Notes>";
-        QByteArray bytes = OwnFile(QByteArray(start).replace("%1", "the huge one") + inside + "</EventInfo>"
-                                   + QByteArray(start).replace("39300", "39301").replace("%1", "after") + "</EventInfo>");
+        QFETCH(int, laps);
+        QFETCH(QStringList, lapTexts);
+        const QByteArray after = "<EventInfo><Type>1</Type><Date>39301</Date><StartTime>0.5</StartTime><Class>0</Class>"
+                                 "<Duration>00:30:00.00</Duration><Notes>after</Notes></EventInfo>";
+        QByteArray bytes = OwnFile(event + after);
 
         QBuffer buffer(&bytes);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
@@ -1029,7 +1177,10 @@ private slots:
         QVERIFY(reader.Next());
         QVERIFY(reader.Refused().isEmpty());
         QVERIFY(reader.Next());
-        QVERIFY2(reader.Refused().contains(reason), qPrintable(reader.Refused()));
+        if (reason.isEmpty())
+            QVERIFY2(reader.Refused().isEmpty(), qPrintable(reader.Refused()));
+        else
+            QVERIFY2(reader.Refused().contains(reason), qPrintable(reader.Refused()));
         {
             const impOrvanta::TXML_TCEventInfoType huge = reader.Root().Get_EventInfo().Get_Item(0);
             QCOMPARE(huge.Get_Notes(), QStringLiteral("the huge one"));
@@ -1044,11 +1195,29 @@ private slots:
         TImportFixture f;
         const TImportResult r = ImportFile(f.writeFile(QStringLiteral("huge.orv"), bytes), f.context());
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
-        QCOMPARE(r.failedCount, 1);
-        QCOMPARE(int(r.imported.size()), 2);
-        QCOMPARE(r.imported[1].evt_notes, QStringLiteral("after"));
-        const QString log = ReadText(r.errorLogPath);
-        QVERIFY2(log.contains(QStringLiteral("the huge one")) && log.contains(reason), qPrintable(log));
+        QCOMPARE(r.imported.front().evt_date, QDate(2007, 5, 10));
+        QCOMPARE(r.imported.back().evt_notes, QStringLiteral("after"));
+        if (!reason.isEmpty()) {
+            QCOMPARE(r.failedCount, 1);
+            QCOMPARE(int(r.imported.size()), 2);
+            const QString log = ReadText(r.errorLogPath);
+            QVERIFY2(log.contains(QStringLiteral("the huge one")) && log.contains(reason), qPrintable(log));
+            return;
+        }
+        QCOMPARE(r.failedCount, 0);
+        QCOMPARE(int(r.imported.size()), 3);
+        const TEventInfoStructure &huge = r.imported[1];
+        QCOMPARE(huge.evt_notes, QStringLiteral("the huge one"));
+        QCOMPARE(int(huge.laps.size()), laps);
+        QVERIFY(huge.gear.empty());
+        if (!lapTexts.isEmpty()) {
+            const std::vector<TEventInfoStructure> stored = LoadAll(f.db.db());
+            const auto back = std::find_if(stored.begin(), stored.end(), [](const TEventInfoStructure &e) {
+                return e.evt_notes == QLatin1String("the huge one");
+            });
+            QVERIFY(back != stored.end());
+            QCOMPARE(LapTexts(*back), lapTexts);
+        }
     }
 
     // One event with every field set to a value of its own comes back field
