@@ -117,14 +117,30 @@ bool TSaveFile::open()
     // writing leaves nothing behind. Where the file system cannot make one,
     // a new file under a hidden name.
     // (It gets its name through /proc/self/fd, so only where that is there.)
-    int fd = ::access("/proc/self/fd", X_OK) == 0 ? ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
+    int fd = !HiddenNameOnly && ::access("/proc/self/fd", X_OK) == 0
+                 ? ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
+                 : -1;
     if (fd < 0) {
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
             const QByteArray name = TemporaryName(m_place->name());
             fd = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0 && StageHook)
+                StageHook(TStage::Created);
             if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
                 // Another save took it for abandoned between the two calls
                 // and removes it: a new name.
+                ::close(fd);
+                fd = -1;
+                errno = EEXIST;
+            }
+            struct stat held {}, named {};
+            if (fd >= 0
+                && (::fstat(fd, &held) != 0
+                    || ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
+                    || named.st_dev != held.st_dev || named.st_ino != held.st_ino)) {
+                // Another save took it for abandoned, locked it and removed
+                // it before this one's lock: the name no longer leads to it
+                // (and may lead to another's file), so a new name.
                 ::close(fd);
                 fd = -1;
                 errno = EEXIST;

@@ -48,10 +48,14 @@ public:
     // empty unless that is why open() or commit() failed.
     QString refusal() const { return m_refusal; }
 
-    // For tests: called after open() has checked the target, and again after
-    // commit() has checked it for the last time, just before the rename.
-    enum class TStage { Opened, Replacing };
+    // For tests: called when open() has made a new file under a hidden name
+    // and not yet locked it, after open() has checked the target, and again
+    // after commit() has checked it for the last time, just before the rename.
+    enum class TStage { Created, Opened, Replacing };
     static inline std::function<void(TStage)> StageHook;
+    // For tests and benchmarks: the new file gets a hidden name at once, as
+    // where the file system cannot make a file without a name.
+    static inline bool HiddenNameOnly = false;
 
 private:
     bool Fail(QFileDevice::FileError error, const QString &text);

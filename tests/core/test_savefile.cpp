@@ -87,7 +87,11 @@ bool OwnMountNamespace()
 class TestSaveFile : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { TSaveFile::StageHook = nullptr; }
+    void cleanup()
+    {
+        TSaveFile::StageHook = nullptr;
+        TSaveFile::HiddenNameOnly = false;
+    }
 
     // A new file, an old one replaced (keeping its permissions), a folder
     // that is not there: nothing but the target is ever left in the folder.
@@ -176,6 +180,40 @@ private slots:
         QVERIFY(duringNext.contains(otherLeftover.front()));
         QCOMPARE(Read(path), QByteArray("running"));
         QCOMPARE(HiddenFiles(dir.path()), otherLeftover);
+    }
+
+    // Where the new file has a hidden name from the start, another save's
+    // clean-up (here in this process, through its own descriptor, as in
+    // another process) can take it for a leftover between its creation and
+    // its lock, and remove it. The save then takes a new name: it succeeds,
+    // and nothing is left behind.
+    void newFileRemovedBeforeItsLockIsReplaced()
+    {
+        TTestProgramFolder folder(false);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("events.xml"));
+        Write(path, "old");
+        TSaveFile::HiddenNameOnly = true;
+        int created = 0;
+        bool otherSaved = false;
+        QStringList beforeOther, afterOther;
+        TSaveFile::StageHook = [&](TSaveFile::TStage stage) {
+            if (stage != TSaveFile::TStage::Created || ++created != 1)
+                return;
+            beforeOther = HiddenFiles(dir.path());
+            TSaveFile other(path);
+            otherSaved = Save(other, "other");
+            afterOther = HiddenFiles(dir.path());
+        };
+        TSaveFile file(path);
+        QVERIFY2(Save(file, "new"), qPrintable(file.errorString()));
+        // The other save removed the first new file and saved its own.
+        QCOMPARE(beforeOther.size(), 1);
+        QVERIFY(otherSaved);
+        QCOMPARE(afterOther, QStringList());
+        QCOMPARE(created, 3);   // the first new file, the other save's, the one under a new name
+        QCOMPARE(Read(path), QByteArray("new"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("events.xml")});
     }
 
     // Any name the file system takes as the target is saved to, a new file
