@@ -147,11 +147,11 @@ TEventEditor::TEventEditor(int mode, const TEventInfoStructure *stored)
     : m_rules(RulesOf(mode))
 {
     if (stored && m_rules.stored) {
-        m_stored = *stored;
+        EventNode = *stored;
         m_hasStored = true;
-        EventID = m_stored.evt_id;
+        EventID = EventNode.evt_id;
         if (m_rules.storedDetails)
-            Calories = m_stored.evt_calories;
+            Calories = EventNode.evt_calories;
     }
 }
 
@@ -201,10 +201,10 @@ void TEventEditor::LoadStoredDetails(TdbModule &store)
 {
     if (!m_hasStored)
         return;
-    if (const std::optional<QString> title = store.StoredEventTitle(m_stored.evt_id))
-        m_stored.evt_title = *title;
-    if (m_stored.lap_count < 0)
-        store.GetEventDetails(m_stored);
+    if (const std::optional<QString> title = store.StoredEventTitle(EventNode.evt_id))
+        EventNode.evt_title = *title;
+    if (EventNode.lap_count < 0)
+        store.GetEventDetails(EventNode);
 }
 
 int TEventEditor::WeightScaleId(int measurementScale)
@@ -697,7 +697,7 @@ TEventChanges TEventEditor::BuildChanges(const TEventEntry &was, const TEventEnt
     if (now.notes != was.notes)
         c.notes = now.notes.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(now.notes);
     if (GearIds(now) != GearIds(was))
-        c.gearIds = GearLinks(now, m_stored.gear);
+        c.gearIds = GearLinks(now, EventNode.gear);
     // Logging a planned event stores the weather and vitals it shows, in
     // place of whatever an importer stored with the planned event.
     AddWeatherChanges(was, now, context, logging, c);

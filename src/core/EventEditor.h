@@ -204,10 +204,6 @@ public:
     static TEditorMode RulesOf(int mode);
     const TEditorMode &Rules() const { return m_rules; }
     bool HasStored() const { return m_hasStored; }
-    // The stored event as the tree's node holds it, with its title as stored
-    // and its details once they are loaded: the editor's own copy, which no
-    // save changes.
-    const TEventInfoStructure &EventNode() const { return m_stored; }
     // The stored event's title as stored (the tree's copy of an event
     // captioned by the template, as one just imported is, holds none), and
     // its laps, gear and weather when they were never read, so that a save
@@ -328,6 +324,9 @@ public:
 
 private:
     TEditorMode m_rules;
-    TEventInfoStructure m_stored;
+    // The stored event of the modify and log modes, as the tree's node holds
+    // it, with its title as stored and its details once they are loaded: the
+    // editor's own copy, which fills the entries and which no save changes.
+    TEventInfoStructure EventNode;
     bool m_hasStored = false;
 };

@@ -128,16 +128,16 @@ TStoredEntry TEventEditor::StoredEntry(int measurementScale) const
     if (!m_hasStored)
         throw std::runtime_error("The stored event is not available.");
     TStoredEntry s;
-    FillEventRow(m_stored, s.entry);
+    FillEventRow(EventNode, s.entry);
     try {
-        FillWeather(m_stored, s);
+        FillWeather(EventNode, s);
     } catch (const std::exception &e) {
         s.failure = QString::fromUtf8(e.what());
         return s;
     }
-    FillVitals(m_stored.vitals, measurementScale, s);
-    for (const TEventLapStructure &lap : m_stored.laps)
+    FillVitals(EventNode.vitals, measurementScale, s);
+    for (const TEventLapStructure &lap : EventNode.laps)
         s.entry.laps.push_back(LapRow(lap));
-    s.entry.checkedGear = m_stored.gear;
+    s.entry.checkedGear = EventNode.gear;
     return s;
 }

@@ -27,9 +27,9 @@ bool TImportFilter::Passes(const QDate &day) const
     case SEARCH_SPECIFIED_DATE:
         return day == start;
     case SEARCH_BEFORE_DATE:
-        return day < start;
+        return day <= start;
     case SEARCH_AFTER_DATE:
-        return day > start;
+        return day >= start;
     case SEARCH_BETWEEN_DATES:
         return day >= start && day <= end;
     default:

@@ -22,9 +22,10 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
-// The date filter of an import and of the export, on whole days: "Before Date"
-// and "After Date" leave the picked day out, "Between Dates" keeps both of its
-// days.
+// The date filter of an import and of the export, on whole days. Every kind
+// includes its bounds: "Before Date" and "After Date" keep the picked day, as
+// the dialogs' hints tell the user and as the main window's searches of the
+// same kinds do; "Between Dates" keeps both of its days.
 struct TImportFilter {
     int ImportDateKind = SEARCH_ALL_DATES;   // SEARCH_* of Records.h
     QDate start;

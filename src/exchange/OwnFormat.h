@@ -31,7 +31,9 @@ QDate DayNumberToDate(double value);
 QTime DayFractionToTime(double value);
 
 // ---- writing
-// Which events of a list go into the file. Every date kind includes its bounds.
+// Which events of a list go into the file. The dates are those of an import
+// (TImportFilter): every date kind includes its bounds, so "Before Date" and
+// "After Date" keep the picked day.
 struct TExportFilter {
     enum TKind { AllEvents, LoggedOnly, PlannedOnly };
     TKind kind = AllEvents;

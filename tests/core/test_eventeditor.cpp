@@ -1181,11 +1181,11 @@ private slots:
         unread.lap_count = -1;
         TEventEditor reading(FORM_MODE_MODIFY_EVENT, &unread);
         reading.LoadStoredDetails(db);
-        QCOMPARE(reading.EventNode().laps.size(), size_t(1));
+        QCOMPARE(reading.StoredEntry(MEASURE_IMPERIAL).entry.laps.size(), size_t(1));
         unread.lap_count = 0;
         TEventEditor keeping(FORM_MODE_MODIFY_EVENT, &unread);
         keeping.LoadStoredDetails(db);
-        QVERIFY(keeping.EventNode().laps.empty());
+        QVERIFY(keeping.StoredEntry(MEASURE_IMPERIAL).entry.laps.empty());
 
         TEventEditor adding(FORM_MODE_NEW_EVENT, nullptr);
         adding.Save(adding.Rules().okSave, {}, LoadedRun(), context);

@@ -8,12 +8,15 @@
 #include "ExportActivity.h"
 #include "ListLoaders.h"
 #include "Lookups.h"
+#include "OwnFormat.h"
 #include "Settings.h"
 #include "ui_Export.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sched.h>
@@ -95,6 +98,47 @@ private slots:
         QVERIFY(again->form()->radBetween->isChecked());
         QCOMPARE(again->form()->cboEventClass->currentText(), QStringLiteral("Run"));
         QCOMPARE(again->form()->edtExportFile->text(), path);
+    }
+
+    // Every date kind includes its bounds, as the dialog's hints promise:
+    // 10 May picked ("Between Dates" from 10 to 12 May) over the events of
+    // 9 to 13 May; the days written to the file.
+    void dateKindsIncludeTheirBounds_data()
+    {
+        QTest::addColumn<QString>("kind");   // the date radio button
+        QTest::addColumn<QList<int>>("days");
+        QTest::newRow("before") << "radBefore" << QList<int>{9, 10};
+        QTest::newRow("after") << "radAfter" << QList<int>{10, 11, 12, 13};
+        QTest::newRow("specified") << "radSpecifiedDate" << QList<int>{10};
+        QTest::newRow("between") << "radBetween" << QList<int>{10, 11, 12};
+        QTest::newRow("all") << "radAll" << QList<int>{9, 10, 11, 12, 13};
+    }
+    void dateKindsIncludeTheirBounds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QList<int>, days);
+        TExportFixture fx;
+        const QString path = fx.db.path() + QStringLiteral("out.xml");
+        auto d = fx.open();
+        Ui::frmExport *f = d->form();
+        f->edtExportFile->setText(path);
+        QRadioButton *radio = d->findChild<QRadioButton *>(kind);
+        QVERIFY(radio);
+        radio->setChecked(true);
+        f->dtpStartDate->setDate(QDate(2007, 5, 10));
+        f->dtpEndDate->setDate(QDate(2007, 5, 12));
+        d->btnOKClick();
+        QVERIFY(d->Exported);
+        QList<int> written;
+        const QString xml = QString::fromUtf8(Read(path));
+        static const QRegularExpression date(QStringLiteral("<Date>([^<]*)</Date>"));
+        for (auto m = date.globalMatch(xml); m.hasNext();) {
+            const QDate day = DayNumberToDate(m.next().captured(1).toDouble());
+            QCOMPARE(day.month(), 5);
+            written << day.day();
+        }
+        QCOMPARE(written, days);
+        QCOMPARE(d->ExportedCount, int(days.size()));
     }
 
     // The file picker comes back with the file type chosen last.

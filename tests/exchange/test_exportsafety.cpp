@@ -49,10 +49,13 @@ QByteArray Read(const QString &path)
 //   stopAt > 0: stops for good once the stopAt-th event is written
 //   stopAt = -1: stops once the export has returned
 //   stopAt = 0: never; every event takes a moment
+// Its program folder goes into the temporary folder it is given: killed, it
+// cannot remove that folder itself, so the parent's removes it.
 int RunChild(const QStringList &args)
 {
     const QString file = args.value(2);
     const int stopAt = args.value(3).toInt();
+    qputenv("TMPDIR", QFile::encodeName(args.value(4)));
     TImportFixture f;
     const TEventInfoStructure event = LoggedEvent(QDate(2009, 5, 1), QStringLiteral("Long Run"),
                                                   QStringLiteral("General"), QStringLiteral("6.2"),
@@ -106,9 +109,14 @@ private slots:
                 QFile old(file);
                 QVERIFY(old.open(QIODevice::WriteOnly) && old.write(kOldExport) == kOldExport.size());
             }
-            const QString failure = RunChildAndKill({QString::fromLatin1(kChildSwitch), file, QString::number(run.stopAt)},
+            QTemporaryDir childTemp;
+            const QString failure = RunChildAndKill({QString::fromLatin1(kChildSwitch), file, QString::number(run.stopAt),
+                                                     childTemp.path()},
                                                     run.stopAt != 0, run.delayMs);
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            // The child's program folder is in the folder removed below, not
+            // left behind among the system's temporary files.
+            QCOMPARE(QDir(childTemp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 
             const QByteArray bytes = Read(file);
             const QString where = QStringLiteral("stop at %1, delay %2: %3 bytes")

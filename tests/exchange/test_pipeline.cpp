@@ -73,7 +73,9 @@ class TestPipeline : public QObject {
 private slots:
     void cleanup() { TTestProgramFolder::resetProgramState(); }
 
-    void filterOnWholeDays_data()
+    // Every kind includes its bounds, as the dialogs' hints promise: 10 May
+    // picked, "Between Dates" from 10 to 12 May.
+    void filterIncludesItsBounds_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QDate>("day");
@@ -81,20 +83,22 @@ private slots:
         const QDate may9(2007, 5, 9), may10(2007, 5, 10), may11(2007, 5, 11), may12(2007, 5, 12),
             may13(2007, 5, 13);
         QTest::newRow("before: the day before") << SEARCH_BEFORE_DATE << may9 << true;
-        QTest::newRow("before: the picked day") << SEARCH_BEFORE_DATE << may10 << false;
+        QTest::newRow("before: the picked day") << SEARCH_BEFORE_DATE << may10 << true;
         QTest::newRow("before: the day after") << SEARCH_BEFORE_DATE << may11 << false;
         QTest::newRow("after: the day before") << SEARCH_AFTER_DATE << may9 << false;
-        QTest::newRow("after: the picked day") << SEARCH_AFTER_DATE << may10 << false;
+        QTest::newRow("after: the picked day") << SEARCH_AFTER_DATE << may10 << true;
         QTest::newRow("after: the day after") << SEARCH_AFTER_DATE << may11 << true;
+        QTest::newRow("specified: the day before") << SEARCH_SPECIFIED_DATE << may9 << false;
         QTest::newRow("specified: the day") << SEARCH_SPECIFIED_DATE << may10 << true;
-        QTest::newRow("specified: another day") << SEARCH_SPECIFIED_DATE << may11 << false;
-        QTest::newRow("between: before") << SEARCH_BETWEEN_DATES << may9 << false;
+        QTest::newRow("specified: the day after") << SEARCH_SPECIFIED_DATE << may11 << false;
+        QTest::newRow("between: the day before") << SEARCH_BETWEEN_DATES << may9 << false;
         QTest::newRow("between: first") << SEARCH_BETWEEN_DATES << may10 << true;
+        QTest::newRow("between: inside") << SEARCH_BETWEEN_DATES << may11 << true;
         QTest::newRow("between: last") << SEARCH_BETWEEN_DATES << may12 << true;
-        QTest::newRow("between: after") << SEARCH_BETWEEN_DATES << may13 << false;
+        QTest::newRow("between: the day after") << SEARCH_BETWEEN_DATES << may13 << false;
         QTest::newRow("all") << SEARCH_ALL_DATES << may13 << true;
     }
-    void filterOnWholeDays()
+    void filterIncludesItsBounds()
     {
         QFETCH(int, kind);
         QFETCH(QDate, day);

@@ -135,9 +135,9 @@ private slots:
         TImportContext c = f.context();
         c.filter = {SEARCH_AFTER_DATE, QDate(2007, 5, 10), QDate()};
         const TImportResult r = ImportFile(path, c);
-        // After the picked day: only the day after it comes in.
-        QCOMPARE(int(r.imported.size()), 1);
-        QCOMPARE(r.imported[0].evt_date, QDate(2007, 5, 11));
+        // "After Date" includes the picked day.
+        QCOMPARE(int(r.imported.size()), 2);
+        QCOMPARE(r.imported[0].evt_date, QDate(2007, 5, 10));
         // Nothing is created for a line the filter leaves out.
         QCOMPARE(GetCourseID(QStringLiteral("NewCourse")), -1);
     }

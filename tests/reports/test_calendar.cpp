@@ -1,6 +1,7 @@
 // The activity calendars: the month grid for a month starting on each week
 // day and for a leap February, the day cells' letters and summaries, the
-// class filter, the month totals, and every event once in the printed text.
+// class filter, the month totals, every event once in the printed text, and
+// each month's totals printed under its own grid.
 
 #include "ActivityCalendar.h"
 #include "AppState.h"
@@ -212,6 +213,82 @@ private slots:
         QCOMPARE(both.count(QStringLiteral("Loop03")), 1);
         QCOMPARE(both.count(QStringLiteral("Loop01")), 2);   // Dec 1 and the ride of Jan 9
         QVERIFY(both.contains(QStringLiteral("30 miles")));
+        QCOMPARE(ui.messages.size(), size_t(0));
+    }
+
+    // The printed two-month page: each month's "Distance:" and "Time:" with
+    // its figures stand under that month's own grid, in its last row or
+    // below it and above the next month's grid, and nowhere else. May 2007
+    // leaves two empty cells on its last row, which take its totals; June
+    // fills its last row, so its totals go below it.
+    void biMonthlyTotalsUnderTheirGrids()
+    {
+        TTestDatabase t;
+        TRecordingUi ui;
+        t.addUser();
+        LoadCaches();
+        StoreLogged(LoggedEvent(QDate(2007, 5, 8), QStringLiteral("Tempo"), QStringLiteral("General"),
+                                QStringLiteral("3"), QStringLiteral("00:24:00.00"), 300));
+        StoreLogged(LoggedEvent(QDate(2007, 5, 20), QStringLiteral("Tempo"), QStringLiteral("General"),
+                                QStringLiteral("4"), QStringLiteral("00:36:00.00"), 400));
+        StoreLogged(LoggedEvent(QDate(2007, 6, 12), QStringLiteral("Ride"), QStringLiteral("General"),
+                                QStringLiteral("25"), QStringLiteral("01:30:00.00"), 900));
+        const TCalendarMonth may = BuildCalendarMonth(t.db(), User(), QDate(2007, 5, 1), 0, Mi());
+        const TCalendarMonth june = BuildCalendarMonth(t.db(), User(), QDate(2007, 6, 1), 0, Mi());
+        QCOMPARE(may.trailing, 2);
+        QCOMPARE(june.trailing, 0);
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("two.pdf"));
+        QVERIFY(TfrmBiMonthly(may, june).ExportPdf(pdf));
+        const std::vector<TPdfWord> words = PdfWords(pdf);
+        const auto all = [&](const QString &text) {
+            std::vector<const TPdfWord *> found;
+            for (const TPdfWord &w : words)
+                if (w.text == text)
+                    found.push_back(&w);
+            return found;
+        };
+        // Each grid's day headings begin its band; the page's end closes the last.
+        const auto sundays = all(QStringLiteral("Sunday"));
+        QCOMPARE(sundays.size(), size_t(2));
+        const double bandTop[] = {sundays[0]->box.bottom(), sundays[1]->box.bottom()};
+        const double bandEnd[] = {sundays[1]->box.top(), 11 * 72};
+        QVERIFY(bandTop[0] < bandTop[1]);
+        QCOMPARE(all(QStringLiteral("Distance:")).size(), size_t(2));
+        QCOMPARE(all(QStringLiteral("Time:")).size(), size_t(2));
+
+        const struct {
+            const TCalendarMonth &month;
+            QString distance, time;
+        } months[] = {{may, QStringLiteral("7 miles"), QStringLiteral("1:00:00")},
+                      {june, QStringLiteral("25 miles"), QStringLiteral("1:30:00")}};
+        for (int k = 0; k < 2; ++k) {
+            const auto inBand = [&](const TPdfWord *w) {
+                return w->box.top() > bandTop[k] && w->box.bottom() < bandEnd[k];
+            };
+            const auto onlyInBand = [&](const QString &text) -> const TPdfWord * {
+                const TPdfWord *found = nullptr;
+                for (const TPdfWord *w : all(text))
+                    if (inBand(w)) {
+                        if (found)
+                            return nullptr;
+                        found = w;
+                    }
+                return found;
+            };
+            const QString which = QStringLiteral("month %1").arg(k + 1);
+            const TPdfWord *lastDay = onlyInBand(QString::number(months[k].month.first.daysInMonth()));
+            QVERIFY2(lastDay, qPrintable(which));
+            const TPdfWord *distance = onlyInBand(QStringLiteral("Distance:"));
+            const TPdfWord *time = onlyInBand(QStringLiteral("Time:"));
+            QVERIFY2(distance && time, qPrintable(which));
+            QCOMPARE(PdfTextRightOf(words, *distance), months[k].distance);
+            QCOMPARE(PdfTextRightOf(words, *time), months[k].time);
+            // On the month's last row or below it, the time under the distance.
+            QVERIFY2(distance->box.top() >= lastDay->box.top(), qPrintable(which));
+            QVERIFY2(time->box.top() > distance->box.bottom() - 1, qPrintable(which));
+        }
         QCOMPARE(ui.messages.size(), size_t(0));
     }
 
