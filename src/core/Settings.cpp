@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include <QDir>
+
 std::unique_ptr<QSettings> OpenSettingsKey(const QString &subkey)
 {
     auto s = std::make_unique<QSettings>(QStringLiteral("Brellcot Works"), QStringLiteral("Halvora"));
@@ -22,6 +24,23 @@ bool ReadInt(const QSettings &s, const QString &name, int &value)
     }
     value = v;
     return true;
+}
+
+bool WriteSettings(QSettings &s, QString *failure)
+{
+    s.sync();
+    const QSettings::Status status = s.status();
+    if (status == QSettings::NoError)
+        return true;
+    if (failure) {
+        const QString file = QDir::toNativeSeparators(s.fileName());
+        *failure = status == QSettings::FormatError
+            ? QStringLiteral("The settings file \"%1\" is damaged: it could not be read, and what it held may be "
+                             "lost.")
+                  .arg(file)
+            : QStringLiteral("The settings file \"%1\" cannot be written.").arg(file);
+    }
+    return false;
 }
 
 int ReadIntOrWrite(QSettings &s, const QString &name, int defaultValue)

@@ -21,6 +21,12 @@ QString ReadStringOrWrite(QSettings &s, const QString &name, const QString &defa
 // Reads a whole number that may be missing; false when missing or not a number.
 bool ReadInt(const QSettings &s, const QString &name, int &value);
 
+// Writes what was set through s to its file now. False when the file could
+// not be written, or when what it held could not be read: Qt then writes the
+// file anew from what it could read, and a failed write can no longer
+// be told from a done one. *failure then says which of the two it was.
+bool WriteSettings(QSettings &s, QString *failure = nullptr);
+
 // Encodes a user-typed text into one key segment ('%', '/' and '\' percent-
 // encoded); never empty.
 QString EncodeKeySegment(const QString &text);
