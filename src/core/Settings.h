@@ -18,7 +18,8 @@ int ReadIntOrWrite(QSettings &s, const QString &name, int defaultValue);
 bool ReadBoolOrWrite(QSettings &s, const QString &name, bool defaultValue);
 QString ReadStringOrWrite(QSettings &s, const QString &name, const QString &defaultValue);
 
-// Reads a whole number that may be missing; false when missing or not a number.
+// Reads a whole number that may be missing; false when missing, not a number
+// or beyond the range of int.
 bool ReadInt(const QSettings &s, const QString &name, int &value);
 
 // Writes what was set through s to its file now. False when the file could
