@@ -1,6 +1,8 @@
 // Saved date searches. A caption names one search only: a change that would
 // give a search the caption of another one is refused, so no two nodes ever
-// share a stored search.
+// share a stored search. A change the settings file does not take is told
+// once and, where the tree can, not shown: the tree shows what the next
+// start will show.
 
 #include "SavedSearchController.h"
 
@@ -22,6 +24,17 @@ QString DuplicateCaptionMessage(const QString &caption)
 {
     return QStringLiteral("There is already a saved search named \"") + caption + QStringLiteral("\".");
 }
+
+// Writes the changes made through the settings object; when the file did not
+// take them, raises what was lost and why, for the handler to report.
+void Commit(TSavedSearchSettings &settings, const QString &lost)
+{
+    QString failure;
+    if (!settings.Commit(&failure))
+        throw std::runtime_error((lost + QLatin1Char(' ') + failure).toStdString());
+}
+
+QString Quoted(const QString &caption) { return QLatin1Char('"') + caption + QLatin1Char('"'); }
 
 // A search node; its caption may be edited in place.
 TTreeNode *NewSearchNode(const QString &caption, const TSavedSearchRecord &search)
@@ -83,7 +96,8 @@ void TSavedSearchController::actDateSearchExecute()
         search.start = dialog.StartDate;
         search.end = dialog.EndDate;
         search.kind = dialog.SearchType;
-        m_tree->setCurrentItem(AddSavedSearch(caption, search));
+        if (QTreeWidgetItem *node = AddSavedSearch(caption, search))
+            m_tree->setCurrentItem(node);
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "actDateSearchExecute", e);
     }
@@ -117,16 +131,23 @@ void TSavedSearchController::actModifySearchExecute()
                             m_tree->window());
                 return;
             }
-            TSavedSearchSettings(m_state.CurrentUser).Move(oldCaption, newCaption);
-            treeNode->setText(0, newCaption);
         }
-        TSavedSearchRecord &search = treeNode->search();
+        TSavedSearchRecord search = treeNode->search();
         search.start = dialog.StartDate;
         search.end = dialog.EndDate;
         search.kind = dialog.SearchType;
         search.order = DateRangeNode()->indexOfChild(treeNode);
-        // Written at once: a crash before the next layout save loses nothing.
-        SaveSearchToRegistry(newCaption, search.kind, search.start, search.end, search.order);
+        // The new caption and values are written at once, in one write: a
+        // crash before the next layout save loses nothing, and a file that
+        // does not take them leaves the search as it was.
+        {
+            TSavedSearchSettings settings(m_state.CurrentUser);
+            settings.Move(oldCaption, newCaption);
+            settings.Save(newCaption, search.kind, search.start, search.end, search.order);
+            Commit(settings, QStringLiteral("The saved search %1 could not be changed.").arg(Quoted(oldCaption)));
+        }
+        treeNode->setText(0, newCaption);
+        treeNode->search() = search;
         if (m_tree->currentItem() != treeNode)
             m_tree->setCurrentItem(treeNode);
         else if (RefreshCurrentNode)
@@ -139,10 +160,13 @@ void TSavedSearchController::actModifySearchExecute()
 QTreeWidgetItem *TSavedSearchController::AddSavedSearch(const QString &caption, const TSavedSearchRecord &search)
 {
     QTreeWidgetItem *dateRange = DateRangeNode();
+    // The new node goes last: its position is the count of searches before it.
+    const int order = dateRange->childCount();
+    if (!SaveSearchToRegistry(caption, search.kind, search.start, search.end, order))
+        return nullptr;
     TTreeNode *node = NewSearchNode(caption, search);
+    node->search().order = order;
     dateRange->addChild(node);
-    node->search().order = dateRange->indexOfChild(node);
-    SaveSearchToRegistry(caption, search.kind, search.start, search.end, node->search().order);
     dateRange->setExpanded(true);
     return node;
 }
@@ -164,7 +188,11 @@ bool TSavedSearchController::RenameSavedSearch(QTreeWidgetItem *node, const QStr
                         m_tree->window());
             return false;
         }
-        TSavedSearchSettings(m_state.CurrentUser).Move(oldCaption, newCaption);
+        {
+            TSavedSearchSettings settings(m_state.CurrentUser);
+            settings.Move(oldCaption, newCaption);
+            Commit(settings, QStringLiteral("The saved search %1 could not be renamed.").arg(Quoted(oldCaption)));
+        }
         node->setText(0, newCaption);
         return true;
     } catch (const std::exception &e) {
@@ -173,12 +201,16 @@ bool TSavedSearchController::RenameSavedSearch(QTreeWidgetItem *node, const QStr
     }
 }
 
-void TSavedSearchController::SaveSearchToRegistry(const QString &caption, int kind, const QDate &start, const QDate &end, int order)
+bool TSavedSearchController::SaveSearchToRegistry(const QString &caption, int kind, const QDate &start, const QDate &end, int order)
 {
     try {
-        TSavedSearchSettings(m_state.CurrentUser).Save(caption, kind, start, end, order);
+        TSavedSearchSettings settings(m_state.CurrentUser);
+        settings.Save(caption, kind, start, end, order);
+        Commit(settings, QStringLiteral("The saved search %1 could not be stored.").arg(Quoted(caption)));
+        return true;
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "SaveSearchToRegistry", e);
+        return false;
     }
 }
 
@@ -217,12 +249,18 @@ void TSavedSearchController::ReadSearchesFromRegistry(QTreeWidgetItem *parent)
     }
 }
 
-void TSavedSearchController::DeleteUserDateSearch(const QString &caption)
+bool TSavedSearchController::DeleteUserDateSearch(const QString &caption)
 {
     try {
-        TSavedSearchSettings(m_state.CurrentUser).Remove(caption);
+        TSavedSearchSettings settings(m_state.CurrentUser);
+        settings.Remove(caption);
+        Commit(settings, QStringLiteral("The saved search %1 could not be removed from the settings: it shows again "
+                                        "at the next start.")
+                             .arg(Quoted(caption)));
+        return true;
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "DeleteUserDateSearch", e);
+        return false;
     }
 }
 
@@ -246,6 +284,8 @@ void TSavedSearchController::SaveSearchesToRegistry()
             search.order = i;
             settings.Save(node->text(0), search.kind, search.start, search.end, i);
         }
+        // One report for all of them.
+        Commit(settings, QStringLiteral("The saved searches and their order could not be stored."));
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "SaveApplicationLayout", e);
     }

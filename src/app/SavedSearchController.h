@@ -40,17 +40,21 @@ public:
 
     // ---- the search nodes
     QTreeWidgetItem *FindSavedSearchNode(const QString &caption, const QTreeWidgetItem *except = nullptr) const;
-    // A new search node under "Date Range", stored at once.
+    // A new search node under "Date Range", stored at once; nullptr (and no
+    // node) when the settings did not take it, which is reported.
     QTreeWidgetItem *AddSavedSearch(const QString &caption, const TSavedSearchRecord &search);
     // A label edit of a saved search: false when refused (empty, or the
-    // caption of another search); the node then keeps its caption.
+    // caption of another search) or when the settings did not take the new
+    // name (reported); the node then keeps its caption.
     bool RenameSavedSearch(QTreeWidgetItem *node, const QString &text);
 
     // ---- the settings
-    void SaveSearchToRegistry(const QString &caption, int kind, const QDate &start, const QDate &end, int order);
+    // Each reports its failure once, a settings file that did not take the
+    // change included; those that change the settings then return false.
+    bool SaveSearchToRegistry(const QString &caption, int kind, const QDate &start, const QDate &end, int order);
     // Adds the user's stored searches under the parent ("Date Range"), in their order.
     void ReadSearchesFromRegistry(QTreeWidgetItem *parent);
-    void DeleteUserDateSearch(const QString &caption);
+    bool DeleteUserDateSearch(const QString &caption);
     // The layout save's rewrite of every search with its position.
     void SaveSearchesToRegistry();
 

@@ -3,6 +3,7 @@
 #include "EventEditorDefaults.h"
 
 #include "DataModule.h"
+#include "EventLimits.h"
 #include "Numbers.h"
 #include "Records.h"
 #include "Settings.h"
@@ -15,12 +16,26 @@ namespace {
 
 QString Name(const char *name) { return QString::fromLatin1(name); }
 
-// A whole number; a missing one is written with its default and absent.
-std::optional<int> IntSetting(QSettings &s, const char *name, int defaultValue)
+// The range of the up-down box a remembered number goes into.
+struct TBoxRange {
+    int minimum = std::numeric_limits<int>::min();
+    int maximum = std::numeric_limits<int>::max();
+};
+constexpr TBoxRange kAnyNumber;
+constexpr TBoxRange kTemperatureBox{int(kEventMinTemperature), int(kEventMaxTemperature)};
+constexpr TBoxRange kHumidityBox{0, int(kEventMaxHumidity)};
+constexpr TBoxRange kPrecipitationBox{0, int(kEventMaxPrecipitation)};
+// 0 is the heart-rate boxes' "none".
+constexpr TBoxRange kHeartRateBox{0, kEventMaxHeartRate};
+
+// A whole number; a missing one is written with its default and absent. One
+// outside its box's range is absent too: the box would show its nearest
+// bound, which nobody entered.
+std::optional<int> IntSetting(QSettings &s, const char *name, int defaultValue, TBoxRange box = kAnyNumber)
 {
     int value = 0;
     if (ReadInt(s, Name(name), value))
-        return value;
+        return value >= box.minimum && value <= box.maximum ? std::optional<int>(value) : std::nullopt;
     if (!s.contains(Name(name)))
         s.setValue(Name(name), defaultValue);
     return std::nullopt;
@@ -103,13 +118,13 @@ TWeatherDefaults ReadWeatherDefaults(QSettings &s, int temperatureScale)
     else
         d.conditionIndex = IntSetting(s, "Conditions", -1);
     d.precipitation = BoolSetting(s, "UsePecipitation");
-    d.precipitationValue = IntSetting(s, "Preciptation", 0);
+    d.precipitationValue = IntSetting(s, "Preciptation", 0, kPrecipitationBox);
     d.precipitationUnitIndex = IntSetting(s, "PrecipIndex", -1);
     d.temperature = BoolSetting(s, "UseTemperature");
     // A temperature kept without its scale (or with none known) is of an
     // older version, which showed it in whatever scale was chosen: taken as
     // typed in today's, it is offered as it always was.
-    const std::optional<int> temperature = IntSetting(s, "Temperature", 0);
+    const std::optional<int> temperature = IntSetting(s, "Temperature", 0, kTemperatureBox);
     int scale = 0;
     if (!temperature || !ReadInt(s, Name("TemperatureScale"), scale)
         || (scale != TEMP_CELSIUS && scale != TEMP_FAHRENHEIT))
@@ -117,7 +132,7 @@ TWeatherDefaults ReadWeatherDefaults(QSettings &s, int temperatureScale)
     d.temperatureTyped = TTypedTemperature{temperature.value_or(0), scale};
     d.temperatureValue = d.temperatureTyped->Shown(temperatureScale);
     d.humidity = BoolSetting(s, "UseHumidity");
-    d.humidityValue = IntSetting(s, "Humidity", 0);
+    d.humidityValue = IntSetting(s, "Humidity", 0, kHumidityBox);
     d.winds = BoolSetting(s, "UseWinds");
     d.windBand = IntSetting(s, "Winds", 0);
     return d;
@@ -157,14 +172,14 @@ TVitalDefaults ReadVitalDefaults(QSettings &s, const QString &userWeight, int me
 {
     TVitalDefaults d;
     d.hrRest = BoolSetting(s, "UseHRResting");
-    d.hrRestValue = IntSetting(s, "HRResting", 0);
+    d.hrRestValue = IntSetting(s, "HRResting", 0, kHeartRateBox);
     d.hrZone = BoolSetting(s, "UseHRInZone");
-    d.hrZoneValue = IntSetting(s, "HRInZone", 0);
+    d.hrZoneValue = IntSetting(s, "HRInZone", 0, kHeartRateBox);
     d.hrZoneIndex = IntSetting(s, "TargetHRZone", -1);
     d.hrMax = BoolSetting(s, "UseHRMax");
-    d.hrMaxValue = IntSetting(s, "HRMax", 0);
+    d.hrMaxValue = IntSetting(s, "HRMax", 0, kHeartRateBox);
     d.hrChron = BoolSetting(s, "UseHRChron");
-    d.hrChronValue = IntSetting(s, "HRChron", 0);
+    d.hrChronValue = IntSetting(s, "HRChron", 0, kHeartRateBox);
     d.weight = BoolSetting(s, "UseWeight");
     const QString weight = TextSetting(s, "Weight", QStringLiteral("0")).value_or(QString());
     // A weight kept without its system is of an older version: taken as

@@ -4,7 +4,9 @@
 // "VitalStats/User<id>") and how a remembered value becomes an entry. A
 // value that is not remembered is absent (read) and its control is left as
 // it is; reading writes a missing value back with its default, as the
-// settings have always been filled in.
+// settings have always been filled in. A kept number that its up-down box
+// cannot show (outside the box's range, the range of EventLimits.h) counts
+// as not remembered.
 
 #include <QSettings>
 #include <QString>

@@ -34,6 +34,8 @@ TSavedSearchSettings::TSavedSearchSettings(int userId)
 // search.
 TSavedSearchSettings::~TSavedSearchSettings() = default;
 
+bool TSavedSearchSettings::Commit(QString *failure) { return WriteSettings(*m_settings, failure); }
+
 bool TSavedSearchSettings::Exists() const { return !m_settings->childGroups().isEmpty(); }
 
 bool TSavedSearchSettings::Contains(const QString &caption) const

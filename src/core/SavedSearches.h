@@ -27,7 +27,8 @@ struct TStoredSearch {
 QString SavedSearchCaption(int kind, const QDate &start, const QDate &end);
 
 // One object opens the user's group once and writes the settings file once,
-// when it goes: saving any number of searches through it costs one write.
+// at Commit or when it goes: saving any number of searches through it costs
+// one write. Only Commit tells whether the file was written.
 class TSavedSearchSettings {
 public:
     explicit TSavedSearchSettings(int userId);
@@ -50,6 +51,10 @@ public:
     // takes the search's position. Reading stops at the first search whose
     // dates cannot be read; *unreadable then names it.
     std::vector<TStoredSearch> ReadAll(QString *unreadable = nullptr) const;
+    // Writes the changes made through this object to the settings file now.
+    // False when the file could not be written (see WriteSettings); *failure
+    // then says why.
+    bool Commit(QString *failure = nullptr);
 
 private:
     std::unique_ptr<QSettings> m_settings;

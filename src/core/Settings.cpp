@@ -1,5 +1,9 @@
 #include "Settings.h"
 
+#include <QDir>
+
+#include <limits>
+
 std::unique_ptr<QSettings> OpenSettingsKey(const QString &subkey)
 {
     auto s = std::make_unique<QSettings>(QStringLiteral("Brellcot Works"), QStringLiteral("Halvora"));
@@ -12,7 +16,12 @@ bool ReadInt(const QSettings &s, const QString &name, int &value)
     if (!s.contains(name))
         return false;
     bool ok = false;
-    const int v = s.value(name).toInt(&ok);
+    // Qt converts to int through a 64-bit number and keeps its low 32 bits
+    // (2147483648 would read as -2147483648, 4294967316 as 20): the number is
+    // taken whole and refused when int cannot hold it.
+    const qlonglong v = s.value(name).toLongLong(&ok);
+    if (ok && (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()))
+        return false;
     if (!ok) {
         // Booleans stored as "true"/"false" by older writes read as 1/0.
         const QString text = s.value(name).toString().toLower();
@@ -20,8 +29,25 @@ bool ReadInt(const QSettings &s, const QString &name, int &value)
         if (text == QLatin1String("false")) { value = 0; return true; }
         return false;
     }
-    value = v;
+    value = int(v);
     return true;
+}
+
+bool WriteSettings(QSettings &s, QString *failure)
+{
+    s.sync();
+    const QSettings::Status status = s.status();
+    if (status == QSettings::NoError)
+        return true;
+    if (failure) {
+        const QString file = QDir::toNativeSeparators(s.fileName());
+        *failure = status == QSettings::FormatError
+            ? QStringLiteral("The settings file \"%1\" is damaged: it could not be read, and what it held may be "
+                             "lost.")
+                  .arg(file)
+            : QStringLiteral("The settings file \"%1\" cannot be written.").arg(file);
+    }
+    return false;
 }
 
 int ReadIntOrWrite(QSettings &s, const QString &name, int defaultValue)

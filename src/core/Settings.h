@@ -18,8 +18,15 @@ int ReadIntOrWrite(QSettings &s, const QString &name, int defaultValue);
 bool ReadBoolOrWrite(QSettings &s, const QString &name, bool defaultValue);
 QString ReadStringOrWrite(QSettings &s, const QString &name, const QString &defaultValue);
 
-// Reads a whole number that may be missing; false when missing or not a number.
+// Reads a whole number that may be missing; false when missing, not a number
+// or beyond the range of int.
 bool ReadInt(const QSettings &s, const QString &name, int &value);
+
+// Writes what was set through s to its file now. False when the file could
+// not be written, or when what it held could not be read: Qt then writes the
+// file anew from what it could read, and a failed write can no longer
+// be told from a done one. *failure then says which of the two it was.
+bool WriteSettings(QSettings &s, QString *failure = nullptr);
 
 // Encodes a user-typed text into one key segment ('%', '/' and '\' percent-
 // encoded); never empty.

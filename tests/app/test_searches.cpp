@@ -15,6 +15,8 @@
 #include "ui_DateSearch.h"
 #include "ui_MainWindow.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -60,6 +62,21 @@ TStoredSearch Stored(const QString &caption)
         if (s.caption == caption)
             return s;
     return {};
+}
+
+// Makes the settings file one that cannot be written, also for a user whom
+// file modes do not stop (tests may run as root): its folder becomes a
+// regular file. What it held stays readable as the organisation's settings
+// file beside that folder, which QSettings reads for every value its own
+// file lacks, so the searches stored so far still show, as they do from a
+// read-only file.
+bool MakeSettingsUnwritable()
+{
+    const QFileInfo file(OpenSettingsKey()->fileName());
+    const QString folder = file.absolutePath();
+    QFile blocker(folder);
+    return QFile::rename(file.absoluteFilePath(), folder + QLatin1Char('.') + file.suffix())
+        && QDir(folder).removeRecursively() && blocker.open(QIODevice::WriteOnly);
 }
 
 QStringList ListedDates(Ui::frmMain *)
@@ -248,6 +265,61 @@ private slots:
         f.w = std::make_unique<TfrmMain>();
         f.w->LoadUserEvents();
         QVERIFY(Captions(f.w->Tree().gblDateRangeNode).contains(caption));
+    }
+
+    // A change of the searches that the settings file does not take is told
+    // once, as any failed store is, and the tree does not show it: the next
+    // start shows what it shows.
+    void changesTheSettingsDoNotTakeAreToldOnce_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("procedure");
+        QTest::newRow("new search") << "new" << "SaveSearchToRegistry";
+        QTest::newRow("changed search") << "modify" << "actModifySearchExecute";
+        QTest::newRow("renamed search") << "rename" << "trvEventsEdited";
+        QTest::newRow("layout save of every search") << "layout" << "SaveApplicationLayout";
+    }
+    void changesTheSettingsDoNotTakeAreToldOnce()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, procedure);
+        TWindowFixture f;
+        f.w->LoadUserEvents();
+        Answer(*f.w, "radBefore", QDate(2006, 6, 1));
+        f.w->Searches().actDateSearchExecute();
+        Answer(*f.w, "radSpecifiedDate", QDate(2006, 5, 1));
+        f.w->Searches().actDateSearchExecute();
+        const QStringList captions{"Before 06/01/2006", "05/01/2006"};
+        QTreeWidgetItem *dateRange = f.w->Tree().gblDateRangeNode;
+        QTreeWidgetItem *before = dateRange->child(0);
+        f.tree()->setCurrentItem(before);
+        QVERIFY(MakeSettingsUnwritable());
+
+        TRecordingReports reports;
+        if (change == QLatin1String("new")) {
+            Answer(*f.w, "radAfter", QDate(2006, 7, 1));
+            f.w->Searches().actDateSearchExecute();
+        } else if (change == QLatin1String("modify")) {
+            Answer(*f.w, "radAfter", QDate(2006, 6, 1));
+            f.w->Searches().actModifySearchExecute();
+        } else if (change == QLatin1String("rename")) {
+            f.w->Tree().trvEventsEdited(before, QStringLiteral("Summer"));
+        } else {
+            f.w->SaveApplicationLayout();
+        }
+        QCOMPARE(int(reports.reports.size()), 1);
+        QCOMPARE(reports.reports[0].ProcedureName, procedure);
+        QVERIFY2(reports.reports[0].ErrorMessage.contains(QStringLiteral("cannot be written")),
+                 qPrintable(reports.reports[0].ErrorMessage));
+        QCOMPARE(Captions(dateRange), captions);
+        QCOMPARE(f.tree()->currentItem(), before);
+        QCOMPARE(AsNode(before)->search().kind, SEARCH_BEFORE_DATE);
+
+        // The next start shows the same.
+        f.w.reset();
+        f.w = std::make_unique<TfrmMain>();
+        f.w->LoadUserEvents();
+        QCOMPARE(Captions(f.w->Tree().gblDateRangeNode), captions);
     }
 
     void deleteRemovesTheStoredSearch()

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 
 namespace {
@@ -913,6 +914,61 @@ private slots:
         QCOMPARE(ReadVitalDefaults(*first, userWeight, MEASURE_IMPERIAL).weightText, std::optional<QString>(userWeight));
         const TVitalDefaults second = ReadVitalDefaults(*OpenVitalDefaults(2), userWeight, MEASURE_IMPERIAL);
         QVERIFY(!second.hrRest && !second.sleepText);
+    }
+
+    // A remembered number is taken only when its box can show it: one past
+    // the range of int is not wrapped into it, and one outside the box's
+    // range is not remembered. The box's bounds themselves are kept.
+    void rememberedNumbersOutsideTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kept");   // as the settings file holds it
+        QTest::addColumn<int>("read");       // -99: not remembered
+        const int none = -99;
+        QTest::newRow("temperature 2147483648") << "Temperature" << "2147483648" << none;
+        QTest::newRow("temperature 4294967316") << "Temperature" << "4294967316" << none;
+        QTest::newRow("temperature -2147483649") << "Temperature" << "-2147483649" << none;
+        QTest::newRow("temperature just below the box") << "Temperature" << "-21" << none;
+        QTest::newRow("temperature just above the box") << "Temperature" << "131" << none;
+        QTest::newRow("temperature at the box's bottom") << "Temperature" << "-20" << -20;
+        QTest::newRow("temperature at the box's top") << "Temperature" << "130" << 130;
+        QTest::newRow("humidity just above the box") << "Humidity" << "101" << none;
+        QTest::newRow("humidity at the box's top") << "Humidity" << "100" << 100;
+        QTest::newRow("precipitation just above the box") << "Preciptation" << "33" << none;
+        QTest::newRow("precipitation at the box's top") << "Preciptation" << "32" << 32;
+        QTest::newRow("resting heart rate 4294967346") << "HRResting" << "4294967346" << none;
+        QTest::newRow("heart rate in zone below the box") << "HRInZone" << "-1" << none;
+        QTest::newRow("average heart rate at the box's bottom") << "HRChron" << "0" << 0;
+        QTest::newRow("maximum heart rate just above the box") << "HRMax" << "251" << none;
+        QTest::newRow("maximum heart rate at the box's top") << "HRMax" << "250" << 250;
+    }
+    void rememberedNumbersOutsideTheirBoxes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kept);
+        QFETCH(int, read);
+        auto wx = OpenSettingsKey(QStringLiteral("WxConditions"));
+        auto vs = OpenVitalDefaults(1);
+        for (QSettings *s : {wx.get(), vs.get()}) {
+            s->setValue(name, kept);
+            s->setValue(QStringLiteral("TemperatureScale"), int(TEMP_CELSIUS));
+        }
+        const TWeatherDefaults w = ReadWeatherDefaults(*wx, TEMP_CELSIUS);
+        const TVitalDefaults v = ReadVitalDefaults(*vs, QStringLiteral("64"), MEASURE_METRIC);
+        const std::map<QString, std::optional<int>> remembered{
+            {"Temperature", w.temperatureValue}, {"Humidity", w.humidityValue}, {"Preciptation", w.precipitationValue},
+            {"HRResting", v.hrRestValue},        {"HRInZone", v.hrZoneValue},   {"HRChron", v.hrChronValue},
+            {"HRMax", v.hrMaxValue}};
+        // A temperature not remembered sets its box to 0.
+        const bool temperature = name == QLatin1String("Temperature");
+        std::optional<int> expected;
+        if (read != -99 || temperature)
+            expected = read != -99 ? read : 0;
+        QCOMPARE(remembered.at(name), expected);
+        if (temperature)
+            QCOMPARE(w.temperatureTyped, std::optional(TTypedTemperature{*expected, TEMP_CELSIUS}));
+        // What is kept stays kept.
+        QCOMPARE(wx->value(name).toString(), kept);
     }
 
     // A weight keeps its meaning across a change of units: remembered, stored

@@ -87,6 +87,9 @@ private slots:
         row("number", "GroupEventsBy", 2, 2, 2);
         row("number missing", "GroupEventsBy", missing, 0, 0);
         row("number unreadable", "GroupEventsBy", "two", 0, "two");
+        // Past the range of int: not wrapped into it (2 and 12 here), but unreadable.
+        row("number past int", "GroupEventsBy", "4294967298", 0, "4294967298");
+        row("user past int", "CurrentUser", "-4294967284", -1, "-4294967284");
         row("user", "CurrentUser", 12, 12, 12);
         row("user missing", "CurrentUser", missing, -1, -1);
         row("flag", "ShowAllUsers", 1, true, 1);

@@ -6,6 +6,7 @@
 #include "Settings.h"
 #include "TestSupportCore.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QtTest>
 
@@ -156,6 +157,46 @@ private slots:
         QCOMPARE(raw->value(QStringLiteral("SearchType")).toInt(), int(SEARCH_BEFORE_DATE));
         QCOMPARE(raw->value(QStringLiteral("OrderBy")).toInt(), 7);
         QCOMPARE(OpenSettingsKey()->value(QStringLiteral("Kept")).toInt(), 1);
+    }
+
+    // Commit tells whether the settings file took what was saved. The file
+    // is made unwritable by a regular file in the place of a folder on its
+    // path, which stops a user whom file modes do not stop (tests may run as
+    // root) as well.
+    void commitTellsWhetherTheFileWasWritten_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("writable") << "" << "";
+        QTest::newRow("a file where a folder belongs") << "blocked" << "cannot be written";
+        // Qt writes such a file anew from what it could read: what it could
+        // not read is lost, and a failed write can no longer be told.
+        QTest::newRow("damaged file") << "damaged" << "is damaged";
+    }
+    void commitTellsWhetherTheFileWasWritten()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, failure);
+        TTestProgramFolder folder;
+        const QString file = OpenSettingsKey()->fileName();
+        if (fault == QLatin1String("blocked")) {
+            QFile blocker(folder.path() + QStringLiteral("blocker"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            for (const auto format : {QSettings::IniFormat, QSettings::NativeFormat})
+                QSettings::setPath(format, QSettings::UserScope, blocker.fileName() + QStringLiteral("/settings"));
+        } else if (fault == QLatin1String("damaged")) {
+            QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+            QFile damaged(file);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write("[Settings\nKept=1\n");
+        }
+        TSavedSearchSettings s(1);
+        QVERIFY(s.Save(QStringLiteral("Spring"), SEARCH_AFTER_DATE, QDate(2006, 3, 1), QDate(2006, 3, 1), 0));
+        QString told;
+        QCOMPARE(s.Commit(&told), failure.isEmpty());
+        QVERIFY2(failure.isEmpty() ? told.isEmpty() : told.contains(failure), qPrintable(told));
+        if (failure.isEmpty())
+            QVERIFY(QFileInfo(file).size() > 0);
     }
 
     void emptyCaptionIsNeverStored()

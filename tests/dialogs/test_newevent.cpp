@@ -9,6 +9,8 @@
 #include "AppState.h"
 #include "Conversions.h"
 #include "DataModule.h"
+#include "EventEditorDefaults.h"
+#include "EventLimits.h"
 #include "Lookups.h"
 #include "Settings.h"
 #include "TestSupport.h"
@@ -1243,6 +1245,41 @@ private slots:
         TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
         QCOMPARE(E(&d, "edtWeight")->text(), QStringLiteral("81"));
         QVERIFY(X(&d, "chkWeight")->isChecked());
+    }
+
+    // The boxes have the ranges the remembered numbers are read with, and a
+    // number they cannot show leaves its box as a missing one does.
+    void rememberedNumbersTheBoxesCannotShowAreNotShown()
+    {
+        {
+            auto wx = OpenSettingsKey(QStringLiteral("WxConditions"));
+            wx->setValue(QStringLiteral("UseTemperature"), true);
+            wx->setValue(QStringLiteral("Temperature"), QStringLiteral("4294967316"));
+            wx->setValue(QStringLiteral("Humidity"), QStringLiteral("101"));
+            auto vs = OpenVitalDefaults(frmMainState().CurrentUser);
+            vs->setValue(QStringLiteral("HRMax"), QStringLiteral("251"));
+            vs->setValue(QStringLiteral("HRResting"), QStringLiteral("250"));
+        }
+        TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
+        QVERIFY(X(&d, "chkTemperature")->isChecked());
+        QCOMPARE(W<QSpinBox>(&d, "updTemp")->value(), 0);
+        QCOMPARE(W<QSpinBox>(&d, "updHumidity")->value(), 0);
+        QCOMPARE(W<QSpinBox>(&d, "updHRMax")->value(), 0);
+        QCOMPARE(W<QSpinBox>(&d, "updHRRest")->value(), 250);
+
+        const std::pair<const char *, std::pair<double, double>> ranges[] = {
+            {"updTemp", {kEventMinTemperature, kEventMaxTemperature}},
+            {"updHumidity", {0, kEventMaxHumidity}},
+            {"updPrecip", {0, kEventMaxPrecipitation}},
+            {"updHRRest", {0, kEventMaxHeartRate}},
+            {"updHRChron", {0, kEventMaxHeartRate}},
+            {"updHRZone", {0, kEventMaxHeartRate}},
+            {"updHRMax", {0, kEventMaxHeartRate}},
+        };
+        for (const auto &[name, range] : ranges) {
+            const QSpinBox *box = W<QSpinBox>(&d, name);
+            QVERIFY2(box->minimum() == range.first && box->maximum() == range.second, name);
+        }
     }
 
     void closingKeepsTheWeatherAndVitalDefaults()
