@@ -103,7 +103,10 @@ void DeleteSavedSearch(TfrmMain &window, QTreeWidgetItem *search)
         return;
     QTreeWidget *tree = window.Tree().Widget();
     QTreeWidgetItem *selected = tree->currentItem();
-    window.Searches().DeleteUserDateSearch(search->text(0));
+    // A search the settings file still holds (the failure was told) stays
+    // in the tree, as it will be at the next start.
+    if (!window.Searches().DeleteUserDateSearch(search->text(0)))
+        return;
     QTreeWidgetItem *dateRange = search->parent();
     if (dateRange && dateRange->indexOfChild(search) == dateRange->childCount() - 1) {
         window.List().ClearRows();

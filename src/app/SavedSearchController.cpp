@@ -254,9 +254,7 @@ bool TSavedSearchController::DeleteUserDateSearch(const QString &caption)
     try {
         TSavedSearchSettings settings(m_state.CurrentUser);
         settings.Remove(caption);
-        Commit(settings, QStringLiteral("The saved search %1 could not be removed from the settings: it shows again "
-                                        "at the next start.")
-                             .arg(Quoted(caption)));
+        Commit(settings, QStringLiteral("The saved search %1 could not be removed.").arg(Quoted(caption)));
         return true;
     } catch (const std::exception &e) {
         ReportException(MAIN_UNIT, "DeleteUserDateSearch", e);
