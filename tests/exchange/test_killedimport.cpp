@@ -53,8 +53,10 @@ int RunChild(const QStringList &args)
     const int userId = args.value(4).toInt();
     const int stopAt = args.value(5).toInt();
     SetAppPathOverride(folder);
+    // The child's settings stay in its program folder, as every test's do.
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder + QStringLiteral("settings"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder + QStringLiteral("settings"));
     frmMainState().ApplicationDirectory = folder;
     TdbModule db;
     db.SetConnectPath(folder + QStringLiteral("data/Halvora.add"));
