@@ -33,6 +33,15 @@ QByteArray TemporaryName(const QString &target)
     return TemporaryPrefix(target) + QByteArray::number(QRandomGenerator::system()->generate(), 16) + ".tmp";
 }
 
+// True when the name in the folder still leads to the open file (not
+// through a link).
+bool NameLeadsTo(int folder, const char *name, int fd)
+{
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0
+           && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
 // A save holds its new file locked (flock) from the moment the file exists
 // until it is gone; the lock ends with the process. So a named new file of
 // this target that nobody holds is what a save killed before its rename left
@@ -59,12 +68,11 @@ void RemoveAbandonedFiles(int folder, const QString &target)
             fd = ::openat(folder, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat held {}, named {};
+        struct stat held {};
         // Removed only while this process holds the lock and the name still
         // leads to the file it locked.
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev
-            && named.st_ino == held.st_ino)
+            && NameLeadsTo(folder, name.constData(), fd))
             ::unlinkat(folder, name.constData(), 0);
         ::close(fd);
     }
@@ -126,21 +134,13 @@ bool TSaveFile::open()
             fd = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0 && StageHook)
                 StageHook(TStage::Created);
-            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-                // Another save took it for abandoned between the two calls
-                // and removes it: a new name.
-                ::close(fd);
-                fd = -1;
-                errno = EEXIST;
-            }
-            struct stat held {}, named {};
+            // Another save may have taken it for abandoned between the two
+            // calls: it holds the lock and removes it, or it already did and
+            // the name no longer leads to it (and may lead to another's
+            // file). Either way, a new name.
             if (fd >= 0
-                && (::fstat(fd, &held) != 0
-                    || ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
-                    || named.st_dev != held.st_dev || named.st_ino != held.st_ino)) {
-                // Another save took it for abandoned, locked it and removed
-                // it before this one's lock: the name no longer leads to it
-                // (and may lead to another's file), so a new name.
+                && ((::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+                    || !NameLeadsTo(folder, name.constData(), fd))) {
                 ::close(fd);
                 fd = -1;
                 errno = EEXIST;
