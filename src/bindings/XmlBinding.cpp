@@ -540,13 +540,22 @@ std::string withPoint(std::string text, bool acceptComma)
 }
 } // namespace
 
+bool ReadXmlInt32(std::string text, bool acceptComma, std::int32_t &out)
+{
+    std::int64_t v = 0;
+    if (!xsd::parseInteger(withPoint(std::move(text), acceptComma), v) || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    out = static_cast<std::int32_t>(v);
+    return true;
+}
+
 std::int32_t TXmlElement::intOf(const char *tag, bool acceptComma) const
 {
     const std::string t = child(tag).rawText();
-    std::int64_t v = 0;
-    if (!xsd::parseInteger(withPoint(t, acceptComma), v) || v < INT32_MIN || v > INT32_MAX)
+    std::int32_t v = 0;
+    if (!ReadXmlInt32(t, acceptComma, v))
         conversionFailed(tag, "Integer", t);
-    return static_cast<std::int32_t>(v);
+    return v;
 }
 
 std::int64_t TXmlElement::int64Of(const char *tag) const

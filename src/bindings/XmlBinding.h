@@ -137,6 +137,11 @@ private:
 };
 
 template <class Item> class TXmlList;
+// A whole number of 32 bits as the integer getters read an element's text
+// (acceptComma: ',' reads as the decimal separator too); false for a text
+// they refuse.
+bool ReadXmlInt32(std::string text, bool acceptComma, std::int32_t &out);
+
 class TXmlTextList;
 namespace xmlbinding_detail {
 class ItemScan;

@@ -6,6 +6,7 @@
 #include "Conversions.h"
 #include "EventEditor.h"
 #include "EventFields.h"
+#include "EventLimits.h"
 #include "ImportNumbers.h"
 #include "ImportPipeline.h"
 #include "ImportReference.h"
@@ -340,6 +341,9 @@ private:
             return;
         const int lapCount =
             Required([&] { return lapInfo.Get_LapCount(); }, QStringLiteral("lap count"), "whole number");
+        // The reader keeps no more laps than an event holds.
+        if (lapCount > kEventMaxLaps)
+            EventError(QStringLiteral("The event names %1 laps; at most %2 are possible.").arg(lapCount).arg(kEventMaxLaps));
         if (lapCount > laps.Count())
             EventError(QStringLiteral("The event names %1 laps but holds %2.").arg(lapCount).arg(laps.Count()));
         for (int k = 0; k < lapCount; ++k) {

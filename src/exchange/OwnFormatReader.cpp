@@ -5,7 +5,6 @@
 #include "OwnFormat.h"
 
 #include "EventLimits.h"
-#include "XsdValues.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -435,20 +434,13 @@ const TKeptChild *KeptChild(TShape parent, QStringView name)
     return nullptr;
 }
 
-// A lap count as the binding reads it ("LapCount" is an integer that may be
-// written with a comma); false when the binding could not read it.
+// A lap count as the binding's getter reads it; false when it could not.
 bool LapCountOf(pugi::xml_node value, int &count)
 {
     const pugi::xml_node text = value.first_child();
     if (text && (text.type() != pugi::node_pcdata || text.next_sibling()))
         return false;   // markup: unreadable
-    std::string digits = value.child_value();
-    std::replace(digits.begin(), digits.end(), ',', '.');
-    std::int64_t v = 0;
-    if (!xsd::parseInteger(digits, v) || v < INT32_MIN || v > INT32_MAX)
-        return false;
-    count = int(v);
-    return true;
+    return ReadXmlInt32(value.child_value(), true, count);
 }
 
 // Copies the namespace declarations of an element onto the node built for
@@ -646,10 +638,10 @@ struct TOwnFormatReader::TPrivate {
     // in it ("25<b>9</b>00" is no number, not its digits joined), and no
     // file, however deeply nested, makes the tree deeper than the format.
     //
-    // An event is held to what one event can carry: it is refused (refused
-    // says why) when its "LapCount" is more than the program stores, and,
-    // when what it keeps passes kMaxOwnFormatEventElements, what was built so
-    // far stays and the rest of it is read past without being kept.
+    // An event is held to what one event can carry: when what it keeps
+    // passes kMaxOwnFormatEventElements, it is refused (refused says why),
+    // what was built so far stays and the rest of it is read past without
+    // being kept.
     void Build(pugi::xml_document &doc, TShape shape)
     {
         open.clear();
@@ -709,17 +701,10 @@ struct TOwnFormatReader::TPrivate {
                 if (top.shape == TShape::Value) {
                     Flush(top.node);
                     int laps = 0;
-                    if (event && top.rule->parent == TShape::LapInfo && LapCountOf(top.node, laps)) {
-                        // Laps past the count are never read; a count of more
-                        // laps than an event holds refuses the event.
+                    // Laps past the count are never read (a count of more
+                    // laps than an event holds fails the event on import).
+                    if (event && top.rule->parent == TShape::LapInfo && LapCountOf(top.node, laps))
                         lapLimit = std::clamp(laps, 0, kEventMaxLaps);
-                        if (laps > kEventMaxLaps) {
-                            lapLimit = 0;
-                            refused = QStringLiteral("The event names %1 laps; at most %2 are possible.")
-                                          .arg(laps)
-                                          .arg(kEventMaxLaps);
-                        }
-                    }
                 }
                 open.pop_back();
                 break;

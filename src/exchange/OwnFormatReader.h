@@ -58,11 +58,10 @@ public:
     // Call Check() first.
     bool Next();
     const impOrvanta::TXML_TCHalvoraEventsType &Root() const;
-    // Why the event handed over was refused while it was read: its
-    // "LapCount" names more than kEventMaxLaps laps, or what it keeps passes
-    // kMaxOwnFormatEventElements elements (Root() then holds what came before
-    // that point, and the rest of the event was passed over without being
-    // kept). Empty for an event read whole.
+    // Why the event handed over was refused while it was read: what it keeps
+    // passes kMaxOwnFormatEventElements elements. Root() then holds what came
+    // before that point, and the rest of the event was passed over without
+    // being kept. Empty for an event read whole.
     const QString &Refused() const;
 
 private:

@@ -1098,14 +1098,15 @@ private slots:
     // One event of a file is held to what the import keeps of it: the laps up
     // to its "LapCount" and the values the import reads. Whatever else it
     // holds is read past without being kept, however much. It is refused only
-    // when its "LapCount" names more laps than an event holds, or when what
-    // it keeps passes the bound; the import log then names it and why, and
-    // the events around it come in as before. An exported event of the most
-    // laps comes back whole.
+    // when it holds laps and its "LapCount" names more than an event holds,
+    // or when what it keeps passes the bound (then while it is read); the
+    // import log then names it and why, and the events around it come in as
+    // before. An exported event of the most laps comes back whole.
     void oneEventIsHeldToWhatItKeeps_data()
     {
         QTest::addColumn<QByteArray>("event");        // between two ordinary events
         QTest::addColumn<QString>("reason");          // empty: stored
+        QTest::addColumn<bool>("whileRead");          // refused by the reader, as it passed the bound
         QTest::addColumn<int>("laps");                // the laps stored
         QTest::addColumn<QStringList>("lapTexts");    // when given: the laps stored, flattened
         const QByteArray start = "<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
@@ -1123,14 +1124,17 @@ private slots:
         const int most = kEventMaxLaps;
         QTest::newRow("a lap count past the most an event holds")
             << start + lapInfo(most * 10, most * 10) + "</EventInfo>"
-            << QStringLiteral("names %1 laps; at most %2 are possible").arg(most * 10).arg(most) << 0 << QStringList();
-        QTest::newRow("a lap count of 2 over more laps") << start + lapInfo(2, most + 1) + "</EventInfo>" << QString()
-                                                         << 2 << QStringList();
-        QTest::newRow("a lap count of the most over more laps")
-            << start + lapInfo(most, most + 1) + "</EventInfo>" << QString() << most << QStringList();
-        QTest::newRow("a lap count after more laps than an event holds")
-            << start + "<LapInfo>" + laps(most + 1) + "<LapCount>3</LapCount></LapInfo></EventInfo>" << QString() << 3
+            << QStringLiteral("names %1 laps; at most %2 are possible").arg(most * 10).arg(most) << false << 0
             << QStringList();
+        QTest::newRow("a lap count past the most over no laps")
+            << start + lapInfo(most * 10, 0) + "</EventInfo>" << QString() << false << 0 << QStringList();
+        QTest::newRow("a lap count of 2 over more laps") << start + lapInfo(2, most + 1) + "</EventInfo>" << QString()
+                                                         << false << 2 << QStringList();
+        QTest::newRow("a lap count of the most over more laps")
+            << start + lapInfo(most, most + 1) + "</EventInfo>" << QString() << false << most << QStringList();
+        QTest::newRow("a lap count after more laps than an event holds")
+            << start + "<LapInfo>" + laps(most + 1) + "<LapCount>3</LapCount></LapInfo></EventInfo>" << QString()
+            << false << 3 << QStringList();
         // What the import does not read, and the repeats of what it reads,
         // by far more than the bound.
         QTest::newRow("unread elements and repeated values past the bound")
@@ -1138,16 +1142,16 @@ private slots:
                    + "<LapInfo><LapCount>1</LapCount>" + laps(1)
                    + QByteArray("<Notes>again</Notes>").repeated(kMaxOwnFormatEventElements) + "</LapInfo>"
                    + QByteArray("<Title>t</Title>").repeated(kMaxOwnFormatEventElements) + "</EventInfo>"
-            << QString() << 1 << QStringList();
+            << QString() << false << 1 << QStringList();
         // Empty gear names are kept, and stored as no gear: the event keeps
         // seven values and "GearInfo" besides.
         const int gearNames = kMaxOwnFormatEventElements - 8;
         QTest::newRow("exactly the elements one event carries")
             << start + "<GearInfo>" + QByteArray("<Name/>").repeated(gearNames) + "</GearInfo></EventInfo>" << QString()
-            << 0 << QStringList();
+            << false << 0 << QStringList();
         QTest::newRow("one element past what one event carries")
             << start + "<GearInfo>" + QByteArray("<Name/>").repeated(gearNames + 1) + "</GearInfo></EventInfo>"
-            << QStringLiteral("more than %1 elements").arg(kMaxOwnFormatEventElements) << 0 << QStringList();
+            << QStringLiteral("more than %1 elements").arg(kMaxOwnFormatEventElements) << true << 0 << QStringList();
         // Few laps, but gear and markup enough for many events.
         QByteArray crowded = "<LapInfo><LapCount>1</LapCount><Lap><Duration>00:01:00.00</Duration><Distance>1"
                              + QByteArray("<b/>").repeated(kMaxOwnFormatEventElements / 2)
@@ -1155,15 +1159,16 @@ private slots:
                              + QByteArray("<Name>Shoe</Name>").repeated(kMaxOwnFormatEventElements) + "</GearInfo>";
         QTest::newRow("elements beyond what one event carries")
             << start + crowded + "</EventInfo>" << QStringLiteral("more than %1 elements").arg(kMaxOwnFormatEventElements)
-            << 0 << QStringList();
+            << true << 0 << QStringList();
         QStringList exported;
         QTest::newRow("an exported event of the most laps")
-            << ExportedEventOfLaps(most, exported) << QString() << most << exported;
+            << ExportedEventOfLaps(most, exported) << QString() << false << most << exported;
     }
     void oneEventIsHeldToWhatItKeeps()
     {
         QFETCH(QByteArray, event);
         QFETCH(QString, reason);
+        QFETCH(bool, whileRead);
         QFETCH(int, laps);
         QFETCH(QStringList, lapTexts);
         const QByteArray after = "<EventInfo><Type>1</Type><Date>39301</Date><StartTime>0.5</StartTime><Class>0</Class>"
@@ -1177,10 +1182,10 @@ private slots:
         QVERIFY(reader.Next());
         QVERIFY(reader.Refused().isEmpty());
         QVERIFY(reader.Next());
-        if (reason.isEmpty())
-            QVERIFY2(reader.Refused().isEmpty(), qPrintable(reader.Refused()));
-        else
+        if (whileRead)
             QVERIFY2(reader.Refused().contains(reason), qPrintable(reader.Refused()));
+        else
+            QVERIFY2(reader.Refused().isEmpty(), qPrintable(reader.Refused()));
         {
             const impOrvanta::TXML_TCEventInfoType huge = reader.Root().Get_EventInfo().Get_Item(0);
             QCOMPARE(huge.Get_Notes(), QStringLiteral("the huge one"));
