@@ -7,6 +7,7 @@
 #include "Lookups.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -17,6 +18,10 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 TRecordingReports::TRecordingReports() { SetErrorReportOffer(this); }
 TRecordingReports::~TRecordingReports() { SetErrorReportOffer(nullptr); }
@@ -186,6 +191,59 @@ int TableCount(TdbModule &db, const QString &table)
 }
 
 int TableCount(const QString &table) { return TableCount(*dbModule(), table); }
+
+namespace {
+// Raises or lowers this thread's capability to write files whatever their
+// mode; false when the thread's capabilities cannot be read or set.
+bool SetDacOverride(bool on)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const __u32 bit = 1u << CAP_DAC_OVERRIDE;
+    if (on)
+        data[0].effective |= data[0].permitted & bit;
+    else
+        data[0].effective &= ~bit;
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+bool HasDacOverride()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    return syscall(SYS_capget, &header, data) == 0 && (data[0].effective & (1u << CAP_DAC_OVERRIDE));
+}
+} // namespace
+
+TUnwritableFile::TUnwritableFile(const QString &path)
+    : m_path(path)
+{
+    if (!QFileInfo(path).isFile())
+        return;
+    m_modeChanged = QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (HasDacOverride())
+        m_capabilityDropped = SetDacOverride(false);
+}
+
+TUnwritableFile::~TUnwritableFile() { Release(); }
+
+bool TUnwritableFile::holds() const
+{
+    QFile f(m_path);
+    return QFileInfo(m_path).isFile() && !f.open(QIODevice::ReadWrite);
+}
+
+void TUnwritableFile::Release()
+{
+    if (m_capabilityDropped)
+        SetDacOverride(true);
+    m_capabilityDropped = false;
+    if (m_modeChanged)
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    m_modeChanged = false;
+}
 
 QString ErrorLogText(const QString &folder)
 {

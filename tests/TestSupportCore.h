@@ -96,6 +96,28 @@ QString RunChildAndKill(const QStringList &arguments, bool stopAtPoint, int dela
 // is too small to have such a page or cannot be written.
 bool DamageMiddlePage(const QString &path);
 
+// Leaves a file in place and makes it unwritable to this thread while it
+// lives, as a read-only file is to its user: its mode loses every write bit,
+// and a thread whose capabilities pass over file modes (tests may run as
+// root) gives up that one until the guard goes or Release is called.
+// Reading the file stays possible.
+class TUnwritableFile {
+public:
+    explicit TUnwritableFile(const QString &path);
+    ~TUnwritableFile();
+    TUnwritableFile(const TUnwritableFile &) = delete;
+    TUnwritableFile &operator=(const TUnwritableFile &) = delete;
+    // The file exists and a try to open it for writing fails.
+    bool holds() const;
+    // Makes the file writable again.
+    void Release();
+
+private:
+    QString m_path;
+    bool m_modeChanged = false;
+    bool m_capabilityDropped = false;
+};
+
 // ---- test data
 
 // The identifier of a system lookup code ("SCALE_DISTANCE_MI" ...).

@@ -34,7 +34,51 @@ TSavedSearchSettings::TSavedSearchSettings(int userId)
 // search.
 TSavedSearchSettings::~TSavedSearchSettings() = default;
 
-bool TSavedSearchSettings::Commit(QString *failure) { return WriteSettings(*m_settings, failure); }
+bool TSavedSearchSettings::Commit(QString *failure)
+{
+    if (m_before.empty())
+        return !m_notHeld || SettingsFileWritable(*m_settings, failure);
+    if (!WriteSettings(*m_settings, failure)) {
+        // Qt keeps what a failed write did not take and writes it with the
+        // next write of the file that succeeds, whoever makes it.
+        Undo();
+        return false;
+    }
+    m_before.clear();
+    m_notHeld = false;
+    return true;
+}
+
+void TSavedSearchSettings::Remember(const QString &key)
+{
+    if (m_before.count(key))
+        return;
+    QSettings &s = *m_settings;
+    std::optional<std::vector<std::pair<QString, QVariant>>> values;
+    if (s.childGroups().contains(key)) {
+        values.emplace();
+        s.beginGroup(key);
+        for (const QString &name : s.childKeys())
+            values->emplace_back(name, s.value(name));
+        s.endGroup();
+    }
+    m_before.emplace(key, std::move(values));
+}
+
+void TSavedSearchSettings::Undo()
+{
+    QSettings &s = *m_settings;
+    for (const auto &[key, values] : m_before) {
+        s.remove(key);
+        if (!values)
+            continue;
+        s.beginGroup(key);
+        for (const auto &[name, value] : *values)
+            s.setValue(name, value);
+        s.endGroup();
+    }
+    m_before.clear();
+}
 
 bool TSavedSearchSettings::Exists() const { return !m_settings->childGroups().isEmpty(); }
 
@@ -47,12 +91,24 @@ bool TSavedSearchSettings::Save(const QString &caption, int kind, const QDate &s
 {
     if (caption.isEmpty())
         return false;
+    const QString key = EncodeKeySegment(caption);
+    const std::pair<QString, QVariant> values[] = {
+        {kStart, DateText(start)}, {kEnd, DateText(end)}, {kType, kind}, {kOrder, order}};
     QSettings &s = *m_settings;
-    s.beginGroup(EncodeKeySegment(caption));
-    s.setValue(kStart, DateText(start));
-    s.setValue(kEnd, DateText(end));
-    s.setValue(kType, kind);
-    s.setValue(kOrder, order);
+    // Values read from the file are texts: compared as texts. What is stored
+    // already is not written again, so that saving unchanged searches (as
+    // every close does) writes nothing and cannot fail.
+    s.beginGroup(key);
+    bool stored = true;
+    for (const auto &[name, value] : values)
+        stored = stored && s.contains(name) && s.value(name).toString() == value.toString();
+    s.endGroup();
+    if (stored)
+        return true;
+    Remember(key);
+    s.beginGroup(key);
+    for (const auto &[name, value] : values)
+        s.setValue(name, value);
     s.endGroup();
     return true;
 }
@@ -61,7 +117,13 @@ void TSavedSearchSettings::Remove(const QString &caption)
 {
     if (caption.isEmpty())
         return;
-    m_settings->remove(EncodeKeySegment(caption));
+    const QString key = EncodeKeySegment(caption);
+    if (!m_settings->childGroups().contains(key)) {
+        m_notHeld = true;
+        return;
+    }
+    Remember(key);
+    m_settings->remove(key);
 }
 
 bool TSavedSearchSettings::Move(const QString &from, const QString &to)
@@ -74,19 +136,24 @@ bool TSavedSearchSettings::Move(const QString &from, const QString &to)
         return false;
     QSettings *s = m_settings.get();
     const QString fromKey = EncodeKeySegment(from);
-    if (!from.isEmpty() && s->childGroups().contains(fromKey)) {
-        s->beginGroup(fromKey);
-        const QStringList names = s->childKeys();
-        QVariantList values;
-        for (const QString &name : names)
-            values << s->value(name);
-        s->endGroup();
-        s->beginGroup(EncodeKeySegment(to));
-        for (int i = 0; i < names.size(); ++i)
-            s->setValue(names[i], values[i]);
-        s->endGroup();
-        s->remove(fromKey);
+    if (from.isEmpty() || !s->childGroups().contains(fromKey)) {
+        m_notHeld = true;
+        return true;
     }
+    const QString toKey = EncodeKeySegment(to);
+    Remember(fromKey);
+    Remember(toKey);
+    s->beginGroup(fromKey);
+    const QStringList names = s->childKeys();
+    QVariantList values;
+    for (const QString &name : names)
+        values << s->value(name);
+    s->endGroup();
+    s->beginGroup(toKey);
+    for (int i = 0; i < names.size(); ++i)
+        s->setValue(names[i], values[i]);
+    s->endGroup();
+    s->remove(fromKey);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "Settings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <limits>
 
@@ -33,21 +35,48 @@ bool ReadInt(const QSettings &s, const QString &name, int &value)
     return true;
 }
 
+namespace {
+QString CannotBeWritten(const QSettings &s)
+{
+    return QStringLiteral("The settings file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(s.fileName()));
+}
+} // namespace
+
 bool WriteSettings(QSettings &s, QString *failure)
 {
     s.sync();
-    const QSettings::Status status = s.status();
+    QSettings::Status status = s.status();
+    if (status == QSettings::FormatError) {
+        // A line Qt could not read sets this status, and the status keeps its
+        // first error: a write that failed after it is not told apart. The
+        // changes wait in Qt's copy of the file, which every settings object
+        // on that file shares, until a write takes them; so a new object,
+        // whose opening syncs again, finds nothing left to write exactly when
+        // they reached the file.
+        const QSettings again(s.fileName(), s.format());
+        status = again.status();
+    }
     if (status == QSettings::NoError)
         return true;
-    if (failure) {
-        const QString file = QDir::toNativeSeparators(s.fileName());
-        *failure = status == QSettings::FormatError
-            ? QStringLiteral("The settings file \"%1\" is damaged: it could not be read, and what it held may be "
-                             "lost.")
-                  .arg(file)
-            : QStringLiteral("The settings file \"%1\" cannot be written.").arg(file);
-    }
+    if (failure)
+        *failure = CannotBeWritten(s);
     return false;
+}
+
+bool SettingsFileWritable(const QSettings &s, QString *failure)
+{
+    const QFileInfo file(s.fileName());
+    bool writable = false;
+    if (file.exists()) {
+        QFile f(file.absoluteFilePath());
+        writable = file.isFile() && f.open(QIODevice::ReadWrite);
+    } else {
+        const QString folder = file.absolutePath();
+        writable = QDir().mkpath(folder) && QFileInfo(folder).isWritable();
+    }
+    if (!writable && failure)
+        *failure = CannotBeWritten(s);
+    return writable;
 }
 
 int ReadIntOrWrite(QSettings &s, const QString &name, int defaultValue)

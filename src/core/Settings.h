@@ -22,11 +22,17 @@ QString ReadStringOrWrite(QSettings &s, const QString &name, const QString &defa
 // or beyond the range of int.
 bool ReadInt(const QSettings &s, const QString &name, int &value);
 
-// Writes what was set through s to its file now. False when the file could
-// not be written, or when what it held could not be read: Qt then writes the
-// file anew from what it could read, and a failed write can no longer
-// be told from a done one. *failure then says which of the two it was.
+// Writes what was set through s to its file now. False only when the file
+// was not written; *failure then says why. A file with lines Qt cannot read
+// is written anew from what it could read (those lines are lost), and that
+// write counts as done.
 bool WriteSettings(QSettings &s, QString *failure = nullptr);
+
+// Whether the file behind s could take a write now: it is a file that opens
+// for writing, or it is missing and its folder is or can be made. A change
+// that leaves nothing to write tells through this whether it would have
+// been kept.
+bool SettingsFileWritable(const QSettings &s, QString *failure = nullptr);
 
 // Encodes a user-typed text into one key segment ('%', '/' and '\' percent-
 // encoded); never empty.

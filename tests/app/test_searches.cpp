@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 TEventInfoStructure Run(const QDate &date)
 {
@@ -64,20 +66,31 @@ TStoredSearch Stored(const QString &caption)
     return {};
 }
 
-// Makes the settings file one that cannot be written, also for a user whom
-// file modes do not stop (tests may run as root): its folder becomes a
-// regular file. What it held stays readable as the organisation's settings
-// file beside that folder, which QSettings reads for every value its own
-// file lacks, so the searches stored so far still show, as they do from a
-// read-only file.
-bool MakeSettingsUnwritable()
-{
-    const QFileInfo file(OpenSettingsKey()->fileName());
-    const QString folder = file.absolutePath();
-    QFile blocker(folder);
-    return QFile::rename(file.absoluteFilePath(), folder + QLatin1Char('.') + file.suffix())
-        && QDir(folder).removeRecursively() && blocker.open(QIODevice::WriteOnly);
-}
+// Puts a regular file in the place of the settings folder, as another
+// program might: the settings can then neither be read nor written, and the
+// searches the tree shows are no longer found in them. Release brings the
+// folder back.
+class TSettingsFolderTakenAway {
+public:
+    explicit TSettingsFolderTakenAway(const QString &settingsFile)
+        : m_folder(QFileInfo(settingsFile).absolutePath())
+    {
+        QFile blocker(m_folder);
+        m_holds = QFile::rename(m_folder, m_folder + QStringLiteral(".aside")) && blocker.open(QIODevice::WriteOnly);
+    }
+    ~TSettingsFolderTakenAway() { Release(); }
+    bool holds() const { return m_holds; }
+    void Release()
+    {
+        if (m_holds && QFile::remove(m_folder))
+            QFile::rename(m_folder + QStringLiteral(".aside"), m_folder);
+        m_holds = false;
+    }
+
+private:
+    QString m_folder;
+    bool m_holds = false;
+};
 
 QStringList ListedDates(Ui::frmMain *)
 {
@@ -268,32 +281,55 @@ private slots:
     }
 
     // A change of the searches that the settings file does not take is told
-    // once, as any failed store is, and the tree does not show it: the next
-    // start shows what it shows.
+    // once, as any failed store is, and the tree does not show it. Nothing of
+    // it waits to be written: when the file takes writes again before the
+    // close, the next start shows what the tree showed. A close that changes
+    // no search writes none and tells nothing.
     void changesTheSettingsDoNotTakeAreToldOnce_data()
     {
         QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("procedure");
-        QTest::newRow("new search") << "new" << "SaveSearchToRegistry";
-        QTest::newRow("changed search") << "modify" << "actModifySearchExecute";
-        QTest::newRow("renamed search") << "rename" << "trvEventsEdited";
-        QTest::newRow("layout save of every search") << "layout" << "SaveApplicationLayout";
+        QTest::addColumn<QStringList>("shown");
+        const QStringList captions{"Before 06/01/2006", "05/01/2006"};
+        QTest::newRow("new search") << "new" << "read-only" << "SaveSearchToRegistry" << captions;
+        QTest::newRow("changed search") << "modify" << "read-only" << "actModifySearchExecute" << captions;
+        QTest::newRow("renamed search") << "rename" << "read-only" << "trvEventsEdited" << captions;
+        QTest::newRow("deleted search") << "delete" << "read-only" << "DeleteUserDateSearch" << captions;
+        // The tree keeps the order it was given until the close, whose save
+        // then stores it.
+        QTest::newRow("layout save of a new order") << "layout" << "read-only" << "SaveApplicationLayout"
+                                                    << QStringList{"05/01/2006", "Before 06/01/2006"};
+        QTest::newRow("close without a change") << "close" << "read-only" << "" << captions;
+        QTest::newRow("renamed search, folder taken away") << "rename" << "folder" << "trvEventsEdited" << captions;
+        QTest::newRow("deleted search, folder taken away") << "delete" << "folder" << "DeleteUserDateSearch"
+                                                           << captions;
     }
     void changesTheSettingsDoNotTakeAreToldOnce()
     {
         QFETCH(QString, change);
+        QFETCH(QString, fault);
         QFETCH(QString, procedure);
+        QFETCH(QStringList, shown);
         TWindowFixture f;
         f.w->LoadUserEvents();
         Answer(*f.w, "radBefore", QDate(2006, 6, 1));
         f.w->Searches().actDateSearchExecute();
         Answer(*f.w, "radSpecifiedDate", QDate(2006, 5, 1));
         f.w->Searches().actDateSearchExecute();
-        const QStringList captions{"Before 06/01/2006", "05/01/2006"};
         QTreeWidgetItem *dateRange = f.w->Tree().gblDateRangeNode;
         QTreeWidgetItem *before = dateRange->child(0);
         f.tree()->setCurrentItem(before);
-        QVERIFY(MakeSettingsUnwritable());
+        const QString file = OpenSettingsKey()->fileName();
+        std::optional<TUnwritableFile> readOnly;
+        std::optional<TSettingsFolderTakenAway> takenAway;
+        if (fault == QLatin1String("read-only")) {
+            readOnly.emplace(file);
+            QVERIFY(readOnly->holds());
+        } else {
+            takenAway.emplace(file);
+            QVERIFY(takenAway->holds());
+        }
 
         TRecordingReports reports;
         if (change == QLatin1String("new")) {
@@ -304,22 +340,39 @@ private slots:
             f.w->Searches().actModifySearchExecute();
         } else if (change == QLatin1String("rename")) {
             f.w->Tree().trvEventsEdited(before, QStringLiteral("Summer"));
-        } else {
+        } else if (change == QLatin1String("delete")) {
+            f.ui.answers = {TUiService::Yes};
+            f.w->actDeleteExecute();
+        } else if (change == QLatin1String("layout")) {
+            f.tree()->setCurrentItem(dateRange->child(1));
+            f.w->Tree().trvEventsDragDrop(before);
+            f.tree()->setCurrentItem(before);
             f.w->SaveApplicationLayout();
+        } else {
+            f.w->close();
         }
-        QCOMPARE(int(reports.reports.size()), 1);
-        QCOMPARE(reports.reports[0].ProcedureName, procedure);
-        QVERIFY2(reports.reports[0].ErrorMessage.contains(QStringLiteral("cannot be written")),
-                 qPrintable(reports.reports[0].ErrorMessage));
-        QCOMPARE(Captions(dateRange), captions);
+        QCOMPARE(int(reports.reports.size()), procedure.isEmpty() ? 0 : 1);
+        if (!procedure.isEmpty()) {
+            QCOMPARE(reports.reports[0].ProcedureName, procedure);
+            QVERIFY2(reports.reports[0].ErrorMessage.contains(QStringLiteral("cannot be written")),
+                     qPrintable(reports.reports[0].ErrorMessage));
+        }
+        QCOMPARE(Captions(dateRange), shown);
         QCOMPARE(f.tree()->currentItem(), before);
         QCOMPARE(AsNode(before)->search().kind, SEARCH_BEFORE_DATE);
 
-        // The next start shows the same.
+        // The file takes writes again, and the close writes the settings.
+        if (readOnly)
+            readOnly->Release();
+        if (takenAway)
+            takenAway->Release();
+        f.w->close();
+        QCOMPARE(int(reports.reports.size()), procedure.isEmpty() ? 0 : 1);
         f.w.reset();
         f.w = std::make_unique<TfrmMain>();
         f.w->LoadUserEvents();
-        QCOMPARE(Captions(f.w->Tree().gblDateRangeNode), captions);
+        QCOMPARE(Captions(f.w->Tree().gblDateRangeNode), shown);
+        QCOMPARE(Stored(QStringLiteral("Before 06/01/2006")).kind, SEARCH_BEFORE_DATE);
     }
 
     void deleteRemovesTheStoredSearch()

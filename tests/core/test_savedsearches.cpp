@@ -53,6 +53,44 @@ private:
     int m_fd;
     int m_count = 0;
 };
+
+QString SearchText(const TStoredSearch &s)
+{
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(s.caption, s.start.toString(Qt::ISODate), s.end.toString(Qt::ISODate))
+        .arg(s.kind)
+        .arg(s.order);
+}
+
+// The user's searches as the file on disk holds them (read from a copy, which
+// Qt does not share with the program's view of the settings): captions, or
+// with values as well.
+QStringList StoredOnDisk(const QString &file, int user, bool values = false)
+{
+    const QString copy = file + QStringLiteral(".copy.ini");
+    QFile::remove(copy);
+    if (!QFile::copy(file, copy))
+        return {QStringLiteral("<no file>")};
+    QStringList out;
+    {
+        QSettings s(copy, QSettings::IniFormat);
+        s.beginGroup(QStringLiteral("Settings/UserSearches_%1").arg(user));
+        for (const QString &key : s.childGroups()) {
+            s.beginGroup(key);
+            TStoredSearch search;
+            search.caption = DecodeKeySegment(key);
+            search.start = QDate::fromString(s.value(QStringLiteral("StartDate")).toString(), QStringLiteral("MM/dd/yyyy"));
+            search.end = QDate::fromString(s.value(QStringLiteral("EndDate")).toString(), QStringLiteral("MM/dd/yyyy"));
+            search.kind = s.value(QStringLiteral("SearchType")).toInt();
+            search.order = s.value(QStringLiteral("OrderBy")).toInt();
+            s.endGroup();
+            out << (values ? SearchText(search) : search.caption);
+        }
+    }
+    QFile::remove(copy);
+    out.sort();
+    return out;
+}
 } // namespace
 
 class TestSavedSearches : public QObject {
@@ -159,44 +197,127 @@ private slots:
         QCOMPARE(OpenSettingsKey()->value(QStringLiteral("Kept")).toInt(), 1);
     }
 
-    // Commit tells whether the settings file took what was saved. The file
-    // is made unwritable by a regular file in the place of a folder on its
-    // path, which stops a user whom file modes do not stop (tests may run as
-    // root) as well.
+    // Commit tells whether the settings file took the change. A file left in
+    // place read-only, and one whose folder is a regular file (its searches
+    // can no longer be read either: a search to remove or move is not found,
+    // yet nothing could have been written). A damaged file is written anew
+    // from what Qt could read, which stores the change.
     void commitTellsWhetherTheFileWasWritten_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("failure");
-        QTest::newRow("writable") << "" << "";
-        QTest::newRow("a file where a folder belongs") << "blocked" << "cannot be written";
-        // Qt writes such a file anew from what it could read: what it could
-        // not read is lost, and a failed write can no longer be told.
-        QTest::newRow("damaged file") << "damaged" << "is damaged";
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("writable") << "" << "save" << true;
+        QTest::newRow("read-only file") << "read-only" << "save" << false;
+        QTest::newRow("a file where a folder belongs") << "blocked" << "save" << false;
+        QTest::newRow("remove, a file where a folder belongs") << "blocked" << "remove" << false;
+        QTest::newRow("move, a file where a folder belongs") << "blocked" << "move" << false;
+        QTest::newRow("damaged file") << "damaged" << "save" << true;
+        QTest::newRow("damaged read-only file") << "damaged read-only" << "save" << false;
     }
     void commitTellsWhetherTheFileWasWritten()
     {
         QFETCH(QString, fault);
-        QFETCH(QString, failure);
+        QFETCH(QString, change);
+        QFETCH(bool, written);
         TTestProgramFolder folder;
+        {
+            TSavedSearchSettings s(1);
+            s.Save(QStringLiteral("Kept"), SEARCH_BEFORE_DATE, QDate(2007, 1, 1), QDate(2007, 1, 1), 0);
+            QVERIFY(s.Commit());
+        }
         const QString file = OpenSettingsKey()->fileName();
         if (fault == QLatin1String("blocked")) {
             QFile blocker(folder.path() + QStringLiteral("blocker"));
             QVERIFY(blocker.open(QIODevice::WriteOnly));
             for (const auto format : {QSettings::IniFormat, QSettings::NativeFormat})
                 QSettings::setPath(format, QSettings::UserScope, blocker.fileName() + QStringLiteral("/settings"));
-        } else if (fault == QLatin1String("damaged")) {
-            QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        } else if (fault.startsWith(QLatin1String("damaged"))) {
+            // The last line cannot be read: the section it opens is lost.
             QFile damaged(file);
-            QVERIFY(damaged.open(QIODevice::WriteOnly));
-            damaged.write("[Settings\nKept=1\n");
+            QVERIFY(damaged.open(QIODevice::Append));
+            damaged.write("[Settings\nLost=1\n");
         }
+        TUnwritableFile unwritable(file);
+        if (!fault.endsWith(QLatin1String("read-only")))
+            unwritable.Release();
         TSavedSearchSettings s(1);
-        QVERIFY(s.Save(QStringLiteral("Spring"), SEARCH_AFTER_DATE, QDate(2006, 3, 1), QDate(2006, 3, 1), 0));
+        if (change == QLatin1String("save"))
+            QVERIFY(s.Save(QStringLiteral("Spring"), SEARCH_AFTER_DATE, QDate(2006, 3, 1), QDate(2006, 3, 1), 1));
+        else if (change == QLatin1String("remove"))
+            s.Remove(QStringLiteral("Kept"));
+        else
+            QVERIFY(s.Move(QStringLiteral("Kept"), QStringLiteral("Winter")));
         QString told;
-        QCOMPARE(s.Commit(&told), failure.isEmpty());
-        QVERIFY2(failure.isEmpty() ? told.isEmpty() : told.contains(failure), qPrintable(told));
-        if (failure.isEmpty())
-            QVERIFY(QFileInfo(file).size() > 0);
+        QCOMPARE(s.Commit(&told), written);
+        QVERIFY2(written ? told.isEmpty() : told.contains(QStringLiteral("cannot be written")), qPrintable(told));
+        if (fault != QLatin1String("blocked"))
+            QCOMPARE(StoredOnDisk(file, 1), written ? (QStringList{"Kept", "Spring"}) : QStringList{"Kept"});
+    }
+
+    // A change the file did not take is undone where it was made: the next
+    // write of the settings file that succeeds, by whatever part of the
+    // program, does not store it. Saving what is stored already writes
+    // nothing, so it succeeds on a read-only file.
+    void refusedChangesAreNeverWrittenLater_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("new search") << "new" << false;
+        QTest::newRow("other dates") << "dates" << false;
+        QTest::newRow("other order") << "order" << false;
+        QTest::newRow("moved") << "move" << false;
+        QTest::newRow("moved and changed") << "move and save" << false;
+        QTest::newRow("removed") << "remove" << false;
+        QTest::newRow("the same values") << "same" << true;
+    }
+    void refusedChangesAreNeverWrittenLater()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, written);
+        TTestProgramFolder folder;
+        {
+            TSavedSearchSettings s(1);
+            s.Save(QStringLiteral("Spring"), SEARCH_AFTER_DATE, QDate(2006, 3, 1), QDate(2006, 3, 1), 0);
+            s.Save(QStringLiteral("Other"), SEARCH_BEFORE_DATE, QDate(2007, 1, 1), QDate(2007, 1, 1), 1);
+            QVERIFY(s.Commit());
+        }
+        const QString file = OpenSettingsKey()->fileName();
+        const QStringList before = StoredOnDisk(file, 1, true);
+        TUnwritableFile unwritable(file);
+        QVERIFY(unwritable.holds());
+        {
+            TSavedSearchSettings s(1);
+            if (change == QLatin1String("new")) {
+                s.Save(QStringLiteral("Summer"), SEARCH_AFTER_DATE, QDate(2006, 6, 1), QDate(2006, 6, 1), 2);
+            } else if (change == QLatin1String("dates")) {
+                s.Save(QStringLiteral("Spring"), SEARCH_AFTER_DATE, QDate(2006, 4, 1), QDate(2006, 4, 1), 0);
+            } else if (change == QLatin1String("order")) {
+                s.Save(QStringLiteral("Spring"), SEARCH_AFTER_DATE, QDate(2006, 3, 1), QDate(2006, 3, 1), 1);
+                s.Save(QStringLiteral("Other"), SEARCH_BEFORE_DATE, QDate(2007, 1, 1), QDate(2007, 1, 1), 0);
+            } else if (change.startsWith(QLatin1String("move"))) {
+                QVERIFY(s.Move(QStringLiteral("Spring"), QStringLiteral("Summer")));
+                if (change.endsWith(QLatin1String("save")))
+                    s.Save(QStringLiteral("Summer"), SEARCH_AFTER_DATE, QDate(2006, 6, 1), QDate(2006, 6, 1), 0);
+            } else if (change == QLatin1String("remove")) {
+                s.Remove(QStringLiteral("Spring"));
+            } else {
+                s.Save(QStringLiteral("Spring"), SEARCH_AFTER_DATE, QDate(2006, 3, 1), QDate(2006, 3, 1), 0);
+                s.Save(QStringLiteral("Other"), SEARCH_BEFORE_DATE, QDate(2007, 1, 1), QDate(2007, 1, 1), 1);
+            }
+            QCOMPARE(s.Commit(), written);
+            // The settings show what the file holds.
+            QStringList shown;
+            for (const TStoredSearch &search : s.ReadAll())
+                shown << SearchText(search);
+            shown.sort();
+            QCOMPARE(shown, before);
+        }
+        unwritable.Release();
+        auto other = OpenSettingsKey();
+        other->setValue(QStringLiteral("Written"), 1);
+        QVERIFY(WriteSettings(*other));
+        QCOMPARE(StoredOnDisk(file, 1, true), before);
     }
 
     void emptyCaptionIsNeverStored()
