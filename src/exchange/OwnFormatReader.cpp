@@ -4,6 +4,7 @@
 
 #include "OwnFormat.h"
 
+#include "EventFields.h"
 #include "EventLimits.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -375,8 +377,11 @@ struct TKeptChild {
 // What the importer (OwnFormatImport.cpp) reads of each element, through the
 // binding's getters: the first child of each name, as the getters find it,
 // and the items of the lists. Nothing else of a file is kept: whatever else an
-// element holds, and the repeats of its values, is read past.
-constexpr TKeptChild kKeptChildren[] = {
+// element holds, and the repeats of its values, is read past. The vitals of
+// "VitalInfo" are not listed here: they are kept by the element that
+// EventFields.h gives each (KeptChildren); the weight's unit, which the field
+// table gives none, stands here.
+constexpr TKeptChild kKeptOfFormat[] = {
     {TShape::Event, "Title", TShape::Value, false},
     {TShape::Event, "Type", TShape::Value, false},
     {TShape::Event, "Date", TShape::Value, false},
@@ -403,16 +408,6 @@ constexpr TKeptChild kKeptChildren[] = {
     {TShape::WxInfo, "WxEntry", TShape::WxEntry, true},
     {TShape::WxEntry, "Value", TShape::Value, false},
     {TShape::WxEntry, "Type", TShape::Value, false},
-    {TShape::VitalInfo, "HRRest", TShape::Value, false},
-    {TShape::VitalInfo, "HRChron", TShape::Value, false},
-    {TShape::VitalInfo, "HRZone", TShape::Value, false},
-    {TShape::VitalInfo, "HRMax", TShape::Value, false},
-    {TShape::VitalInfo, "HRScaleID", TShape::Value, false},
-    {TShape::VitalInfo, "HRTime", TShape::Value, false},
-    {TShape::VitalInfo, "HRNotes", TShape::Value, false},
-    {TShape::VitalInfo, "Weight", TShape::Value, false},
-    {TShape::VitalInfo, "Sleep", TShape::Value, false},
-    {TShape::VitalInfo, "BodyFat", TShape::Value, false},
     {TShape::VitalInfo, kOwnFormatWeightUnitElement, TShape::Value, false},
     {TShape::GearInfo, "Name", TShape::Value, true},
     {TShape::EventType, "Name", TShape::Value, false},
@@ -422,6 +417,30 @@ constexpr TKeptChild kKeptChildren[] = {
     {TShape::Course, "Desc", TShape::Value, false},
     {TShape::Course, "Length", TShape::Value, false},
 };
+
+// The vitals that have an element of the file.
+constexpr std::size_t VitalElementCount()
+{
+    std::size_t count = 0;
+    for (const TVitalField &f : kVitalFields)
+        count += f.element ? 1 : 0;
+    return count;
+}
+
+// The rows above, then one for each vital of the file, by the element its
+// description names.
+constexpr auto KeptChildren()
+{
+    std::array<TKeptChild, std::size(kKeptOfFormat) + VitalElementCount()> rows{};
+    std::size_t n = 0;
+    for (const TKeptChild &rule : kKeptOfFormat)
+        rows[n++] = rule;
+    for (const TVitalField &f : kVitalFields)
+        if (f.element)
+            rows[n++] = {TShape::VitalInfo, f.element, TShape::Value, false};
+    return rows;
+}
+constexpr auto kKeptChildren = KeptChildren();
 static_assert(std::size(kKeptChildren) <= 64, "an element's values read are marked in 64 bits");
 
 // The rule by which a child of that name is kept under an element of that
@@ -673,7 +692,7 @@ struct TOwnFormatReader::TPrivate {
                     break;
                 }
                 const TKeptChild *rule = KeptChild(top.shape, xml->name());
-                const std::uint64_t bit = rule ? std::uint64_t(1) << (rule - kKeptChildren) : 0;
+                const std::uint64_t bit = rule ? std::uint64_t(1) << (rule - kKeptChildren.data()) : 0;
                 const bool kept = rule
                                   && (rule->repeated ? rule->shape != TShape::Lap || top.items < lapLimit
                                                      : (top.seen & bit) == 0);

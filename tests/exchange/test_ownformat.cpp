@@ -374,13 +374,15 @@ private slots:
     // class or lap distance fails its event: counted, written to the day's
     // import log with the reason, nothing of it stored; never read as 0. A
     // distance (read as 0) or calories are left out: the event is stored and
-    // the log names the value.
+    // the log names the value. An event type of the file without a class is
+    // not made either, but the events naming it do not fail: they take the
+    // import's event type.
     void unreadableNumbersFollowTheirField_data()
     {
         QTest::addColumn<QByteArray>("head");
         QTest::addColumn<QByteArray>("event");
         QTest::addColumn<QString>("leftOut");   // empty: the event fails
-        QTest::addColumn<QString>("reason");    // what the log gives as the reason of a failed event
+        QTest::addColumn<QString>("reason");    // the reason the log or the user is told
         const QByteArray start = "<EventInfo><Type>1</Type><Date>39300</Date><StartTime>0.5</StartTime><Class>0</Class>"
                                  "<Duration>00:30:00.00</Duration><Notes>the bad one</Notes>";
         const QByteArray lap = "<LapInfo><LapCount>1</LapCount><Lap><Duration>00:10:00.00</Duration>";
@@ -414,6 +416,12 @@ private slots:
         QTest::newRow("event type class")
             << QByteArray("<EventTypeInfo><EventType><Name>Odd</Name><Class>x</Class></EventType></EventTypeInfo>")
             << start + "<EventType>Odd</EventType></EventInfo>" << QString() << QString();
+        QTest::newRow("event type without class")
+            << QByteArray("<EventTypeInfo><EventType><Name>Odd</Name><Desc>no class</Desc></EventType></EventTypeInfo>")
+            << start + "<EventType>Odd</EventType></EventInfo>"
+            << "Event type \"Odd\" (neither the file nor the data file has it; the event type chosen for the import "
+               "was given)"
+            << "The event type \"Odd\" was not created: it has no class.";
         // Markup where a number belongs is no number either, and ends nothing but its own.
         QTest::newRow("course length with markup")
             << QByteArray("<CourseInfo><Course><Name>Ten Loop</Name><Length><b>10</b></Length></Course></CourseInfo>")
@@ -452,10 +460,18 @@ private slots:
         const TImportResult r = RunImport(importer, path, f.context());
         QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
         const QString log = ReadText(r.errorLogPath);
+        const QString told = log + r.information.join(QLatin1Char('\n'));
+        QVERIFY2(told.contains(reason), qPrintable(told));
+        // A course or type that could not be read is not made, and the user is told.
+        QCOMPARE(GetCourseID(QStringLiteral("Ten Loop")), -1);
+        QCOMPARE(GetEventTypeID(QStringLiteral("Odd")), -1);
+        if (!head.isEmpty())
+            QVERIFY(r.information.join(QLatin1Char('\n')).contains(QStringLiteral("was not created")));
         if (!leftOut.isEmpty()) {
             QCOMPARE(r.failedCount, 0);
             QCOMPARE(int(r.imported.size()), 2);
             QCOMPARE(r.imported[1].evt_notes, QStringLiteral("the bad one"));
+            QCOMPARE(r.imported[1].evt_et_id, f.context().defaults.eventTypeId);
             QVERIFY2(log.contains(QLatin1Char('\t') + leftOut), qPrintable(log));
             return;
         }
@@ -464,13 +480,6 @@ private slots:
         QCOMPARE(TableCount(f.db.db(), QStringLiteral("event")), 1);
         QVERIFY(log.contains(QStringLiteral("the bad one")));
         QVERIFY2(log.contains(QStringLiteral("Reason:\t\t")), qPrintable(log));
-        const QString told = log + r.information.join(QLatin1Char('\n'));
-        QVERIFY2(told.contains(reason), qPrintable(told));
-        // A course or type that could not be read is not made, and the user is told.
-        QCOMPARE(GetCourseID(QStringLiteral("Ten Loop")), -1);
-        QCOMPARE(GetEventTypeID(QStringLiteral("Odd")), -1);
-        if (!head.isEmpty())
-            QVERIFY(r.information.join(QLatin1Char('\n')).contains(QStringLiteral("was not created")));
     }
 
     // An absent value keeps its default; an unreadable vital or weather value
@@ -756,22 +765,40 @@ private slots:
     // courses and event types are made before any event, wherever the file
     // lists them, so every event finds its own; of two definitions of one
     // name, the first readable one is made, and nothing is told of the other.
+    // Of a name never readably defined, the first definition is told, once,
+    // in its place among what was not made; and it is told though no event
+    // follows the lists.
     void referenceDataIsMadeOnceAndCounted_data()
     {
         QTest::addColumn<QString>("layout");     // where the lists stand: "before", "after" the events
-        QTest::addColumn<int>("events");         // the events of the file: 1 alone, or 3
+        QTest::addColumn<int>("events");         // the events of the file: 0 (the lists alone), 1 alone, or 3
         QTest::addColumn<bool>("definedTwice");  // each listed first unreadable, then readable
-        QTest::newRow("listed before the events") << "before" << 3 << false;
-        QTest::newRow("listed after the events") << "after" << 3 << false;
-        QTest::newRow("listed after the file's one event") << "after" << 1 << false;
-        QTest::newRow("defined twice, first unreadable") << "before" << 3 << true;
-        QTest::newRow("defined twice after the events") << "after" << 3 << true;
+        QTest::addColumn<QByteArray>("unmade");  // courses that cannot be made, after the one that can
+        QTest::addColumn<QStringList>("told");   // what the user is told was not made, in order
+        QTest::newRow("listed before the events") << "before" << 3 << false << QByteArray() << QStringList();
+        QTest::newRow("listed after the events") << "after" << 3 << false << QByteArray() << QStringList();
+        QTest::newRow("listed after the file's one event") << "after" << 1 << false << QByteArray() << QStringList();
+        QTest::newRow("defined twice, first unreadable") << "before" << 3 << true << QByteArray() << QStringList();
+        QTest::newRow("defined twice after the events") << "after" << 3 << true << QByteArray() << QStringList();
+        const QString bog = QStringLiteral("The course \"Bog\" was not created: its length \"abc\" is not a number.");
+        QTest::newRow("defined three times, never readable")
+            << "before" << 3 << false
+            << QByteArray("<Course><Name>Bog</Name><Length>abc</Length></Course>"
+                          "<Course><Name>Fen</Name><Length>x</Length></Course>"
+                          "<Course><Name>BOG</Name><Length>def</Length></Course>"
+                          "<Course><Name>bog</Name><Length>1e999</Length></Course>")
+            << QStringList{bog, QStringLiteral("The course \"Fen\" was not created: its length \"x\" is not a number.")};
+        QTest::newRow("the lists alone") << "before" << 0 << false
+                                         << QByteArray("<Course><Name>Bog</Name><Length>abc</Length></Course>")
+                                         << QStringList{bog};
     }
     void referenceDataIsMadeOnceAndCounted()
     {
         QFETCH(QString, layout);
         QFETCH(int, events);
         QFETCH(bool, definedTwice);
+        QFETCH(QByteArray, unmade);
+        QFETCH(QStringList, told);
         TImportFixture f;
         f.db.db().RunSQL(QStringLiteral("create trigger refuse before insert on gear "
                                         "when new.gear_name = 'Broken' begin select raise(abort, 'refused'); end"));
@@ -789,11 +816,14 @@ private slots:
             types.prepend("<EventType><Name>ZED TEMPO</Name><Class>x</Class></EventType>");
             courses.prepend("<Course><Name>hill</Name><Length>abc</Length></Course>");
         }
+        courses += unmade;
         const QByteArray lists = "<EventTypeInfo>" + types + "</EventTypeInfo><CourseInfo>" + courses + "</CourseInfo>";
         // Three events: one of no list between the lists and those naming them.
-        const QByteArray bytes = events == 1 ? "<?xml version=\"1.0\"?><HalvoraEvents>" + named + lists + "</HalvoraEvents>"
+        const QByteArray bytes = events == 0   ? "<?xml version=\"1.0\"?><HalvoraEvents>" + lists + "</HalvoraEvents>"
+                                 : events == 1 ? "<?xml version=\"1.0\"?><HalvoraEvents>" + named + lists + "</HalvoraEvents>"
                                  : layout == QLatin1String("after") ? OwnFile(named + lists)
                                                                     : OwnFile(named, lists);
+        const int naming = events == 3 ? 2 : events;   // the events naming the lists' entries
         const QString path = f.writeFile(QStringLiteral("refs.orv"), bytes);
         TImportContext context = f.context();
         const TImporter importer = ImportHalvoraEvents;
@@ -802,25 +832,28 @@ private slots:
         QCOMPARE(int(r.imported.size()), events);
         QCOMPARE(context.created->courses, 1);
         QCOMPARE(context.created->eventTypes, 1);
-        QCOMPARE(context.created->gear, 1);
+        QCOMPARE(context.created->gear, naming > 0 ? 1 : 0);
         QCOMPARE(GetCourseNameValue(GetCourseID(QStringLiteral("Hill"))), QStringLiteral("Hill"));
         QCOMPARE(GetEventTypeNameValue(GetEventTypeID(QStringLiteral("Zed Tempo"))), QStringLiteral("Zed Tempo"));
-        for (int i = events == 1 ? 0 : 1; i < events; ++i) {
+        QCOMPARE(GetCourseID(QStringLiteral("Bog")), -1);
+        for (int i = events - naming; i < events; ++i) {
             QCOMPARE(r.imported[size_t(i)].evt_crs_id, GetCourseID(QStringLiteral("Hill")));
             QCOMPARE(r.imported[size_t(i)].evt_et_id, GetEventTypeID(QStringLiteral("Zed Tempo")));
         }
         QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from event where evt_crs_id = ?"),
                             {GetCourseID(QStringLiteral("Hill"))}),
-                 events == 1 ? 1 : 2);
-        QCOMPARE(r.imported.back().gear.size(), size_t(1));
+                 naming);
+        if (naming > 0)
+            QCOMPARE(r.imported.back().gear.size(), size_t(1));
         QCOMPARE(QueryCount(f.db.db(), QStringLiteral("select count(*) from gear where gear_name = ?"),
                             {QStringLiteral("Broken")}),
                  0);
-        // Each named event tried the broken gear; nothing else failed.
-        QCOMPARE(context.created->failures.size(), events == 1 ? 1 : 2);
-        const QString told = r.information.join(QLatin1Char('\n'));
-        QVERIFY(told.contains(QStringLiteral("The gear \"Broken\" could not be created")));
-        QVERIFY2(!told.contains(QStringLiteral("was not created")), qPrintable(told));
+        // Each naming event tried the broken gear; nothing else failed but
+        // what was not made.
+        QCOMPARE(context.created->failures.size(), naming + told.size());
+        const QString information = r.information.join(QLatin1Char('\n'));
+        QCOMPARE(information.contains(QStringLiteral("The gear \"Broken\" could not be created")), naming > 0);
+        QCOMPARE(r.information.filter(QStringLiteral("was not created")), told);
     }
 
     // A list of event types or courses is handed over an entry at a time,
