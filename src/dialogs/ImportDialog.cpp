@@ -10,6 +10,7 @@
 #include "GridRecords.h"
 #include "ImportContext.h"
 #include "ImportErrorLog.h"
+#include "ImportPipeline.h"
 #include "ImporterRegistry.h"
 #include "ListLoaders.h"
 #include "Lookups.h"
@@ -684,6 +685,10 @@ void TfrmImport::ReportResult(const TImportResult &result)
                     result.fileError, TUiService::OkButton, this);
     for (const QString &text : result.information)
         ShowMessage(TUiService::Information, text, TUiService::OkButton, this);
+    // A file read by class that held none of the chosen one says what it holds.
+    const QString noneOfClass = NoneOfClassMessage(result);
+    if (!noneOfClass.isEmpty())
+        ShowMessage(TUiService::Information, noneOfClass, TUiService::OkButton, this);
     if (result.errorLogWritten)
         ShowMessage(TUiService::Error, ImportErrorLogMessage(result.errorLogPath), TUiService::OkButton, this);
     if (!result.unloggedFailures.isEmpty())

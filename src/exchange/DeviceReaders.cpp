@@ -175,17 +175,54 @@ template <class Lap> bool ReadTransition(const Lap &transition, TDeviceActivity 
     return true;
 }
 
+// The sports of single-sport activities and the class that reads each; the
+// readers pick by it and the census of a file names by it.
+struct TSportClass {
+    int eventClass;
+    const char *sport;
+};
+constexpr TSportClass kSportClasses[] = {
+    {EVENT_CLASS_RUN, "Running"},
+    {EVENT_CLASS_BIKE, "Biking"},
+    {EVENT_CLASS_OTHER, "Other"},
+};
+
 const char *SportWord(int importClass)
 {
-    switch (importClass) {
+    for (const TSportClass &s : kSportClasses)
+        if (s.eventClass == importClass)
+            return s.sport;
+    return nullptr;
+}
+
+int ClassOfSport(const QString &sport)
+{
+    for (const TSportClass &s : kSportClasses)
+        if (sport == QLatin1String(s.sport))
+            return s.eventClass;
+    return EVENT_CLASS_NONE;
+}
+
+TClassContents ChosenClass(int importClass)
+{
+    TClassContents contents;
+    contents.byClass = true;
+    contents.chosenClass = importClass;
+    return contents;
+}
+
+// A version 1 history keeps each sport's runs in a folder of that name.
+GarminTCv313::TXML_TCHistoryFolder_t SportFolder(const GarminTCv313::TXML_TCHistory_t &history, int eventClass)
+{
+    switch (eventClass) {
     case EVENT_CLASS_RUN:
-        return "Running";
+        return history.Get_Running();
     case EVENT_CLASS_BIKE:
-        return "Biking";
+        return history.Get_Biking();
     case EVENT_CLASS_OTHER:
-        return "Other";
+        return history.Get_Other();
     default:
-        return nullptr;
+        return {};
     }
 }
 
@@ -243,12 +280,20 @@ TDeviceActivity ActivityFromRun(const TRun &run)
     return activity;
 }
 
-void ReadTrainingCenterV1(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver)
+TClassContents ReadTrainingCenterV1(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver)
 {
     using namespace GarminTCv313;
     const auto history = GetTrainingCenterDatabase(doc).Get_History();
+    // Only the folders' own lists count: their sub-folders are read by no class.
+    TClassContents contents = ChosenClass(importClass);
+    for (const TSportClass &s : kSportClasses)
+        for (int i = SportFolder(history, s.eventClass).Get_Run().Count(); i > 0; --i)
+            contents.Add(QString::fromLatin1(s.sport), s.eventClass);
+    const auto sessions = history.Get_MultiSport().Get_MultiSportSession();
+    for (int i = sessions.Count(); i > 0; --i)
+        contents.Add(QString(), EVENT_CLASS_MULTISPORT);
+
     if (importClass == EVENT_CLASS_MULTISPORT) {
-        const auto sessions = history.Get_MultiSport().Get_MultiSportSession();
         for (int i = 0; i < sessions.Count(); ++i) {
             const auto session = sessions.Get_Item(i);
             TDeviceActivity activity;
@@ -266,25 +311,13 @@ void ReadTrainingCenterV1(const TXmlDocument &doc, int importClass, const TDevic
                 }
             });
             if (!deliver(std::move(activity), i, sessions.Count()))
-                return;
+                break;
         }
-        return;
+        return contents;
     }
-    TXML_TCHistoryFolder_t folder;
-    switch (importClass) {
-    case EVENT_CLASS_RUN:
-        folder = history.Get_Running();
-        break;
-    case EVENT_CLASS_BIKE:
-        folder = history.Get_Biking();
-        break;
-    case EVENT_CLASS_OTHER:
-        folder = history.Get_Other();
-        break;
-    default:
-        return;
-    }
-    const auto runs = folder.Get_Run();
+    if (!SportWord(importClass))
+        return contents;
+    const auto runs = SportFolder(history, importClass).Get_Run();
     for (int i = 0; i < runs.Count(); ++i) {
         const auto run = runs.Get_Item(i);
         TDeviceActivity activity;
@@ -294,8 +327,9 @@ void ReadTrainingCenterV1(const TXmlDocument &doc, int importClass, const TDevic
             ReadLeg(run.Get_Lap(), activity);
         });
         if (!deliver(std::move(activity), i, runs.Count()))
-            return;
+            break;
     }
+    return contents;
 }
 
 QString TrainingCenterAuthorVersion(const TXmlDocument &doc)
@@ -318,11 +352,21 @@ namespace {
 // The one flow of both generations of version 2, over the root that the
 // generation's unit bound.
 template <class Root>
-void ReadTrainingCenterV2(const Root &root, int importClass, bool readTransitions, const TDeviceEmit &deliver)
+TClassContents ReadTrainingCenterV2(const Root &root, int importClass, bool readTransitions,
+                                    const TDeviceEmit &deliver)
 {
     const auto activities = root.Get_Activities();
+    const auto list = activities.Get_Activity();
+    const auto sessions = activities.Get_MultiSportSession();
+    TClassContents contents = ChosenClass(importClass);
+    for (int i = 0; i < list.Count(); ++i) {
+        const QString sport = list.Get_Item(i).Get_Sport();
+        contents.Add(sport, ClassOfSport(sport));
+    }
+    for (int i = sessions.Count(); i > 0; --i)
+        contents.Add(QString(), EVENT_CLASS_MULTISPORT);
+
     if (importClass == EVENT_CLASS_MULTISPORT) {
-        const auto sessions = activities.Get_MultiSportSession();
         for (int i = 0; i < sessions.Count(); ++i) {
             const auto session = sessions.Get_Item(i);
             TDeviceActivity activity;
@@ -344,17 +388,15 @@ void ReadTrainingCenterV2(const Root &root, int importClass, bool readTransition
                 }
             });
             if (!deliver(std::move(activity), i, sessions.Count()))
-                return;
+                break;
         }
-        return;
+        return contents;
     }
-    const char *sport = SportWord(importClass);
-    if (!sport)
-        return;
-    const auto list = activities.Get_Activity();
+    if (!SportWord(importClass))
+        return contents;
     for (int i = 0; i < list.Count(); ++i) {
         const auto a = list.Get_Item(i);
-        if (a.Get_Sport() != QLatin1String(sport))
+        if (ClassOfSport(a.Get_Sport()) != importClass)
             continue;
         TDeviceActivity activity;
         activity.legs.resize(1);
@@ -363,18 +405,19 @@ void ReadTrainingCenterV2(const Root &root, int importClass, bool readTransition
             ReadLeg(a.Get_Lap(), activity);
         });
         if (!deliver(std::move(activity), i, list.Count()))
-            return;
+            break;
     }
+    return contents;
 }
 
 } // namespace
 
-void ImportTCV322File(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver)
+TClassContents ImportTCV322File(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver)
 {
-    ReadTrainingCenterV2(GarminTCv322::GetTrainingCenterDatabase(doc), importClass, false, deliver);
+    return ReadTrainingCenterV2(GarminTCv322::GetTrainingCenterDatabase(doc), importClass, false, deliver);
 }
 
-void ImportTCV323File(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver)
+TClassContents ImportTCV323File(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver)
 {
-    ReadTrainingCenterV2(GarminTCv323::GetTrainingCenterDatabase(doc), importClass, true, deliver);
+    return ReadTrainingCenterV2(GarminTCv323::GetTrainingCenterDatabase(doc), importClass, true, deliver);
 }

@@ -23,8 +23,9 @@ TDeviceActivity ActivityFromRun(const TRun &run);
 
 // Training Center version 1 history (".hst"): the runs of the Running, Biking
 // or Other folder, or the sessions of the MultiSport folder, by class; the
-// sub-folders are not read. Other classes read nothing.
-void ReadTrainingCenterV1(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver);
+// sub-folders are not read. Other classes read nothing. The answer is what
+// the folders hold, each kind with the class that reads it.
+TClassContents ReadTrainingCenterV1(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver);
 
 // The version of the program that wrote a version 2 file: the Author's
 // "VersionMajor.VersionMinor.BuildMajor" as written; empty when the file does
@@ -37,6 +38,8 @@ bool IsOlderTrainingCenterVersion(const QString &version);
 // ("Running", "Biking", "Other"), or the multisport sessions with their legs.
 // Other classes read nothing. Files written by Training Center 3.2.2 are read
 // through that generation's binding, without transitions; every other file
-// through the newer one, with the transition before each further leg.
-void ImportTCV322File(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver);
-void ImportTCV323File(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver);
+// through the newer one, with the transition before each further leg. The
+// answer is what the file holds: its activities by sport and its sessions,
+// each kind with the class that reads it.
+TClassContents ImportTCV322File(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver);
+TClassContents ImportTCV323File(const TXmlDocument &doc, int importClass, const TDeviceEmit &deliver);

@@ -134,7 +134,8 @@ void ImportHSTFile(const QString &path, TImportPipeline &pipeline)
     if (doc.hasTopLevelElement("HistoryDatabase"))
         throw TImportError(QString::fromUtf8(kOldHistoryFile));
     const int importClass = pipeline.Context().defaults.importClass;
-    ReadOrRefuse([&] { ReadTrainingCenterV1(doc, importClass, Submitter(pipeline, {})); }, kNotForerunnerData);
+    ReadOrRefuse([&] { pipeline.FileContents(ReadTrainingCenterV1(doc, importClass, Submitter(pipeline, {}))); },
+                 kNotForerunnerData);
 }
 
 void ImportTCXFile(const QString &path, TImportPipeline &pipeline)
@@ -156,10 +157,8 @@ void ImportTCXFile(const QString &path, TImportPipeline &pipeline)
                 if (rules.transitionTypeId < 0)
                     rules.transitionTypeId = store.GetTransitionEventTypeID();
             }
-            if (transitions)
-                ImportTCV323File(doc, importClass, Submitter(pipeline, rules));
-            else
-                ImportTCV322File(doc, importClass, Submitter(pipeline, rules));
+            pipeline.FileContents(transitions ? ImportTCV323File(doc, importClass, Submitter(pipeline, rules))
+                                              : ImportTCV322File(doc, importClass, Submitter(pipeline, rules)));
         },
         kNotForerunnerData);
 }

@@ -110,6 +110,60 @@ QString ImportFieldName(TImportField field)
 }
 
 namespace {
+// "2 activities of the sport "Running", which the class Run imports".
+QString ClassKindText(const TClassContents::TKind &kind)
+{
+    QString what;
+    if (kind.readBy == EVENT_CLASS_MULTISPORT)
+        what = kind.count == 1 ? QStringLiteral("1 multisport session")
+                               : QStringLiteral("%1 multisport sessions").arg(kind.count);
+    else if (kind.severalSports)
+        what = QStringLiteral("%1 activities of other sports").arg(kind.count);
+    else if (kind.sport.isEmpty())
+        what = kind.count == 1 ? QStringLiteral("1 activity without a sport")
+                               : QStringLiteral("%1 activities without a sport").arg(kind.count);
+    else
+        // A sport no class reads is the file's own word; a long one is cut.
+        what = (kind.count == 1 ? QStringLiteral("1 activity") : QStringLiteral("%1 activities").arg(kind.count))
+               + QStringLiteral(" of the sport \"%1\"").arg(kind.sport.left(40));
+    const QString reader = GetEventClassName(kind.readBy);
+    return what + (reader.isEmpty() ? QStringLiteral(", which no class imports")
+                                    : QStringLiteral(", which the class %1 imports").arg(reader));
+}
+} // namespace
+
+QString NoneOfClassMessage(const TImportResult &result)
+{
+    const TClassContents &contents = result.contents;
+    const QString chosen = GetEventClassName(contents.chosenClass);
+    if (!contents.byClass || chosen.isEmpty() || !result.imported.empty() || !result.fileError.isEmpty()
+        || result.cancelled || contents.kinds.empty() || contents.ReadBy(contents.chosenClass) > 0)
+        return QString();
+    QStringList kinds;
+    QStringList readers;
+    for (const TClassContents::TKind &kind : contents.kinds) {
+        kinds << ClassKindText(kind);
+        const QString reader = GetEventClassName(kind.readBy);
+        if (!reader.isEmpty() && !readers.contains(reader))
+            readers << reader;
+    }
+    // One kind in a sentence, several one to a line.
+    QString text = QStringLiteral("Nothing was imported: the file holds no events of the class %1.").arg(chosen)
+                   + gblLineBreak + gblLineBreak;
+    if (kinds.size() == 1)
+        text += QStringLiteral("It holds ") + kinds.first() + QLatin1Char('.');
+    else
+        text += QStringLiteral("It holds:") + gblLineBreak + kinds.join(gblLineBreak);
+    if (readers.size() == 1)
+        text += gblLineBreak + gblLineBreak
+                + QStringLiteral("Choose the class %1 and import the file again.").arg(readers.first());
+    else if (readers.size() > 1)
+        text += gblLineBreak + gblLineBreak
+                + QStringLiteral("Choose the class of the events you want and import the file again.");
+    return text;
+}
+
+namespace {
 // Reads a handed text into a vital of the event by the vital's kind; why it
 // cannot be read, or empty when it was read.
 QString ReadHandedVital(TImportedEvent &event, const TVitalField &f, const QString &text)

@@ -73,6 +73,8 @@ public:
 
     // A note for the user, shown once when the import ends.
     void Information(const QString &text) { m_result.information << text; }
+    // What the file holds by class, from an importer that reads by class.
+    void FileContents(TClassContents contents) { m_result.contents = std::move(contents); }
 
     const TImportResult &Result() const { return m_result; }
     TImportResult TakeResult() { return std::move(m_result); }
@@ -103,6 +105,12 @@ QString ImportFieldName(TImportField field);
 // the rule to those that cannot be read: the reason when one fails the event,
 // else empty, with a line in leftOut for each value left out.
 QString ReadImportValues(TImportedEvent &event, QStringList &leftOut);
+
+// The note for an import that read by class and stored nothing because the
+// file holds no event of the chosen class, though it holds others: what it
+// holds and which class reads each kind. Empty for every other import,
+// including one that ended with a failure or was stopped.
+QString NoneOfClassMessage(const TImportResult &result);
 
 // Holds an imported event to what the event editor accepts. A distance or
 // elapsed time that the editor would refuse, a lap distance or time likewise,

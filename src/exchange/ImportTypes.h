@@ -164,6 +164,46 @@ struct TImportedEvent {
     QString logStartText;      // empty = the stamp, else the local date and time
 };
 
+// What a file holds, for an importer whose class choice decides which of its
+// events it reads (the Training Center files): each kind of event in it, a
+// sport's activities or the multisport sessions, with how many there are and
+// the class that reads them.
+struct TClassContents {
+    struct TKind {
+        QString sport;                   // as the file names it ("Running"); empty for multisport sessions
+        int readBy = EVENT_CLASS_NONE;   // the class that reads them (EVENT_CLASS_MULTISPORT: the
+                                         // sessions); EVENT_CLASS_NONE: no class does
+        int count = 0;
+        // The sports that no class reads make one kind, however many there
+        // are; it names its sport only while there is one.
+        bool severalSports = false;
+    };
+    bool byClass = false;                // the import read by class
+    int chosenClass = EVENT_CLASS_NONE;  // the class it read with
+    std::vector<TKind> kinds;            // in the order the file holds them first
+
+    // Counts one more event of the kind.
+    void Add(const QString &sport, int readBy)
+    {
+        for (TKind &kind : kinds)
+            if (kind.readBy == readBy && (kind.sport == sport || readBy == EVENT_CLASS_NONE)) {
+                ++kind.count;
+                kind.severalSports = kind.severalSports || kind.sport != sport;
+                return;
+            }
+        kinds.push_back({sport, readBy, 1, false});
+    }
+    // How many events of the file a class reads.
+    int ReadBy(int eventClass) const
+    {
+        int n = 0;
+        for (const TKind &kind : kinds)
+            if (kind.readBy == eventClass)
+                n += kind.count;
+        return n;
+    }
+};
+
 // What one import did.
 struct TImportResult {
     std::vector<TEventInfoStructure> imported;   // stored events, in storing order
@@ -178,4 +218,6 @@ struct TImportResult {
     QString fileError;          // a failure that ended the import of the file
     QStringList information;    // notes for the user at the end (missing start times...)
     bool cancelled = false;
+    // What the file holds by class, when the import read by class.
+    TClassContents contents;
 };

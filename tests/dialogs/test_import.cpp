@@ -213,6 +213,48 @@ private slots:
         QCOMPARE(int(second->ImportedEvents.size()), 1);
     }
 
+    // A Training Center file that holds none of the chosen class: the dialog
+    // says so once, with what the file holds, and closes as after any import,
+    // the class remembered. With the class that reads it, the same file comes
+    // in without a word.
+    void noneOfTheClassIsSaidOnce()
+    {
+        TDialogFixture fx;
+        const QString tcx = fx.writeFile(
+            QStringLiteral("swim.tcx"), TcxFile(TcxActivity("Other", {TcxLap("2010-05-10T06:00:00Z", "60", "50")})));
+        const auto choose = [&](TfrmImport &d, const QString &eventClass, const QString &type) {
+            Ui::frmImport *f = d.form();
+            Fill(d, tcx);
+            f->cboEventClass->setCurrentIndex(f->cboEventClass->findText(eventClass));
+            d.cboEventClassChange();
+            f->cboEventType->setCurrentIndex(f->cboEventType->findText(type));
+            d.EnableOKButton();
+            QVERIFY(f->btnOK->isEnabled());
+        };
+        auto d = fx.open();
+        choose(*d, QStringLiteral("Swim"), QStringLiteral("Laps"));
+        d->btnOKClick();
+        QCOMPARE(fx.ui.messages.size(), size_t(1));
+        QCOMPARE(fx.ui.messages[0].kind, TUiService::Information);
+        QVERIFY2(fx.ui.lastText().startsWith(
+                     QStringLiteral("Nothing was imported: the file holds no events of the class Swim.")),
+                 qPrintable(fx.ui.lastText()));
+        QVERIFY2(fx.ui.lastText().contains(
+                     QStringLiteral("It holds 1 activity of the sport \"Other\", which the class Other imports.")),
+                 qPrintable(fx.ui.lastText()));
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        QVERIFY(!d->EventsImported);
+        QCOMPARE(OpenSettingsKey()->value(QStringLiteral("ImportEventClass")).toInt(), int(EVENT_CLASS_SWIM));
+
+        auto again = fx.open();
+        QCOMPARE(again->form()->cboEventClass->currentText(), QStringLiteral("Swim"));
+        choose(*again, QStringLiteral("Other"), QStringLiteral("Hiking"));
+        again->btnOKClick();
+        QCOMPARE(fx.ui.messages.size(), size_t(1));
+        QVERIFY(again->EventsImported);
+        QCOMPARE(int(again->ImportedEvents.size()), 1);
+    }
+
     void unknownExtensionKeepsTheDialogOpen()
     {
         TDialogFixture fx;

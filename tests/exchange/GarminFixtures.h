@@ -193,13 +193,13 @@ inline QByteArray TcxFile(const QByteArray &activities, const QByteArray &versio
 }
 
 // A version 1 history.
-inline QByteArray HstFile(const QByteArray &running, const QByteArray &multisport = {})
+inline QByteArray HstFile(const QByteArray &running, const QByteArray &multisport = {}, const QByteArray &other = {})
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<TrainingCenterDatabase xmlns=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v1\">"
            "<History><Running Name=\"Running\">"
-           + running + "</Running><Biking Name=\"Biking\"/><Other Name=\"Other\"/><MultiSport Name=\"MultiSport\">"
-           + multisport + "</MultiSport></History></TrainingCenterDatabase>\n";
+           + running + "</Running><Biking Name=\"Biking\"/><Other Name=\"Other\">" + other
+           + "</Other><MultiSport Name=\"MultiSport\">" + multisport + "</MultiSport></History></TrainingCenterDatabase>\n";
 }
 
 inline QByteArray HstLap(const char *start, const char *seconds, const char *metres, int averageHr,

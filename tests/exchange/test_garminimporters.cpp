@@ -480,11 +480,99 @@ private slots:
         QCOMPARE(LapDistances(r.imported[0]), QStringList({"0.05", "0", "0.05"}));
         QCOMPARE(r.imported[0].evt_distance, QString("0.1"));
         QCOMPARE(r.imported[0].evt_end_time, QString("00:02:32.50"));
-        // The class Swim reads nothing, without a message.
+        // The class Swim reads nothing, and nothing fails.
         const TImportResult none = ImportFile(m_f->writeFile("swim2.tcx", file), Context(EVENT_CLASS_SWIM));
         QVERIFY(none.imported.empty());
         QVERIFY(none.fileError.isEmpty());
         QCOMPARE(none.failedCount, 0);
+    }
+
+    // A Training Center file holds none of the chosen class: nothing is
+    // stored, and one note says what the file holds and which class imports
+    // it. Whenever the class reads something of the file (stored, failed or
+    // not), or the file holds nothing, there is no note.
+    void noneOfTheClass_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("importClass");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("note");
+        const QByteArray swim = TcxActivity("Other", {TcxLap("2010-05-10T06:00:00Z", "60", "50")});
+        const QByteArray run = TcxActivity("Running", {TcxLap("2010-05-11T06:00:00Z", "600", "2000")});
+        const QByteArray ride = TcxActivity("Biking", {TcxLap("2010-05-12T06:00:00Z", "600", "9000")});
+        TTcxLap noTime = TcxLap("2010-05-13T06:00:00Z", "600", "2000");
+        noTime.seconds = QByteArray();
+        const QString swimNote = "Nothing was imported: the file holds no events of the class %1.\n\r\n\r"
+                                 "It holds 1 activity of the sport \"Other\", which the class Other imports.\n\r\n\r"
+                                 "Choose the class Other and import the file again.";
+        QTest::newRow("swim as Swim") << "a.tcx" << TcxFile(swim) << int(EVENT_CLASS_SWIM) << 0 << swimNote.arg("Swim");
+        QTest::newRow("swim as Run") << "a.tcx" << TcxFile(swim) << int(EVENT_CLASS_RUN) << 0 << swimNote.arg("Run");
+        QTest::newRow("swim of 3.2.2 as Swim") << "a.tcx" << TcxFile(swim, "3.2.2") << int(EVENT_CLASS_SWIM) << 0
+                                               << swimNote.arg("Swim");
+        QTest::newRow("swim as Other") << "a.tcx" << TcxFile(swim) << int(EVENT_CLASS_OTHER) << 1 << QString();
+        QTest::newRow("run and swim as Run") << "a.tcx" << TcxFile(run + swim) << int(EVENT_CLASS_RUN) << 1 << QString();
+        QTest::newRow("a run that fails, as Run")
+            << "a.tcx" << TcxFile(TcxActivity("Running", {noTime}) + swim) << int(EVENT_CLASS_RUN) << 0 << QString();
+        QTest::newRow("nothing at all as Swim") << "a.tcx" << TcxFile("") << int(EVENT_CLASS_SWIM) << 0 << QString();
+        QTest::newRow("runs, a ride and a session as Other")
+            << "a.tcx" << TcxFile(run + ride + run, "3.2.3", Session()) << int(EVENT_CLASS_OTHER) << 0
+            << QString("Nothing was imported: the file holds no events of the class Other.\n\r\n\rIt holds:\n\r"
+                       "2 activities of the sport \"Running\", which the class Run imports\n\r"
+                       "1 activity of the sport \"Biking\", which the class Bike imports\n\r"
+                       "1 multisport session, which the class Multisport imports\n\r\n\r"
+                       "Choose the class of the events you want and import the file again.");
+        QTest::newRow("a run as Multisport")
+            << "a.tcx" << TcxFile(run) << int(EVENT_CLASS_MULTISPORT) << 0
+            << QString("Nothing was imported: the file holds no events of the class Multisport.\n\r\n\r"
+                       "It holds 1 activity of the sport \"Running\", which the class Run imports.\n\r\n\r"
+                       "Choose the class Run and import the file again.");
+        QTest::newRow("a sport no class reads, as Swim")
+            << "a.tcx" << TcxFile(TcxActivity("Swimming", {TcxLap("2010-05-10T06:00:00Z", "60", "50")}))
+            << int(EVENT_CLASS_SWIM) << 0
+            << QString("Nothing was imported: the file holds no events of the class Swim.\n\r\n\r"
+                       "It holds 1 activity of the sport \"Swimming\", which no class imports.");
+        QTest::newRow("two sports no class reads, as Run")
+            << "a.tcx"
+            << TcxFile(TcxActivity("Swimming", {TcxLap("2010-05-10T06:00:00Z", "60", "50")})
+                       + TcxActivity("Rowing", {TcxLap("2010-05-11T06:00:00Z", "60", "50")}))
+            << int(EVENT_CLASS_RUN) << 0
+            << QString("Nothing was imported: the file holds no events of the class Run.\n\r\n\r"
+                       "It holds 2 activities of other sports, which no class imports.");
+        const QByteArray historyRun = "<Run>" + HstLap("2006-03-01T07:00:00Z", "600", "2000", -1) + "</Run>";
+        QTest::newRow("history of a run as Swim")
+            << "h.hst" << HstFile(historyRun) << int(EVENT_CLASS_SWIM) << 0
+            << QString("Nothing was imported: the file holds no events of the class Swim.\n\r\n\r"
+                       "It holds 1 activity of the sport \"Running\", which the class Run imports.\n\r\n\r"
+                       "Choose the class Run and import the file again.");
+        QTest::newRow("history of an other as Bike")
+            << "h.hst" << HstFile("", {}, historyRun + historyRun) << int(EVENT_CLASS_BIKE) << 0
+            << QString("Nothing was imported: the file holds no events of the class Bike.\n\r\n\r"
+                       "It holds 2 activities of the sport \"Other\", which the class Other imports.\n\r\n\r"
+                       "Choose the class Other and import the file again.");
+        QTest::newRow("history of a session as Run")
+            << "h.hst"
+            << HstFile("", "<MultiSportSession><FirstSport Sport=\"Running\">" + historyRun
+                               + "</FirstSport></MultiSportSession>")
+            << int(EVENT_CLASS_RUN) << 0
+            << QString("Nothing was imported: the file holds no events of the class Run.\n\r\n\r"
+                       "It holds 1 multisport session, which the class Multisport imports.\n\r\n\r"
+                       "Choose the class Multisport and import the file again.");
+        QTest::newRow("history of an other as Other")
+            << "h.hst" << HstFile("", {}, historyRun) << int(EVENT_CLASS_OTHER) << 1 << QString();
+    }
+    void noneOfTheClass()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(int, importClass);
+        QFETCH(int, stored);
+        QFETCH(QString, note);
+        const TImportResult r = ImportFile(m_f->writeFile(file, content), Context(importClass));
+        QVERIFY2(r.fileError.isEmpty(), qPrintable(r.fileError));
+        QCOMPARE(int(r.imported.size()), stored);
+        QCOMPARE(TableCount(m_f->db.db(), "event"), stored);
+        QCOMPARE(NoneOfClassMessage(r), note);
     }
 
     void tcxRefusals()
