@@ -485,7 +485,7 @@ TEventInfoStructure TEventEditor::ResultRecord(const TEventEntry &e, const TEdit
     for (const TLapEntry &row : e.laps) {
         TEventLapStructure lap = LapRecord(e, row, r.evt_et_id);
         lap.el_evt_id = r.evt_id;
-        lap.el_calories = LapCalories(row, context);
+        lap.el_calories = LapCalories(e, row, context);
         r.laps.push_back(lap);
     }
     // The record owns its gear: the list's items go with the dialog.
@@ -498,11 +498,14 @@ TEventInfoStructure TEventEditor::ResultRecord(const TEventEntry &e, const TEdit
     return r;
 }
 
-float TEventEditor::LapCalories(const TLapEntry &row, const TEditorContext &context)
+float TEventEditor::LapCalories(const TEventEntry &e, const TLapEntry &row, const TEditorContext &context)
 {
     const QString distance = GetDistance(row.distance);
     const int scaleId = GetScaleIDFromLapDistance(row.distance);
-    const int kind = GetEventTypeClass(GetEventTypeID(row.type));
+    // A lap counts by the type it is stored with: a multisport leg by its
+    // own, a single-sport event's lap by the event's, whatever its row names
+    // (one typed in while the hidden lap-type list has no choice names none).
+    const int kind = GetEventTypeClass(IsMultisport(e) ? GetEventTypeID(row.type) : e.eventTypeId);
     if (kind == EVENT_CLASS_OTHER)
         return row.type == gblTransitionName
             ? GetCalorieCount(distance, scaleId, row.fullTime, EVENT_CLASS_RUN, context.userWeight)
@@ -515,7 +518,7 @@ float TEventEditor::EventCalories(const TEventEntry &e, const TEditorContext &co
     float total = 0;
     if (e.eventClass == EVENT_CLASS_MULTISPORT || e.eventClass == EVENT_CLASS_OTHER) {
         for (const TLapEntry &row : e.laps)
-            total = std::trunc(total + LapCalories(row, context));
+            total = std::trunc(total + LapCalories(e, row, context));
     } else {
         total = GetCalorieCount(e.distance, GetDistanceTableID(e.distanceUnit), e.elapsed, e.eventTypeClass,
                                 context.userWeight);
@@ -668,7 +671,7 @@ std::vector<TEventLapStructure> ChangedLaps(const TEventEntry &now, int eventId,
                 QStringLiteral("The lap number \"%1\" is not a valid integer.").arg(row.lap).toStdString());
         TEventLapStructure lap = LapRecord(now, row, now.eventTypeId);
         lap.el_evt_id = eventId;
-        lap.el_calories = TEventEditor::LapCalories(row, context);
+        lap.el_calories = TEventEditor::LapCalories(now, row, context);
         lap.el_notes = lap.el_notes.trimmed();
         laps.push_back(std::move(lap));
     }

@@ -283,9 +283,9 @@ public:
     // from those loaded, so that a change made and undone is no change.
     TEventChanges BuildChanges(const TEventEntry &loaded, const TEventEntry &now,
                                const TEditorContext &context) const;
-    // The calories of the event as entered, and of one lap row.
+    // The calories of the event as entered, and of one of its lap rows.
     static float EventCalories(const TEventEntry &entry, const TEditorContext &context);
-    static float LapCalories(const TLapEntry &lap, const TEditorContext &context);
+    static float LapCalories(const TEventEntry &entry, const TLapEntry &lap, const TEditorContext &context);
 
     // ---- saving
     // The message for entries the routine refuses to store (vital numbers

@@ -28,6 +28,8 @@ constexpr TBoxRange kPrecipitationBox{0, int(kEventMaxPrecipitation)};
 // 0 is the heart-rate boxes' "none".
 constexpr TBoxRange kHeartRateBox{0, kEventMaxHeartRate};
 
+bool InBox(int value, TBoxRange box) { return value >= box.minimum && value <= box.maximum; }
+
 // A whole number; a missing one is written with its default and absent. One
 // outside its box's range is absent too: the box would show its nearest
 // bound, which nobody entered.
@@ -35,7 +37,7 @@ std::optional<int> IntSetting(QSettings &s, const char *name, int defaultValue, 
 {
     int value = 0;
     if (ReadInt(s, Name(name), value))
-        return value >= box.minimum && value <= box.maximum ? std::optional<int>(value) : std::nullopt;
+        return InBox(value, box) ? std::optional<int>(value) : std::nullopt;
     if (!s.contains(Name(name)))
         s.setValue(Name(name), defaultValue);
     return std::nullopt;
@@ -124,12 +126,16 @@ TWeatherDefaults ReadWeatherDefaults(QSettings &s, int temperatureScale)
     // A temperature kept without its scale (or with none known) is of an
     // older version, which showed it in whatever scale was chosen: taken as
     // typed in today's, it is offered as it always was.
-    const std::optional<int> temperature = IntSetting(s, "Temperature", 0, kTemperatureBox);
+    const std::optional<int> temperature = IntSetting(s, "Temperature", 0);
     int scale = 0;
     if (!temperature || !ReadInt(s, Name("TemperatureScale"), scale)
         || (scale != TEMP_CELSIUS && scale != TEMP_FAHRENHEIT))
         scale = temperatureScale;
     d.temperatureTyped = TTypedTemperature{temperature.value_or(0), scale};
+    // The box's range holds for what the box gets, the temperature in today's
+    // scale: -20 Fahrenheit is -29 Celsius, which the box cannot show.
+    if (!InBox(d.temperatureTyped->Shown(temperatureScale), kTemperatureBox))
+        d.temperatureTyped = TTypedTemperature{0, temperatureScale};
     d.temperatureValue = d.temperatureTyped->Shown(temperatureScale);
     d.humidity = BoolSetting(s, "UseHumidity");
     d.humidityValue = IntSetting(s, "Humidity", 0, kHumidityBox);

@@ -5,8 +5,8 @@
 // value that is not remembered is absent (read) and its control is left as
 // it is; reading writes a missing value back with its default, as the
 // settings have always been filled in. A kept number that its up-down box
-// cannot show (outside the box's range, the range of EventLimits.h) counts
-// as not remembered.
+// cannot show (outside the box's range, the range of EventLimits.h; for a
+// temperature, once shown in today's scale) counts as not remembered.
 
 #include <QSettings>
 #include <QString>

@@ -918,55 +918,77 @@ private slots:
 
     // A remembered number is taken only when its box can show it: one past
     // the range of int is not wrapped into it, and one outside the box's
-    // range is not remembered. The box's bounds themselves are kept.
+    // range is not remembered. The box's bounds themselves are kept. A
+    // temperature is checked as the box gets it, in today's scale.
     void rememberedNumbersOutsideTheirBoxes_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kept");   // as the settings file holds it
         QTest::addColumn<int>("read");       // -99: not remembered
-        const int none = -99;
-        QTest::newRow("temperature 2147483648") << "Temperature" << "2147483648" << none;
-        QTest::newRow("temperature 4294967316") << "Temperature" << "4294967316" << none;
-        QTest::newRow("temperature -2147483649") << "Temperature" << "-2147483649" << none;
-        QTest::newRow("temperature just below the box") << "Temperature" << "-21" << none;
-        QTest::newRow("temperature just above the box") << "Temperature" << "131" << none;
-        QTest::newRow("temperature at the box's bottom") << "Temperature" << "-20" << -20;
-        QTest::newRow("temperature at the box's top") << "Temperature" << "130" << 130;
-        QTest::newRow("humidity just above the box") << "Humidity" << "101" << none;
-        QTest::newRow("humidity at the box's top") << "Humidity" << "100" << 100;
-        QTest::newRow("precipitation just above the box") << "Preciptation" << "33" << none;
-        QTest::newRow("precipitation at the box's top") << "Preciptation" << "32" << 32;
-        QTest::newRow("resting heart rate 4294967346") << "HRResting" << "4294967346" << none;
-        QTest::newRow("heart rate in zone below the box") << "HRInZone" << "-1" << none;
-        QTest::newRow("average heart rate at the box's bottom") << "HRChron" << "0" << 0;
-        QTest::newRow("maximum heart rate just above the box") << "HRMax" << "251" << none;
-        QTest::newRow("maximum heart rate at the box's top") << "HRMax" << "250" << 250;
+        QTest::addColumn<int>("keptIn");     // the scale a temperature was kept in
+        QTest::addColumn<int>("shownIn");    // and the scale of today
+        const int none = -99, c = TEMP_CELSIUS, f = TEMP_FAHRENHEIT;
+        const auto row = [](const char *tag, const char *name, const char *kept, int read, int keptIn = TEMP_CELSIUS,
+                            int shownIn = TEMP_CELSIUS) {
+            QTest::newRow(tag) << QString::fromLatin1(name) << QString::fromLatin1(kept) << read << keptIn << shownIn;
+        };
+        row("temperature 2147483648", "Temperature", "2147483648", none);
+        row("temperature 4294967316", "Temperature", "4294967316", none);
+        row("temperature -2147483649", "Temperature", "-2147483649", none);
+        row("temperature just below the box", "Temperature", "-21", none);
+        row("temperature just above the box", "Temperature", "131", none);
+        row("temperature at the box's bottom", "Temperature", "-20", -20);
+        row("temperature at the box's top", "Temperature", "130", 130);
+        // A change of scale: the bounds hold for the converted value, not
+        // for the one kept.
+        row("-20 F under Celsius is -29", "Temperature", "-20", none, f, c);
+        row("-10 F under Celsius is -23", "Temperature", "-10", none, f, c);
+        row("-4 F under Celsius is the box's bottom", "Temperature", "-4", -20, f, c);
+        row("266 F under Celsius is the box's top", "Temperature", "266", 130, f, c);
+        row("267 F under Celsius is 131", "Temperature", "267", none, f, c);
+        row("2147483647 F under Celsius", "Temperature", "2147483647", none, f, c);
+        row("55 C under Fahrenheit is 131", "Temperature", "55", none, c, f);
+        row("54 C under Fahrenheit is 129", "Temperature", "54", 129, c, f);
+        row("-29 C under Fahrenheit is -20", "Temperature", "-29", -20, c, f);
+        row("-30 C under Fahrenheit is -22", "Temperature", "-30", none, c, f);
+        row("humidity just above the box", "Humidity", "101", none);
+        row("humidity at the box's top", "Humidity", "100", 100);
+        row("precipitation just above the box", "Preciptation", "33", none);
+        row("precipitation at the box's top", "Preciptation", "32", 32);
+        row("resting heart rate 4294967346", "HRResting", "4294967346", none);
+        row("heart rate in zone below the box", "HRInZone", "-1", none);
+        row("average heart rate at the box's bottom", "HRChron", "0", 0);
+        row("maximum heart rate just above the box", "HRMax", "251", none);
+        row("maximum heart rate at the box's top", "HRMax", "250", 250);
     }
     void rememberedNumbersOutsideTheirBoxes()
     {
         QFETCH(QString, name);
         QFETCH(QString, kept);
         QFETCH(int, read);
+        QFETCH(int, keptIn);
+        QFETCH(int, shownIn);
         auto wx = OpenSettingsKey(QStringLiteral("WxConditions"));
         auto vs = OpenVitalDefaults(1);
         for (QSettings *s : {wx.get(), vs.get()}) {
             s->setValue(name, kept);
-            s->setValue(QStringLiteral("TemperatureScale"), int(TEMP_CELSIUS));
+            s->setValue(QStringLiteral("TemperatureScale"), keptIn);
         }
-        const TWeatherDefaults w = ReadWeatherDefaults(*wx, TEMP_CELSIUS);
+        const TWeatherDefaults w = ReadWeatherDefaults(*wx, shownIn);
         const TVitalDefaults v = ReadVitalDefaults(*vs, QStringLiteral("64"), MEASURE_METRIC);
         const std::map<QString, std::optional<int>> remembered{
             {"Temperature", w.temperatureValue}, {"Humidity", w.humidityValue}, {"Preciptation", w.precipitationValue},
             {"HRResting", v.hrRestValue},        {"HRInZone", v.hrZoneValue},   {"HRChron", v.hrChronValue},
             {"HRMax", v.hrMaxValue}};
-        // A temperature not remembered sets its box to 0.
+        // A temperature not remembered sets its box to 0, in today's scale.
         const bool temperature = name == QLatin1String("Temperature");
         std::optional<int> expected;
         if (read != -99 || temperature)
             expected = read != -99 ? read : 0;
         QCOMPARE(remembered.at(name), expected);
         if (temperature)
-            QCOMPARE(w.temperatureTyped, std::optional(TTypedTemperature{*expected, TEMP_CELSIUS}));
+            QCOMPARE(w.temperatureTyped, std::optional(read != -99 ? TTypedTemperature{kept.toInt(), keptIn}
+                                                                   : TTypedTemperature{0, shownIn}));
         // What is kept stays kept.
         QCOMPARE(wx->value(name).toString(), kept);
     }
@@ -1075,12 +1097,12 @@ private slots:
         QTest::newRow("48 F") << QVariantMap{{"Temperature", 48}, {"TemperatureScale", f}} << c << 9 << left << 48;
         QTest::newRow("49 F") << QVariantMap{{"Temperature", 49}, {"TemperatureScale", f}} << c << 9 << left << 49;
         QTest::newRow("130 F") << QVariantMap{{"Temperature", 130}, {"TemperatureScale", f}} << c << 54 << left << 130;
-        QTest::newRow("-20 F") << QVariantMap{{"Temperature", -20}, {"TemperatureScale", f}} << c << -29 << left << -20;
+        QTest::newRow("-4 F") << QVariantMap{{"Temperature", -4}, {"TemperatureScale", f}} << c << -20 << left << -4;
         QTest::newRow("21 C") << QVariantMap{{"Temperature", 21}, {"TemperatureScale", c}} << f << 70 << left << 21;
         QTest::newRow("-5 C") << QVariantMap{{"Temperature", -5}, {"TemperatureScale", c}} << f << 23 << left << -5;
         QTest::newRow("typed anew") << QVariantMap{{"Temperature", 48}, {"TemperatureScale", f}} << c << 9 << 20 << 68;
-        // An older version's value: 68 read under Celsius is 68 C from then on.
-        QTest::newRow("no scale kept") << QVariantMap{{"Temperature", 68}} << c << 68 << left << 154;
+        // An older version's value: 50 read under Celsius is 50 C from then on.
+        QTest::newRow("no scale kept") << QVariantMap{{"Temperature", 50}} << c << 50 << left << 122;
         QTest::newRow("no temperature kept") << QVariantMap{} << c << 0 << left << 32;
     }
 

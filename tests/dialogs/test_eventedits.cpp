@@ -23,7 +23,9 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 // What a control shows: a spin box its value, a list its chosen entry, an
@@ -333,68 +335,102 @@ private slots:
         QCOMPARE(m_ui->messages.size(), size_t(0));
     }
 
-    // A leg of a stored multisport event changed in the lap editor: the leg
-    // stores its new time, distance and type with the calories they give
-    // (a transition counts as running once it has a distance), and the
-    // event its calories added up from its legs as they are now, in the
-    // store and in the record handed back.
+    // A lap of a stored event changed in the lap editor, at 140 pounds. A
+    // multisport leg stores its new time, distance and type with the
+    // calories they give (a transition counts as running once it has a
+    // distance), and the event its calories added up from its legs as they
+    // are now, in the store and in the record handed back. A lap of a
+    // single-sport event (its type list hidden, so the lap names no type) is
+    // counted by the event's class, as adding the event counts it: a swim
+    // with laps of 9:20, 9:30 and 9:40 stores 88, 89 and 91, and its second
+    // lap changed to 9:25 stores 88. Such an event keeps its own calories.
     void changedLapCountsFromItsNewValues_data()
     {
-        QTest::addColumn<int>("leg");          // 1 swim, 2 transition, 3 ride, 4 run
-        QTest::addColumn<QString>("time");     // typed over the leg's
+        QTest::addColumn<QString>("event");    // the event's type
+        QTest::addColumn<int>("leg");          // its lap, from 1
+        QTest::addColumn<QString>("time");     // typed over the lap's
         QTest::addColumn<QString>("distance");
-        QTest::addColumn<QString>("type");
-        QTest::addColumn<int>("calorieClass");   // the class its calories are counted by
-        QTest::newRow("ride's time") << 3 << "55:00" << "12" << "Ride" << EVENT_CLASS_BIKE;
-        QTest::newRow("transition's distance") << 2 << "2:00" << "0.2" << "Transition" << EVENT_CLASS_RUN;
-        QTest::newRow("ride's type") << 3 << "40:00" << "12" << "Long Run" << EVENT_CLASS_RUN;
-        QTest::newRow("ride's time, distance and type") << 3 << "1:05:30" << "9" << "Long Run" << EVENT_CLASS_RUN;
-        QTest::newRow("run's time") << 4 << "1:02:03.50" << "3" << "Long Run" << EVENT_CLASS_RUN;
+        QTest::addColumn<QString>("type");     // chosen for a multisport leg
+        QTest::addColumn<float>("stores");     // the lap's calories
+        const QString tri = QStringLiteral("Triathlon");
+        // Counted as a ride: 0.049 x 140 x 55.
+        QTest::newRow("ride's time") << tri << 3 << "55:00" << "12" << "Ride" << 377.0f;
+        // Counted as runs.
+        QTest::newRow("transition's distance") << tri << 2 << "2:00" << "0.2" << "Transition" << 21.0f;
+        QTest::newRow("ride's type") << tri << 3 << "40:00" << "12" << "Long Run" << 420.0f;
+        QTest::newRow("ride's time, distance and type") << tri << 3 << "1:05:30" << "9" << "Long Run" << 688.0f;
+        QTest::newRow("run's time") << tri << 4 << "1:02:03.50" << "3" << "Long Run" << 652.0f;
+        // A single sport's lap, by its class: 0.067 x 140 x 9.42 = 88.3 (a
+        // run would be 99), 0.049 x 140 x 30.5 = 209.2, and none for Other.
+        QTest::newRow("swim's lap") << "Laps" << 2 << "9:25" << "0.25" << "" << 88.0f;
+        QTest::newRow("ride's lap") << "Ride" << 2 << "30:30" << "9" << "" << 209.0f;
+        QTest::newRow("hike's lap") << "Hiking" << 1 << "52:00" << "2" << "" << 0.0f;
     }
 
     void changedLapCountsFromItsNewValues()
     {
+        QFETCH(QString, event);
         QFETCH(int, leg);
         QFETCH(QString, time);
         QFETCH(QString, distance);
         QFETCH(QString, type);
-        QFETCH(int, calorieClass);
+        QFETCH(float, stores);
+        frmMainState().CurrentUserWeight = QStringLiteral("140");
         // The transitions' own type, made as the editor's start makes it.
         QVERIFY(GetTransitionEventTypeID() > 0);
         gblGetEventTypes();
-        const struct {
+        const int none = -1;   // a lap of class Other counts nothing
+        struct Leg {
             const char *type, *time, *distance;
             int calorieClass;
-        } legs[] = {{"Laps", "15:00", "0.5", EVENT_CLASS_SWIM},
-                    {"Transition", "2:00", "0", EVENT_CLASS_RUN},
-                    {"Ride", "40:00", "12", EVENT_CLASS_BIKE},
-                    {"Long Run", "25:00", "3", EVENT_CLASS_RUN}};
+        };
+        const std::map<QString, std::vector<Leg>> events{
+            {"Triathlon",
+             {{"Laps", "15:00", "0.5", EVENT_CLASS_SWIM},
+              {"Transition", "2:00", "0", EVENT_CLASS_RUN},
+              {"Ride", "40:00", "12", EVENT_CLASS_BIKE},
+              {"Long Run", "25:00", "3", EVENT_CLASS_RUN}}},
+            {"Laps",
+             {{"Laps", "9:20", "0.25", EVENT_CLASS_SWIM},
+              {"Laps", "9:30", "0.25", EVENT_CLASS_SWIM},
+              {"Laps", "9:40", "0.25", EVENT_CLASS_SWIM}}},
+            {"Ride",
+             {{"Ride", "30:00", "9", EVENT_CLASS_BIKE},
+              {"Ride", "31:00", "9", EVENT_CLASS_BIKE},
+              {"Ride", "32:00", "9", EVENT_CLASS_BIKE}}},
+            {"Hiking", {{"Hiking", "50:00", "2", none}, {"Hiking", "55:00", "2", none}}},
+        };
+        const std::vector<Leg> &legs = events.at(event);
+        const bool multisport = event == QLatin1String("Triathlon");
         const int miles = ScaleId("SCALE_DISTANCE_MI");
         auto calories = [&](const QString &d, const QString &t, int kind) {
-            return GetCalorieCount(d, miles, ReadTypedDuration(t), kind, QStringLiteral("70"));
+            const QString weight = frmMainState().CurrentUserWeight;
+            return kind == none ? 0.0f : GetCalorieCount(d, miles, ReadTypedDuration(t), kind, weight);
         };
+        const float eventCalories = 267;
         TEventBuilder b;
-        b.Type(QStringLiteral("Triathlon"))
+        b.Type(event)
             .Course(QStringLiteral("General"))
             .Distance(QStringLiteral("15.5"))
             .Elapsed(QStringLiteral("01:22:00.00"))
-            .Calories(0);
-        for (int i = 0; i < 4; ++i)
-            b.Lap(i + 1, QString::fromLatin1(legs[i].time), QString::fromLatin1(legs[i].distance), "SCALE_DISTANCE_MI",
-                  GetEventTypeID(QString::fromLatin1(legs[i].type)));
+            .Calories(multisport ? 0 : eventCalories);
+        for (size_t i = 0; i < legs.size(); ++i)
+            b.Lap(int(i) + 1, QString::fromLatin1(legs[i].time), QString::fromLatin1(legs[i].distance),
+                  "SCALE_DISTANCE_MI", GetEventTypeID(QString::fromLatin1(legs[i].type)));
         TEventInfoStructure record = b.Build();
         record.evt_id = b.Store();
         record.node_type = record.evt_type;
         record.lap_count = -1;   // the editor reads the laps
-        const auto &was = legs[leg - 1];
-        const float expected = calories(distance, time, calorieClass);
-        // The change moves the leg's calories: what its old values give is no answer.
-        QVERIFY(expected != calories(QString::fromLatin1(was.distance), QString::fromLatin1(was.time), was.calorieClass));
+        const Leg &was = legs[size_t(leg - 1)];
+        // The change moves the lap's calories: what its old values give is no answer.
+        if (was.calorieClass != none)
+            QVERIFY(stores
+                    != calories(QString::fromLatin1(was.distance), QString::fromLatin1(was.time), was.calorieClass));
 
         TfrmNewEvent d(nullptr, &record, FORM_MODE_MODIFY_EVENT);
         W<QPushButton>(&d, "btnMore")->click();
         auto *laps = W<QTreeWidget>(&d, "lsvLapData");
-        QCOMPARE(laps->topLevelItemCount(), 4);
+        QCOMPARE(laps->topLevelItemCount(), int(legs.size()));
         laps->setCurrentItem(laps->topLevelItem(leg - 1));
         auto *lapTime = W<QLineEdit>(&d, "mskLapTime");
         lapTime->selectAll();
@@ -402,7 +438,9 @@ private slots:
         W<QLineEdit>(&d, "edtLapDistance")->selectAll();
         QTest::keyClicks(W<QLineEdit>(&d, "edtLapDistance"), distance);
         auto *lapType = W<QComboBox>(&d, "cboLapType");
-        lapType->setCurrentIndex(lapType->findText(type, Qt::MatchExactly));
+        QCOMPARE(lapType->isVisibleTo(&d), multisport);
+        if (multisport)
+            lapType->setCurrentIndex(lapType->findText(type, Qt::MatchExactly));
         QCOMPARE(lapType->currentText(), type);
         QVERIFY(W<QPushButton>(&d, "btnSaveLap")->isEnabled());
         W<QPushButton>(&d, "btnSaveLap")->click();
@@ -415,27 +453,29 @@ private slots:
                            "order by el_lap_id"),
             {record.evt_id});
         QCOMPARE(stored.size(), size_t(4));
-        QCOMPARE(stored[0].size(), size_t(4));
+        QCOMPARE(stored[0].size(), legs.size());
         const int row = leg - 1;
         QCOMPARE(ReadTypedDuration(stored[0].at(row)), ReadTypedDuration(time));
         QCOMPARE(stored[1].at(row).toDouble(), distance.toDouble());
-        QCOMPARE(stored[2].at(row).toInt(), GetEventTypeID(type));
-        QCOMPARE(stored[3].at(row).toFloat(), expected);
-        // The event's calories: its legs' as they are now, added up, each
-        // leg counted from its own values.
+        QCOMPARE(stored[2].at(row).toInt(), GetEventTypeID(multisport ? type : event));
+        QCOMPARE(stored[3].at(row).toFloat(), stores);
+        // Every lap counted from its own values; a multisport event's
+        // calories are its legs' as they are now, added up.
         float total = 0;
-        for (int i = 0; i < 4; ++i) {
-            const float each = i == row ? expected
-                                        : calories(QString::fromLatin1(legs[i].distance), QString::fromLatin1(legs[i].time),
-                                                   legs[i].calorieClass);
-            QCOMPARE(stored[3].at(i).toFloat(), each);
+        for (size_t i = 0; i < legs.size(); ++i) {
+            const float each = int(i) == row ? stores
+                                             : calories(QString::fromLatin1(legs[i].distance),
+                                                        QString::fromLatin1(legs[i].time), legs[i].calorieClass);
+            QCOMPARE(stored[3].at(int(i)).toFloat(), each);
             total = std::trunc(total + each);
         }
+        if (!multisport)
+            total = eventCalories;
         QCOMPARE(EventCalories(record.evt_id), total);
         QCOMPARE(d.SavedEvents.size(), size_t(1));
         QCOMPARE(d.SavedEvents.front().evt_calories, total);
-        QCOMPARE(d.SavedEvents.front().laps.size(), size_t(4));
-        QCOMPARE(d.SavedEvents.front().laps[size_t(row)].el_calories, expected);
+        QCOMPARE(d.SavedEvents.front().laps.size(), legs.size());
+        QCOMPARE(d.SavedEvents.front().laps[size_t(row)].el_calories, stores);
     }
 
     // Logging a planned event that an importer stored with vitals and weather
