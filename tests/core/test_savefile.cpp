@@ -216,6 +216,37 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("events.xml")});
     }
 
+    // Between the new file's creation and its lock, its hidden name comes to
+    // lead to another file in the same folder (so on the same disk): the
+    // save takes a new name and never renames that other file over the
+    // target; the other file keeps its name and content.
+    void newFileNameTakenBeforeItsLockIsReplaced()
+    {
+        TTestProgramFolder folder(false);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("events.xml"));
+        Write(path, "old");
+        TSaveFile::HiddenNameOnly = true;
+        int created = 0;
+        QStringList taken;
+        TSaveFile::StageHook = [&](TSaveFile::TStage stage) {
+            if (stage != TSaveFile::TStage::Created || ++created != 1)
+                return;
+            taken = HiddenFiles(dir.path());
+            for (const QString &name : taken) {
+                QVERIFY(QFile::remove(dir.filePath(name)));
+                Write(dir.filePath(name), "another file");
+            }
+        };
+        TSaveFile file(path);
+        QVERIFY2(Save(file, "new"), qPrintable(file.errorString()));
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(Read(path), QByteArray("new"));
+        QCOMPARE(HiddenFiles(dir.path()), taken);
+        QCOMPARE(created, 2);   // the first new file, then the one under a new name
+        QCOMPARE(Read(dir.filePath(taken.front())), QByteArray("another file"));
+    }
+
     // Any name the file system takes as the target is saved to, a new file
     // or an old one replaced, up to the longest name (255 bytes): the new
     // file's own name beside it never runs past the limit.

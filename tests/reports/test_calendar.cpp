@@ -1,7 +1,7 @@
 // The activity calendars: the month grid for a month starting on each week
 // day and for a leap February, the day cells' letters and summaries, the
 // class filter, the month totals, every event once in the printed text, and
-// each month's totals printed under its own grid.
+// each month's totals printed in or under its own grid's last row.
 
 #include "ActivityCalendar.h"
 #include "AppState.h"
@@ -216,31 +216,56 @@ private slots:
         QCOMPARE(ui.messages.size(), size_t(0));
     }
 
-    // The printed two-month page: each month's "Distance:" and "Time:" with
-    // its figures stand under that month's own grid, in its last row or
-    // below it and above the next month's grid, and nowhere else. May 2007
-    // leaves two empty cells on its last row, which take its totals; June
-    // fills its last row, so its totals go below it.
-    void biMonthlyTotalsUnderTheirGrids()
+    // The printed page: each month's "Distance:" and "Time:" with its
+    // figures stand under that month's own grid (above the next month's
+    // grid), and nowhere else. Two or more empty cells on the month's last
+    // row take the totals, to the right of the last day; with fewer the
+    // totals go to the empty row below it, from the grid's left. The first
+    // month holds runs of 3 and 4 miles, the second a ride of 25 miles.
+    void totalsUnderTheirGrids_data()
     {
+        QTest::addColumn<QDate>("month");
+        QTest::addColumn<QList<int>>("trailing");    // per grid: empty cells on the month's last row
+        QTest::addColumn<QList<bool>>("inLastRow");   // per grid: the totals on that row, else below it
+        QTest::newRow("one month, two empty cells") << QDate(2008, 1, 1) << QList<int>{2} << QList<bool>{true};
+        QTest::newRow("one month, one empty cell") << QDate(2008, 2, 1) << QList<int>{1} << QList<bool>{false};
+        QTest::newRow("two months, two empty cells, then none")
+            << QDate(2007, 5, 1) << QList<int>{2, 0} << QList<bool>{true, false};
+        QTest::newRow("two months, two empty cells, then one")
+            << QDate(2008, 1, 1) << QList<int>{2, 1} << QList<bool>{true, false};
+        QTest::newRow("two months, none, then four")
+            << QDate(2007, 6, 1) << QList<int>{0, 4} << QList<bool>{false, true};
+    }
+
+    void totalsUnderTheirGrids()
+    {
+        QFETCH(QDate, month);
+        QFETCH(QList<int>, trailing);
+        QFETCH(QList<bool>, inLastRow);
+        const bool twoMonths = trailing.size() == 2;
         TTestDatabase t;
         TRecordingUi ui;
         t.addUser();
         LoadCaches();
-        StoreLogged(LoggedEvent(QDate(2007, 5, 8), QStringLiteral("Tempo"), QStringLiteral("General"),
+        const QDate next = month.addMonths(1);
+        StoreLogged(LoggedEvent(month.addDays(7), QStringLiteral("Tempo"), QStringLiteral("General"),
                                 QStringLiteral("3"), QStringLiteral("00:24:00.00"), 300));
-        StoreLogged(LoggedEvent(QDate(2007, 5, 20), QStringLiteral("Tempo"), QStringLiteral("General"),
+        StoreLogged(LoggedEvent(month.addDays(19), QStringLiteral("Tempo"), QStringLiteral("General"),
                                 QStringLiteral("4"), QStringLiteral("00:36:00.00"), 400));
-        StoreLogged(LoggedEvent(QDate(2007, 6, 12), QStringLiteral("Ride"), QStringLiteral("General"),
+        StoreLogged(LoggedEvent(next.addDays(11), QStringLiteral("Ride"), QStringLiteral("General"),
                                 QStringLiteral("25"), QStringLiteral("01:30:00.00"), 900));
-        const TCalendarMonth may = BuildCalendarMonth(t.db(), User(), QDate(2007, 5, 1), 0, Mi());
-        const TCalendarMonth june = BuildCalendarMonth(t.db(), User(), QDate(2007, 6, 1), 0, Mi());
-        QCOMPARE(may.trailing, 2);
-        QCOMPARE(june.trailing, 0);
+        const TCalendarMonth months[] = {BuildCalendarMonth(t.db(), User(), month, 0, Mi()),
+                                         BuildCalendarMonth(t.db(), User(), next, 0, Mi())};
+        const QString distances[] = {QStringLiteral("7 miles"), QStringLiteral("25 miles")};
+        const QString times[] = {QStringLiteral("1:00:00"), QStringLiteral("1:30:00")};
 
         QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("two.pdf"));
-        QVERIFY(TfrmBiMonthly(may, june).ExportPdf(pdf));
+        const QString pdf = dir.filePath(QStringLiteral("calendar.pdf"));
+        if (twoMonths) {
+            QVERIFY(TfrmBiMonthly(months[0], months[1]).ExportPdf(pdf));
+        } else {
+            QVERIFY(TfrmMonthly(months[0]).ExportPdf(pdf));
+        }
         const std::vector<TPdfWord> words = PdfWords(pdf);
         const auto all = [&](const QString &text) {
             std::vector<const TPdfWord *> found;
@@ -251,19 +276,17 @@ private slots:
         };
         // Each grid's day headings begin its band; the page's end closes the last.
         const auto sundays = all(QStringLiteral("Sunday"));
-        QCOMPARE(sundays.size(), size_t(2));
-        const double bandTop[] = {sundays[0]->box.bottom(), sundays[1]->box.bottom()};
-        const double bandEnd[] = {sundays[1]->box.top(), 11 * 72};
-        QVERIFY(bandTop[0] < bandTop[1]);
-        QCOMPARE(all(QStringLiteral("Distance:")).size(), size_t(2));
-        QCOMPARE(all(QStringLiteral("Time:")).size(), size_t(2));
+        QCOMPARE(sundays.size(), size_t(trailing.size()));
+        const double pageEnd = (twoMonths ? 11 : 8.5) * 72;
+        const double bandTop[] = {sundays[0]->box.bottom(), twoMonths ? sundays[1]->box.bottom() : pageEnd};
+        const double bandEnd[] = {twoMonths ? sundays[1]->box.top() : pageEnd, pageEnd};
+        QCOMPARE(all(QStringLiteral("Distance:")).size(), size_t(trailing.size()));
+        QCOMPARE(all(QStringLiteral("Time:")).size(), size_t(trailing.size()));
 
-        const struct {
-            const TCalendarMonth &month;
-            QString distance, time;
-        } months[] = {{may, QStringLiteral("7 miles"), QStringLiteral("1:00:00")},
-                      {june, QStringLiteral("25 miles"), QStringLiteral("1:30:00")}};
-        for (int k = 0; k < 2; ++k) {
+        for (qsizetype k = 0; k < trailing.size(); ++k) {
+            const TCalendarMonth &m = months[k];
+            const QString which = QStringLiteral("month %1").arg(k + 1);
+            QCOMPARE(m.trailing, trailing[k]);
             const auto inBand = [&](const TPdfWord *w) {
                 return w->box.top() > bandTop[k] && w->box.bottom() < bandEnd[k];
             };
@@ -277,17 +300,33 @@ private slots:
                     }
                 return found;
             };
-            const QString which = QStringLiteral("month %1").arg(k + 1);
-            const TPdfWord *lastDay = onlyInBand(QString::number(months[k].month.first.daysInMonth()));
-            QVERIFY2(lastDay, qPrintable(which));
+            // The last day, and the same week day a row above it: the row's pitch.
+            const int days = m.first.daysInMonth();
+            const TPdfWord *lastDay = onlyInBand(QString::number(days));
+            const TPdfWord *weekBefore = onlyInBand(QString::number(days - 7));
+            QVERIFY2(lastDay && weekBefore, qPrintable(which));
+            const double pitch = lastDay->box.top() - weekBefore->box.top();
+            QVERIFY2(pitch > 0, qPrintable(which));
             const TPdfWord *distance = onlyInBand(QStringLiteral("Distance:"));
             const TPdfWord *time = onlyInBand(QStringLiteral("Time:"));
             QVERIFY2(distance && time, qPrintable(which));
-            QCOMPARE(PdfTextRightOf(words, *distance), months[k].distance);
-            QCOMPARE(PdfTextRightOf(words, *time), months[k].time);
-            // On the month's last row or below it, the time under the distance.
-            QVERIFY2(distance->box.top() >= lastDay->box.top(), qPrintable(which));
+            QCOMPARE(PdfTextRightOf(words, *distance), distances[k]);
+            QCOMPARE(PdfTextRightOf(words, *time), times[k]);
+            const double rowsDown = (distance->box.top() - lastDay->box.top()) / pitch;
+            const QString where = QStringLiteral("%1: the distance %2 rows below the last day, %3 pt right of it")
+                                      .arg(which)
+                                      .arg(rowsDown, 0, 'f', 2)
+                                      .arg(distance->box.left() - lastDay->box.left(), 0, 'f', 1);
+            if (inLastRow[k]) {
+                QVERIFY2(rowsDown > -0.5 && rowsDown < 0.5, qPrintable(where));
+                QVERIFY2(distance->box.left() > lastDay->box.right(), qPrintable(where));
+            } else {
+                QVERIFY2(rowsDown > 0.5 && rowsDown < 1.5, qPrintable(where));
+                QVERIFY2(distance->box.left() < lastDay->box.left(), qPrintable(where));
+            }
+            // The time under the distance.
             QVERIFY2(time->box.top() > distance->box.bottom() - 1, qPrintable(which));
+            QVERIFY2(std::abs(time->box.left() - distance->box.left()) < 1, qPrintable(which));
         }
         QCOMPARE(ui.messages.size(), size_t(0));
     }
