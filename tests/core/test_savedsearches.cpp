@@ -91,6 +91,14 @@ QStringList StoredOnDisk(const QString &file, int user, bool values = false)
     out.sort();
     return out;
 }
+
+// Two searches of user 1's: "Spring" (after 03/01/2006, first) and "Other"
+// (before 01/01/2007, second).
+void SaveSpringAndOther(TSavedSearchSettings &s)
+{
+    s.Save(QStringLiteral("Spring"), SEARCH_AFTER_DATE, QDate(2006, 3, 1), QDate(2006, 3, 2), 0);
+    s.Save(QStringLiteral("Other"), SEARCH_BEFORE_DATE, QDate(2007, 1, 1), QDate(2007, 1, 1), 1);
+}
 } // namespace
 
 class TestSavedSearches : public QObject {
@@ -145,8 +153,7 @@ private slots:
         QFETCH(QStringList, captionsAfter);
         TTestProgramFolder folder;
         TSavedSearchSettings s(1);
-        s.Save(QStringLiteral("Spring"), SEARCH_AFTER_DATE, QDate(2006, 3, 1), QDate(2006, 3, 2), 0);
-        s.Save(QStringLiteral("Other"), SEARCH_BEFORE_DATE, QDate(2007, 1, 1), QDate(2007, 1, 1), 1);
+        SaveSpringAndOther(s);
         QCOMPARE(s.Move(QStringLiteral("Spring"), to), accepted);
 
         QStringList captions;
@@ -278,8 +285,7 @@ private slots:
         TTestProgramFolder folder;
         {
             TSavedSearchSettings s(1);
-            s.Save(QStringLiteral("Spring"), SEARCH_AFTER_DATE, QDate(2006, 3, 1), QDate(2006, 3, 1), 0);
-            s.Save(QStringLiteral("Other"), SEARCH_BEFORE_DATE, QDate(2007, 1, 1), QDate(2007, 1, 1), 1);
+            SaveSpringAndOther(s);
             QVERIFY(s.Commit());
         }
         const QString file = OpenSettingsKey()->fileName();
@@ -291,9 +297,9 @@ private slots:
             if (change == QLatin1String("new")) {
                 s.Save(QStringLiteral("Summer"), SEARCH_AFTER_DATE, QDate(2006, 6, 1), QDate(2006, 6, 1), 2);
             } else if (change == QLatin1String("dates")) {
-                s.Save(QStringLiteral("Spring"), SEARCH_AFTER_DATE, QDate(2006, 4, 1), QDate(2006, 4, 1), 0);
+                s.Save(QStringLiteral("Spring"), SEARCH_AFTER_DATE, QDate(2006, 4, 1), QDate(2006, 3, 2), 0);
             } else if (change == QLatin1String("order")) {
-                s.Save(QStringLiteral("Spring"), SEARCH_AFTER_DATE, QDate(2006, 3, 1), QDate(2006, 3, 1), 1);
+                s.Save(QStringLiteral("Spring"), SEARCH_AFTER_DATE, QDate(2006, 3, 1), QDate(2006, 3, 2), 1);
                 s.Save(QStringLiteral("Other"), SEARCH_BEFORE_DATE, QDate(2007, 1, 1), QDate(2007, 1, 1), 0);
             } else if (change.startsWith(QLatin1String("move"))) {
                 QVERIFY(s.Move(QStringLiteral("Spring"), QStringLiteral("Summer")));
@@ -302,8 +308,7 @@ private slots:
             } else if (change == QLatin1String("remove")) {
                 s.Remove(QStringLiteral("Spring"));
             } else {
-                s.Save(QStringLiteral("Spring"), SEARCH_AFTER_DATE, QDate(2006, 3, 1), QDate(2006, 3, 1), 0);
-                s.Save(QStringLiteral("Other"), SEARCH_BEFORE_DATE, QDate(2007, 1, 1), QDate(2007, 1, 1), 1);
+                SaveSpringAndOther(s);
             }
             QCOMPARE(s.Commit(), written);
             // The settings show what the file holds.

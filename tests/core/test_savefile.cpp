@@ -182,13 +182,26 @@ private slots:
         QCOMPARE(HiddenFiles(dir.path()), otherLeftover);
     }
 
-    // Where the new file has a hidden name from the start, another save's
+    // Where the new file has a hidden name from the start, that name can stop
+    // leading to it between its creation and its lock: another save's
     // clean-up (here in this process, through its own descriptor, as in
-    // another process) can take it for a leftover between its creation and
-    // its lock, and remove it. The save then takes a new name: it succeeds,
-    // and nothing is left behind.
-    void newFileRemovedBeforeItsLockIsReplaced()
+    // another process) can take it for a leftover and remove it, or another
+    // file can come to stand under it in the same folder (so on the same
+    // disk). The save then takes a new name: it succeeds, never renames a
+    // file not its own over the target, and leaves nothing of its own behind.
+    void newFileLostBeforeItsLockIsReplaced_data()
     {
+        QTest::addColumn<bool>("anotherFile");
+        QTest::addColumn<int>("newFiles");
+        // The first new file, the other save's, the one under a new name.
+        QTest::newRow("removed by another save's clean-up") << false << 3;
+        // The first new file, the one under a new name.
+        QTest::newRow("its name taken by another file") << true << 2;
+    }
+    void newFileLostBeforeItsLockIsReplaced()
+    {
+        QFETCH(bool, anotherFile);
+        QFETCH(int, newFiles);
         TTestProgramFolder folder(false);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("events.xml"));
@@ -196,55 +209,36 @@ private slots:
         TSaveFile::HiddenNameOnly = true;
         int created = 0;
         bool otherSaved = false;
-        QStringList beforeOther, afterOther;
+        QStringList before, after;
         TSaveFile::StageHook = [&](TSaveFile::TStage stage) {
             if (stage != TSaveFile::TStage::Created || ++created != 1)
                 return;
-            beforeOther = HiddenFiles(dir.path());
-            TSaveFile other(path);
-            otherSaved = Save(other, "other");
-            afterOther = HiddenFiles(dir.path());
-        };
-        TSaveFile file(path);
-        QVERIFY2(Save(file, "new"), qPrintable(file.errorString()));
-        // The other save removed the first new file and saved its own.
-        QCOMPARE(beforeOther.size(), 1);
-        QVERIFY(otherSaved);
-        QCOMPARE(afterOther, QStringList());
-        QCOMPARE(created, 3);   // the first new file, the other save's, the one under a new name
-        QCOMPARE(Read(path), QByteArray("new"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("events.xml")});
-    }
-
-    // Between the new file's creation and its lock, its hidden name comes to
-    // lead to another file in the same folder (so on the same disk): the
-    // save takes a new name and never renames that other file over the
-    // target; the other file keeps its name and content.
-    void newFileNameTakenBeforeItsLockIsReplaced()
-    {
-        TTestProgramFolder folder(false);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("events.xml"));
-        Write(path, "old");
-        TSaveFile::HiddenNameOnly = true;
-        int created = 0;
-        QStringList taken;
-        TSaveFile::StageHook = [&](TSaveFile::TStage stage) {
-            if (stage != TSaveFile::TStage::Created || ++created != 1)
-                return;
-            taken = HiddenFiles(dir.path());
-            for (const QString &name : taken) {
-                QVERIFY(QFile::remove(dir.filePath(name)));
-                Write(dir.filePath(name), "another file");
+            before = HiddenFiles(dir.path());
+            if (anotherFile) {
+                for (const QString &name : before) {
+                    QVERIFY(QFile::remove(dir.filePath(name)));
+                    Write(dir.filePath(name), "another file");
+                }
+            } else {
+                TSaveFile other(path);
+                otherSaved = Save(other, "other");
             }
+            after = HiddenFiles(dir.path());
         };
         TSaveFile file(path);
         QVERIFY2(Save(file, "new"), qPrintable(file.errorString()));
-        QCOMPARE(taken.size(), 1);
         QCOMPARE(Read(path), QByteArray("new"));
-        QCOMPARE(HiddenFiles(dir.path()), taken);
-        QCOMPARE(created, 2);   // the first new file, then the one under a new name
-        QCOMPARE(Read(dir.filePath(taken.front())), QByteArray("another file"));
+        QCOMPARE(before.size(), 1);
+        QCOMPARE(created, newFiles);
+        // The other save removed the first new file and saved its own; the
+        // other file keeps its name and content.
+        QCOMPARE(after, anotherFile ? before : QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList(after) << QStringLiteral("events.xml"));
+        if (anotherFile)
+            QCOMPARE(Read(dir.filePath(before.front())), QByteArray("another file"));
+        else
+            QVERIFY(otherSaved);
     }
 
     // Any name the file system takes as the target is saved to, a new file
