@@ -1,8 +1,9 @@
 // Measures the saved date searches with N searches (default 2,000) of one
 // user: adding them one by one under "Date Range" (each is written to the
-// settings at once, as the date search command does) and the rewrite of every
-// search with its position that closing the program makes. The settings live
-// in a temporary folder.
+// settings at once, as the date search command does), the close of the
+// program when no search changed (nothing is written), and the close after
+// the last search was dragged to the front, which rewrites every search with
+// its new position. The settings live in a temporary folder.
 //
 // The baseline writes the same N searches, the same four values each, through
 // one QSettings object: the plainest way to store them, one file write.
@@ -34,7 +35,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 2000;
 
-    double addMs = 0, closeMs = 0, baselineMs = 0;
+    double addMs = 0, unchangedMs = 0, closeMs = 0, baselineMs = 0;
     {
         TTestProgramFolder folder(false);
         TMainState state;
@@ -54,6 +55,10 @@ int main(int argc, char **argv)
             searches.AddSavedSearch(Caption(i), search);
         }
         addMs = Ms(t);
+        t.restart();
+        searches.SaveSearchesToRegistry();
+        unchangedMs = Ms(t);
+        dateRange->insertChild(0, dateRange->takeChild(dateRange->childCount() - 1));
         t.restart();
         searches.SaveSearchesToRegistry();
         closeMs = Ms(t);
@@ -78,7 +83,8 @@ int main(int argc, char **argv)
     }
     std::printf("saved searches: %d\n", count);
     std::printf("  adding one by one (each written at once): %10.1f ms\n", addMs);
-    std::printf("  closing (every search rewritten):          %10.1f ms\n", closeMs);
+    std::printf("  closing, nothing changed (nothing written): %10.1f ms\n", unchangedMs);
+    std::printf("  closing after a drag (every search rewritten): %6.1f ms\n", closeMs);
     std::printf("  baseline (one QSettings, one write):        %10.1f ms\n", baselineMs);
     return 0;
 }

@@ -53,15 +53,18 @@ void TSavedSearchSettings::Remember(const QString &key)
 {
     if (m_before.count(key))
         return;
+    // The group's own keys, not the list of every search: a close that
+    // rewrites thousands of searches looks at each one once.
     QSettings &s = *m_settings;
     std::optional<std::vector<std::pair<QString, QVariant>>> values;
-    if (s.childGroups().contains(key)) {
+    s.beginGroup(key);
+    const QStringList names = s.childKeys();
+    if (!names.isEmpty()) {
         values.emplace();
-        s.beginGroup(key);
-        for (const QString &name : s.childKeys())
+        for (const QString &name : names)
             values->emplace_back(name, s.value(name));
-        s.endGroup();
     }
+    s.endGroup();
     m_before.emplace(key, std::move(values));
 }
 
