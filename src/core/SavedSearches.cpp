@@ -120,11 +120,11 @@ void TSavedSearchSettings::Remove(const QString &caption)
 {
     if (caption.isEmpty())
         return;
-    const QString key = EncodeKeySegment(caption);
-    if (!m_settings->childGroups().contains(key)) {
+    if (!Contains(caption)) {
         m_notHeld = true;
         return;
     }
+    const QString key = EncodeKeySegment(caption);
     Remember(key);
     m_settings->remove(key);
 }
@@ -137,12 +137,12 @@ bool TSavedSearchSettings::Move(const QString &from, const QString &to)
         return true;
     if (Contains(to))
         return false;
-    QSettings *s = m_settings.get();
-    const QString fromKey = EncodeKeySegment(from);
-    if (from.isEmpty() || !s->childGroups().contains(fromKey)) {
+    if (!Contains(from)) {
         m_notHeld = true;
         return true;
     }
+    QSettings *s = m_settings.get();
+    const QString fromKey = EncodeKeySegment(from);
     const QString toKey = EncodeKeySegment(to);
     Remember(fromKey);
     Remember(toKey);

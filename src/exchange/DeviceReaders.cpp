@@ -187,12 +187,13 @@ constexpr TSportClass kSportClasses[] = {
     {EVENT_CLASS_OTHER, "Other"},
 };
 
-const char *SportWord(int importClass)
+// The class reads the activities of one sport.
+bool ReadsOneSport(int importClass)
 {
     for (const TSportClass &s : kSportClasses)
         if (s.eventClass == importClass)
-            return s.sport;
-    return nullptr;
+            return true;
+    return false;
 }
 
 int ClassOfSport(const QString &sport)
@@ -315,7 +316,7 @@ TClassContents ReadTrainingCenterV1(const TXmlDocument &doc, int importClass, co
         }
         return contents;
     }
-    if (!SportWord(importClass))
+    if (!ReadsOneSport(importClass))
         return contents;
     const auto runs = SportFolder(history, importClass).Get_Run();
     for (int i = 0; i < runs.Count(); ++i) {
@@ -392,7 +393,7 @@ TClassContents ReadTrainingCenterV2(const Root &root, int importClass, bool read
         }
         return contents;
     }
-    if (!SportWord(importClass))
+    if (!ReadsOneSport(importClass))
         return contents;
     for (int i = 0; i < list.Count(); ++i) {
         const auto a = list.Get_Item(i);
