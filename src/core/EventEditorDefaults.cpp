@@ -61,6 +61,15 @@ std::optional<QString> TextSetting(QSettings &s, const char *name, const QString
     return std::nullopt;
 }
 
+// A box whose number is not remembered (missing, unreadable or beyond the
+// box) is offered unticked: ticked, it would store the 0 it shows, which
+// nobody entered.
+template <typename T> void UntickWithout(std::optional<bool> &tick, const std::optional<T> &number)
+{
+    if (!number && tick.value_or(false))
+        tick = false;
+}
+
 template <typename T> void Keep(QSettings &s, const char *name, const std::optional<T> &value)
 {
     if (value)
@@ -121,12 +130,13 @@ TWeatherDefaults ReadWeatherDefaults(QSettings &s, int temperatureScale)
         d.conditionIndex = IntSetting(s, "Conditions", -1);
     d.precipitation = BoolSetting(s, "UsePecipitation");
     d.precipitationValue = IntSetting(s, "Preciptation", 0, kPrecipitationBox);
+    UntickWithout(d.precipitation, d.precipitationValue);
     d.precipitationUnitIndex = IntSetting(s, "PrecipIndex", -1);
     d.temperature = BoolSetting(s, "UseTemperature");
     // A temperature kept without its scale (or with none known) is of an
     // older version, which showed it in whatever scale was chosen: taken as
     // typed in today's, it is offered as it always was.
-    const std::optional<int> temperature = IntSetting(s, "Temperature", 0);
+    std::optional<int> temperature = IntSetting(s, "Temperature", 0);
     int scale = 0;
     if (!temperature || !ReadInt(s, Name("TemperatureScale"), scale)
         || (scale != TEMP_CELSIUS && scale != TEMP_FAHRENHEIT))
@@ -134,11 +144,15 @@ TWeatherDefaults ReadWeatherDefaults(QSettings &s, int temperatureScale)
     d.temperatureTyped = TTypedTemperature{temperature.value_or(0), scale};
     // The box's range holds for what the box gets, the temperature in today's
     // scale: -20 Fahrenheit is -29 Celsius, which the box cannot show.
-    if (!InBox(d.temperatureTyped->Shown(temperatureScale), kTemperatureBox))
+    if (!InBox(d.temperatureTyped->Shown(temperatureScale), kTemperatureBox)) {
         d.temperatureTyped = TTypedTemperature{0, temperatureScale};
+        temperature.reset();
+    }
     d.temperatureValue = d.temperatureTyped->Shown(temperatureScale);
+    UntickWithout(d.temperature, temperature);
     d.humidity = BoolSetting(s, "UseHumidity");
     d.humidityValue = IntSetting(s, "Humidity", 0, kHumidityBox);
+    UntickWithout(d.humidity, d.humidityValue);
     d.winds = BoolSetting(s, "UseWinds");
     d.windBand = IntSetting(s, "Winds", 0);
     return d;
@@ -179,13 +193,17 @@ TVitalDefaults ReadVitalDefaults(QSettings &s, const QString &userWeight, int me
     TVitalDefaults d;
     d.hrRest = BoolSetting(s, "UseHRResting");
     d.hrRestValue = IntSetting(s, "HRResting", 0, kHeartRateBox);
+    UntickWithout(d.hrRest, d.hrRestValue);
     d.hrZone = BoolSetting(s, "UseHRInZone");
     d.hrZoneValue = IntSetting(s, "HRInZone", 0, kHeartRateBox);
+    UntickWithout(d.hrZone, d.hrZoneValue);
     d.hrZoneIndex = IntSetting(s, "TargetHRZone", -1);
     d.hrMax = BoolSetting(s, "UseHRMax");
     d.hrMaxValue = IntSetting(s, "HRMax", 0, kHeartRateBox);
+    UntickWithout(d.hrMax, d.hrMaxValue);
     d.hrChron = BoolSetting(s, "UseHRChron");
     d.hrChronValue = IntSetting(s, "HRChron", 0, kHeartRateBox);
+    UntickWithout(d.hrChron, d.hrChronValue);
     d.weight = BoolSetting(s, "UseWeight");
     const QString weight = TextSetting(s, "Weight", QStringLiteral("0")).value_or(QString());
     // A weight kept without its system is of an older version: taken as
@@ -198,8 +216,10 @@ TVitalDefaults ReadVitalDefaults(QSettings &s, const QString &userWeight, int me
     d.weightText = d.weightTyped->Shown(measurementScale);
     d.sleep = BoolSetting(s, "UseSleep");
     d.sleepText = TextSetting(s, "Sleep", QStringLiteral("0"));
+    UntickWithout(d.sleep, d.sleepText);
     d.bodyFat = BoolSetting(s, "UseBodyFat");
     d.bodyFatText = TextSetting(s, "BodyFat", QStringLiteral("0"));
+    UntickWithout(d.bodyFat, d.bodyFatText);
     return d;
 }
 

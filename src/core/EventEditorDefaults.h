@@ -6,7 +6,9 @@
 // it is; reading writes a missing value back with its default, as the
 // settings have always been filled in. A kept number that its up-down box
 // cannot show (outside the box's range, the range of EventLimits.h; for a
-// temperature, once shown in today's scale) counts as not remembered.
+// temperature, once shown in today's scale) counts as not remembered, and a
+// box whose number is not remembered is offered unticked, so that nothing
+// is stored for it unless the user ticks it and enters one.
 
 #include <QSettings>
 #include <QString>

@@ -970,22 +970,35 @@ private slots:
         QFETCH(int, shownIn);
         auto wx = OpenSettingsKey(QStringLiteral("WxConditions"));
         auto vs = OpenVitalDefaults(1);
+        // Each box ticked when the value was kept.
+        const std::map<QString, const char *> ticks{
+            {"Temperature", "UseTemperature"}, {"Humidity", "UseHumidity"}, {"Preciptation", "UsePecipitation"},
+            {"HRResting", "UseHRResting"},     {"HRInZone", "UseHRInZone"}, {"HRChron", "UseHRChron"},
+            {"HRMax", "UseHRMax"}};
         for (QSettings *s : {wx.get(), vs.get()}) {
             s->setValue(name, kept);
             s->setValue(QStringLiteral("TemperatureScale"), keptIn);
+            s->setValue(QString::fromLatin1(ticks.at(name)), true);
         }
         const TWeatherDefaults w = ReadWeatherDefaults(*wx, shownIn);
         const TVitalDefaults v = ReadVitalDefaults(*vs, QStringLiteral("64"), MEASURE_METRIC);
-        const std::map<QString, std::optional<int>> remembered{
-            {"Temperature", w.temperatureValue}, {"Humidity", w.humidityValue}, {"Preciptation", w.precipitationValue},
-            {"HRResting", v.hrRestValue},        {"HRInZone", v.hrZoneValue},   {"HRChron", v.hrChronValue},
-            {"HRMax", v.hrMaxValue}};
+        const std::map<QString, std::pair<std::optional<int>, std::optional<bool>>> remembered{
+            {"Temperature", {w.temperatureValue, w.temperature}},
+            {"Humidity", {w.humidityValue, w.humidity}},
+            {"Preciptation", {w.precipitationValue, w.precipitation}},
+            {"HRResting", {v.hrRestValue, v.hrRest}},
+            {"HRInZone", {v.hrZoneValue, v.hrZone}},
+            {"HRChron", {v.hrChronValue, v.hrChron}},
+            {"HRMax", {v.hrMaxValue, v.hrMax}}};
+        // A box without a remembered number is offered unticked: ticked, it
+        // would store the 0 it shows.
+        QCOMPARE(remembered.at(name).second, std::optional<bool>(read != -99));
         // A temperature not remembered sets its box to 0, in today's scale.
         const bool temperature = name == QLatin1String("Temperature");
         std::optional<int> expected;
         if (read != -99 || temperature)
             expected = read != -99 ? read : 0;
-        QCOMPARE(remembered.at(name), expected);
+        QCOMPARE(remembered.at(name).first, expected);
         if (temperature)
             QCOMPARE(w.temperatureTyped, std::optional(read != -99 ? TTypedTemperature{kept.toInt(), keptIn}
                                                                    : TTypedTemperature{0, shownIn}));

@@ -1248,23 +1248,51 @@ private slots:
     }
 
     // The boxes have the ranges the remembered numbers are read with, and a
-    // number they cannot show leaves its box as a missing one does.
+    // number they cannot show leaves its box as a missing one does: at 0 and
+    // unticked, so that OK stores nothing for it. A temperature is judged in
+    // today's scale: -20 F is -29 C, below the box; -4 F is its bottom.
+    void rememberedNumbersTheBoxesCannotShowAreNotShown_data()
+    {
+        QTest::addColumn<QString>("temperature");   // as the settings file keeps it
+        QTest::addColumn<int>("keptIn");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<int>("shown");
+        const int c = TEMP_CELSIUS, f = TEMP_FAHRENHEIT;
+        QTest::newRow("beyond any whole number") << "4294967316" << c << false << 0;
+        QTest::newRow("-20 F under Celsius") << "-20" << f << false << 0;
+        QTest::newRow("-4 F under Celsius") << "-4" << f << true << -20;
+        QTest::newRow("75 F under Celsius") << "75" << f << true << 24;
+    }
+
     void rememberedNumbersTheBoxesCannotShowAreNotShown()
     {
+        QFETCH(QString, temperature);
+        QFETCH(int, keptIn);
+        QFETCH(bool, ticked);
+        QFETCH(int, shown);
+        frmMainState().DefaultTemperatureScale = TEMP_CELSIUS;
         {
             auto wx = OpenSettingsKey(QStringLiteral("WxConditions"));
+            wx->setValue(QStringLiteral("UseWeatherConditions"), true);
             wx->setValue(QStringLiteral("UseTemperature"), true);
-            wx->setValue(QStringLiteral("Temperature"), QStringLiteral("4294967316"));
+            wx->setValue(QStringLiteral("Temperature"), temperature);
+            wx->setValue(QStringLiteral("TemperatureScale"), keptIn);
+            wx->setValue(QStringLiteral("UseHumidity"), true);
             wx->setValue(QStringLiteral("Humidity"), QStringLiteral("101"));
             auto vs = OpenVitalDefaults(frmMainState().CurrentUser);
+            vs->setValue(QStringLiteral("UseHRMax"), true);
             vs->setValue(QStringLiteral("HRMax"), QStringLiteral("251"));
+            vs->setValue(QStringLiteral("UseHRResting"), true);
             vs->setValue(QStringLiteral("HRResting"), QStringLiteral("250"));
         }
         TfrmNewEvent d(nullptr, nullptr, FORM_MODE_NEW_EVENT);
-        QVERIFY(X(&d, "chkTemperature")->isChecked());
-        QCOMPARE(W<QSpinBox>(&d, "updTemp")->value(), 0);
+        QCOMPARE(X(&d, "chkTemperature")->isChecked(), ticked);
+        QCOMPARE(W<QSpinBox>(&d, "updTemp")->value(), shown);
+        QVERIFY(!X(&d, "chkHumidity")->isChecked());
         QCOMPARE(W<QSpinBox>(&d, "updHumidity")->value(), 0);
+        QVERIFY(!X(&d, "chkHRMax")->isChecked());
         QCOMPARE(W<QSpinBox>(&d, "updHRMax")->value(), 0);
+        QVERIFY(X(&d, "chkHRRest")->isChecked());
         QCOMPARE(W<QSpinBox>(&d, "updHRRest")->value(), 250);
 
         const std::pair<const char *, std::pair<double, double>> ranges[] = {
@@ -1280,6 +1308,21 @@ private slots:
             const QSpinBox *box = W<QSpinBox>(&d, name);
             QVERIFY2(box->minimum() == range.first && box->maximum() == range.second, name);
         }
+
+        // OK stores only what the boxes that are ticked show.
+        FillRun(&d);
+        B(&d, "btnSave")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        const int id = d.SavedEvents.at(0).evt_id;
+        QCOMPARE(QueryCell(db(), QStringLiteral("select group_concat(ew_measurement || '@' || ew_scale_id) "
+                                                "from event_weather where ew_evt_id = ?"),
+                           {id}),
+                 ticked ? QStringLiteral("%1.0@%2").arg(shown).arg(ScaleId("SCALE_TEMP_CEL")) : QString());
+        QCOMPARE(QueryCell(db(), QStringLiteral("select coalesce(ev_hr_max, 'none') || ' ' || ev_hr_resting "
+                                                "from event_vitals where ev_evt_id = ?"),
+                           {id}),
+                 QStringLiteral("none 250"));
+        QCOMPARE(m_ui->messages.size(), size_t(0));
     }
 
     void closingKeepsTheWeatherAndVitalDefaults()
