@@ -380,6 +380,13 @@ TEventBuilder &TEventBuilder::Lap(int number, const QString &time, const QString
     return *this;
 }
 
+TEventBuilder &TEventBuilder::LapCalories(float calories)
+{
+    if (!m_e.laps.empty())
+        m_e.laps.back().el_calories = calories;
+    return *this;
+}
+
 TEventBuilder &TEventBuilder::Gear(int gearId)
 {
     TGearInfoStructure gear;

@@ -180,6 +180,8 @@ public:
     // A lap of the event's own type unless a type id is given.
     TEventBuilder &Lap(int number, const QString &time, const QString &distance,
                        const char *scaleCode = "SCALE_DISTANCE_MI", int eventTypeId = 0, const QString &notes = {});
+    // The last lap's calories, as a device reports them (none otherwise).
+    TEventBuilder &LapCalories(float calories);
     TEventBuilder &Gear(int gearId);
 
     TEventInfoStructure Build() const;

@@ -485,7 +485,7 @@ TEventInfoStructure TEventEditor::ResultRecord(const TEventEntry &e, const TEdit
     for (const TLapEntry &row : e.laps) {
         TEventLapStructure lap = LapRecord(e, row, r.evt_et_id);
         lap.el_evt_id = r.evt_id;
-        lap.el_calories = LapCalories(e, row, context);
+        lap.el_calories = LapCaloriesToStore(e, row, context);
         r.laps.push_back(lap);
     }
     // The record owns its gear: the list's items go with the dialog.
@@ -513,17 +513,68 @@ float TEventEditor::LapCalories(const TEventEntry &e, const TLapEntry &row, cons
     return GetCalorieCount(distance, scaleId, row.fullTime, kind, context.userWeight);
 }
 
-float TEventEditor::EventCalories(const TEventEntry &e, const TEditorContext &context)
+namespace {
+// Whether a lap row still holds the time, the distance and, for a multisport
+// leg, the type of the stored lap it shows; its number and notes may differ.
+bool SameLapMeasure(const TEventEntry &e, const TLapEntry &row, const TEventLapStructure &stored)
+{
+    if (FormatTime(row.time.trimmed()) != FormatTime(stored.el_time.trimmed())
+        || GetScaleIDFromLapDistance(row.distance) != stored.el_scale_id)
+        return false;
+    // "3" typed over a stored "3.0" is the same distance.
+    const QString distance = GetDistance(row.distance);
+    double typed = 0;
+    double was = 0;
+    const bool numbers = TryParseNumber(distance, typed) && TryParseNumber(stored.el_distance, was);
+    if (numbers ? typed != was : distance != stored.el_distance)
+        return false;
+    return !IsMultisport(e) || GetEventTypeID(row.type) == stored.el_et_id;
+}
+
+// The stored lap a row shows; none for a lap entered in the editor.
+const TEventLapStructure *StoredLapOf(const TLapEntry &row, const std::vector<TEventLapStructure> &stored)
+{
+    return row.storedLap >= 0 && size_t(row.storedLap) < stored.size() ? &stored[size_t(row.storedLap)] : nullptr;
+}
+
+// The laps' calories added up, the total kept whole after each lap.
+template <typename Count> float LapTotal(const std::vector<TLapEntry> &rows, Count lapCalories)
 {
     float total = 0;
-    if (e.eventClass == EVENT_CLASS_MULTISPORT || e.eventClass == EVENT_CLASS_OTHER) {
-        for (const TLapEntry &row : e.laps)
-            total = std::trunc(total + LapCalories(e, row, context));
-    } else {
-        total = GetCalorieCount(e.distance, GetDistanceTableID(e.distanceUnit), e.elapsed, e.eventTypeClass,
-                                context.userWeight);
-    }
+    for (const TLapEntry &row : rows)
+        total = std::trunc(total + lapCalories(row));
     return total;
+}
+
+// Whether the laps' calories are no longer the stored laps': a lap was
+// added or deleted, or one of them is stored with other calories.
+template <typename Count>
+bool LapCaloriesMoved(const std::vector<TLapEntry> &rows, const std::vector<TEventLapStructure> &stored,
+                      Count lapCalories)
+{
+    std::vector<bool> shown(stored.size(), false);
+    for (const TLapEntry &row : rows) {
+        const TEventLapStructure *lap = StoredLapOf(row, stored);
+        if (!lap || shown[size_t(row.storedLap)] || lapCalories(row) != lap->el_calories)
+            return true;
+        shown[size_t(row.storedLap)] = true;
+    }
+    return std::find(shown.begin(), shown.end(), false) != shown.end();
+}
+} // namespace
+
+float TEventEditor::LapCaloriesToStore(const TEventEntry &e, const TLapEntry &row, const TEditorContext &context) const
+{
+    const TEventLapStructure *stored = m_hasStored ? StoredLapOf(row, EventNode.laps) : nullptr;
+    return stored && SameLapMeasure(e, row, *stored) ? stored->el_calories : LapCalories(e, row, context);
+}
+
+float TEventEditor::EventCalories(const TEventEntry &e, const TEditorContext &context)
+{
+    if (e.eventClass == EVENT_CLASS_MULTISPORT || e.eventClass == EVENT_CLASS_OTHER)
+        return LapTotal(e.laps, [&](const TLapEntry &row) { return LapCalories(e, row, context); });
+    return GetCalorieCount(e.distance, GetDistanceTableID(e.distanceUnit), e.elapsed, e.eventTypeClass,
+                           context.userWeight);
 }
 
 // ================================================================ the change set
@@ -660,7 +711,8 @@ std::vector<int> GearLinks(const TEventEntry &now, const std::vector<TGearInfoSt
 
 // The laps a modify stores whole, for the event, with their calories and
 // trimmed notes. Throws at a lap number that is no whole number.
-std::vector<TEventLapStructure> ChangedLaps(const TEventEntry &now, int eventId, const TEditorContext &context)
+template <typename Count>
+std::vector<TEventLapStructure> ChangedLaps(const TEventEntry &now, int eventId, Count lapCalories)
 {
     std::vector<TEventLapStructure> laps;
     for (const TLapEntry &row : now.laps) {
@@ -671,7 +723,7 @@ std::vector<TEventLapStructure> ChangedLaps(const TEventEntry &now, int eventId,
                 QStringLiteral("The lap number \"%1\" is not a valid integer.").arg(row.lap).toStdString());
         TEventLapStructure lap = LapRecord(now, row, now.eventTypeId);
         lap.el_evt_id = eventId;
-        lap.el_calories = TEventEditor::LapCalories(now, row, context);
+        lap.el_calories = lapCalories(row);
         lap.el_notes = lap.el_notes.trimmed();
         laps.push_back(std::move(lap));
     }
@@ -691,12 +743,20 @@ TEventChanges TEventEditor::BuildChanges(const TEventEntry &was, const TEventEnt
     if (logging)
         c.status = EVENT_LOGGED;
     const bool lapsChanged = now.laps != was.laps;
+    // A lap keeps the calories it is stored with (a device's own) until its
+    // time, distance or leg type changes.
+    const auto lapCalories = [&](const TLapEntry &row) { return LapCaloriesToStore(now, row, context); };
     // Logging computes the calories from what is logged (planned events are
-    // stored with none); laps change a multisport event's calories.
-    if (logging || (lapsChanged && IsMultisport(now)))
+    // stored with none). A multisport event's calories are its laps' added
+    // up, as they are stored: they change when a lap's calories do or a lap
+    // comes or goes, and a note alone keeps them.
+    const bool multisportTotal = !logging && IsMultisport(now);
+    if (logging)
         recalculate = true;
+    else if (multisportTotal)
+        recalculate = !IsMultisport(was) || (lapsChanged && LapCaloriesMoved(now.laps, EventNode.laps, lapCalories));
     if (recalculate)
-        c.calories = EventCalories(now, context);
+        c.calories = multisportTotal ? LapTotal(now.laps, lapCalories) : EventCalories(now, context);
     if (now.notes != was.notes)
         c.notes = now.notes.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(now.notes);
     if (GearIds(now) != GearIds(was))
@@ -706,7 +766,7 @@ TEventChanges TEventEditor::BuildChanges(const TEventEntry &was, const TEventEnt
     AddWeatherChanges(was, now, context, logging, c);
     AddVitalsChanges(was, now, context, logging, c);
     if (lapsChanged)
-        c.laps = ChangedLaps(now, EventID, context);
+        c.laps = ChangedLaps(now, EventID, lapCalories);
     return c;
 }
 

@@ -65,6 +65,9 @@ struct TLapEntry {
     QString type;       // the lap's event type name
     QString notes;
     QString fullTime;   // "00:25:00.00"
+    // Which of the stored event's laps the row shows (its place among them);
+    // -1 for a lap entered in the editor.
+    int storedLap = -1;
     bool operator==(const TLapEntry &) const = default;
 };
 
@@ -286,6 +289,11 @@ public:
     // The calories of the event as entered, and of one of its lap rows.
     static float EventCalories(const TEventEntry &entry, const TEditorContext &context);
     static float LapCalories(const TEventEntry &entry, const TLapEntry &lap, const TEditorContext &context);
+    // The calories a lap row is stored with: a stored lap whose time,
+    // distance and, for a multisport leg, type are as stored keeps the
+    // calories it was stored with (a device's own among them); any other lap
+    // is counted (LapCalories).
+    float LapCaloriesToStore(const TEventEntry &entry, const TLapEntry &lap, const TEditorContext &context) const;
 
     // ---- saving
     // The message for entries the routine refuses to store (vital numbers

@@ -111,14 +111,15 @@ void FillVitals(const TVitalStatsStructure &v, int measurementScale, TStoredEntr
         || !e.hrNotes.isEmpty();
 }
 
-TLapEntry LapRow(const TEventLapStructure &lap)
+TLapEntry LapRow(const TEventLapStructure &lap, int place)
 {
     return {QString::number(lap.el_lap_id),
             lap.el_time,
             lap.el_distance + QLatin1Char(' ') + GetDistanceValue(lap.el_scale_id),
             GetEventTypeNameValue(lap.el_et_id),
             lap.el_notes,
-            FormatTime(lap.el_time)};
+            FormatTime(lap.el_time),
+            place};
 }
 
 } // namespace
@@ -136,8 +137,8 @@ TStoredEntry TEventEditor::StoredEntry(int measurementScale) const
         return s;
     }
     FillVitals(EventNode.vitals, measurementScale, s);
-    for (const TEventLapStructure &lap : EventNode.laps)
-        s.entry.laps.push_back(LapRow(lap));
+    for (size_t i = 0; i < EventNode.laps.size(); ++i)
+        s.entry.laps.push_back(LapRow(EventNode.laps[i], int(i)));
     s.entry.checkedGear = EventNode.gear;
     return s;
 }

@@ -28,9 +28,11 @@
 using namespace neweditor;
 
 namespace {
-// Lap list columns; the full time of a row is kept in the first column's data.
+// Lap list columns; the full time of a row, and which stored lap it shows,
+// are kept in the first column's data.
 enum { COL_LAP = 0, COL_TIME = 1, COL_DISTANCE = 2, COL_TYPE = 3, COL_NOTES = 4 };
 constexpr int FULL_TIME_ROLE = Qt::UserRole;
+constexpr int STORED_LAP_ROLE = Qt::UserRole + 1;
 
 int Scaled(int size) { return int(size * gblFontScale); }
 
@@ -41,7 +43,8 @@ QStringList LapRowTexts(const TLapEntry &lap) { return {lap.lap, lap.time, lap.d
 TLapEntry LapEntryOfRow(const QTreeWidgetItem *row)
 {
     return {row->text(COL_LAP), row->text(COL_TIME), row->text(COL_DISTANCE), row->text(COL_TYPE),
-            row->text(COL_NOTES), row->data(COL_LAP, FULL_TIME_ROLE).toString()};
+            row->text(COL_NOTES), row->data(COL_LAP, FULL_TIME_ROLE).toString(),
+            row->data(COL_LAP, STORED_LAP_ROLE).toInt()};
 }
 
 // The distance carries its unit ("3.4 Mile(s)"): the columns before the notes
@@ -61,6 +64,8 @@ void AddLapRow(QTreeWidget *laps, const TLapEntry &lap)
     auto *row = new QTreeWidgetItem(LapRowTexts(lap));
     row->setTextAlignment(COL_TIME, Qt::AlignRight | Qt::AlignVCenter);
     row->setData(COL_LAP, FULL_TIME_ROLE, lap.fullTime);
+    // A row changed later still shows its stored lap.
+    row->setData(COL_LAP, STORED_LAP_ROLE, lap.storedLap);
     laps->addTopLevelItem(row);
     FitLapColumns(laps);
 }

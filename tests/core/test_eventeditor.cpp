@@ -720,9 +720,10 @@ private slots:
         QCOMPARE(e.weightText, QStringLiteral("71.5"));
         QVERIFY(e.sleepText.isEmpty());
         QVERIFY(s.vitalsUsed);
-        // Laps as the list shows them, and the gear checked.
+        // Laps as the list shows them, each with its place among the stored
+        // laps, and the gear checked.
         QCOMPARE(e.laps, (std::vector<TLapEntry>{
-                             {"1", "25:00", "2.5 Kilometer(s)", "Long Run", "first", "00:25:00.00"}}));
+                             {"1", "25:00", "2.5 Kilometer(s)", "Long Run", "first", "00:25:00.00", 0}}));
         QCOMPARE(e.checkedGear.size(), size_t(1));
         QCOMPARE(e.checkedGear[0].gear_id, m_trail);
     }

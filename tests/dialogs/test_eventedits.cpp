@@ -1,6 +1,7 @@
 // Saving changes to a stored event through the editor: every stored value
 // shown in its own box, what is stored decided by each control's final state
-// against what the set-up loaded, and changed laps counted anew.
+// against what the set-up loaded, and changed laps counted anew while the
+// others keep the calories they were stored with.
 
 #include "NewEvent.h"
 
@@ -335,15 +336,18 @@ private slots:
         QCOMPARE(m_ui->messages.size(), size_t(0));
     }
 
-    // A lap of a stored event changed in the lap editor, at 140 pounds. A
-    // multisport leg stores its new time, distance and type with the
-    // calories they give (a transition counts as running once it has a
-    // distance), and the event its calories added up from its legs as they
-    // are now, in the store and in the record handed back. A lap of a
-    // single-sport event (its type list hidden, so the lap names no type) is
-    // counted by the event's class, as adding the event counts it: a swim
-    // with laps of 9:20, 9:30 and 9:40 stores 88, 89 and 91, and its second
-    // lap changed to 9:25 stores 88. Such an event keeps its own calories.
+    // A lap of a stored event changed in the lap editor, at 140 pounds, the
+    // laps stored as an importer stores them: with a device's calories,
+    // which no count gives. A lap whose time, distance and leg type are
+    // typed again as they were keeps its calories, whatever its note says;
+    // a changed one stores the calories its new values give (a transition
+    // counts as running once it has a distance), and the other laps keep
+    // theirs. A multisport event's calories are then its laps' added up as
+    // they are stored; a note alone keeps them. A lap of a single-sport
+    // event (its type list hidden, so the lap names no type) is counted by
+    // the event's class, as adding the event counts it: a swim with laps of
+    // 9:20, 9:30 and 9:40 whose second lap is changed to 9:25 stores 88.
+    // Such an event keeps its own calories.
     void changedLapCountsFromItsNewValues_data()
     {
         QTest::addColumn<QString>("event");    // the event's type
@@ -351,20 +355,25 @@ private slots:
         QTest::addColumn<QString>("time");     // typed over the lap's
         QTest::addColumn<QString>("distance");
         QTest::addColumn<QString>("type");     // chosen for a multisport leg
+        QTest::addColumn<QString>("note");
         QTest::addColumn<float>("stores");     // the lap's calories
         const QString tri = QStringLiteral("Triathlon");
         // Counted as a ride: 0.049 x 140 x 55.
-        QTest::newRow("ride's time") << tri << 3 << "55:00" << "12" << "Ride" << 377.0f;
+        QTest::newRow("ride's time") << tri << 3 << "55:00" << "12" << "Ride" << "" << 377.0f;
         // Counted as runs.
-        QTest::newRow("transition's distance") << tri << 2 << "2:00" << "0.2" << "Transition" << 21.0f;
-        QTest::newRow("ride's type") << tri << 3 << "40:00" << "12" << "Long Run" << 420.0f;
-        QTest::newRow("ride's time, distance and type") << tri << 3 << "1:05:30" << "9" << "Long Run" << 688.0f;
-        QTest::newRow("run's time") << tri << 4 << "1:02:03.50" << "3" << "Long Run" << 652.0f;
+        QTest::newRow("transition's distance") << tri << 2 << "2:00" << "0.2" << "Transition" << "" << 21.0f;
+        QTest::newRow("ride's type") << tri << 3 << "40:00" << "12" << "Long Run" << "" << 420.0f;
+        QTest::newRow("ride's time, distance and type") << tri << 3 << "1:05:30" << "9" << "Long Run" << "" << 688.0f;
+        QTest::newRow("run's time") << tri << 4 << "1:02:03.50" << "3" << "Long Run" << "" << 652.0f;
+        // The device's own, kept.
+        QTest::newRow("ride's note") << tri << 3 << "40:00" << "12.0" << "Ride" << "into the wind" << 512.0f;
         // A single sport's lap, by its class: 0.067 x 140 x 9.42 = 88.3 (a
         // run would be 99), 0.049 x 140 x 30.5 = 209.2, and none for Other.
-        QTest::newRow("swim's lap") << "Laps" << 2 << "9:25" << "0.25" << "" << 88.0f;
-        QTest::newRow("ride's lap") << "Ride" << 2 << "30:30" << "9" << "" << 209.0f;
-        QTest::newRow("hike's lap") << "Hiking" << 1 << "52:00" << "2" << "" << 0.0f;
+        QTest::newRow("swim's lap") << "Laps" << 2 << "9:25" << "0.25" << "" << "" << 88.0f;
+        QTest::newRow("ride's lap") << "Ride" << 2 << "30:30" << "9" << "" << "" << 209.0f;
+        QTest::newRow("hike's lap") << "Hiking" << 1 << "52:00" << "2" << "" << "" << 0.0f;
+        QTest::newRow("swim lap's note") << "Laps" << 1 << "9:20" << "0.25" << "" << "easy" << 66.0f;
+        QTest::newRow("hike lap's note") << "Hiking" << 2 << "55:00" << "2" << "" << "muddy" << 130.0f;
     }
 
     void changedLapCountsFromItsNewValues()
@@ -374,6 +383,7 @@ private slots:
         QFETCH(QString, time);
         QFETCH(QString, distance);
         QFETCH(QString, type);
+        QFETCH(QString, note);
         QFETCH(float, stores);
         frmMainState().CurrentUserWeight = QStringLiteral("140");
         // The transitions' own type, made as the editor's start makes it.
@@ -383,22 +393,23 @@ private slots:
         struct Leg {
             const char *type, *time, *distance;
             int calorieClass;
+            float device;   // the calories it is stored with
         };
         const std::map<QString, std::vector<Leg>> events{
             {"Triathlon",
-             {{"Laps", "15:00", "0.5", EVENT_CLASS_SWIM},
-              {"Transition", "2:00", "0", EVENT_CLASS_RUN},
-              {"Ride", "40:00", "12", EVENT_CLASS_BIKE},
-              {"Long Run", "25:00", "3", EVENT_CLASS_RUN}}},
+             {{"Laps", "15:00", "0.5", EVENT_CLASS_SWIM, 150},
+              {"Transition", "2:00", "0", EVENT_CLASS_RUN, 5},
+              {"Ride", "40:00", "12", EVENT_CLASS_BIKE, 512},
+              {"Long Run", "25:00", "3", EVENT_CLASS_RUN, 333}}},
             {"Laps",
-             {{"Laps", "9:20", "0.25", EVENT_CLASS_SWIM},
-              {"Laps", "9:30", "0.25", EVENT_CLASS_SWIM},
-              {"Laps", "9:40", "0.25", EVENT_CLASS_SWIM}}},
+             {{"Laps", "9:20", "0.25", EVENT_CLASS_SWIM, 66},
+              {"Laps", "9:30", "0.25", EVENT_CLASS_SWIM, 77},
+              {"Laps", "9:40", "0.25", EVENT_CLASS_SWIM, 78}}},
             {"Ride",
-             {{"Ride", "30:00", "9", EVENT_CLASS_BIKE},
-              {"Ride", "31:00", "9", EVENT_CLASS_BIKE},
-              {"Ride", "32:00", "9", EVENT_CLASS_BIKE}}},
-            {"Hiking", {{"Hiking", "50:00", "2", none}, {"Hiking", "55:00", "2", none}}},
+             {{"Ride", "30:00", "9", EVENT_CLASS_BIKE, 402},
+              {"Ride", "31:00", "9", EVENT_CLASS_BIKE, 388},
+              {"Ride", "32:00", "9", EVENT_CLASS_BIKE, 391}}},
+            {"Hiking", {{"Hiking", "50:00", "2", none, 120}, {"Hiking", "55:00", "2", none, 130}}},
         };
         const std::vector<Leg> &legs = events.at(event);
         const bool multisport = event == QLatin1String("Triathlon");
@@ -407,23 +418,31 @@ private slots:
             const QString weight = frmMainState().CurrentUserWeight;
             return kind == none ? 0.0f : GetCalorieCount(d, miles, ReadTypedDuration(t), kind, weight);
         };
-        const float eventCalories = 267;
+        // The device's total, which its laps do not add up to.
+        const float eventCalories = multisport ? 1182 : 267;
         TEventBuilder b;
         b.Type(event)
             .Course(QStringLiteral("General"))
             .Distance(QStringLiteral("15.5"))
             .Elapsed(QStringLiteral("01:22:00.00"))
-            .Calories(multisport ? 0 : eventCalories);
-        for (size_t i = 0; i < legs.size(); ++i)
+            .Calories(eventCalories);
+        for (size_t i = 0; i < legs.size(); ++i) {
             b.Lap(int(i) + 1, QString::fromLatin1(legs[i].time), QString::fromLatin1(legs[i].distance),
                   "SCALE_DISTANCE_MI", GetEventTypeID(QString::fromLatin1(legs[i].type)));
+            b.LapCalories(legs[i].device);
+            // No count gives what the device stored.
+            QVERIFY(legs[i].device
+                    != calories(QString::fromLatin1(legs[i].distance), QString::fromLatin1(legs[i].time),
+                                legs[i].calorieClass));
+        }
         TEventInfoStructure record = b.Build();
         record.evt_id = b.Store();
         record.node_type = record.evt_type;
         record.lap_count = -1;   // the editor reads the laps
         const Leg &was = legs[size_t(leg - 1)];
+        const bool counted = stores != was.device;
         // The change moves the lap's calories: what its old values give is no answer.
-        if (was.calorieClass != none)
+        if (counted && was.calorieClass != none)
             QVERIFY(stores
                     != calories(QString::fromLatin1(was.distance), QString::fromLatin1(was.time), was.calorieClass));
 
@@ -442,6 +461,8 @@ private slots:
         if (multisport)
             lapType->setCurrentIndex(lapType->findText(type, Qt::MatchExactly));
         QCOMPARE(lapType->currentText(), type);
+        if (!note.isEmpty())
+            QTest::keyClicks(W<QPlainTextEdit>(&d, "memLapNotes"), note);
         QVERIFY(W<QPushButton>(&d, "btnSaveLap")->isEnabled());
         W<QPushButton>(&d, "btnSaveLap")->click();
         W<QPushButton>(&d, "btnSave")->click();
@@ -449,33 +470,33 @@ private slots:
         QCOMPARE(m_ui->messages.size(), size_t(0));
 
         const TStringArray stored = db().Query(
-            QStringLiteral("select el_time, el_distance, el_et_id, el_calories from event_lap where el_evt_id = ? "
-                           "order by el_lap_id"),
+            QStringLiteral("select el_time, el_distance, el_et_id, el_calories, el_notes from event_lap "
+                           "where el_evt_id = ? order by el_lap_id"),
             {record.evt_id});
-        QCOMPARE(stored.size(), size_t(4));
+        QCOMPARE(stored.size(), size_t(5));
         QCOMPARE(stored[0].size(), legs.size());
         const int row = leg - 1;
         QCOMPARE(ReadTypedDuration(stored[0].at(row)), ReadTypedDuration(time));
         QCOMPARE(stored[1].at(row).toDouble(), distance.toDouble());
         QCOMPARE(stored[2].at(row).toInt(), GetEventTypeID(multisport ? type : event));
-        QCOMPARE(stored[3].at(row).toFloat(), stores);
-        // Every lap counted from its own values; a multisport event's
-        // calories are its legs' as they are now, added up.
+        QCOMPARE(stored[4].at(row), note);
+        // The changed lap's calories; every other lap keeps the device's. A
+        // multisport event's calories are its laps' as they are now, added
+        // up, once a lap's calories moved.
         float total = 0;
         for (size_t i = 0; i < legs.size(); ++i) {
-            const float each = int(i) == row ? stores
-                                             : calories(QString::fromLatin1(legs[i].distance),
-                                                        QString::fromLatin1(legs[i].time), legs[i].calorieClass);
+            const float each = int(i) == row ? stores : legs[i].device;
             QCOMPARE(stored[3].at(int(i)).toFloat(), each);
             total = std::trunc(total + each);
         }
-        if (!multisport)
+        if (!multisport || !counted)
             total = eventCalories;
         QCOMPARE(EventCalories(record.evt_id), total);
         QCOMPARE(d.SavedEvents.size(), size_t(1));
         QCOMPARE(d.SavedEvents.front().evt_calories, total);
         QCOMPARE(d.SavedEvents.front().laps.size(), legs.size());
-        QCOMPARE(d.SavedEvents.front().laps[size_t(row)].el_calories, stores);
+        for (size_t i = 0; i < legs.size(); ++i)
+            QCOMPARE(d.SavedEvents.front().laps[i].el_calories, stored[3].at(int(i)).toFloat());
     }
 
     // Logging a planned event that an importer stored with vitals and weather
