@@ -518,17 +518,11 @@ namespace {
 // leg, the type of the stored lap it shows; its number and notes may differ.
 bool SameLapMeasure(const TEventEntry &e, const TLapEntry &row, const TEventLapStructure &stored)
 {
-    if (FormatTime(row.time.trimmed()) != FormatTime(stored.el_time.trimmed())
-        || GetScaleIDFromLapDistance(row.distance) != stored.el_scale_id)
-        return false;
-    // "3" typed over a stored "3.0" is the same distance.
-    const QString distance = GetDistance(row.distance);
-    double typed = 0;
-    double was = 0;
-    const bool numbers = TryParseNumber(distance, typed) && TryParseNumber(stored.el_distance, was);
-    if (numbers ? typed != was : distance != stored.el_distance)
-        return false;
-    return !IsMultisport(e) || GetEventTypeID(row.type) == stored.el_et_id;
+    // In the stored unit, "3" typed over a stored "3.0" is the same distance.
+    const int scaleId = GetScaleIDFromLapDistance(row.distance);
+    return FormatTime(row.time.trimmed()) == FormatTime(stored.el_time.trimmed()) && scaleId == stored.el_scale_id
+        && IsSameRealDistance(GetDistance(row.distance), scaleId, stored.el_distance, stored.el_scale_id)
+        && (!IsMultisport(e) || GetEventTypeID(row.type) == stored.el_et_id);
 }
 
 // The stored lap a row shows; none for a lap entered in the editor.
